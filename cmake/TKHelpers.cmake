@@ -1,0 +1,100 @@
+# Shared build helpers: plug-in bundles, demos, tests, benchmarks and fuzz targets.
+
+set(TK_BUNDLE_DIR ${CMAKE_BINARY_DIR}/bundles)
+set(TK_DEMO_DIR ${CMAKE_BINARY_DIR}/demos)
+set(TK_FUZZ_STANDALONE_DRIVER ${CMAKE_SOURCE_DIR}/fuzz/standalone_driver.cpp)
+
+# tk_add_plugin(<Name> SOURCES ...)
+# A plug-in module named after its deliverable with the extension .TKX, built with hidden
+# visibility so that only its entry point is exported, placed in
+# bundles/<Name>.bundle/Contents/Linux64/ with Contents/Resources/ beside it.
+function(tk_add_plugin name)
+  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  set(contents ${TK_BUNDLE_DIR}/${name}.bundle/Contents)
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    SUFFIX ".TKX"
+    CXX_VISIBILITY_PRESET hidden
+    C_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LIBRARY_OUTPUT_DIRECTORY ${contents}/Linux64)
+  file(MAKE_DIRECTORY ${contents}/Resources)
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+endfunction()
+
+# tk_plugin_bundle_dir(<Name> <out-var>): the bundle folder of a plug-in.
+function(tk_plugin_bundle_dir name out)
+  set(${out} ${TK_BUNDLE_DIR}/${name}.bundle PARENT_SCOPE)
+endfunction()
+
+# tk_add_test(<name> SOURCES ... LIBS ... [LABELS ...])
+# One GoogleTest executable; each TEST becomes a CTest case.
+function(tk_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    TK_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TK_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set(props ENVIRONMENT "FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/tools/fonts/fonts.conf")
+  if(ARG_LABELS)
+    list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+endfunction()
+
+# tk_add_demo(<name> SOURCES ... LIBS ...)
+# A demonstration step; ./build.sh demo runs every demo in name order with the out/ folder.
+function(tk_add_demo name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_compile_definitions(${name} PRIVATE
+    TK_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TK_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TK_DEMO_DIR})
+endfunction()
+
+# tk_add_bench(<name> SOURCES ... LIBS ...): a Google Benchmark program, built in CI, run by hand.
+function(tk_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  target_compile_definitions(${name} PRIVATE
+    TK_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TK_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# tk_add_fuzz(<name> SOURCES ... LIBS ... [RUNS n])
+# A fuzz target defining LLVMFuzzerTestOneInput. With clang it is a libFuzzer binary; with
+# any compiler it is also linked to a standalone driver that CTest runs for a fixed number
+# of seeded random inputs plus the files of fuzz/corpus/<name>/, so CI exercises it.
+function(tk_add_fuzz name)
+  cmake_parse_arguments(ARG "" "RUNS" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_RUNS)
+    set(ARG_RUNS 2000)
+  endif()
+  add_executable(${name}_replay ${ARG_SOURCES} ${TK_FUZZ_STANDALONE_DRIVER})
+  target_link_libraries(${name}_replay PRIVATE ${ARG_LIBS})
+  set_target_properties(${name}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  add_test(NAME fuzz.${name}
+    COMMAND ${name}_replay --runs=${ARG_RUNS} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  endif()
+endfunction()
+
+# tk_python_test(<name> SCRIPT <file> [ARGS ...] [LABELS ...] [DEPENDS_TARGETS ...])
+# A check run by Debian's /usr/bin/python3, where the Debian Python modules load.
+function(tk_python_test name)
+  cmake_parse_arguments(ARG "" "SCRIPT" "ARGS;LABELS" ${ARGN})
+  add_test(NAME ${name} COMMAND /usr/bin/python3 ${ARG_SCRIPT} ${ARG_ARGS})
+  if(ARG_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+endfunction()
