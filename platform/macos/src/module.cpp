@@ -1,0 +1,1 @@
+// CoreFoundation and CoreServices calls of the updater over libplist and POSIX processes.
