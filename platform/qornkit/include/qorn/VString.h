@@ -34,7 +34,7 @@ class VString {
   // printf-style formatting: "%d", "%u", "%x" with their usual flags and width, "%s" a
   // zero-terminated 8-bit string, "%S" a pointer to a VString, "%%".
   VString& VPrintf(const char* format, va_list args);
-  VString& Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  VString& Printf(const char* format, ...);
 
   // Replaces every "{Name}" by the bag's text value under Name. With keepUnknown, a
   // placeholder whose name the bag lacks stays as it is; otherwise it is removed.
