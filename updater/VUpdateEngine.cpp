@@ -218,3 +218,25 @@ void VUpdateEngine::DoRun() {
 }
 
 void VUpdateEngine::DoQuit() { _DeInitLog(); }
+
+int RunUpdaterProgram(int argc, const char* const* argv) {
+  if (!qorn::VCppMemMgr::Get() && !qorn::VCppMemMgr::Create(0)) return 1;
+  if (!qorn::VMemSlotMgr::Get() && !qorn::VMemSlotMgr::Create()) return 1;
+  int exitCode = 0;
+  {
+    VUpdateEngine engine(argc, argv);
+    if (engine.Init(32)) engine.Run();
+    qorn::VError last = qorn::VTask::GetLastError();
+    if (last == qorn::VE_OK) {
+      exitCode = 0;
+    } else if (last == qorn::VE_INVALID_PARAMETER) {
+      // Once the streams went back to the caller, nothing more is written to them.
+      if (!StandardStreamsClosed()) PrintUsage();
+      exitCode = 1;
+    } else {
+      exitCode = 2;
+    }
+  }
+  qorn::VTask::FlushErrors();
+  return exitCode;
+}

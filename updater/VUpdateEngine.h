@@ -19,6 +19,9 @@ void PrintUsage();
 // Turns a file path into the folder path of the same name (/A/App.app -> /A/App.app/).
 void FixFolderPathSpec(qorn::VFilePath& path);
 
+// The program: runs one update and returns the exit code (0 done, 1 usage error, 2 failed).
+int RunUpdaterProgram(int argc, const char* const* argv);
+
 // True once the standard streams were handed back to the caller (closed and put on /dev/null).
 bool StandardStreamsClosed();
 
