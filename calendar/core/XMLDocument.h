@@ -1,0 +1,22 @@
+// Parsing of XML that comes from outside (stored object states, ' xml' property values): read as
+// UTF-8, and refused before the parser sees it when elements nest deeper than kMaxXMLDepth (the
+// parser, the printer and the loaders recurse once per level).
+#pragma once
+
+#include <string>
+
+class TiXmlDocument;
+class TiXmlNode;
+
+constexpr int kMaxXMLDepth = 128;
+
+// Whether no element of the text nests deeper than maxDepth (comments and markup that only look
+// like elements count too, so the answer errs on the safe side).
+bool XMLDepthWithin(const char* text, int maxDepth);
+
+// Parses text into doc; on failure answers false with the parser's error description.
+bool ParseXMLText(TiXmlDocument& doc, const char* text, std::string& error);
+
+// The compact printed form of a node: no indentation, attributes in the order written, a line
+// feed after the element.
+std::string PrintXML(const TiXmlNode& node);
