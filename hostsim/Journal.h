@@ -1,0 +1,46 @@
+// The journal of every host call: who called, which selector, the block as sent and as answered.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "BlockView.h"
+
+namespace hostsim {
+
+enum class Interface { Current, Legacy };
+
+struct JournalEntry {
+  std::string module;         // name of the calling module
+  int moduleId = 0;
+  Interface interface = Interface::Current;
+  int32_t selector = 0;
+  BlockView sent;
+  BlockView answered;
+  bool handled = false;       // a model or override answered (false: unknown selector or fault)
+  bool faulted = false;       // a planned fault answered instead of the model
+};
+
+class Journal {
+ public:
+  void Add(JournalEntry entry) { entries_.push_back(std::move(entry)); }
+  void Clear() { entries_.clear(); }
+
+  const std::vector<JournalEntry>& entries() const { return entries_; }
+  size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  const JournalEntry& last() const { return entries_.back(); }
+  const JournalEntry& operator[](size_t i) const { return entries_.at(i); }
+
+  // Entries of one selector, in call order.
+  std::vector<JournalEntry> WithSelector(int32_t selector) const;
+  size_t Count(int32_t selector) const;
+  // Selectors that reached no model, for spotting calls a test did not expect.
+  std::vector<int32_t> Unhandled() const;
+
+ private:
+  std::vector<JournalEntry> entries_;
+};
+
+}  // namespace hostsim
