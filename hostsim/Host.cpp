@@ -23,6 +23,12 @@ Module& Host::Load(const std::string& path, const LoadOptions& options) {
     const char* why = dlerror();
     throw std::runtime_error("cannot load " + path + ": " + (why != nullptr ? why : "?"));
   }
+  for (const auto& loaded : modules_) {
+    if (loaded->library_ == library) {
+      dlclose(library);  // one module, one handshake: a second load would share its globals
+      throw std::runtime_error(path + " is already loaded");
+    }
+  }
   Interface interface = Interface::Current;
   void* entry = dlsym(library, "TeskPackex");
   if (entry == nullptr) {

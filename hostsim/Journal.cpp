@@ -2,6 +2,16 @@
 
 namespace hostsim {
 
+void Journal::Add(JournalEntry entry) {
+  entries_.push_back(std::move(entry));
+  if (capacity_ != 0 && entries_.size() > capacity_) entries_.pop_front();
+}
+
+void Journal::SetCapacity(size_t n) {
+  capacity_ = n;
+  while (capacity_ != 0 && entries_.size() > capacity_) entries_.pop_front();
+}
+
 std::vector<JournalEntry> Journal::WithSelector(int32_t selector) const {
   std::vector<JournalEntry> found;
   for (const auto& entry : entries_)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,12 @@ struct JournalEntry {
 
 class Journal {
  public:
-  void Add(JournalEntry entry) { entries_.push_back(std::move(entry)); }
+  void Add(JournalEntry entry);
   void Clear() { entries_.clear(); }
+  // Keeps only the newest n entries (0: all); long runs such as demos set a bound.
+  void SetCapacity(size_t n);
 
-  const std::vector<JournalEntry>& entries() const { return entries_; }
+  const std::deque<JournalEntry>& entries() const { return entries_; }
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
   const JournalEntry& last() const { return entries_.back(); }
@@ -40,7 +43,8 @@ class Journal {
   std::vector<int32_t> Unhandled() const;
 
  private:
-  std::vector<JournalEntry> entries_;
+  std::deque<JournalEntry> entries_;
+  size_t capacity_ = 0;
 };
 
 }  // namespace hostsim

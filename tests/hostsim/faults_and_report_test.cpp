@@ -105,3 +105,20 @@ TEST(Teardown, ShutDownReleasesWhatTheModuleKept) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Journal, CapacityKeepsTheNewestEntries) {
+  hostsim::Journal journal;
+  journal.SetCapacity(2);
+  for (int32_t selector : {-1, -2, -3}) {
+    hostsim::JournalEntry entry;
+    entry.selector = selector;
+    journal.Add(entry);
+  }
+  ASSERT_EQ(journal.size(), 2u);
+  EXPECT_EQ(journal[0].selector, -2);
+  EXPECT_EQ(journal.last().selector, -3);
+}
+
+}  // namespace

@@ -139,9 +139,12 @@ TEST(ProbeModule, TwoModulesKeepTheirOwnCallbackAndErrorWord) {
   EXPECT_EQ(host.journal().WithSelector(-434).front().module, "TKProbe.TKX");
 }
 
-TEST(ProbeModule, LoadingSomethingThatIsNoModuleFailsClearly) {
+TEST(ProbeModule, LoadingFailsClearly) {
   Host host;
   EXPECT_THROW(host.Load(ProbePath("NoSuchModule")), std::runtime_error);
+  host.Load(ProbePath("TKProbe"));
+  EXPECT_THROW(host.Load(ProbePath("TKProbe")), std::runtime_error);  // the same library again
+  EXPECT_EQ(host.modules().size(), 1u);
 }
 
 }  // namespace
