@@ -39,16 +39,14 @@ PangoContext* NewContext(PangoFontMap* map, cairo_antialias_t antialias) {
 
 TextEngine* gEngine = nullptr;
 
-// At exit the font map and fontconfig's caches are let go, so that leak checkers see only what
-// the program itself kept.
+// At exit the font map and its caches are let go, so that leak checkers see only what the
+// program itself kept.
 void ReleaseEngine() {
   g_object_unref(gEngine->smooth);
   g_object_unref(gEngine->aliased);
   g_object_unref(gEngine->map);
   delete gEngine;
   gEngine = nullptr;
-  cairo_debug_reset_static_data();
-  FcFini();
 }
 
 TextEngine& Engine() {
