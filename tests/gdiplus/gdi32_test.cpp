@@ -141,3 +141,45 @@ TEST_F(Gdi32Test, GraphicsOnAWindowDrawOnTheWindowsPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Gdi32Test, ADeviceContextLentByAGraphicsDrawsOnItsPixels) {
+  GpGraphics* g = NewCanvas(10, 10);
+  HDC lent = nullptr;
+  ASSERT_EQ(GdipGetDC(g, &lent), Ok);
+  EXPECT_EQ(GetDeviceCaps(lent, HORZRES), 10);
+  HDC source = CreateCompatibleDC(lent);
+  HBITMAP pixels = CreateCompatibleBitmap(lent, 2, 2);
+  SelectObject(source, pixels);
+  ASSERT_TRUE(BitBlt(source, 0, 0, 2, 2, nullptr, 0, 0, WHITENESS));
+  ASSERT_TRUE(BitBlt(lent, 4, 4, 2, 2, source, 0, 0, SRCCOPY));
+  ASSERT_EQ(GdipReleaseDC(g, lent), Ok);
+  EXPECT_EQ(Pixel(4, 4), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(3, 3), 0u);
+  SelectObject(source, nullptr);
+  DeleteObject(pixels);
+  DeleteDC(source);
+}
+
+TEST_F(Gdi32Test, GraphicsNeedAStartedLibraryAndADeviceContextWithPixels) {
+  HDC empty = CreateCompatibleDC(nullptr);
+  GpGraphics* g = reinterpret_cast<GpGraphics*>(1);
+  EXPECT_NE(GdipCreateFromHDC(empty, &g), Ok) << "no bitmap selected";
+  EXPECT_EQ(g, nullptr);
+  EXPECT_NE(GdipCreateFromHDC(reinterpret_cast<HDC>(12345), &g), Ok);
+  DeleteDC(empty);
+  EXPECT_FALSE(DeleteDC(empty));
+
+  GdiplusShutdown(token_);
+  HDC screen = GetDC(nullptr);
+  EXPECT_EQ(GdipCreateFromHDC(screen, &g), GdiplusNotInitialized);
+  ReleaseDC(nullptr, screen);
+  GdiplusStartupInput input{1, nullptr, FALSE, FALSE};
+  ASSERT_EQ(GdiplusStartup(&token_, &input, nullptr), Ok);
+  input.GdiplusVersion = 9;
+  ULONG_PTR other = 0;
+  EXPECT_EQ(GdiplusStartup(&other, &input, nullptr), UnsupportedGdiplusVersion);
+}
+
+}  // namespace
