@@ -197,4 +197,38 @@ TEST_F(ImageTest, DamagedEnhancedMetafileBytesAreRefused) {
   DeleteEnhMetaFile(good);
 }
 
+TEST_F(ImageTest, AHugeMetafileIsStoredAtALowerResolutionAndStretchedBack) {
+  HDC screen = GetDC(nullptr);
+  GpRectF frame{0, 0, 3000, 3000};
+  GpMetafile* metafile = nullptr;
+  ASSERT_EQ(GdipRecordMetafile(screen, EmfTypeEmfPlusDual, &frame, MetafileFrameUnitPixel, nullptr, &metafile), Ok);
+  ReleaseDC(nullptr, screen);
+  GpGraphics* recorder = nullptr;
+  ASSERT_EQ(GdipGetImageGraphicsContext(metafile, &recorder), Ok);
+  Fill(recorder, 0xFFFF0000, 0, 0, 1500, 3000);
+  GdipDeleteGraphics(recorder);
+  HENHMETAFILE emf = nullptr;
+  ASSERT_EQ(GdipGetHemfFromMetafile(metafile, &emf), Ok);
+  std::vector<std::uint8_t> png;
+  EXPECT_EQ(tkgdip::EncodePng(metafile, png), WrongState) << "a metafile handed over is spent";
+  GdipDisposeImage(metafile);
+  UINT size = GetEnhMetaFileBits(emf, 0, nullptr);
+  EXPECT_LE(size, 4u * 1024 * 1024 * 4 + 1024);
+  std::vector<BYTE> bytes(size);
+  GetEnhMetaFileBits(emf, size, bytes.data());
+  DeleteEnhMetaFile(emf);
+  HENHMETAFILE copy = SetEnhMetaFileBits(size, bytes.data());
+  ASSERT_NE(copy, nullptr);
+  GpMetafile* replay = nullptr;
+  ASSERT_EQ(GdipCreateMetafileFromEmf(copy, TRUE, &replay), Ok);
+  UINT w = 0;
+  GdipGetImageWidth(replay, &w);
+  EXPECT_EQ(w, 3000u);
+  GpGraphics* g = NewCanvas(80, 80);
+  ASSERT_EQ(GdipDrawImageRect(g, replay, 0, 0, 80, 80), Ok);
+  EXPECT_EQ(Pixel(20, 40), 0xFFFF0000u);
+  EXPECT_EQ(Pixel(60, 40), 0xFFFFFFFFu);  // stored over white
+  GdipDisposeImage(replay);
+}
+
 }  // namespace
