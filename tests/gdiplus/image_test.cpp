@@ -195,6 +195,18 @@ TEST_F(ImageTest, DamagedEnhancedMetafileBytesAreRefused) {
   HENHMETAFILE good = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
   EXPECT_NE(good, nullptr);
   DeleteEnhMetaFile(good);
+
+  // Random damage to the header and the bitmap record's fields never crashes: each read either
+  // gives a metafile or is refused.
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int round = 0; round < 500; ++round) {
+    std::vector<BYTE> damaged = bytes;
+    for (int k = 0; k < 4; ++k) damaged[next() % (108 + 120)] = static_cast<BYTE>(next() >> 16);
+    if (round % 5 == 0) damaged.resize(next() % damaged.size());
+    HENHMETAFILE read = SetEnhMetaFileBits(static_cast<UINT>(damaged.size()), damaged.data());
+    if (read != nullptr) DeleteEnhMetaFile(read);
+  }
 }
 
 TEST_F(ImageTest, AHugeMetafileIsStoredAtALowerResolutionAndStretchedBack) {
