@@ -30,12 +30,22 @@ bool RunCommand(const std::string& command, std::string& out) {
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
-std::string ZdumpCommand(const std::string& tzdir, const std::string& flags,
-                         const std::vector<std::string>& names) {
-  std::string cmd = tzdir.empty() ? "" : "TZDIR=" + Quoted(tzdir) + " ";
-  cmd += "zdump " + flags;
-  for (const auto& n : names) cmd += " " + Quoted(n);
-  return cmd + " 2>/dev/null";
+// zdump keeps every abbreviation it has seen in one list that it searches
+// again for each new one, so one run over hundreds of zones takes quadratic
+// time: run it over batches of zones instead.
+bool RunZdumpBatches(const std::string& tzdir, const std::string& flags, const std::vector<std::string>& names,
+                     std::string& out) {
+  constexpr size_t kBatch = 25;
+  out.clear();
+  for (size_t first = 0; first < names.size(); first += kBatch) {
+    std::string cmd = tzdir.empty() ? "" : "TZDIR=" + Quoted(tzdir) + " ";
+    cmd += "zdump " + flags;
+    for (size_t i = first; i < names.size() && i < first + kBatch; ++i) cmd += " " + Quoted(names[i]);
+    std::string part;
+    if (!RunCommand(cmd + " 2>/dev/null", part)) return false;
+    out += part;
+  }
+  return true;
 }
 
 int MonthIndex(const char* name) {
@@ -65,7 +75,7 @@ std::map<std::string, ZdumpZone> RunZdump(const std::string& tzdir, const std::v
   std::map<std::string, ZdumpZone> zones;
   const std::string range = "-c " + std::to_string(firstYear) + "," + std::to_string(endYear);
   std::string text;
-  if (!RunCommand(ZdumpCommand(tzdir, "-v " + range, names), text)) {
+  if (!RunZdumpBatches(tzdir, "-v " + range, names, text)) {
     error = "cannot run zdump";
     return zones;
   }
@@ -107,7 +117,7 @@ std::map<std::string, ZdumpZone> RunZdump(const std::string& tzdir, const std::v
   }
   // zdump -i names the offset at the start of the range, also for zones
   // without any change in it.
-  if (!RunCommand(ZdumpCommand(tzdir, "-i " + range, names), text)) {
+  if (!RunZdumpBatches(tzdir, "-i " + range, names, text)) {
     error = "cannot run zdump -i";
     return zones;
   }

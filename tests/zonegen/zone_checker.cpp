@@ -145,7 +145,7 @@ std::vector<int64_t> Instants(const ZdumpZone& z, int64_t from, int64_t to) {
 }  // namespace
 
 CheckReport CheckZonesAgainstZdump(const std::string& zoneText, const std::map<std::string, ZdumpZone>& zdump,
-                                   int firstYear, int lastYear, int libicalLastYear) {
+                                   int firstYear, int lastYear) {
   CheckReport report;
   icalcomponent* root = icalparser_parse_string(zoneText.c_str());
   if (!root) {
@@ -158,8 +158,6 @@ CheckReport CheckZonesAgainstZdump(const std::string& zoneText, const std::map<s
   const int64_t from = timegm(&tm);
   tm.tm_year = lastYear + 1 - 1900;
   const int64_t to = timegm(&tm);
-  tm.tm_year = libicalLastYear + 1 - 1900;
-  const int64_t libicalTo = timegm(&tm);
 
   std::set<std::string> seen;
   for (icalcomponent* vtz = icalcomponent_get_first_component(root, ICAL_VTIMEZONE_COMPONENT); vtz;
@@ -187,7 +185,7 @@ CheckReport CheckZonesAgainstZdump(const std::string& zoneText, const std::map<s
     for (int64_t u : Instants(expected, from, to)) {
       ++report.instants;
       const int32_t want = expected.OffsetAt(u);
-      if (u < libicalTo) {
+      {
         icaltimetype tt = icaltime_from_timet_with_zone(static_cast<time_t>(u), 0, icaltimezone_get_utc_timezone());
         int isDaylight = 0;
         const int got = icaltimezone_get_utc_offset_of_utc_time(zone, &tt, &isDaylight);

@@ -25,10 +25,9 @@ struct CheckReport {
 };
 
 // zoneText: the decompressed iCalendar text. Instants from the start of
-// firstYear to the end of lastYear are checked; libical only up to
-// libicalLastYear, the last year its time-zone code expands.
+// firstYear to the end of lastYear are checked.
 CheckReport CheckZonesAgainstZdump(const std::string& zoneText, const std::map<std::string, ZdumpZone>& zdump,
-                                   int firstYear, int lastYear, int libicalLastYear);
+                                   int firstYear, int lastYear);
 
 std::string Gunzip(const std::string& bytes);
 

@@ -19,10 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// libical's time-zone code expands observances up to 2035 only; the engine
-// model, which expands rules itself, is checked to the end of 2037.
-constexpr int kLibicalLastYear = 2035;
-
 class TempDir {
  public:
   TempDir() {
@@ -111,7 +107,7 @@ void ExpectMatchesZdump(const std::string& text, const std::string& tzdir, const
   const auto zdump = RunZdump(tzdir, names, 1970, 2038, error);
   ASSERT_TRUE(error.empty()) << error;
   ASSERT_EQ(names.size(), zdump.size()) << "zdump did not report every zone";
-  const CheckReport report = CheckZonesAgainstZdump(text, zdump, 1970, 2037, kLibicalLastYear);
+  const CheckReport report = CheckZonesAgainstZdump(text, zdump, 1970, 2037);
   EXPECT_EQ(names.size(), report.zones);
   std::string failures;
   for (size_t i = 0; i < report.failures.size() && i < 40; ++i) failures += report.failures[i] + "\n";
