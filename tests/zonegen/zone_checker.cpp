@@ -173,6 +173,11 @@ CheckReport CheckZonesAgainstZdump(const std::string& zoneText, const std::map<s
     ++report.zones;
     const ZdumpZone& expected = z->second;
     const std::vector<EngineObservance> engine = EngineModel(vtz, lastYear);
+    // The engine sorts observances by DTSTART without keeping the order of
+    // equal ones: no two may share one.
+    for (size_t i = 1; i < engine.size(); ++i) {
+      if (engine[i].start == engine[i - 1].start) report.failures.push_back(tzid + ": two observances start together");
+    }
     icaltimezone* zone = icaltimezone_new();
     icaltimezone_set_component(zone, icalcomponent_new_clone(vtz));
     std::set<int32_t> offsets{expected.initialOffset};

@@ -54,9 +54,11 @@ const std::vector<std::string> kFixtureZones = {"Test/Alias",    "Test/February"
                                                 "Test/Minus",    "Test/Negative", "Test/Split"};
 
 // Compiles the fixture zones into dir/zones and writes dir/zoneinfo.ics.gz.
-bool MakeFixtureFile(const TempDir& dir) {
+// "slim" files end their list of changes where the footer rule takes over;
+// "fat" ones list the rule's changes up to 2037 as well.
+bool MakeFixtureFile(const TempDir& dir, const std::string& layout = "slim") {
   const std::string zones = dir.path() + "/zones";
-  if (RunCommand("zic -d '" + zones + "' '" ZONEGEN_FIXTURES "'") != 0) return false;
+  if (RunCommand("zic -b " + layout + " -d '" + zones + "' '" ZONEGEN_FIXTURES "'") != 0) return false;
   return RunZonegen(zones, dir.path() + "/zoneinfo.ics.gz") == 0;
 }
 
@@ -115,11 +117,42 @@ void ExpectMatchesZdump(const std::string& text, const std::string& tzdir, const
 }
 
 TEST(ZonegenOutput, FixtureZonesMatchZdump) {
-  TempDir dir;
-  ASSERT_TRUE(MakeFixtureFile(dir));
-  const std::string text = Gunzip(ReadFile(dir.path() + "/zoneinfo.ics.gz"));
-  ASSERT_FALSE(text.empty());
-  ExpectMatchesZdump(text, dir.path() + "/zones", kFixtureZones);
+  for (const char* layout : {"slim", "fat"}) {
+    SCOPED_TRACE(layout);
+    TempDir dir;
+    ASSERT_TRUE(MakeFixtureFile(dir, layout));
+    const std::string text = Gunzip(ReadFile(dir.path() + "/zoneinfo.ics.gz"));
+    ASSERT_FALSE(text.empty());
+    ExpectMatchesZdump(text, dir.path() + "/zones", kFixtureZones);
+  }
+}
+
+// The VTIMEZONE text of each zone.
+std::map<std::string, std::string> ZoneBlocks(const std::string& text) {
+  std::map<std::string, std::string> blocks;
+  std::string current;
+  for (const std::string& l : Unfolded(text)) {
+    if (l.rfind("TZID:", 0) == 0) current = l.substr(5);
+    if (!current.empty()) blocks[current] += l + "\n";
+    if (l == "END:VTIMEZONE") current.clear();
+  }
+  return blocks;
+}
+
+TEST(ZonegenOutput, ChangesThatTheRuleMakesAreLeftToTheRule) {
+  // A fat file lists up to 2037 what the footer rule does anyway: those
+  // changes become the rule's, so both layouts give the same zones. (zic's
+  // slim file of Test/February keeps only the daylight type before the rule
+  // starts, unlike its fat file, so that zone differs.)
+  TempDir slim, fat;
+  ASSERT_TRUE(MakeFixtureFile(slim, "slim"));
+  ASSERT_TRUE(MakeFixtureFile(fat, "fat"));
+  auto a = ZoneBlocks(Gunzip(ReadFile(slim.path() + "/zoneinfo.ics.gz")));
+  auto b = ZoneBlocks(Gunzip(ReadFile(fat.path() + "/zoneinfo.ics.gz")));
+  ASSERT_EQ(kFixtureZones.size(), a.size());
+  a.erase("Test/February");
+  b.erase("Test/February");
+  EXPECT_EQ(a, b);
 }
 
 TEST(ZonegenOutput, SameInputGivesSameBytes) {

@@ -200,15 +200,17 @@ bool DescribeZone(const std::string& tzid, const TzifData& data, ZoneDescription
     const FooterRules r{LocalTimeType{footer.stdOffset, false, footer.stdName},
                         LocalTimeType{footer.dstOffset, true, footer.dstName}, footer.dstStart,
                         footer.dstEnd};
+    // The rule governs the time after the file's last transition, even when
+    // that transition changes nothing (zic writes such ones).
     int64_t ruleStart;
-    if (changes.empty()) {
+    if (data.transitionTimes.empty()) {
       // The rule governs all time; before its first year the zone keeps
       // standard time.
       initial = r.standard;
       ruleStart = DaysFromCivil(kFirstRuleYear, 1, 1) * 86400;
     } else {
       const size_t k = FirstRuleMadeChange(changes, r);
-      ruleStart = k < changes.size() ? changes[k].at : changes.back().at + 1;
+      ruleStart = k < changes.size() ? changes[k].at : data.transitionTimes.back() + 1;
       changes.resize(k);
     }
     AddRuleChange(r.start, r.standard, r.daylight, ruleStart, rules);
