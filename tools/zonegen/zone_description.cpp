@@ -130,6 +130,7 @@ void AddRuleChange(const RuleDate& date, const LocalTimeType& from, const LocalT
       const int64_t at = RuleInstant(date, y, from.utcOffset);
       const int64_t local = at + from.utcOffset;
       if (at < ruleStart || !rule.Matches(FloorDiv(local, 86400))) continue;
+      if (CivilFromSeconds(local).year > kLastWrittenYear) break;
       Observance o;
       o.daylight = to.isDst;
       o.offsetFrom = from.utcOffset;
@@ -174,19 +175,33 @@ bool DescribeZone(const std::string& tzid, const TzifData& data, ZoneDescription
     error = "zone has no local time types";
     return false;
   }
+  for (const LocalTimeType& t : data.types) {
+    if (t.utcOffset > kLargestOffset || t.utcOffset < -kLargestOffset) {
+      error = "UTC offset " + std::to_string(t.utcOffset) + " does not fit two digits of hours";
+      return false;
+    }
+  }
   PosixTz footer;
   if (!data.footer.empty() && !ParsePosixTz(data.footer, footer, error)) return false;
 
   // The listed changes, without those that change nothing, and without those
   // before the first onset (which then fix the initial offset).
   const int64_t firstLocal = DaysFromCivil(kFirstOnsetYear, 1, 1) * 86400;
+  const int64_t endLocal = DaysFromCivil(kLastWrittenYear + 1, 1, 1) * 86400;
   LocalTimeType initial = data.types[0];
   LocalTimeType current = initial;
   std::vector<Change> changes;
   for (size_t i = 0; i < data.transitionTimes.size(); ++i) {
     const LocalTimeType& next = data.types[data.transitionTypes[i]];
     if (SameType(next, current)) continue;
-    const Change c{data.transitionTimes[i], current, next};
+    // Far-off times (some files mark the beginning of time with -2^59) are
+    // clamped so that adding an offset cannot overflow.
+    const int64_t at = std::max(std::min(data.transitionTimes[i], endLocal), firstLocal - 8 * 86400);
+    if (at + current.utcOffset >= endLocal) {
+      out.warnings.push_back("changes after the year " + std::to_string(kLastWrittenYear) + " left out");
+      break;
+    }
+    const Change c{at, current, next};
     current = next;
     if (c.at + c.from.utcOffset < firstLocal) {
       initial = next;
@@ -210,9 +225,11 @@ bool DescribeZone(const std::string& tzid, const TzifData& data, ZoneDescription
       ruleStart = DaysFromCivil(kFirstRuleYear, 1, 1) * 86400;
     } else {
       const size_t k = FirstRuleMadeChange(changes, r);
-      ruleStart = k < changes.size() ? changes[k].at : data.transitionTimes.back() + 1;
+      ruleStart = k < changes.size() ? changes[k].at
+                                     : std::min(data.transitionTimes.back(), endLocal) + 1;
       changes.resize(k);
     }
+    ruleStart = std::max(ruleStart, DaysFromCivil(kFirstRuleYear, 1, 1) * 86400);
     AddRuleChange(r.start, r.standard, r.daylight, ruleStart, rules);
     AddRuleChange(r.end, r.daylight, r.standard, ruleStart, rules);
     std::sort(rules.listed.begin(), rules.listed.end(),
