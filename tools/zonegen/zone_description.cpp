@@ -1,38 +1,43 @@
 // How a zone becomes a VTIMEZONE, and why it is read correctly.
 //
-// A reader of the zone file finds the offset in force at a local wall-clock
-// time L by asking every observance for its latest onset that is not after L
-// (an onset equal to L counts only when it is the observance's DTSTART) and
-// taking the observance whose onset is the latest of all. The onsets are
-// compared as plain local times, field by field; TZOFFSETFROM is not read.
-// The zones are therefore written so that this rule gives tzdata's offsets:
+// The calendar engine finds the offset in force at a local wall-clock time L
+// by asking every observance for its latest onset that is not after L (an
+// onset equal to L counts only when it is the observance's DTSTART) and
+// taking the observance whose onset is the latest of all; a time before every
+// onset gets offset 0. Onsets are compared with L as plain local times, field
+// by field; TZOFFSETFROM is not read. The zones are written so that this rule
+// gives tzdata's offsets:
 //
 // 1. Every zone starts with an observance at 1601-01-01T00:00:00 holding the
 //    offset tzdata gives before its first change (usually local mean time),
-//    so that no date of interest lies before every onset (which would read
-//    as offset 0).
+//    so that no date of interest lies before every onset.
 // 2. Each change that tzdata lists with a date becomes an onset at the local
 //    time in the offset before the change (the usual iCalendar form, the one
 //    TZOFFSETFROM describes). Changes with the same kind (STANDARD or
 //    DAYLIGHT), offsets and name share one observance: the first is its
 //    DTSTART, the others are RDATE values. This keeps the number of
-//    observances, which a reader walks on every look-up, small.
-// 3. The rule footer of the file, which governs the time after the last
-//    listed change, becomes one observance per change of the rule with an
-//    RRULE of FREQ=YEARLY and no UNTIL (a floating UNTIL cannot be compared
-//    the same way by every reader, and none is needed: the rule runs on).
-//    Listed changes at the end of the data that the footer rule reproduces
-//    exactly are left to the rule, so the rule starts at the earliest of them.
+//    observances, which the engine walks on every look-up, small.
+// 3. The rule footer of the file, which governs the time after the file's
+//    last transition, becomes one observance per change of the rule with an
+//    RRULE of FREQ=YEARLY and no UNTIL. (iCalendar wants a UTC UNTIL there,
+//    and the engine would compare it field by field with local onsets, off by
+//    the offset; none is needed, as the rule runs on.) Listed changes at the
+//    end of the data that the rule reproduces exactly are left to the rule,
+//    which then starts at the earliest of them, so files that list the rule's
+//    changes up to 2037 give the same zones as files that stop early.
 // 4. Footer times of day outside 0 to 23 hours move the change to another
 //    day; see onset_rule.h. A rule that no set of yearly rules can express is
 //    listed as dated changes up to kLastListedYear instead.
+// 5. Rules start no earlier than kFirstRuleYear, as the engine's weekdays are
+//    exact from 1901 on; changes after kLastWrittenYear are left out.
 //
 // For every change of tzdata the onsets are strictly increasing in local time
 // (checked here, warned about otherwise), so the latest onset not after L is
 // the last change before L. At a change to a later offset the skipped local
-// hour does not exist; at a change to an earlier offset the repeated local
-// hour reads as the first pass, in the earlier offset; an instant is always
-// named by exactly one local time.
+// times do not exist. At a change to an earlier offset the repeated local
+// times read as their first pass, in the offset before the change; so does
+// the onset second itself, as any onset but a DTSTART counts only once it is
+// past.
 #include "zone_description.h"
 
 #include <algorithm>
