@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "civil_time.h"
 
 namespace zonegen {
@@ -151,6 +153,50 @@ TEST(PosixTz, PermanentDaylightTimeIsRecognised) {
   EXPECT_TRUE(IsPermanentDst(tz));
   ASSERT_TRUE(ParsePosixTz("CET-1CEST,M3.5.0,M10.5.0/3", tz, error)) << error;
   EXPECT_FALSE(IsPermanentDst(tz));
+}
+
+}  // namespace
+}  // namespace zonegen
+
+namespace zonegen {
+namespace {
+
+TEST(PosixTz, DamagedStringsNeverCrash) {
+  // Every character of real footers replaced, dropped or doubled: the parser
+  // answers either way, within the string (checked under ASan), and a string
+  // it accepts has rule dates within their ranges.
+  const std::string footers[] = {"<-02>2<-01>,M3.5.0/-1,M10.5.0/0", "EET-2EEST,M3.4.4/50,M10.4.4/50",
+                                 "<+0330>-3:30<+0430>,J79/24,J263/24", "NST3:30NDT,M3.2.0,M11.1.0"};
+  const char replacements[] = {'\0', '<', '>', ',', '/', ':', '-', '+', 'M', 'J', '.', '9', 'A'};
+  auto check = [](const std::string& text) {
+    PosixTz tz;
+    std::string error;
+    if (!ParsePosixTz(text, tz, error)) {
+      EXPECT_FALSE(error.empty()) << text;
+      return;
+    }
+    for (const RuleDate& r : {tz.dstStart, tz.dstEnd}) {
+      if (!tz.hasDst) break;
+      EXPECT_LE(std::abs(r.timeOfDay), 167 * 3600 + 59 * 60 + 59) << text;
+      if (r.kind == RuleDate::Kind::kMonthWeekDay) {
+        EXPECT_TRUE(r.month >= 1 && r.month <= 12 && r.week >= 1 && r.week <= 5 && r.weekday >= 0 &&
+                    r.weekday <= 6)
+            << text;
+      }
+    }
+  };
+  for (const std::string& f : footers) {
+    for (size_t i = 0; i < f.size(); ++i) {
+      for (char c : replacements) {
+        std::string s = f;
+        s[i] = c;
+        check(s);
+      }
+      check(f.substr(0, i) + f.substr(i + 1));
+      check(f.substr(0, i + 1) + f.substr(i));
+      check(f.substr(0, i));
+    }
+  }
 }
 
 }  // namespace
