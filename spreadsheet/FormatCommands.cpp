@@ -65,7 +65,6 @@ void FormatCommand(const CommandArgs& args) {
     if (IsGetter(routine)) args.AnswerLong(0);
     return;
   }
-  const int32_t side = args.Long(2);
   switch (routine) {
     case 90:
       if (xl::font_t* font = FindIn(tables.fonts, args.Id(2), tables.formats.OwnerOf(id))) format->SetFont(font);
@@ -83,12 +82,12 @@ void FormatCommand(const CommandArgs& args) {
     case 98: format->SetFillStyle(Option<xl::fill_option_t>(args, 2)); break;
     case 99: format->SetWrap(args.Flag(2)); break;
     case 100:
-      if (ValidSide(side)) format->SetBorderStyle(static_cast<xl::border_side_t>(side), Option<xl::border_style_t>(args, 3));
+      if (const int32_t side = args.Long(2); ValidSide(side)) format->SetBorderStyle(static_cast<xl::border_side_t>(side), Option<xl::border_style_t>(args, 3));
       break;
     case 101: format->SetLocked(args.Flag(2)); break;
     case 102: format->SetHidden(args.Flag(2)); break;
     case 108:
-      if (ValidSide(side)) format->SetBorderColor(static_cast<xl::border_side_t>(side), Option<xl::color_name_t>(args, 3));
+      if (const int32_t side = args.Long(2); ValidSide(side)) format->SetBorderColor(static_cast<xl::border_side_t>(side), Option<xl::color_name_t>(args, 3));
       break;
     case 89: args.AnswerLong(format->GetVAlign()); break;
     case 91: {
@@ -101,8 +100,14 @@ void FormatCommand(const CommandArgs& args) {
     case 104: args.AnswerLong(format->GetTxtOrientation()); break;
     case 106: args.AnswerLong(format->GetFillStyle()); break;
     case 107: args.AnswerLong(format->IsWrap() ? 1 : 0); break;
-    case 109: args.AnswerLong(ValidSide(side) ? format->GetBorderStyle(static_cast<xl::border_side_t>(side)) : 0); break;
-    case 110: args.AnswerLong(ValidSide(side) ? format->GetBorderColor(static_cast<xl::border_side_t>(side)) : 0); break;
+    case 109:
+    case 110: {
+      const int32_t side = args.Long(2);
+      const auto which = static_cast<xl::border_side_t>(side);
+      if (!ValidSide(side)) args.AnswerLong(0);
+      else args.AnswerLong(routine == 109 ? format->GetBorderStyle(which) : format->GetBorderColor(which));
+      break;
+    }
     case 111: args.AnswerLong(format->IsLocked() ? 1 : 0); break;
     case 112: args.AnswerLong(format->IsHidden() ? 1 : 0); break;
     default: break;
