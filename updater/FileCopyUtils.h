@@ -20,6 +20,10 @@ void SetFailingOperation(uint64_t k);
 uint64_t GetOperationCount();
 void ResetOperationCount();
 void SetExchangeAvailable(bool available);
+// Measurement hook: called after each rename or exchange that succeeded, with its two paths.
+using RenameObserver = void (*)(const char* operation, const qorn::VFilePath& from,
+                                const qorn::VFilePath& to);
+void SetRenameObserver(RenameObserver observer);
 
 // Creates the folder and its missing parents (one operation per folder made); the folders
 // made are appended to created.
