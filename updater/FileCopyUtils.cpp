@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -53,6 +54,15 @@ VError CopyFolder(const VFilePath& source, const VFilePath& destination) {
   return qorn::VFolder(source).CopyTo(destination, qorn::FCP_Overwrite, [](const VFilePath&) {
     return NextOperationFails() ? VE_FILEOPS_INJECTED_FAILURE : qorn::VE_OK;
   });
+}
+
+VError FlushToDisk(const VFilePath& folder) {
+  if (NextOperationFails()) return VE_FILEOPS_INJECTED_FAILURE;
+  int fd = open(folder.GetPathNoSlash().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return qorn::VE_FS_CANNOT_WRITE;
+  int rc = syncfs(fd);
+  close(fd);
+  return rc == 0 ? qorn::VE_OK : qorn::VE_FS_CANNOT_WRITE;
 }
 
 VError RenameNoReplace(const VFilePath& from, const VFilePath& to) {

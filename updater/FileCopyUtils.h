@@ -32,6 +32,9 @@ qorn::VError MakeFolders(const qorn::VFilePath& folder, std::vector<qorn::VFileP
 qorn::VError CopyFile(const qorn::VFilePath& source, const qorn::VFilePath& destination, int options);
 // Copies a folder tree to a new folder (one operation per item created).
 qorn::VError CopyFolder(const qorn::VFilePath& source, const qorn::VFilePath& destination);
+// Writes the file system's pending data of the folder to the disk (one operation), so that a
+// copy renamed into place after it is complete even after a power failure.
+qorn::VError FlushToDisk(const qorn::VFilePath& folder);
 // Renames; fails when something stands at the destination (one operation).
 qorn::VError RenameNoReplace(const qorn::VFilePath& from, const qorn::VFilePath& to);
 

@@ -123,8 +123,8 @@ TEST_F(LogFile, UpdateCannotBeCopied) {
 }
 
 TEST_F(LogFile, ApplicationCannotBeRenamed) {
-  // Fail the exchange that follows the copy of every item of the update.
-  FileCopyUtils::SetFailingOperation(Snapshot(update).size() + 1);
+  // Fail the exchange that follows the copy of every item of the update and its flush.
+  FileCopyUtils::SetFailingOperation(Snapshot(update).size() + 2);
   std::vector<std::string> lines = RunPlain(2);
   std::vector<std::string> expected{
       kStart, kWaiting, kSkipping, kInstall, kRollBack, kInstallFailed, kError100,
