@@ -220,7 +220,7 @@ TEST_F(LogFile, RestartCannotBeRun) {
 TEST_F(LogFile, LoggerDoesNotStart) {
   // Folders stand where the log files of the next seconds would go.
   time_t now = time(nullptr);
-  for (time_t t = now; t < now + 5; ++t) std::filesystem::create_directories(logs + "/" + LogName(t));
+  for (time_t t = now; t < now + 30; ++t) std::filesystem::create_directories(logs + "/" + LogName(t));
   EXPECT_EQ(RunUpdaterInProcess({"--silent", "--log-dir", logs, app, update}), 2);
   EXPECT_EQ(ReadFile(app + "/Contents/version"), "v1\n");  // the update was not tried
   for (const auto& name : ListFolder(logs)) EXPECT_TRUE(std::filesystem::is_directory(logs + "/" + name));
