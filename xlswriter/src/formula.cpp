@@ -31,7 +31,17 @@ constexpr uint8_t kTokFuncVar = 0x42;  // tFuncVar, value class
 constexpr uint8_t kTokRef = 0x24;
 constexpr uint8_t kTokArea = 0x25;
 constexpr uint16_t kModeBits = 0xC000;
-constexpr uint16_t kClassBits = 0x60;
+
+// The token of a reference with its operand class: reference 0x24/0x25, value 0x44/0x45,
+// array 0x64/0x65. The class numbers 0x20 (value) and 0x40 (array) are added to the
+// reference-class token; or-ing 0x20 into 0x24 would leave it a reference.
+uint8_t ClassedToken(uint8_t reference_token, uint16_t op_class) {
+  switch (op_class & 0x60) {
+    case CELLOP_AS_VALUE: return static_cast<uint8_t>(reference_token + 0x20);
+    case CELLOP_AS_ARRAY: return static_cast<uint8_t>(reference_token + 0x40);
+    default: return reference_token;
+  }
+}
 
 bool FixedArgs(uint16_t func, uint8_t& args) {
   auto it = std::lower_bound(std::begin(kFixedFunctions), std::end(kFixedFunctions), func,
@@ -79,13 +89,13 @@ void function_node_t::AppendTokens(std::vector<uint8_t>& out) const {
 }
 
 void cellref_node_t::AppendTokens(std::vector<uint8_t>& out) const {
-  out.push_back(static_cast<uint8_t>(kTokRef | (m_class & kClassBits)));
+  out.push_back(ClassedToken(kTokRef, m_class));
   Put16(out, static_cast<uint16_t>(m_cell.GetRow()));
   Put16(out, static_cast<uint16_t>(m_cell.GetCol() | (m_mode & kModeBits)));
 }
 
 void area_node_t::AppendTokens(std::vector<uint8_t>& out) const {
-  out.push_back(static_cast<uint8_t>(kTokArea | (m_class & kClassBits)));
+  out.push_back(ClassedToken(kTokArea, m_class));
   Put16(out, static_cast<uint16_t>(m_first.GetRow()));
   Put16(out, static_cast<uint16_t>(m_last.GetRow()));
   Put16(out, static_cast<uint16_t>(m_first.GetCol() | (m_mode & kModeBits)));
