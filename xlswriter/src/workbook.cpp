@@ -98,6 +98,14 @@ const std::u16string* workbook::InternText(std::u16string&& text) {
   return &*m_texts.insert(std::move(text)).first;
 }
 
+const std::u16string* workbook::InternText(const std::string& utf8, size_t max_units) {
+  CGlobalRecords::char2str16(utf8, m_scratch);  // reuses the scratch buffer's memory
+  if (m_scratch.size() > max_units) return nullptr;
+  auto it = m_texts.find(m_scratch);
+  if (it != m_texts.end()) return &*it;
+  return &*m_texts.insert(m_scratch).first;
+}
+
 int workbook::Dump(const std::string& filename) {
   if (m_sheets.empty()) return NO_SHEETS;
   std::vector<uint8_t> stream;

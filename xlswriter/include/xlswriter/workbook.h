@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "xlswriter/block_pool.h"
 #include "xlswriter/font.h"
 #include "xlswriter/formula.h"
 #include "xlswriter/worksheet.h"
@@ -61,14 +62,20 @@ class workbook {
   xf_t* CopyXF(const xf_t& from);
   font_t* CopyFont(const font_t& from);
   const std::u16string* InternText(std::u16string&& text);
+  // The text converted with CGlobalRecords::char2str16, stored once per workbook; null when it
+  // is longer than max_units.
+  const std::u16string* InternText(const std::string& utf8, size_t max_units);
 
   const std::vector<std::unique_ptr<worksheet>>& Sheets() const { return m_sheets; }
+  block_pool& Pool() { return m_pool; }
 
  private:
+  block_pool m_pool;  // first member: the cells in it go before it
   std::vector<std::unique_ptr<worksheet>> m_sheets;
   std::vector<std::unique_ptr<font_t>> m_fonts;
   std::vector<std::unique_ptr<xf_t>> m_xfs;
   std::unordered_set<std::u16string> m_texts;
+  std::u16string m_scratch;
   font_t* m_default_font;
   xf_t* m_default_xf;
   expression_node_factory_t m_factory;

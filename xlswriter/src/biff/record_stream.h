@@ -68,6 +68,27 @@ class RecordStream {
   }
   void Raw(const uint8_t* data, size_t size) { m_bytes.insert(m_bytes.end(), data, data + size); }
   void Raw(const std::vector<uint8_t>& data) { Raw(data.data(), data.size()); }
+  // A whole small record at once: its type, length and data.
+  template <size_t N>
+  void Record(uint16_t type, const uint8_t (&data)[N]) {
+    static_assert(N <= kMaxRecordData, "record too long");
+    const size_t at = m_bytes.size();
+    m_bytes.resize(at + 4 + N);
+    uint8_t* p = m_bytes.data() + at;
+    p[0] = static_cast<uint8_t>(type);
+    p[1] = static_cast<uint8_t>(type >> 8);
+    p[2] = static_cast<uint8_t>(N);
+    p[3] = static_cast<uint8_t>(N >> 8);
+    std::memcpy(p + 4, data, N);
+  }
+  static void Put16(uint8_t* p, uint16_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+  }
+  static void Put32(uint8_t* p, uint32_t v) {
+    Put16(p, static_cast<uint16_t>(v));
+    Put16(p + 2, static_cast<uint16_t>(v >> 16));
+  }
   void Zeros(size_t count) { m_bytes.insert(m_bytes.end(), count, 0); }
   void Patch32(size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) m_bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));

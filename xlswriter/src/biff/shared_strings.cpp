@@ -18,6 +18,7 @@ void SharedStrings::Collect(const workbook& book) {
       ++m_total;
       if (m_index.emplace(text, static_cast<uint32_t>(m_strings.size())).second) {
         m_strings.push_back(text);
+        m_bytes += 4 + 2 * text->size();
       }
     }
   }

@@ -17,11 +17,14 @@ class SharedStrings {
   void Collect(const workbook& book);
   uint32_t Index(const std::u16string* text) const { return m_index.at(text); }
   void Write(RecordStream& out) const;
+  // About the bytes the strings take in the table.
+  size_t CharacterBytes() const { return m_bytes; }
 
  private:
   std::vector<const std::u16string*> m_strings;
   std::unordered_map<const std::u16string*, uint32_t> m_index;
   uint32_t m_total = 0;
+  size_t m_bytes = 0;
 };
 
 }  // namespace biff
