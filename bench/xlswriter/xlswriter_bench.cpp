@@ -39,7 +39,7 @@ int WriteWithOurLibrary(const char* path) {
   return wb.Dump(std::string(path)) == xlswriter::NO_ERRORS ? 0 : 1;
 }
 
-struct ChildResult { bool ok; double seconds; double peak_mb; };
+struct ChildResult { bool ok; double seconds; double cpu_seconds; double peak_mb; };
 
 ChildResult RunChild(const std::vector<std::string>& argv) {
   const auto start = std::chrono::steady_clock::now();
@@ -57,7 +57,9 @@ ChildResult RunChild(const std::vector<std::string>& argv) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return {ok, seconds, usage.ru_maxrss / 1024.0};
+  const double cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 +
+                     usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+  return {ok, seconds, cpu, usage.ru_maxrss / 1024.0};
 }
 
 std::string OutputPath(const char* name) {
@@ -73,6 +75,8 @@ void Report(benchmark::State& state, const std::vector<std::string>& argv) {
     }
     state.SetIterationTime(r.seconds);
     state.counters["cells_per_second"] = kCells / r.seconds;
+    // Wall time suffers when other work shares the machine; CPU time much less so.
+    state.counters["cells_per_cpu_second"] = kCells / r.cpu_seconds;
     state.counters["peak_MB"] = r.peak_mb;
   }
 }

@@ -10,7 +10,6 @@
 namespace xlswriter {
 
 namespace {
-uint32_t Key(uint32_t row, uint32_t col) { return row * kMaxCols + col; }
 constexpr uint32_t kMaxRowTwips = 0x7FFF;  // the row record keeps the height in 15 bits
 }  // namespace
 
@@ -18,11 +17,10 @@ worksheet::worksheet(workbook& book, std::u16string name)
     : m_book(book),
       m_name(std::move(name)),
       m_pool(book.Pool()),
-      m_cells(std::less<uint32_t>(), pool_allocator<std::pair<const uint32_t, cell_t*>>(m_pool)) {}
+      m_cells(m_pool) {}
 
 worksheet::~worksheet() {
-  for (auto& [key, cell] : m_cells) Destroy(cell);
-  m_cells.clear();
+  for (const auto& [key, cell] : m_cells) Destroy(cell);
   for (auto& [row, info] : m_rows) if (info.xf) info.xf->UnMarkUsed();
   for (auto& [col, info] : m_cols) if (info.xf) info.xf->UnMarkUsed();
 }
@@ -38,12 +36,7 @@ cell_t* worksheet::Make(uint32_t row, uint32_t col, Args&&... args) {
     m_pool.deallocate(memory, sizeof(T));
     throw;
   }
-  auto [it, added] = m_cells.try_emplace(Key(row, col), cell);
-  if (!added) {
-    cell_t* old = it->second;
-    it->second = cell;
-    Destroy(old);
-  }
+  if (cell_t* old = m_cells.put(row, col, cell)) Destroy(old);
   return cell;
 }
 
@@ -63,9 +56,9 @@ void worksheet::Destroy(cell_t* cell) {
 
 cell_t* worksheet::label(uint32_t row, uint32_t col, const std::string& utf8text, xf_t* xf) {
   if (!InSheet(row, col)) return nullptr;
-  const std::u16string* interned = m_book.InternText(utf8text, kMaxCellTextUnits);
-  if (!interned) return nullptr;
-  return Make<label_t>(row, col, interned, xf);
+  const uint32_t text = m_book.InternText(utf8text, kMaxCellTextUnits);
+  if (text == workbook::kNoText) return nullptr;
+  return Make<label_t>(row, col, text, xf);
 }
 
 cell_t* worksheet::number(uint32_t row, uint32_t col, double value, xf_t* xf) {
@@ -113,8 +106,7 @@ bool worksheet::hyperLink(const cell_t* cell, const std::string& utf8url,
 
 cell_t* worksheet::FindCell(uint32_t row, uint32_t col) const {
   if (!InSheet(row, col)) return nullptr;
-  auto it = m_cells.find(Key(row, col));
-  return it == m_cells.end() ? nullptr : it->second;
+  return m_cells.find(row, col);
 }
 
 cell_t* worksheet::FindCellOrMakeBlank(uint32_t row, uint32_t col) {

@@ -9,6 +9,7 @@
 
 #include "xlswriter/block_pool.h"
 #include "xlswriter/cell.h"
+#include "xlswriter/cell_table.h"
 #include "xlswriter/range.h"
 
 namespace xlswriter {
@@ -27,9 +28,7 @@ class worksheet {
   struct col_info_t { uint16_t width; xf_t* xf; };
   struct merge_t { uint16_t row1, row2; uint8_t col1, col2; };
   struct hyperlink_t { uint16_t row; uint8_t col; std::u16string url; std::u16string mark; };
-  // The cells keyed row * 256 + column, so that they iterate row by row.
-  using cell_map_t = std::map<uint32_t, cell_t*, std::less<uint32_t>,
-                              pool_allocator<std::pair<const uint32_t, cell_t*>>>;
+  using cell_map_t = cell_table;
 
   worksheet(workbook& book, std::u16string name);
   ~worksheet();

@@ -3,11 +3,28 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace xlswriter {
 namespace biff {
+
+// Grows without zero-filling: every byte is written right after it is made.
+template <typename T>
+struct uninitialized_allocator : std::allocator<T> {
+  template <typename U>
+  struct rebind { using other = uninitialized_allocator<U>; };
+  uninitialized_allocator() = default;
+  template <typename U>
+  uninitialized_allocator(const uninitialized_allocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) { ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...); }
+};
+using ByteBuffer = std::vector<uint8_t, uninitialized_allocator<uint8_t>>;
 
 constexpr size_t kMaxRecordData = 8224;  // bytes of data one record (or CONTINUE) may hold
 
@@ -34,8 +51,8 @@ class RecordStream {
   RecordStream() = default;
 
   size_t Position() const { return m_bytes.size(); }
-  const std::vector<uint8_t>& Bytes() const { return m_bytes; }
-  std::vector<uint8_t>& Bytes() { return m_bytes; }
+  const ByteBuffer& Bytes() const { return m_bytes; }
+  ByteBuffer& Bytes() { return m_bytes; }
 
   // Starts a record; End fills in its length.
   void Begin(uint16_t type) {
@@ -121,7 +138,7 @@ class RecordStream {
   }
 
  private:
-  std::vector<uint8_t> m_bytes;
+  ByteBuffer m_bytes;
   size_t m_length_at = 0;
 };
 

@@ -53,7 +53,7 @@ void WriteCell(RecordStream& out, const cell_t& cell, uint16_t xf, const SharedS
     case cell_t::LABEL: {
       uint8_t data[10];
       PutPosition(data, row, col, xf);
-      RecordStream::Put32(data + 6, strings.Index(&static_cast<const label_t&>(cell).GetText()));
+      RecordStream::Put32(data + 6, strings.Index(static_cast<const label_t&>(cell).GetTextId()));
       out.Record(rec::kLabelSst, data);
       break;
     }
@@ -171,8 +171,8 @@ void WriteDimensions(RecordStream& out, const worksheet& sheet) {
   uint16_t first_col = 0, last_col_plus1 = 0;
   const CellMap& cells = sheet.Cells();
   if (!cells.empty()) {
-    first_row = cells.begin()->second->GetRow();
-    last_row_plus1 = cells.rbegin()->second->GetRow() + 1;
+    first_row = cells.first_row();
+    last_row_plus1 = cells.last_row() + 1;
     uint32_t min_col = kMaxCols, max_col = 0;
     for (const auto& [key, cell] : cells) {
       min_col = std::min(min_col, cell->GetCol());

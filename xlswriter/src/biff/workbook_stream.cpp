@@ -45,7 +45,7 @@ void WriteWindow1(RecordStream& out) {
 
 }  // namespace
 
-int BuildWorkbookStream(const workbook& book, std::vector<uint8_t>& stream) {
+int BuildWorkbookStream(const workbook& book, ByteBuffer& stream) {
   StyleTable styles;
   Notes notes;
   int failed = styles.Build(book);
