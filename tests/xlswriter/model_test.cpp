@@ -245,6 +245,23 @@ TEST(Formulas, TokensOfReferencesAndFunctions) {
   }
 }
 
+TEST(Formulas, ReferenceKeepsItsPositionWhenTheCellIsReplaced) {
+  workbook wb;
+  worksheet* s = wb.sheet("S");
+  auto& f = wb.GetFormulaFactory();
+  expression_node_t* ref = f.cell(*s->number(4, 3, 1), CELL_RELATIVE_A1, CELLOP_AS_VALUE);
+  expression_node_t* area = f.area(*s->number(0, 0, 1), *s->label(1, 1, "x"), CELL_ABSOLUTE_A1,
+                                   CELLOP_AS_REFERENCE);
+  s->label(4, 3, "replaced");
+  s->blank(0, 0);
+  std::vector<uint8_t> tokens;
+  ref->AppendTokens(tokens);
+  area->AppendTokens(tokens);
+  EXPECT_EQ(tokens, (std::vector<uint8_t>{0x44, 4, 0, 3, 0xC0, 0x25, 0, 0, 1, 0, 0, 0, 1, 0}));
+  ref->DestroyAST();
+  area->DestroyAST();
+}
+
 TEST(Formulas, TooLongTreeIsRefusedAndStaysWithTheCaller) {
   workbook wb;
   worksheet* s = wb.sheet("S");

@@ -73,23 +73,4 @@ cell_table::const_iterator cell_table::begin() const {
   return it;
 }
 
-cell_table::value_type cell_table::const_iterator::operator*() const {
-  cell_t* cell = m_table->m_rows[m_row].cells[m_index];
-  return {static_cast<uint32_t>(m_row) * 256 + cell->GetCol(), cell};
-}
-
-cell_table::const_iterator& cell_table::const_iterator::operator++() {
-  ++m_index;
-  SkipEmptyRows();
-  return *this;
-}
-
-void cell_table::const_iterator::SkipEmptyRows() {
-  const auto& rows = m_table->m_rows;
-  while (m_row < rows.size() && m_index >= rows[m_row].count) {
-    ++m_row;
-    m_index = 0;
-  }
-}
-
 }  // namespace xlswriter

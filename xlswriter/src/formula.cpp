@@ -88,18 +88,33 @@ void function_node_t::AppendTokens(std::vector<uint8_t>& out) const {
   Put16(out, m_func);
 }
 
+cellref_node_t::cellref_node_t(const cell_t& cell, cell_addr_mode_t mode, cell_op_class_t op_class)
+    : m_row(static_cast<uint16_t>(cell.GetRow())),
+      m_col(static_cast<uint16_t>(cell.GetCol())),
+      m_mode(mode),
+      m_class(op_class) {}
+
 void cellref_node_t::AppendTokens(std::vector<uint8_t>& out) const {
   out.push_back(ClassedToken(kTokRef, m_class));
-  Put16(out, static_cast<uint16_t>(m_cell.GetRow()));
-  Put16(out, static_cast<uint16_t>(m_cell.GetCol() | (m_mode & kModeBits)));
+  Put16(out, m_row);
+  Put16(out, static_cast<uint16_t>(m_col | (m_mode & kModeBits)));
 }
+
+area_node_t::area_node_t(const cell_t& first, const cell_t& last, cell_addr_mode_t mode,
+                         cell_op_class_t op_class)
+    : m_row1(static_cast<uint16_t>(first.GetRow())),
+      m_col1(static_cast<uint16_t>(first.GetCol())),
+      m_row2(static_cast<uint16_t>(last.GetRow())),
+      m_col2(static_cast<uint16_t>(last.GetCol())),
+      m_mode(mode),
+      m_class(op_class) {}
 
 void area_node_t::AppendTokens(std::vector<uint8_t>& out) const {
   out.push_back(ClassedToken(kTokArea, m_class));
-  Put16(out, static_cast<uint16_t>(m_first.GetRow()));
-  Put16(out, static_cast<uint16_t>(m_last.GetRow()));
-  Put16(out, static_cast<uint16_t>(m_first.GetCol() | (m_mode & kModeBits)));
-  Put16(out, static_cast<uint16_t>(m_last.GetCol() | (m_mode & kModeBits)));
+  Put16(out, m_row1);
+  Put16(out, m_row2);
+  Put16(out, static_cast<uint16_t>(m_col1 | (m_mode & kModeBits)));
+  Put16(out, static_cast<uint16_t>(m_col2 | (m_mode & kModeBits)));
 }
 
 expression_node_t* expression_node_factory_t::f(expr_function_code_t func) {

@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "xlswriter/block_pool.h"
+#include "xlswriter/cell.h"
 
 namespace xlswriter {
-
-class cell_t;
 
 class cell_table {
  public:
@@ -36,9 +35,16 @@ class cell_table {
       value_type value;
       const value_type* operator->() const { return &value; }
     };
-    value_type operator*() const;
+    value_type operator*() const {
+      cell_t* cell = m_table->m_rows[m_row].cells[m_index];
+      return {static_cast<uint32_t>(m_row) * 256 + cell->GetCol(), cell};
+    }
     arrow operator->() const { return {**this}; }
-    const_iterator& operator++();
+    const_iterator& operator++() {
+      ++m_index;
+      SkipEmptyRows();
+      return *this;
+    }
     bool operator==(const const_iterator& o) const { return m_row == o.m_row && m_index == o.m_index; }
     bool operator!=(const const_iterator& o) const { return !(*this == o); }
 
@@ -46,7 +52,13 @@ class cell_table {
     friend class cell_table;
     const_iterator(const cell_table* table, size_t row, uint32_t index)
         : m_table(table), m_row(row), m_index(index) {}
-    void SkipEmptyRows();
+    void SkipEmptyRows() {
+      const auto& rows = m_table->m_rows;
+      while (m_row < rows.size() && m_index >= rows[m_row].count) {
+        ++m_row;
+        m_index = 0;
+      }
+    }
     const cell_table* m_table;
     size_t m_row;
     uint32_t m_index;
