@@ -31,6 +31,8 @@ bool XMLDepthWithin(const char* text, int maxDepth) {
 }
 
 bool ParseXMLText(TiXmlDocument& doc, const char* text, std::string& error) {
+  doc.Clear();
+  doc.ClearError();
   if (text == nullptr) text = "";
   if (!XMLDepthWithin(text, kMaxXMLDepth)) {
     error = "Elements nested too deeply";
