@@ -286,6 +286,7 @@ TEST(PSObject, HostileXMLIsRefusedAndChangesNothing) {
       "not xml at all",
       "<Day label='" + std::string(3 << 20, 'x'),  // oversized and unterminated
       std::string("<Day count='3'>\0</Day>", 22),
+      "<" + std::string(20, 'a') + "\xC6",  // a lead byte whose sequence the text cuts off
   };
   for (const std::string& xml : cases) {
     std::unique_ptr<Sample> s(Filled());
@@ -307,6 +308,15 @@ TEST(PSObject, OversizedValuesAreSkipped) {
   EXPECT_EQ(s->ratio, 0.1);
   EXPECT_EQ(s->mode, 12);
   EXPECT_EQ(s->when, 1451564130);
+}
+
+TEST(PSObject, TextIsMadeWellFormedUTF8BeforeParsing) {
+  EXPECT_EQ(WellFormedUTF8("a\xC3\xA9\xED\xB0\x80\xF0\x9F\x98\x80"), "a\xC3\xA9\xED\xB0\x80\xF0\x9F\x98\x80");
+  EXPECT_EQ(WellFormedUTF8("\xC6"), "\xEF\xBF\xBD");
+  EXPECT_EQ(WellFormedUTF8("\xE2\x82x\xFF\x80"), "\xEF\xBF\xBD\xEF\xBF\xBDx\xEF\xBF\xBD\xEF\xBF\xBD");
+  Sample s;
+  ASSERT_TRUE(s.SetXml("<Day label='caf\xE9 \xC3\xA9'/>"));
+  EXPECT_EQ(s.label, "caf\xEF\xBF\xBD \xC3\xA9");
 }
 
 TEST(PSObject, DepthCheck) {
