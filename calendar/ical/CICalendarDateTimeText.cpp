@@ -1,0 +1,122 @@
+// Text forms of a date-time, the current time, and the locale's clock.
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "CICalendarDateTime.h"
+#include "CICalendarManager.h"
+
+namespace iCal {
+
+namespace {
+
+// strtol of a copy of just the characters [from, from + n) of text.
+int32_t ReadField(const char* text, size_t from, size_t n) {
+  char buf[8] = {};
+  std::memcpy(buf, text + from, n);
+  return static_cast<int32_t>(std::strtol(buf, nullptr, 10));
+}
+
+}  // namespace
+
+cdstring CICalendarDateTime::GetText() const {
+  char buf[96];
+  size_t limit;
+  if (mDateOnly) {
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d", mYear, mMonth, mDay);
+    limit = 10;
+  } else if (mTimezone.GetUTC()) {
+    std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02dZ", mYear, mMonth, mDay, mHours, mMinutes, mSeconds);
+    limit = 18;
+  } else {
+    std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02d", mYear, mMonth, mDay, mHours, mMinutes, mSeconds);
+    limit = 17;
+  }
+  buf[limit] = 0;
+  return cdstring(buf);
+}
+
+void CICalendarDateTime::Parse(const cdstring& text) {
+  const char* s = text.c_str();
+  const size_t len = std::strlen(s);
+  if (len < 8) return;
+  mYear = ReadField(s, 0, 4);
+  mMonth = ReadField(s, 4, 2);
+  mDay = ReadField(s, 6, 2);
+  if (len >= 15 && s[8] == 'T') {
+    mHours = ReadField(s, 9, 2);
+    mMinutes = ReadField(s, 11, 2);
+    mSeconds = ReadField(s, 13, 2);
+    mDateOnly = false;
+    mTimezone.SetUTC(len > 15 && s[15] == 'Z');
+  } else {
+    mDateOnly = true;
+  }
+  mPosixValid = false;
+}
+
+cdstring CICalendarDateTime::GetTime(bool twelveHour) const {
+  char buf[33];
+  if (twelveHour) {
+    int hour = mHours % 12;
+    if (hour == 0) hour = 12;
+    std::snprintf(buf, sizeof buf, "%d:%02d %s", hour, mMinutes, mHours < 12 ? "AM" : "PM");
+  } else {
+    std::snprintf(buf, sizeof buf, "%02d:%02d", mHours, mMinutes);
+  }
+  return cdstring(buf);
+}
+
+CICalendarDateTime CICalendarDateTime::GetNowUTC() {
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  gmtime_r(&now, &t);
+  const CICalendarTimezone utc(true, cdstring());
+  return CICalendarDateTime(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, &utc);
+}
+
+CICalendarDateTime CICalendarDateTime::GetToday(const CICalendarTimezone* zone) {
+  const CICalendarTimezone z = zone != nullptr ? *zone : CICalendarManager::DefaultTimezone();
+  if (z.IsFloating()) {
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    return CICalendarDateTime(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, zone);
+  }
+  CICalendarDateTime n = GetNowUTC();
+  n.AdjustTimezone(z);
+  n.mDateOnly = true;  // the time fields stay until a later Normalise clears them
+  n.mPosixValid = false;
+  return n;
+}
+
+CICalendarDateTime CICalendarDateTime::GetNow(const CICalendarTimezone* zone) {
+  const CICalendarTimezone z = zone != nullptr ? *zone : CICalendarManager::DefaultTimezone();
+  if (z.IsFloating()) {
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    return CICalendarDateTime(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, zone);
+  }
+  CICalendarDateTime n = GetNowUTC();
+  n.AdjustTimezone(z);
+  return n;
+}
+
+bool Is24HourClock() {
+  // Asked once: the user locale's time format, as the run-time library reports it.
+  static const bool sAnswer = [] {
+    locale_t user = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(nullptr));
+    const char* format = user != static_cast<locale_t>(nullptr) ? nl_langinfo_l(T_FMT, user) : nl_langinfo(T_FMT);
+    const bool has24 = format != nullptr && std::strchr(format, 'H') != nullptr;
+    if (user != static_cast<locale_t>(nullptr)) freelocale(user);
+    return has24;
+  }();
+  return sAnswer;
+}
+
+}  // namespace iCal

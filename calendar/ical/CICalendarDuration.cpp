@@ -1,0 +1,113 @@
+#include "CICalendarDuration.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+
+#include "CICalendarUtils.h"
+
+namespace iCal {
+
+namespace {
+
+constexpr int64_t kWeek = 7 * 86400;
+
+// Reads an unsigned decimal like strtoul; false when the number is out of range. A place
+// without digits reads as 0 and leaves the cursor where it was.
+bool ReadCount(const char*& p, int32_t& out) {
+  errno = 0;
+  char* end = nullptr;
+  const unsigned long long v = std::strtoull(p, &end, 10);
+  // Counts are 32-bit magnitudes: anything larger (a wrapped minus sign included) is out of range.
+  if (errno == ERANGE || v > 0x7FFFFFFFull) return false;
+  out = static_cast<int32_t>(v);
+  p = end;
+  return true;
+}
+
+}  // namespace
+
+void CICalendarDuration::SetDuration(int64_t seconds) {
+  mForward = seconds >= 0;
+  // The magnitude of INT64_MIN does not fit; one second less makes no practical difference.
+  const int64_t a = seconds >= 0 ? seconds : (seconds == INT64_MIN ? INT64_MAX : -seconds);
+  if (a % kWeek == 0) {
+    mWeeks = ClampToInt32(a / kWeek);
+    mDays = mHours = mMinutes = mSeconds = 0;
+  } else {
+    mWeeks = 0;
+    mSeconds = static_cast<int32_t>(a % 60);
+    mMinutes = static_cast<int32_t>((a / 60) % 60);
+    mHours = static_cast<int32_t>((a / 3600) % 24);
+    mDays = ClampToInt32(a / 86400);
+  }
+}
+
+int64_t CICalendarDuration::GetTotalSeconds() const {
+  const int64_t total = (((int64_t(mWeeks) * 7 + mDays) * 24 + mHours) * 60 + mMinutes) * 60 + mSeconds;
+  return mForward ? total : -total;
+}
+
+void CICalendarDuration::Parse(const cdstring& text) {
+  const char* p = text.c_str();
+  mForward = true;
+  if (*p == '-') {
+    mForward = false;
+    ++p;
+  } else if (*p == '+') {
+    ++p;
+  }
+  if (*p != 'P') return;
+  ++p;
+  int32_t n = 0;
+  if (*p != 'T') {
+    if (!ReadCount(p, n)) return;
+    if (*p == 'W') {
+      mWeeks = n;
+      return;
+    }
+    if (*p != 'D') return;
+    mDays = n;
+    ++p;
+    if (*p != 'T') return;
+  }
+  ++p;  // the 'T'
+  if (!ReadCount(p, n)) return;
+  if (*p == 'H') {
+    mHours = n;
+    if (*++p == 0) return;
+    if (!ReadCount(p, n)) return;
+  }
+  if (*p == 'M') {
+    mMinutes = n;
+    if (*++p == 0) return;
+    if (!ReadCount(p, n)) return;
+  }
+  if (*p == 'S') mSeconds = n;
+}
+
+void CICalendarDuration::Generate(std::ostream& os) const {
+  if (!mForward && (mWeeks != 0 || mDays != 0 || mHours != 0 || mMinutes != 0 || mSeconds != 0)) os << '-';
+  os << 'P';
+  if (mWeeks != 0) {
+    os << mWeeks << 'W';
+    return;
+  }
+  if (mDays != 0) os << mDays << 'D';
+  if (mHours == 0 && mMinutes == 0 && mSeconds == 0) {
+    if (mDays == 0) os << "T0S";
+    return;
+  }
+  os << 'T';
+  if (mHours != 0) os << mHours << 'H';
+  if (mMinutes != 0 || (mHours != 0 && mSeconds != 0)) os << mMinutes << 'M';
+  if (mSeconds != 0) os << mSeconds << 'S';
+}
+
+cdstring CICalendarDuration::GetText() const {
+  std::ostringstream os;
+  Generate(os);
+  return cdstring(os.str().c_str());
+}
+
+}  // namespace iCal

@@ -1,0 +1,161 @@
+// iCal::CICalendarRecurrence: one recurrence rule (RRULE or EXRULE), read from and written as
+// RRULE text, with the cache of its last expansion.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+#include "CICalendarDateTime.h"
+#include "CICalendarPeriod.h"
+#include "cdstring.h"
+
+namespace iCal {
+
+enum RecurrenceFrequency : int32_t {
+  eRecurrence_SECONDLY = 0,
+  eRecurrence_MINUTELY = 1,
+  eRecurrence_HOURLY = 2,
+  eRecurrence_DAILY = 3,
+  eRecurrence_WEEKLY = 4,
+  eRecurrence_MONTHLY = 5,
+  eRecurrence_YEARLY = 6,
+};
+
+enum RecurrenceWeekday : int32_t {
+  eRecurrence_WEEKDAY_SU = 0,
+  eRecurrence_WEEKDAY_MO = 1,
+  eRecurrence_WEEKDAY_TU = 2,
+  eRecurrence_WEEKDAY_WE = 3,
+  eRecurrence_WEEKDAY_TH = 4,
+  eRecurrence_WEEKDAY_FR = 5,
+  eRecurrence_WEEKDAY_SA = 6,
+};
+
+using CICalendarDateTimeList = std::vector<CICalendarDateTime>;
+
+class CICalendarRecurrence {
+ public:
+  // A BYDAY element: ordinal (0 for every such weekday) and weekday.
+  using WeekdayNum = std::pair<int32_t, RecurrenceWeekday>;
+
+  // Upper bounds that keep every expansion finite and its memory bounded, whatever the rule
+  // and range: instances kept per generation, frequency steps per generation, candidates per
+  // step. A generation that reaches one stops there, as if at the range end.
+  static constexpr size_t kMaxInstances = 200000;
+  static constexpr size_t kMaxSteps = 2000000;
+  static constexpr size_t kMaxCandidates = 20000;
+
+  CICalendarRecurrence() { Clear(); }
+  CICalendarRecurrence(const CICalendarRecurrence&) = default;
+  CICalendarRecurrence& operator=(const CICalendarRecurrence&) = default;
+  virtual ~CICalendarRecurrence() = default;
+
+  // Yearly, interval 1, no COUNT or UNTIL, no BY parts, week start MO, cache dropped.
+  void Clear();
+  // Replaces the rule by the rule of the RRULE text; reading stops at what it cannot read.
+  void Parse(const cdstring& text);
+  // Writes the rule as RRULE text, without a line end.
+  void Generate(std::ostream& os) const;
+  cdstring GetText() const;
+
+  // Appends to out the instances i with range start <= i < range end (see the source).
+  void Expand(const CICalendarDateTime& start, const CICalendarPeriod& range, CICalendarDateTimeList& out);
+  // The two generation paths: append instances from start up to (excluding) upto; true when
+  // the rule ran out (COUNT reached or an instance beyond UNTIL).
+  bool SimpleExpand(const CICalendarDateTime& start, const CICalendarDateTime& upto, CICalendarDateTimeList& items);
+  bool ComplexExpand(const CICalendarDateTime& start, const CICalendarDateTime& upto, CICalendarDateTimeList& items);
+
+  // A rule with all nine BY lists empty.
+  bool IsSimpleRule() const;
+
+  // Candidate-set builders, one per frequency, and their steps.
+  void GenerateYearlySet(const CICalendarDateTime& anchor, CICalendarDateTimeList& items) const;
+  void GenerateMonthlySet(const CICalendarDateTime& anchor, CICalendarDateTimeList& items) const;
+  void GenerateWeeklySet(const CICalendarDateTime& anchor, CICalendarDateTimeList& items) const;
+  void GenerateDailySet(const CICalendarDateTime& anchor, CICalendarDateTimeList& items) const;
+  void GenerateHourlySet(const CICalendarDateTime& anchor, CICalendarDateTimeList& items) const;
+  void GenerateMinutelySet(const CICalendarDateTime& anchor, CICalendarDateTimeList& items) const;
+  void GenerateSecondlySet(const CICalendarDateTime& anchor, CICalendarDateTimeList& items) const;
+  // The builder of the rule's frequency.
+  void GenerateSet(const CICalendarDateTime& anchor, CICalendarDateTimeList& items) const;
+
+  void ByMonthExpand(CICalendarDateTimeList& items) const;
+  void ByWeekNoExpand(CICalendarDateTimeList& items) const;
+  void ByYearDayExpand(CICalendarDateTimeList& items) const;
+  void ByMonthDayExpand(CICalendarDateTimeList& items) const;
+  void ByDayExpandYearly(CICalendarDateTimeList& items) const;
+  void ByDayExpandMonthly(CICalendarDateTimeList& items) const;
+  void ByDayExpandWeekly(CICalendarDateTimeList& items) const;
+  void ByHourExpand(CICalendarDateTimeList& items) const;
+  void ByMinuteExpand(CICalendarDateTimeList& items) const;
+  void BySecondExpand(CICalendarDateTimeList& items) const;
+
+  void ByMonthLimit(CICalendarDateTimeList& items) const;
+  void ByWeekNoLimit(CICalendarDateTimeList& items) const;
+  void ByMonthDayLimit(CICalendarDateTimeList& items) const;
+  void ByDayLimit(CICalendarDateTimeList& items) const;
+  void ByHourLimit(CICalendarDateTimeList& items) const;
+  void ByMinuteLimit(CICalendarDateTimeList& items) const;
+  void BySecondLimit(CICalendarDateTimeList& items) const;
+  void BySetPosLimit(CICalendarDateTimeList& items) const;
+
+  // Rule fields.
+  RecurrenceFrequency GetFreq() const { return mFreq; }
+  void SetFreq(RecurrenceFrequency freq) { mFreq = freq; ClearCache(); }
+  bool GetUseUntil() const { return mUseUntil; }
+  const CICalendarDateTime& GetUntil() const { return mUntil; }
+  void SetUntil(const CICalendarDateTime& until) { mUseUntil = true; mUseCount = false; mUntil = until; ClearCache(); }
+  bool GetUseCount() const { return mUseCount; }
+  int32_t GetCount() const { return mCount; }
+  void SetCount(int32_t count) { mUseCount = true; mUseUntil = false; mCount = count < 1 ? 1 : count; ClearCache(); }
+  int32_t GetInterval() const { return mInterval; }
+  void SetInterval(int32_t interval) { mInterval = interval < 1 ? 1 : interval; ClearCache(); }
+  const std::vector<int32_t>& GetBySeconds() const { return mBySeconds; }
+  const std::vector<int32_t>& GetByMinutes() const { return mByMinutes; }
+  const std::vector<int32_t>& GetByHours() const { return mByHours; }
+  const std::vector<WeekdayNum>& GetByDay() const { return mByDay; }
+  const std::vector<int32_t>& GetByMonthDay() const { return mByMonthDay; }
+  const std::vector<int32_t>& GetByYearDay() const { return mByYearDay; }
+  const std::vector<int32_t>& GetByWeekNo() const { return mByWeekNo; }
+  const std::vector<int32_t>& GetByMonth() const { return mByMonth; }
+  const std::vector<int32_t>& GetBySetPos() const { return mBySetPos; }
+  RecurrenceWeekday GetWeekStart() const { return mWeekstart; }
+
+  // Cache state.
+  bool IsCacheValid() const { return mCached; }
+  bool IsCacheComplete() const { return mFullyCached; }
+  const CICalendarDateTime& GetCacheStart() const { return mCacheStart; }
+  const CICalendarDateTime& GetCacheUpto() const { return mCacheUpto; }
+  const CICalendarDateTimeList& GetCachedItems() const { return mRecurrences; }
+
+ private:
+  void ClearCache();
+
+  RecurrenceFrequency mFreq = eRecurrence_YEARLY;
+  bool mUseUntil = false;
+  CICalendarDateTime mUntil;
+  bool mUseCount = false;
+  int32_t mCount = 0;
+  int32_t mInterval = 1;
+  std::vector<int32_t> mBySeconds;
+  std::vector<int32_t> mByMinutes;
+  std::vector<int32_t> mByHours;
+  std::vector<WeekdayNum> mByDay;
+  std::vector<int32_t> mByMonthDay;
+  std::vector<int32_t> mByYearDay;
+  std::vector<int32_t> mByWeekNo;
+  std::vector<int32_t> mByMonth;
+  std::vector<int32_t> mBySetPos;
+  RecurrenceWeekday mWeekstart = eRecurrence_WEEKDAY_MO;
+
+  bool mCached = false;
+  CICalendarDateTime mCacheStart;
+  CICalendarDateTime mCacheUpto;
+  bool mFullyCached = false;
+  CICalendarDateTimeList mRecurrences;
+  bool mCutShort = false;  // the last generation stopped at a limit of the class
+};
+
+}  // namespace iCal

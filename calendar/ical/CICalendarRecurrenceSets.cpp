@@ -1,0 +1,326 @@
+// Candidate sets of a recurrence rule: for each step of the expansion the anchor date-time is
+// turned into the date-times the rule yields for that step, by BY parts that expand the set
+// (every candidate times every value) or limit it, and BYSETPOS picking positions last.
+#include <algorithm>
+
+#include "CICalendarDateTimeSort.h"
+#include "CICalendarRecurrence.h"
+#include "CICalendarUtils.h"
+
+namespace iCal {
+
+namespace {
+
+int32_t Mod7(int64_t x) { return static_cast<int32_t>(FloorMod(x, 7)); }
+
+// A copy of c moved to a (possibly out-of-range) date, normalised; the time of day stays.
+CICalendarDateTime MovedTo(const CICalendarDateTime& c, int64_t year, int64_t month, int64_t day) {
+  CICalendarDateTime moved(c);
+  moved.SetWideFields(year, month, day, c.GetHours(), c.GetMinutes(), c.GetSeconds());
+  return moved;
+}
+
+// Replaces items by f(candidate, value, out) for each candidate and value in order; the set
+// never grows beyond the candidate limit.
+template <typename Values, typename F>
+void ExpandEach(CICalendarDateTimeList& items, const Values& values, F f) {
+  CICalendarDateTimeList expanded;
+  expanded.reserve(std::min(items.size() * values.size(), CICalendarRecurrence::kMaxCandidates));
+  for (const CICalendarDateTime& c : items)
+    for (const auto& v : values) {
+      if (expanded.size() >= CICalendarRecurrence::kMaxCandidates) break;
+      f(c, v, expanded);
+    }
+  items.swap(expanded);
+}
+
+// Keeps, in order, the candidates that match at least one value.
+template <typename Values, typename F>
+void LimitEach(CICalendarDateTimeList& items, const Values& values, F matches) {
+  CICalendarDateTimeList kept;
+  for (const CICalendarDateTime& c : items)
+    for (const auto& v : values)
+      if (matches(c, v)) {
+        kept.push_back(c);
+        break;
+      }
+  items.swap(kept);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Builders
+
+void CICalendarRecurrence::GenerateSet(const CICalendarDateTime& anchor, CICalendarDateTimeList& items) const {
+  switch (mFreq) {
+    case eRecurrence_YEARLY: GenerateYearlySet(anchor, items); break;
+    case eRecurrence_MONTHLY: GenerateMonthlySet(anchor, items); break;
+    case eRecurrence_WEEKLY: GenerateWeeklySet(anchor, items); break;
+    case eRecurrence_DAILY: GenerateDailySet(anchor, items); break;
+    case eRecurrence_HOURLY: GenerateHourlySet(anchor, items); break;
+    case eRecurrence_MINUTELY: GenerateMinutelySet(anchor, items); break;
+    case eRecurrence_SECONDLY: GenerateSecondlySet(anchor, items); break;
+  }
+}
+
+void CICalendarRecurrence::GenerateYearlySet(const CICalendarDateTime& anchor, CICalendarDateTimeList& items) const {
+  items.assign(1, anchor);
+  if (!mByMonth.empty()) ByMonthExpand(items);
+  if (!mByWeekNo.empty()) ByWeekNoExpand(items);
+  if (!mByYearDay.empty()) ByYearDayExpand(items);
+  if (!mByMonthDay.empty()) ByMonthDayExpand(items);
+  if (!mByDay.empty()) {
+    if (!mByYearDay.empty() || !mByMonthDay.empty()) {
+      ByDayLimit(items);
+      if (items.empty()) return;
+    } else if (!mByWeekNo.empty()) {
+      ByDayExpandWeekly(items);
+    } else if (!mByMonth.empty()) {
+      ByDayExpandMonthly(items);
+    } else {
+      ByDayExpandYearly(items);
+    }
+  }
+  if (!mByHours.empty()) ByHourExpand(items);
+  if (!mByMinutes.empty()) ByMinuteExpand(items);
+  if (!mBySeconds.empty()) BySecondExpand(items);
+  if (!mBySetPos.empty()) BySetPosLimit(items);
+}
+
+void CICalendarRecurrence::GenerateMonthlySet(const CICalendarDateTime& anchor, CICalendarDateTimeList& items) const {
+  items.assign(1, anchor);
+  if (!mByMonth.empty()) {
+    ByMonthLimit(items);
+    if (items.empty()) return;
+  }
+  if (!mByMonthDay.empty()) ByMonthDayExpand(items);
+  if (!mByDay.empty()) {
+    if (!mByYearDay.empty() || !mByMonthDay.empty()) {
+      ByDayLimit(items);
+      if (items.empty()) return;
+    } else {
+      ByDayExpandMonthly(items);
+    }
+  }
+  if (!mByHours.empty()) ByHourExpand(items);
+  if (!mByMinutes.empty()) ByMinuteExpand(items);
+  if (!mBySeconds.empty()) BySecondExpand(items);
+  if (!mBySetPos.empty()) BySetPosLimit(items);
+}
+
+void CICalendarRecurrence::GenerateWeeklySet(const CICalendarDateTime& anchor, CICalendarDateTimeList& items) const {
+  items.assign(1, anchor);
+  if (!mByMonth.empty()) {
+    ByMonthLimit(items);
+    if (items.empty()) return;
+  }
+  if (!mByWeekNo.empty()) {
+    ByWeekNoLimit(items);
+    if (items.empty()) return;
+  }
+  if (!mByDay.empty()) ByDayExpandWeekly(items);
+  if (!mByHours.empty()) ByHourExpand(items);
+  if (!mByMinutes.empty()) ByMinuteExpand(items);
+  if (!mBySeconds.empty()) BySecondExpand(items);
+  if (!mBySetPos.empty()) BySetPosLimit(items);
+}
+
+// DAILY to SECONDLY: BY parts of the frequency and coarser limit, finer ones expand.
+void CICalendarRecurrence::GenerateDailySet(const CICalendarDateTime& anchor, CICalendarDateTimeList& items) const {
+  items.assign(1, anchor);
+  const auto limit = [&items](bool use, void (CICalendarRecurrence::*step)(CICalendarDateTimeList&) const,
+                              const CICalendarRecurrence* self) {
+    if (use) (self->*step)(items);
+    return !items.empty();
+  };
+  if (!limit(!mByMonth.empty(), &CICalendarRecurrence::ByMonthLimit, this)) return;
+  if (!limit(!mByWeekNo.empty(), &CICalendarRecurrence::ByWeekNoLimit, this)) return;
+  if (!limit(!mByMonthDay.empty(), &CICalendarRecurrence::ByMonthDayLimit, this)) return;
+  if (!limit(!mByDay.empty(), &CICalendarRecurrence::ByDayLimit, this)) return;
+  if (mFreq == eRecurrence_DAILY) {
+    if (!mByHours.empty()) ByHourExpand(items);
+  } else if (!limit(!mByHours.empty(), &CICalendarRecurrence::ByHourLimit, this)) {
+    return;
+  }
+  if (mFreq == eRecurrence_DAILY || mFreq == eRecurrence_HOURLY) {
+    if (!mByMinutes.empty()) ByMinuteExpand(items);
+  } else if (!limit(!mByMinutes.empty(), &CICalendarRecurrence::ByMinuteLimit, this)) {
+    return;
+  }
+  if (mFreq != eRecurrence_SECONDLY) {
+    if (!mBySeconds.empty()) BySecondExpand(items);
+  } else if (!limit(!mBySeconds.empty(), &CICalendarRecurrence::BySecondLimit, this)) {
+    return;
+  }
+  if (!mBySetPos.empty()) BySetPosLimit(items);
+}
+
+void CICalendarRecurrence::GenerateHourlySet(const CICalendarDateTime& anchor, CICalendarDateTimeList& items) const {
+  GenerateDailySet(anchor, items);
+}
+
+void CICalendarRecurrence::GenerateMinutelySet(const CICalendarDateTime& anchor, CICalendarDateTimeList& items) const {
+  GenerateDailySet(anchor, items);
+}
+
+void CICalendarRecurrence::GenerateSecondlySet(const CICalendarDateTime& anchor, CICalendarDateTimeList& items) const {
+  GenerateDailySet(anchor, items);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Expand steps
+
+void CICalendarRecurrence::ByMonthExpand(CICalendarDateTimeList& items) const {
+  ExpandEach(items, mByMonth, [](const CICalendarDateTime& c, int32_t v, CICalendarDateTimeList& out) {
+    out.push_back(c);
+    out.back().SetMonth(v);  // stored as given: 31 January with month 2 is 31 February
+  });
+}
+
+void CICalendarRecurrence::ByWeekNoExpand(CICalendarDateTimeList& items) const {
+  ExpandEach(items, mByWeekNo, [](const CICalendarDateTime& c, int32_t v, CICalendarDateTimeList& out) {
+    out.push_back(c);
+    out.back().SetWeekNo(v);
+  });
+}
+
+void CICalendarRecurrence::ByYearDayExpand(CICalendarDateTimeList& items) const {
+  ExpandEach(items, mByYearDay, [](const CICalendarDateTime& c, int32_t v, CICalendarDateTimeList& out) {
+    if (v > 0)
+      out.push_back(MovedTo(c, c.GetYear(), 1, v));
+    else if (v < 0)
+      out.push_back(MovedTo(c, int64_t(c.GetYear()) + 1, 1, int64_t(v) + 1));
+    else
+      out.push_back(c);
+  });
+}
+
+void CICalendarRecurrence::ByMonthDayExpand(CICalendarDateTimeList& items) const {
+  ExpandEach(items, mByMonthDay, [](const CICalendarDateTime& c, int32_t v, CICalendarDateTimeList& out) {
+    if (v > 0)
+      out.push_back(MovedTo(c, c.GetYear(), c.GetMonth(), v));
+    else if (v < 0)
+      out.push_back(MovedTo(c, c.GetYear(), int64_t(c.GetMonth()) + 1, int64_t(v) + 1));
+    else
+      out.push_back(c);
+  });
+}
+
+void CICalendarRecurrence::ByDayExpandYearly(CICalendarDateTimeList& items) const {
+  ExpandEach(items, mByDay, [](const CICalendarDateTime& c, const WeekdayNum& wd, CICalendarDateTimeList& out) {
+    if (wd.first == 0) {
+      const int32_t first = Mod7(int64_t(wd.second) - DayOfWeekOf(c.GetYear(), 1, 1));
+      for (int64_t k = 1; k <= 53; ++k) {
+        CICalendarDateTime d = MovedTo(c, c.GetYear(), 1, 1 + 7 * (k - 1) + first);
+        if (d.GetYear() != c.GetYear()) break;
+        out.push_back(d);
+      }
+    } else {
+      out.push_back(c);
+      out.back().SetDayOfWeekInYear(wd.first, wd.second);
+    }
+  });
+}
+
+void CICalendarRecurrence::ByDayExpandMonthly(CICalendarDateTimeList& items) const {
+  ExpandEach(items, mByDay, [](const CICalendarDateTime& c, const WeekdayNum& wd, CICalendarDateTimeList& out) {
+    const int32_t first = Mod7(int64_t(wd.second) - DayOfWeekOf(c.GetYear(), c.GetMonth(), 1));
+    if (wd.first == 0) {
+      for (int64_t k = 1; k <= 5; ++k) {
+        CICalendarDateTime d = MovedTo(c, c.GetYear(), c.GetMonth(), 1 + 7 * (k - 1) + first);
+        if (d.GetMonth() != c.GetMonth()) break;
+        out.push_back(d);
+      }
+    } else if (wd.first > 0) {
+      out.push_back(MovedTo(c, c.GetYear(), c.GetMonth(), 1 + 7 * (int64_t(wd.first) - 1) + first));
+    } else {
+      out.push_back(c);
+      out.back().SetDayOfWeekInMonth(wd.first, wd.second);
+    }
+  });
+}
+
+void CICalendarRecurrence::ByDayExpandWeekly(CICalendarDateTimeList& items) const {
+  const int32_t weekStart = mWeekstart;
+  ExpandEach(items, mByDay, [weekStart](const CICalendarDateTime& c, const WeekdayNum& wd, CICalendarDateTimeList& out) {
+    if (wd.first != 0) return;
+    int64_t d1 = int64_t(weekStart) - c.GetDayOfWeek();
+    if (d1 > 0) d1 -= 7;
+    const int64_t d2 = Mod7(int64_t(wd.second) - weekStart);
+    out.push_back(MovedTo(c, c.GetYear(), c.GetMonth(), int64_t(c.GetDay()) + d1 + d2));
+  });
+}
+
+void CICalendarRecurrence::ByHourExpand(CICalendarDateTimeList& items) const {
+  ExpandEach(items, mByHours, [](const CICalendarDateTime& c, int32_t v, CICalendarDateTimeList& out) {
+    out.push_back(c);
+    out.back().SetHours(v);
+  });
+}
+
+void CICalendarRecurrence::ByMinuteExpand(CICalendarDateTimeList& items) const {
+  ExpandEach(items, mByMinutes, [](const CICalendarDateTime& c, int32_t v, CICalendarDateTimeList& out) {
+    out.push_back(c);
+    out.back().SetMinutes(v);
+  });
+}
+
+void CICalendarRecurrence::BySecondExpand(CICalendarDateTimeList& items) const {
+  ExpandEach(items, mBySeconds, [](const CICalendarDateTime& c, int32_t v, CICalendarDateTimeList& out) {
+    out.push_back(c);
+    out.back().SetSeconds(v);
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Limit steps
+
+void CICalendarRecurrence::ByMonthLimit(CICalendarDateTimeList& items) const {
+  LimitEach(items, mByMonth, [](const CICalendarDateTime& c, int32_t v) { return c.GetMonth() == v; });
+}
+
+void CICalendarRecurrence::ByWeekNoLimit(CICalendarDateTimeList& items) const {
+  LimitEach(items, mByWeekNo, [](const CICalendarDateTime& c, int32_t v) { return v > 0 && c.GetWeekNo() == v; });
+}
+
+void CICalendarRecurrence::ByMonthDayLimit(CICalendarDateTimeList& items) const {
+  LimitEach(items, mByMonthDay, [](const CICalendarDateTime& c, int32_t v) {
+    if (v > 0) return c.GetDay() == v;
+    if (v < 0) return int64_t(c.GetDay()) == int64_t(DaysInMonth(c.GetMonth(), c.GetYear())) + v + 1;
+    return false;
+  });
+}
+
+void CICalendarRecurrence::ByDayLimit(CICalendarDateTimeList& items) const {
+  LimitEach(items, mByDay, [](const CICalendarDateTime& c, const WeekdayNum& wd) {
+    return c.IsDayOfWeekInMonth(wd.first, wd.second);
+  });
+}
+
+void CICalendarRecurrence::ByHourLimit(CICalendarDateTimeList& items) const {
+  LimitEach(items, mByHours, [](const CICalendarDateTime& c, int32_t v) { return c.GetHours() == v; });
+}
+
+void CICalendarRecurrence::ByMinuteLimit(CICalendarDateTimeList& items) const {
+  LimitEach(items, mByMinutes, [](const CICalendarDateTime& c, int32_t v) { return c.GetMinutes() == v; });
+}
+
+void CICalendarRecurrence::BySecondLimit(CICalendarDateTimeList& items) const {
+  LimitEach(items, mBySeconds, [](const CICalendarDateTime& c, int32_t v) { return c.GetSeconds() == v; });
+}
+
+void CICalendarRecurrence::BySetPosLimit(CICalendarDateTimeList& items) const {
+  SortDateTimes(items);
+  const int64_t size = static_cast<int64_t>(items.size());
+  CICalendarDateTimeList picked;
+  for (int32_t p : mBySetPos) {
+    if (p > 0 && p <= size)
+      picked.push_back(items[static_cast<size_t>(p - 1)]);
+    else if (p < 0 && -int64_t(p) <= size)
+      picked.push_back(items[static_cast<size_t>(size + p)]);
+  }
+  items.swap(picked);
+}
+
+}  // namespace iCal

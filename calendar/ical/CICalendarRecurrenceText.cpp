@@ -1,0 +1,218 @@
+// RRULE text of a recurrence rule: reading and writing.
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <sstream>
+
+#include "CICalendarRecurrence.h"
+#include "cstringutils.h"
+
+namespace iCal {
+
+namespace {
+
+const char* const kFrequencies[] = {"SECONDLY", "MINUTELY", "HOURLY", "DAILY", "WEEKLY", "MONTHLY", "YEARLY", nullptr};
+const char* const kWeekdays[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA", nullptr};
+
+enum Part { eUntil, eCount, eInterval, eBySecond, eByMinute, eByHour, eByDay, eByMonthDay, eByYearDay, eByWeekNo,
+            eByMonth, eBySetPos, eWkst };
+const char* const kParts[] = {"UNTIL=",     "COUNT=",     "INTERVAL=", "BYSECOND=", "BYMINUTE=",
+                              "BYHOUR=",    "BYDAY=",     "BYMONTHDAY=", "BYYEARDAY=", "BYWEEKNO=",
+                              "BYMONTH=",   "BYSETPOS=",  "WKST=",     nullptr};
+
+struct TokenDeleter {
+  void operator()(char* p) const { delete[] p; }
+};
+using Token = std::unique_ptr<char, TokenDeleter>;
+
+// A decimal like strtol; false when it lies outside 32 bits. No digits read as 0.
+bool ReadNumber(const char*& p, int32_t& out) {
+  errno = 0;
+  char* end = nullptr;
+  const long v = std::strtol(p, &end, 10);
+  if (errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
+  out = static_cast<int32_t>(v);
+  p = end;
+  return true;
+}
+
+// COUNT and INTERVAL: a number below 1 becomes 1; one beyond 32 bits is the largest count.
+int32_t ReadPositive(const char* p) {
+  errno = 0;
+  const long v = std::strtol(p, nullptr, 10);
+  if (v > INT32_MAX || (errno == ERANGE && v > 0)) return INT32_MAX;
+  return v < 1 ? 1 : static_cast<int32_t>(v);
+}
+
+void ReadNumberList(const char* p, std::vector<int32_t>& list) {
+  while (true) {
+    int32_t n = 0;
+    if (!ReadNumber(p, n)) return;
+    list.push_back(n);
+    if (*p != ',') return;
+    ++p;
+  }
+}
+
+void ReadWeekdayList(const char* p, std::vector<CICalendarRecurrence::WeekdayNum>& list) {
+  while (true) {
+    int32_t ordinal = 0;
+    if ((*p >= '0' && *p <= '9') || *p == '+' || *p == '-') {
+      if (!ReadNumber(p, ordinal)) return;
+    }
+    if (p[0] == 0 || p[1] == 0) return;
+    const char code[3] = {p[0], p[1], 0};
+    const int32_t weekday = strlistindex(code, kWeekdays);
+    if (weekday < 0) return;
+    list.emplace_back(ordinal, static_cast<RecurrenceWeekday>(weekday));
+    p += 2;
+    if (*p != ',') return;
+    ++p;
+  }
+}
+
+void WriteList(std::ostream& os, const char* name, const std::vector<int32_t>& list) {
+  if (list.empty()) return;
+  os << ';' << name;
+  for (size_t i = 0; i < list.size(); ++i) os << (i != 0 ? "," : "") << list[i];
+}
+
+}  // namespace
+
+void CICalendarRecurrence::Clear() {
+  mFreq = eRecurrence_YEARLY;
+  mUseCount = false;
+  mCount = 0;
+  mUseUntil = false;
+  mInterval = 1;
+  mBySeconds.clear();
+  mByMinutes.clear();
+  mByHours.clear();
+  mByDay.clear();
+  mByMonthDay.clear();
+  mByYearDay.clear();
+  mByWeekNo.clear();
+  mByMonth.clear();
+  mBySetPos.clear();
+  mWeekstart = eRecurrence_WEEKDAY_MO;
+  ClearCache();
+}
+
+void CICalendarRecurrence::ClearCache() {
+  mCached = false;
+  mFullyCached = false;
+  mRecurrences.clear();
+}
+
+void CICalendarRecurrence::Parse(const cdstring& text) {
+  Clear();
+  const size_t len = static_cast<size_t>(text.length());
+  std::unique_ptr<char[]> buffer(new char[len + 1]);
+  std::memcpy(buffer.get(), text.c_str(), len + 1);
+  char* cursor = buffer.get();
+
+  auto next = [&cursor]() {
+    Token token(strquotedtoken(&cursor, ";"));
+    if (token && *cursor == ';') ++cursor;
+    return token;
+  };
+
+  Token first = next();
+  if (!first || std::strncmp(first.get(), "FREQ=", 5) != 0) return;
+  const int32_t freq = strlistindex(first.get() + 5, kFrequencies);
+  if (freq < 0) return;
+  mFreq = static_cast<RecurrenceFrequency>(freq);
+
+  while (true) {
+    Token token = next();
+    if (!token) return;
+    const int32_t part = strlistprefixindex(token.get(), kParts);
+    if (part < 0) return;
+    const char* value = std::strchr(token.get(), '=') + 1;
+    auto numberList = [&](std::vector<int32_t>& list) {
+      if (!list.empty()) return false;  // a BY part given twice ends the reading
+      ReadNumberList(value, list);
+      return true;
+    };
+    bool goOn = true;
+    switch (part) {
+      case eUntil:
+        if (mUseCount) return;
+        mUseUntil = true;
+        if (std::strlen(value) >= 8) mUntil.Parse(cdstring(value));
+        break;
+      case eCount:
+        if (mUseUntil) return;
+        mUseCount = true;
+        mCount = ReadPositive(value);
+        break;
+      case eInterval:
+        mInterval = ReadPositive(value);
+        break;
+      case eBySecond: goOn = numberList(mBySeconds); break;
+      case eByMinute: goOn = numberList(mByMinutes); break;
+      case eByHour: goOn = numberList(mByHours); break;
+      case eByMonthDay: goOn = numberList(mByMonthDay); break;
+      case eByYearDay: goOn = numberList(mByYearDay); break;
+      case eByWeekNo: goOn = numberList(mByWeekNo); break;
+      case eByMonth: goOn = numberList(mByMonth); break;
+      case eBySetPos: goOn = numberList(mBySetPos); break;
+      case eByDay:
+        if (!mByDay.empty()) return;
+        ReadWeekdayList(value, mByDay);
+        break;
+      case eWkst: {
+        const int32_t weekday = strlistindex(value, kWeekdays);
+        if (weekday < 0) return;
+        mWeekstart = static_cast<RecurrenceWeekday>(weekday);
+        break;
+      }
+      default:
+        return;
+    }
+    if (!goOn) return;
+  }
+}
+
+void CICalendarRecurrence::Generate(std::ostream& os) const {
+  os << "FREQ=" << kFrequencies[mFreq];
+  if (mUseCount) {
+    os << ";COUNT=" << mCount;
+  } else if (mUseUntil) {
+    const cdstring until = mUntil.GetText();
+    os << ";UNTIL=" << until.c_str();
+  }
+  if (mInterval > 1) os << ";INTERVAL=" << mInterval;
+  WriteList(os, "BYSECOND=", mBySeconds);
+  WriteList(os, "BYMINUTE=", mByMinutes);
+  WriteList(os, "BYHOUR=", mByHours);
+  if (!mByDay.empty()) {
+    os << ";BYDAY=";
+    for (size_t i = 0; i < mByDay.size(); ++i) {
+      if (i != 0) os << ',';
+      if (mByDay[i].first != 0) os << mByDay[i].first;
+      os << kWeekdays[mByDay[i].second];
+    }
+  }
+  WriteList(os, "BYMONTHDAY=", mByMonthDay);
+  WriteList(os, "BYYEARDAY=", mByYearDay);
+  WriteList(os, "BYWEEKNO=", mByWeekNo);
+  WriteList(os, "BYMONTH=", mByMonth);
+  WriteList(os, "BYSETPOS=", mBySetPos);
+  if (mWeekstart != eRecurrence_WEEKDAY_MO) os << ";WKST=" << kWeekdays[mWeekstart];
+}
+
+cdstring CICalendarRecurrence::GetText() const {
+  std::ostringstream os;
+  Generate(os);
+  return cdstring(os.str().c_str());
+}
+
+bool CICalendarRecurrence::IsSimpleRule() const {
+  return mBySeconds.empty() && mByMinutes.empty() && mByHours.empty() && mByDay.empty() && mByMonthDay.empty() &&
+         mByYearDay.empty() && mByWeekNo.empty() && mByMonth.empty() && mBySetPos.empty();
+}
+
+}  // namespace iCal

@@ -1,0 +1,45 @@
+// Calendar rules of the engine: leap years (every fourth year up to 1752, Gregorian from 1753),
+// month lengths and the days before a month, plus the overflow-safe integer helpers that the
+// date arithmetic shares.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+namespace iCal {
+
+bool IsLeapYear(int32_t year);
+
+// Days of the month: month 0 gives 0; a month outside 1 to 12 counts as the month it
+// normalises to (13 is January of the next year), so no table is ever read out of range.
+int32_t DaysInMonth(int32_t month, int32_t year);
+
+// Days of the year before the 1st of the month: month 0 gives 0; a month outside 1 to 12 gives
+// the days from 1 January of the year to the 1st of the month it normalises to.
+int32_t DaysUptoMonth(int32_t month, int32_t year);
+
+// Days from 1 January 1970 to 1 January of year under IsLeapYear (exact for every year).
+int64_t DaysBeforeYear(int64_t year);
+bool IsLeapYearWide(int64_t year);
+
+// Days from 1 January 1970 to the date (month 1 to 12, any day) under IsLeapYear, and back.
+int64_t DaysFromCivil(int64_t year, int32_t month, int64_t day);
+void CivilFromDays(int64_t days, int64_t& year, int32_t& month, int64_t& day);
+
+// Days from 1970-01-01 as date-times count them: every fourth year is a leap year there (so
+// 1900 and 2100 are too), which is exact for the years 1901 to 2100 only.
+int64_t DaysSince1970Of(int32_t year, int32_t month, int64_t day);
+// 0 Sunday ... 6 Saturday, from that day count.
+int32_t DayOfWeekOf(int32_t year, int32_t month, int64_t day);
+
+// Division and remainder rounding toward minus infinity; the remainder lies in 0 to d - 1.
+inline int64_t FloorDiv(int64_t a, int64_t d) { return a / d - ((a % d != 0) && ((a < 0) != (d < 0))); }
+inline int64_t FloorMod(int64_t a, int64_t d) { return a - FloorDiv(a, d) * d; }
+
+inline int32_t ClampToInt32(int64_t v) {
+  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(v);
+}
+
+}  // namespace iCal

@@ -1,0 +1,77 @@
+#include "cstringutils.h"
+
+#include <cctype>
+#include <cstring>
+
+char* strduplicate(const char* s) {
+  if (s == nullptr || *s == 0) return nullptr;
+  const size_t n = std::strlen(s);
+  char* copy = new char[n + 1];
+  std::memcpy(copy, s, n + 1);
+  return copy;
+}
+
+char* strquotedtoken(char** cursor, const char* delimiters) {
+  if (delimiters == nullptr || cursor == nullptr || *cursor == nullptr) return nullptr;
+  char* p = *cursor;
+  while (*p == ' ') ++p;
+  if (*p == '"') {
+    // Unescape in place: a backslash takes the next character literally.
+    char* read = p + 1;
+    char* write = p + 1;
+    while (*read != 0 && *read != '"') {
+      if (*read == '\\') {
+        ++read;
+        if (*read == 0) return nullptr;  // a final backslash: no closing quote
+      }
+      *write++ = *read++;
+    }
+    if (*read != '"') return nullptr;  // no closing quote; the cursor stays
+    *write = 0;
+    *cursor = read + 1;
+    return strduplicate(p + 1);
+  }
+  // An unquoted token runs to the first delimiter, where the cursor stops.
+  const size_t len = std::strcspn(p, delimiters);
+  char* end = p + len;
+  char* token = nullptr;
+  if (len != 0) {
+    token = new char[len + 1];
+    std::memcpy(token, p, len);
+    token[len] = 0;
+  }
+  *cursor = end;
+  return token;
+}
+
+namespace {
+
+bool EqualIgnoringCase(const char* a, const char* b, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+    if (ca != cb) return false;
+    if (ca == 0) return true;
+  }
+  return true;
+}
+
+}  // namespace
+
+int32_t strlistindex(const char* s, const char* const* list) {
+  if (s == nullptr || list == nullptr) return -1;
+  const size_t n = std::strlen(s);
+  for (int32_t i = 0; list[i] != nullptr; ++i)
+    if (std::strlen(list[i]) == n && EqualIgnoringCase(s, list[i], n)) return i;
+  return -1;
+}
+
+int32_t strlistprefixindex(const char* s, const char* const* list) {
+  if (s == nullptr || list == nullptr) return -1;
+  const size_t n = std::strlen(s);
+  for (int32_t i = 0; list[i] != nullptr; ++i) {
+    const size_t len = std::strlen(list[i]);
+    if (len <= n && EqualIgnoringCase(s, list[i], len)) return i;
+  }
+  return -1;
+}

@@ -1,0 +1,18 @@
+// Small C-string helpers of the content-line and recurrence-rule readers.
+#pragma once
+
+#include <cstdint>
+
+// A new heap copy (delete[]) of s; null when s is null or empty.
+char* strduplicate(const char* s);
+
+// Reads the next token at *cursor, unescaping a double-quoted token in place. Returns a new heap
+// copy (delete[]) or null for an empty token; see the comments in the source for where the
+// cursor is left.
+char* strquotedtoken(char** cursor, const char* delimiters);
+
+// Index of the first list entry equal to s ignoring ASCII case; the list ends at a null entry.
+int32_t strlistindex(const char* s, const char* const* list);
+
+// Index of the first list entry that starts s, ignoring ASCII case.
+int32_t strlistprefixindex(const char* s, const char* const* list);

@@ -1,0 +1,192 @@
+#include "macos/CoreFoundation.h"
+
+#include <plist/plist.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+
+enum class CFKind : CFTypeID { Other = 1, String, URL, Data, Dictionary };
+
+struct __CFObject {
+  explicit __CFObject(CFKind k) : kind(k) {}
+  virtual ~__CFObject() = default;
+  CFKind kind;
+  mutable long references = 1;
+};
+
+struct __CFString : __CFObject {
+  explicit __CFString(std::string t) : __CFObject(CFKind::String), text(std::move(t)) {}
+  std::string text;  // UTF-8
+};
+
+struct __CFURL : __CFObject {
+  explicit __CFURL(std::string p) : __CFObject(CFKind::URL), path(std::move(p)) {}
+  std::string path;
+};
+
+struct __CFData : __CFObject {
+  explicit __CFData(std::string b) : __CFObject(CFKind::Data), bytes(std::move(b)) {}
+  std::string bytes;
+};
+
+struct __CFDictionary : __CFObject {
+  explicit __CFDictionary(plist_t n) : __CFObject(CFKind::Dictionary), node(n) {}
+  ~__CFDictionary() override {
+    for (auto& v : values) CFRelease(v.second);
+    plist_free(node);
+  }
+  plist_t node;
+  // Values handed out so far, owned by the dictionary.
+  mutable std::map<std::string, const __CFObject*> values;
+};
+
+namespace {
+
+std::u16string ToUTF16(const std::string& s) {
+  std::u16string out;
+  size_t i = 0;
+  while (i < s.size()) {
+    uint32_t c = static_cast<unsigned char>(s[i]);
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (extra) c &= (0x3F >> extra);
+    ++i;
+    for (int k = 0; k < extra && i < s.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      out += static_cast<char16_t>(0xD800 + (c >> 10));
+      out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(c);
+    }
+  }
+  return out;
+}
+
+const __CFObject* WrapNode(plist_t node) {
+  if (plist_get_node_type(node) == PLIST_STRING) {
+    char* text = nullptr;
+    plist_get_string_val(node, &text);
+    auto* s = new __CFString(text ? text : "");
+    free(text);
+    return s;
+  }
+  if (plist_get_node_type(node) == PLIST_DICT) return new __CFDictionary(plist_copy(node));
+  return new __CFObject(CFKind::Other);
+}
+
+}  // namespace
+
+namespace {
+const __CFObject* Obj(CFTypeRef object) { return static_cast<const __CFObject*>(object); }
+}  // namespace
+
+CFTypeRef CFRetain(CFTypeRef object) {
+  if (object) ++Obj(object)->references;
+  return object;
+}
+
+void CFRelease(CFTypeRef object) {
+  if (object && --Obj(object)->references == 0) delete Obj(object);
+}
+
+CFTypeID CFGetTypeID(CFTypeRef object) {
+  return object ? static_cast<CFTypeID>(Obj(object)->kind) : 0;
+}
+CFTypeID CFStringGetTypeID() { return static_cast<CFTypeID>(CFKind::String); }
+CFTypeID CFDictionaryGetTypeID() { return static_cast<CFTypeID>(CFKind::Dictionary); }
+CFTypeID CFDataGetTypeID() { return static_cast<CFTypeID>(CFKind::Data); }
+CFTypeID CFURLGetTypeID() { return static_cast<CFTypeID>(CFKind::URL); }
+
+CFStringRef CFStringCreateWithCString(CFAllocatorRef, const char* text, CFStringEncoding) {
+  return text ? new __CFString(text) : nullptr;
+}
+
+CFIndex CFStringGetLength(CFStringRef string) {
+  return string ? static_cast<CFIndex>(ToUTF16(string->text).size()) : 0;
+}
+
+Boolean CFStringGetCString(CFStringRef string, char* buffer, CFIndex bufferSize,
+                           CFStringEncoding encoding) {
+  if (!string || !buffer || bufferSize <= 0) return false;
+  if (encoding == kCFStringEncodingUnicode) {
+    std::u16string units = ToUTF16(string->text);
+    size_t bytes = (units.size() + 1) * sizeof(char16_t);
+    if (bytes > static_cast<size_t>(bufferSize)) return false;
+    std::memcpy(buffer, units.c_str(), bytes);
+    return true;
+  }
+  if (string->text.size() + 1 > static_cast<size_t>(bufferSize)) return false;
+  std::memcpy(buffer, string->text.c_str(), string->text.size() + 1);
+  return true;
+}
+
+CFURLRef CFURLCreateFromFileSystemRepresentation(CFAllocatorRef, const UInt8* path, CFIndex length,
+                                                 Boolean) {
+  if (!path || length < 0) return nullptr;
+  return new __CFURL(std::string(reinterpret_cast<const char*>(path), static_cast<size_t>(length)));
+}
+
+Boolean CFURLCreateDataAndPropertiesFromResource(CFAllocatorRef, CFURLRef url,
+                                                 CFDataRef* resourceData,
+                                                 CFDictionaryRef* properties, CFArrayRef,
+                                                 SInt32* errorCode) {
+  if (resourceData) *resourceData = nullptr;
+  if (properties) *properties = nullptr;
+  if (errorCode) *errorCode = 0;
+  if (!url) {
+    if (errorCode) *errorCode = kCFURLUnknownError;
+    return false;
+  }
+  std::ifstream in(url->path, std::ios::binary);
+  if (!in) {
+    if (errorCode) *errorCode = kCFURLResourceNotFoundError;
+    return false;
+  }
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    if (errorCode) *errorCode = kCFURLResourceAccessViolationError;
+    return false;
+  }
+  if (resourceData) *resourceData = new __CFData(std::move(bytes));
+  return true;
+}
+
+CFIndex CFDataGetLength(CFDataRef data) { return data ? static_cast<CFIndex>(data->bytes.size()) : 0; }
+const UInt8* CFDataGetBytePtr(CFDataRef data) {
+  return data ? reinterpret_cast<const UInt8*>(data->bytes.data()) : nullptr;
+}
+
+CFPropertyListRef CFPropertyListCreateFromXMLData(CFAllocatorRef, CFDataRef data, CFOptionFlags,
+                                                  CFStringRef* errorString) {
+  if (errorString) *errorString = nullptr;
+  plist_t root = nullptr;
+  if (data && !data->bytes.empty() && data->bytes.size() < 0x7FFFFFFF) {
+    plist_from_memory(data->bytes.data(), static_cast<uint32_t>(data->bytes.size()), &root);
+  }
+  if (!root) {
+    if (errorString) *errorString = new __CFString("the data is no property list");
+    return nullptr;
+  }
+  CFTypeRef result = WrapNode(root);
+  plist_free(root);
+  return result;
+}
+
+const void* CFDictionaryGetValue(CFDictionaryRef dictionary, const void* key) {
+  if (!dictionary || !key) return nullptr;
+  const auto* k = static_cast<const __CFObject*>(key);
+  if (k->kind != CFKind::String) return nullptr;
+  const std::string& name = static_cast<const __CFString*>(k)->text;
+  auto cached = dictionary->values.find(name);
+  if (cached != dictionary->values.end()) return cached->second;
+  plist_t item = plist_dict_get_item(dictionary->node, name.c_str());
+  if (!item) return nullptr;
+  const __CFObject* value = WrapNode(item);
+  dictionary->values[name] = value;
+  return value;
+}

@@ -1,1 +1,0 @@
-// CoreFoundation and CoreServices calls of the updater over libplist and POSIX processes.

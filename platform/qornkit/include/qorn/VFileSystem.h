@@ -1,0 +1,68 @@
+// Files and folders of the class library over POSIX. Operations return an error code and push
+// nothing: callers decide which error to report.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qorn/VError.h"
+#include "qorn/VFilePath.h"
+
+namespace qorn {
+
+// Copy option 4: a file already at the destination is replaced.
+constexpr int FCP_Overwrite = 4;
+
+// Called before a copy creates each file, folder or link (with its destination path); a
+// non-zero result stops the copy with that error.
+using CopyStepHook = std::function<VError(const VFilePath& destination)>;
+
+class VFile {
+ public:
+  explicit VFile(VFilePath path) : fPath(std::move(path)) {}
+  const VFilePath& GetPath() const { return fPath; }
+
+  bool Exists() const;  // a regular file, or a link to one
+  // Copies the content and the mode into a new file beside the destination, then renames it
+  // over the destination (which must not exist unless options hold FCP_Overwrite).
+  VError CopyTo(const VFilePath& destination, int options) const;
+  VError MAC_SetPermissions(uint32_t mode) const;
+  VError Delete() const;
+
+ private:
+  VFilePath fPath;
+};
+
+class VFolder {
+ public:
+  explicit VFolder(VFilePath path) : fPath(std::move(path)) {}
+  const VFilePath& GetPath() const { return fPath; }
+
+  bool Exists() const;  // a folder, or a link to one
+  // Creates the folder and its missing parents; the folders made are appended to created.
+  VError CreateRecursive(std::vector<VFilePath>* created = nullptr) const;
+  VError DeleteWithContents() const;
+  // Removes the folder only when it is empty.
+  VError DeleteIfEmpty() const;
+  // Copies the folder, its content, links and modes as a new folder at destination (which
+  // must not exist), calling the hook before each item it creates.
+  VError CopyTo(const VFilePath& destination, int options, const CopyStepHook& hook = {}) const;
+  // Moves the folder into the user's trash (the freedesktop trash of the home folder); across
+  // devices it is copied, then deleted.
+  VError MoveToTrash() const;
+
+ private:
+  VFilePath fPath;
+};
+
+// The existing path whose names match the given one without regard to case, the exact
+// spelling first; the path itself when nothing matches.
+VFilePath ResolvePathIgnoringCase(const VFilePath& path);
+
+// Copies one regular file's data and mode into a new file (never replacing one).
+VError CopyFileData(const std::string& source, const std::string& destination);
+
+}  // namespace qorn

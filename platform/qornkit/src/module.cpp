@@ -1,1 +1,0 @@
-// The updater's class library over std::filesystem and POSIX. Each family lives in its own file.

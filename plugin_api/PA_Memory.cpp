@@ -1,0 +1,110 @@
+#include "PA_Memory.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "HostCall.h"
+
+using namespace tkpa;
+
+namespace {
+
+// One call of the memory family: sub-operation in param1, handle in the handle field.
+HostCallBlock MemoryCall(HandleMemoryOp op, HostHandle handle, int64_t param2 = 0) {
+  HostCallBlock block;
+  ClearBlock(block);
+  block.param1 = op;
+  block.handle = handle;
+  block.param2 = param2;
+  CallHost(eHS_HandleMemory, block, ErrorRule::HostError);
+  return block;
+}
+
+int32_t TransferOut(HostHandle handle, void* buffer) {
+  HostCallBlock block;
+  ClearBlock(block);
+  block.param1 = eHT_ToUserData;
+  block.handle = handle;
+  block.param2 = 0;
+  block.param3 = PointerParam(buffer);
+  block.param4 = 0;
+  CallHost(eHS_HandleTransfer, block, ErrorRule::Untouched);
+  return static_cast<int32_t>(block.param4);
+}
+
+}  // namespace
+
+HostHandle PA_NewHandle(int32_t size) {
+  return static_cast<HostHandle>(MemoryCall(eHM_New, nullptr, size).handle);
+}
+
+void PA_DisposeHandle(HostHandle handle) {
+  if (handle == nullptr) {
+    sErrorCode = 0;
+    return;
+  }
+  MemoryCall(eHM_Dispose, handle);
+}
+
+bool PA_SetHandleSize(HostHandle handle, int32_t size) {
+  HostCallBlock block;
+  ClearBlock(block);
+  block.param1 = eHM_SetSize;
+  block.handle = handle;
+  block.param2 = size;
+  return CallHost(eHS_HandleMemory, block, ErrorRule::HostError) && block.error == 0;
+}
+
+int32_t PA_GetHandleSize(HostHandle handle) {
+  return static_cast<int32_t>(MemoryCall(eHM_GetSize, handle).param2);
+}
+
+char* PA_LockHandle(HostHandle handle) {
+  return ParamPointer<char>(MemoryCall(eHM_Lock, handle).param3);
+}
+
+int16_t PA_UnlockHandle(HostHandle handle) {
+  HostCallBlock block;
+  ClearBlock(block);
+  block.param1 = eHM_Unlock;
+  block.handle = handle;
+  if (!CallHost(eHS_HandleMemory, block, ErrorRule::HostError)) return sErrorCode;
+  return block.error;
+}
+
+uint8_t PA_GetHandleState(HostHandle handle) {
+  return static_cast<uint8_t>(MemoryCall(eHM_GetState, handle).param2 & 0xFF);
+}
+
+void PA_SetHandleState(HostHandle handle, uint8_t state) { MemoryCall(eHM_SetState, handle, state); }
+
+int32_t ToUserData(HostHandle handle, void* buffer, int32_t bufferSize) {
+  if (handle == nullptr) return 0;
+  if (buffer == nullptr) return TransferOut(handle, nullptr);
+  if (bufferSize <= 0) return 0;
+  // The host copies the handle's whole size: ask that size first so it never writes past the
+  // caller's buffer.
+  const int32_t size = TransferOut(handle, nullptr);
+  if (size <= 0) return 0;
+  if (size <= bufferSize) return std::min(std::max(TransferOut(handle, buffer), 0), size);
+  std::unique_ptr<char[]> scratch(new (std::nothrow) char[static_cast<size_t>(size)]);
+  if (!scratch) return 0;
+  const int32_t copied = std::min(std::max(TransferOut(handle, scratch.get()), 0), bufferSize);
+  std::memcpy(buffer, scratch.get(), static_cast<size_t>(copied));
+  return copied;
+}
+
+HostHandle FromUserData(const void* buffer, int32_t count) {
+  if (buffer == nullptr) return nullptr;
+  HostCallBlock block;
+  ClearBlock(block);
+  block.param1 = eHT_FromUserData;
+  block.handle = nullptr;
+  block.param2 = 0;
+  block.param3 = PointerParam(buffer);
+  block.param4 = count;
+  CallHost(eHS_HandleTransfer, block, ErrorRule::Untouched);
+  return static_cast<HostHandle>(block.handle);
+}

@@ -1,0 +1,27 @@
+// Relocatable host memory (selector -434) and the transfers between a handle and a plug-in
+// buffer (selector -424).
+#pragma once
+
+#include <cstdint>
+
+#include "PluginRecords.h"
+
+// Host-error rule.
+HostHandle PA_NewHandle(int32_t size);
+void PA_DisposeHandle(HostHandle handle);  // null: no host call, sErrorCode 0
+bool PA_SetHandleSize(HostHandle handle, int32_t size);
+int32_t PA_GetHandleSize(HostHandle handle);
+char* PA_LockHandle(HostHandle handle);
+int16_t PA_UnlockHandle(HostHandle handle);  // the call's error word
+uint8_t PA_GetHandleState(HostHandle handle);
+void PA_SetHandleState(HostHandle handle, uint8_t state);
+
+// Untouched rule.
+//
+// Copies the handle's bytes into buffer, never more than bufferSize bytes, and answers how many
+// were written. With a null buffer it answers the handle's byte count. A null handle answers 0
+// without a host call. A handle larger than the buffer is read whole into a scratch copy and
+// cut to the buffer.
+int32_t ToUserData(HostHandle handle, void* buffer, int32_t bufferSize);
+// A new handle holding a copy of count bytes; null without a host call for a null buffer.
+HostHandle FromUserData(const void* buffer, int32_t count);

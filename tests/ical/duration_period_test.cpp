@@ -1,0 +1,111 @@
+// Durations and periods: seconds to counts, DURATION and PERIOD text.
+#include <gtest/gtest.h>
+
+#include "CICalendarDuration.h"
+#include "CICalendarPeriod.h"
+#include "ical_test_support.h"
+
+namespace {
+
+using iCal::CICalendarDuration;
+using iCal::CICalendarPeriod;
+
+TEST(Duration, FromSeconds) {
+  const struct {
+    int64_t seconds;
+    bool forward;
+    int weeks, days, hours, minutes, secs;
+    const char* text;
+  } cases[] = {
+      {0, true, 0, 0, 0, 0, 0, "PT0S"},
+      {1209600, true, 2, 0, 0, 0, 0, "P2W"},
+      {1209601, true, 0, 14, 0, 0, 1, "P14DT1S"},
+      {-90061, false, 0, 1, 1, 1, 1, "-P1DT1H1M1S"},
+      {3605, true, 0, 0, 1, 0, 5, "PT1H0M5S"},
+      {300, true, 0, 0, 0, 5, 0, "PT5M"},
+      {86400, true, 0, 1, 0, 0, 0, "P1D"},
+      {-604800, false, 1, 0, 0, 0, 0, "-P1W"},
+  };
+  for (const auto& c : cases) {
+    CICalendarDuration d(c.seconds);
+    EXPECT_EQ(d.GetForward(), c.forward) << c.seconds;
+    EXPECT_EQ(d.GetWeeks(), c.weeks) << c.seconds;
+    EXPECT_EQ(d.GetDays(), c.days) << c.seconds;
+    EXPECT_EQ(d.GetHours(), c.hours) << c.seconds;
+    EXPECT_EQ(d.GetMinutes(), c.minutes) << c.seconds;
+    EXPECT_EQ(d.GetSeconds(), c.secs) << c.seconds;
+    EXPECT_EQ(d.GetTotalSeconds(), c.seconds);
+    EXPECT_STREQ(d.GetText().c_str(), c.text) << c.seconds;
+  }
+}
+
+TEST(Duration, Parse) {
+  const struct {
+    const char* text;
+    bool forward;
+    int weeks, days, hours, minutes, seconds;
+  } cases[] = {
+      {"P1DT12H", true, 0, 1, 12, 0, 0},
+      {"-P2W", false, 2, 0, 0, 0, 0},
+      {"+PT90M", true, 0, 0, 0, 90, 0},
+      {"1D", true, 0, 0, 0, 0, 0},
+      {"P1W2D", true, 1, 0, 0, 0, 0},
+      {"PT1H30M15S", true, 0, 0, 1, 30, 15},
+      {"PT15S", true, 0, 0, 0, 0, 15},
+      {"P2DT", true, 0, 2, 0, 0, 0},
+      {"P1D2H", true, 0, 1, 0, 0, 0},       // H without T: reading stops after D
+      {"PT5S3M", true, 0, 0, 0, 0, 5},      // out of order: what came before stays
+      {"P99999999999D", true, 0, 0, 0, 0, 0},  // out of range ends the reading
+      {"P-5D", true, 0, 0, 0, 0, 0},
+      {"", true, 0, 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    CICalendarDuration d;
+    d.Parse(c.text);
+    EXPECT_EQ(d.GetForward(), c.forward) << c.text;
+    EXPECT_EQ(d.GetWeeks(), c.weeks) << c.text;
+    EXPECT_EQ(d.GetDays(), c.days) << c.text;
+    EXPECT_EQ(d.GetHours(), c.hours) << c.text;
+    EXPECT_EQ(d.GetMinutes(), c.minutes) << c.text;
+    EXPECT_EQ(d.GetSeconds(), c.seconds) << c.text;
+  }
+}
+
+TEST(Duration, LargestCountsStayExact) {
+  CICalendarDuration d;
+  d.Parse("P2147483647W");
+  EXPECT_EQ(d.GetTotalSeconds(), int64_t(2147483647) * 604800);
+  d.Parse("-P2147483647W");
+  EXPECT_EQ(d.GetTotalSeconds(), -int64_t(2147483647) * 604800);
+}
+
+TEST(Period, StartAndDuration) {
+  CICalendarPeriod p;
+  p.Parse("19970101T180000Z/PT5H30M");
+  EXPECT_TRUE(p.GetStart().IsUTC());
+  EXPECT_EQ(p.GetStart().GetHours(), 18);
+  EXPECT_TRUE(p.GetUseDuration());
+  EXPECT_EQ(p.GetDuration().GetHours(), 5);
+  EXPECT_EQ(p.GetDuration().GetMinutes(), 30);
+  EXPECT_STREQ(p.GetEnd().GetText().c_str(), "19970101T233000Z");
+  EXPECT_STREQ(p.GetText().c_str(), "19970101T180000Z/PT5H30M");
+}
+
+TEST(Period, StartAndEnd) {
+  CICalendarPeriod p;
+  p.Parse("19970101T180000Z/19970102T070000Z");
+  EXPECT_FALSE(p.GetUseDuration());
+  EXPECT_EQ(p.GetDuration().GetTotalSeconds(), 46800);
+  EXPECT_EQ(p.GetDuration().GetDays(), 0);
+  EXPECT_EQ(p.GetDuration().GetHours(), 13);
+  EXPECT_STREQ(p.GetText().c_str(), "19970101T180000Z/19970102T070000Z");
+}
+
+TEST(Period, TextWithoutSlashChangesNothing) {
+  CICalendarPeriod p(icaltest::DT("20240101T100000"), icaltest::DT("20240101T120000"));
+  p.Parse("19970101T180000Z");
+  EXPECT_STREQ(p.GetText().c_str(), "20240101T100000/20240101T120000");
+  EXPECT_EQ(p.GetDuration().GetHours(), 2);
+}
+
+}  // namespace

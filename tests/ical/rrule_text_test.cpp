@@ -1,0 +1,84 @@
+// RRULE text in and out.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CICalendarRecurrence.h"
+#include "ical_test_support.h"
+
+namespace {
+
+using iCal::CICalendarRecurrence;
+using icaltest::Rule;
+
+TEST(RRuleText, RoundTrip) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"FREQ=WEEKLY;BYDAY=MO,WE,FR;COUNT=10", "FREQ=WEEKLY;COUNT=10;BYDAY=MO,WE,FR"},
+      {"FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU", "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10"},
+      {"freq=daily", "FREQ=YEARLY"},  // the part name is case-sensitive
+      {"COUNT=5;FREQ=DAILY", "FREQ=YEARLY"},
+      {"FREQ=DAILY ;COUNT=5", "FREQ=YEARLY"},
+      {"FREQ=daily;count=5", "FREQ=DAILY;COUNT=5"},
+      {"FREQ=DAILY;COUNT=3;UNTIL=20250101", "FREQ=DAILY;COUNT=3"},
+      {"FREQ=DAILY;UNTIL=20250101;COUNT=3", "FREQ=DAILY;UNTIL=20250101"},
+      {"FREQ=DAILY;UNTIL=20250101T120000Z", "FREQ=DAILY;UNTIL=20250101T120000Z"},
+      {"FREQ=MONTHLY;BYMONTHDAY=1;BYMONTHDAY=15", "FREQ=MONTHLY;BYMONTHDAY=1"},
+      {"FREQ=MONTHLY;BYMONTHDAY=1,x,15", "FREQ=MONTHLY;BYMONTHDAY=1,0"},
+      {"FREQ=DAILY;UNTIL=2025", "FREQ=DAILY;UNTIL=19700101T000000"},
+      {"FREQ=DAILY;COUNT=0", "FREQ=DAILY;COUNT=1"},
+      {"FREQ=DAILY;INTERVAL=-2", "FREQ=DAILY"},
+      {"FREQ=DAILY;X-NAME=1;INTERVAL=2", "FREQ=DAILY"},
+      {"FREQ=WEEKLY;WKST=SU", "FREQ=WEEKLY;WKST=SU"},
+      {"FREQ=WEEKLY;WKST=MO", "FREQ=WEEKLY"},
+      {"FREQ=WEEKLY;WKST=XX;INTERVAL=2", "FREQ=WEEKLY"},
+      {"FREQ=DAILY;BYDAY=+2TU", "FREQ=DAILY;BYDAY=2TU"},
+      {"FREQ=DAILY;BYDAY=MO,XX,TU", "FREQ=DAILY;BYDAY=MO"},
+      {"FREQ=DAILY;BYDAY=mo;INTERVAL=3", "FREQ=DAILY;INTERVAL=3;BYDAY=MO"},
+      {"FREQ=DAILY;INTERVAL=2;INTERVAL=4", "FREQ=DAILY;INTERVAL=4"},
+      {"FREQ=DAILY;BYMINUTE=99999999999,5", "FREQ=DAILY"},  // out of range ends the list
+      {"FREQ=DAILY;BYMINUTE=", "FREQ=DAILY;BYMINUTE=0"},
+      {"FREQ=DAILY;COUNT=99999999999", "FREQ=DAILY;COUNT=2147483647"},
+      {"FREQ=\"DAILY\";COUNT=2", "FREQ=YEARLY"},
+      {"\"FREQ=DAILY\";COUNT=2", "FREQ=DAILY;COUNT=2"},
+      {"FREQ=DAILY;;COUNT=2", "FREQ=DAILY"},  // an empty token ends the reading
+      {"", "FREQ=YEARLY"},
+      {"FREQ=SECONDLY;BYSECOND=0,30;BYMINUTE=1;BYHOUR=2;BYMONTHDAY=-1;BYYEARDAY=100;BYWEEKNO=-3;BYMONTH=13;BYSETPOS=-1,2",
+       "FREQ=SECONDLY;BYSECOND=0,30;BYMINUTE=1;BYHOUR=2;BYMONTHDAY=-1;BYYEARDAY=100;BYWEEKNO=-3;BYMONTH=13;BYSETPOS=-1,2"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(Rule(c.in).GetText().c_str(), c.out) << c.in;
+}
+
+TEST(RRuleText, ParsedFields) {
+  const CICalendarRecurrence r = Rule("FREQ=WEEKLY;BYDAY=MO,WE,FR;COUNT=10");
+  EXPECT_EQ(r.GetFreq(), iCal::eRecurrence_WEEKLY);
+  EXPECT_TRUE(r.GetUseCount());
+  EXPECT_EQ(r.GetCount(), 10);
+  ASSERT_EQ(r.GetByDay().size(), 3u);
+  EXPECT_EQ(r.GetByDay()[1], CICalendarRecurrence::WeekdayNum(0, iCal::eRecurrence_WEEKDAY_WE));
+
+  const CICalendarRecurrence cleared = Rule("garbage");
+  EXPECT_EQ(cleared.GetFreq(), iCal::eRecurrence_YEARLY);
+  EXPECT_EQ(cleared.GetInterval(), 1);
+  EXPECT_FALSE(cleared.GetUseCount());
+  EXPECT_FALSE(cleared.GetUseUntil());
+  EXPECT_TRUE(cleared.IsSimpleRule());
+
+  const CICalendarRecurrence until = Rule("FREQ=DAILY;UNTIL=2025");
+  EXPECT_TRUE(until.GetUseUntil());
+  EXPECT_STREQ(until.GetUntil().GetText().c_str(), "19700101T000000");
+}
+
+TEST(RRuleText, ParseDropsTheCache) {
+  CICalendarRecurrence r = Rule("FREQ=DAILY;COUNT=2");
+  iCal::CICalendarDateTimeList out;
+  r.Expand(icaltest::DT("20240101T000000"), icaltest::Range("20240101T000000", "20240201T000000"), out);
+  EXPECT_TRUE(r.IsCacheValid());
+  r.Parse("FREQ=DAILY;COUNT=2");
+  EXPECT_FALSE(r.IsCacheValid());
+  EXPECT_TRUE(r.GetCachedItems().empty());
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// cdstring, its line reader and the C-string helpers of the rule and content-line readers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "cdstring.h"
+#include "cstringutils.h"
+
+namespace {
+
+struct Owned {
+  explicit Owned(char* p) : ptr(p) {}
+  ~Owned() { delete[] ptr; }
+  char* ptr;
+};
+
+TEST(CdString, EmptyTextIsNull) {
+  const cdstring fromEmpty("");
+  EXPECT_EQ(fromEmpty.data(), nullptr);
+  EXPECT_EQ(fromEmpty.length(), 0u);
+  EXPECT_EQ(fromEmpty[0], 0);
+  EXPECT_TRUE(fromEmpty == "");
+  EXPECT_TRUE(fromEmpty == static_cast<const char*>(nullptr));
+  EXPECT_TRUE(fromEmpty < cdstring("a"));
+  EXPECT_FALSE(cdstring("a") < fromEmpty);
+
+  cdstring s("abc");
+  s = "";
+  EXPECT_EQ(s.data(), nullptr);
+  s.assign("xyz", 0);
+  EXPECT_EQ(s.data(), nullptr);
+}
+
+TEST(CdString, AssignAppendAndIndex) {
+  cdstring s;
+  s.assign("abcdef", 3);
+  EXPECT_STREQ(s.c_str(), "abc");
+  s.append("de\0fg", 5);  // stops at the 0 byte
+  EXPECT_STREQ(s.c_str(), "abcde");
+  s.append(nullptr);
+  s.append("x", 0);
+  EXPECT_STREQ(s.c_str(), "abcde");
+  EXPECT_EQ(s[4], 'e');
+  EXPECT_EQ(s[5], 0);
+  EXPECT_EQ(s[1000], 0);
+  s = s;  // self-assignment keeps the text
+  EXPECT_STREQ(s.c_str(), "abcde");
+  s.assign(s.c_str() + 2);  // assigning from its own text
+  EXPECT_STREQ(s.c_str(), "cde");
+}
+
+TEST(CdString, OrderIsUnsignedBytes) {
+  EXPECT_TRUE(cdstring("a") < cdstring("b"));
+  EXPECT_TRUE(cdstring("Z") < cdstring("a"));
+  EXPECT_TRUE(cdstring("ab") < cdstring("abc"));
+  EXPECT_TRUE(cdstring("z") < cdstring("\xC3\xA9"));  // bytes above 127 sort last
+}
+
+TEST(CdString, Find) {
+  const cdstring s("a;b");
+  EXPECT_EQ(s.find(';'), 1u);
+  EXPECT_EQ(s.find(';', 2), cdstring::npos);
+  EXPECT_EQ(s.find('A'), cdstring::npos);
+  EXPECT_EQ(cdstring().find('a'), cdstring::npos);
+  EXPECT_EQ(s.find_first_of(":;,", 0, 3), 1u);
+  EXPECT_EQ(cdstring("abc").find_first_of(":;,", 0, 3), cdstring::npos);
+  EXPECT_EQ(s.find_first_of(":;,", 0, 0), cdstring::npos);
+  EXPECT_EQ(s.find_first_of(nullptr, 0, 3), cdstring::npos);
+  EXPECT_EQ(s.find_first_of(":;,", 5, 3), cdstring::npos);
+}
+
+TEST(CdString, NormaliseLineEnds) {
+  cdstring s("a\r\nb\rc\n");
+  s.NormaliseLineEnds();
+  EXPECT_STREQ(s.c_str(), "a\nb\nc\n");
+  cdstring empty;
+  empty.NormaliseLineEnds();
+  EXPECT_EQ(empty.data(), nullptr);
+}
+
+TEST(CdString, MD5Hex) {
+  const struct {
+    const char* text;
+    const char* digest;
+  } cases[] = {
+      {"", "D41D8CD98F00B204E9800998ECF8427E"},
+      {"abc", "900150983CD24FB0D6963F7D28E17F72"},
+      {"message digest", "F96B697D7CB7938D525A2F31AAF161D0"},
+      {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+       "57EDF4A22BE3C955AC49DA2E2107B67A"},
+  };
+  for (const auto& c : cases) {
+    cdstring out;
+    cdstring(c.text).MD5Hex(out);
+    EXPECT_STREQ(out.c_str(), c.digest) << c.text;
+  }
+}
+
+TEST(CdString, GetlineEndsAndLongLines) {
+  std::istringstream in("one\r\ntwo\rthree");
+  cdstring line;
+  ASSERT_TRUE(getline(in, line));
+  EXPECT_STREQ(line.c_str(), "one");
+  ASSERT_TRUE(getline(in, line));
+  EXPECT_STREQ(line.c_str(), "two");
+  getline(in, line);
+  EXPECT_STREQ(line.c_str(), "three");
+  EXPECT_TRUE(in.eof());
+  EXPECT_FALSE(in.fail());
+
+  const std::string longLine(1500, 'x');
+  std::istringstream longIn(longLine + "\nnext");
+  getline(longIn, line);
+  EXPECT_EQ(std::string(line.c_str()), longLine);
+}
+
+TEST(CStringHelpers, Strduplicate) {
+  EXPECT_EQ(strduplicate(nullptr), nullptr);
+  EXPECT_EQ(strduplicate(""), nullptr);
+  Owned copy(strduplicate("abc"));
+  EXPECT_STREQ(copy.ptr, "abc");
+}
+
+TEST(CStringHelpers, QuotedToken) {
+  {
+    char text[] = "  \"a\\\"b\",c";
+    char* cursor = text;
+    Owned token(strquotedtoken(&cursor, ","));
+    EXPECT_STREQ(token.ptr, "a\"b");
+    EXPECT_EQ(*cursor, ',');
+  }
+  {
+    char text[] = "abc";
+    char* cursor = text;
+    Owned token(strquotedtoken(&cursor, ","));
+    EXPECT_STREQ(token.ptr, "abc");
+    EXPECT_EQ(*cursor, 0);
+  }
+  {
+    char text[] = ",abc";
+    char* cursor = text;
+    Owned token(strquotedtoken(&cursor, ","));
+    EXPECT_EQ(token.ptr, nullptr);
+    EXPECT_EQ(cursor, text);
+  }
+  {
+    char text[] = "\"unterminated\\";
+    char* cursor = text;
+    Owned token(strquotedtoken(&cursor, ","));
+    EXPECT_EQ(token.ptr, nullptr);
+    EXPECT_EQ(cursor, text);
+  }
+  char text[] = "abc";
+  char* cursor = text;
+  EXPECT_EQ(strquotedtoken(&cursor, nullptr), nullptr);
+}
+
+TEST(CStringHelpers, ListIndex) {
+  const char* const frequencies[] = {"DAILY", "WEEKLY", nullptr};
+  EXPECT_EQ(strlistindex("weekly", frequencies), 1);
+  EXPECT_EQ(strlistindex("week", frequencies), -1);
+  EXPECT_EQ(strlistindex(nullptr, frequencies), -1);
+  EXPECT_EQ(strlistindex("daily", nullptr), -1);
+  const char* const parts[] = {"BYMONTH=", "BYDAY=", nullptr};
+  EXPECT_EQ(strlistprefixindex("BYDAY=MO", parts), 1);
+  EXPECT_EQ(strlistprefixindex("byday=MO", parts), 1);
+  EXPECT_EQ(strlistprefixindex("BYDA", parts), -1);
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+// The updater's file operations. Every operation that the swap and the migration make on disk
+// goes through here and is counted, so that a test can make the k-th one fail.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "qorn/VError.h"
+#include "qorn/VFilePath.h"
+#include "qorn/VFileSystem.h"
+
+constexpr qorn::VError VE_FILEOPS_INJECTED_FAILURE = qorn::MakeError(qorn::Signature("qorn"), 699);
+
+namespace FileCopyUtils {
+
+// Test hooks: fail the k-th counted operation from now on (0 turns it off), read the count,
+// and pretend that the file system cannot exchange two names in one step.
+void SetFailingOperation(uint64_t k);
+uint64_t GetOperationCount();
+void ResetOperationCount();
+void SetExchangeAvailable(bool available);
+
+// Creates the folder and its missing parents (one operation per folder made); the folders
+// made are appended to created.
+qorn::VError MakeFolders(const qorn::VFilePath& folder, std::vector<qorn::VFilePath>* created);
+// Copies one file (one operation).
+qorn::VError CopyFile(const qorn::VFilePath& source, const qorn::VFilePath& destination, int options);
+// Copies a folder tree to a new folder (one operation per item created).
+qorn::VError CopyFolder(const qorn::VFilePath& source, const qorn::VFilePath& destination);
+// Renames; fails when something stands at the destination (one operation).
+qorn::VError RenameNoReplace(const qorn::VFilePath& from, const qorn::VFilePath& to);
+
+enum class ExchangeResult { kDone, kUnsupported, kFailed };
+// Swaps the names of two existing items in one step (one operation).
+ExchangeResult Exchange(const qorn::VFilePath& a, const qorn::VFilePath& b);
+// Deletes a folder with its content (one operation).
+qorn::VError DeleteFolder(const qorn::VFilePath& folder);
+// Deletes the folders (in reverse order) that are still empty.
+void DeleteEmptyFolders(const std::vector<qorn::VFilePath>& folders);
+
+}  // namespace FileCopyUtils
+
+// Copies a file, creating the destination's folder when missing. Returns 0, or the code it
+// pushed: the folder creation's code with "path", or ('UPTK', 8) with "srcPath" and "dstPath".
+qorn::VError RobustCopyFile(const qorn::VFilePath& source, const qorn::VFilePath& destination,
+                            int options);
+
+// Copies the content of the source folder into the destination folder (made when missing).
+bool RobustCopyFolderContent(const qorn::VFolder& source, const qorn::VFolder& destination, int options);
+bool RobustCopyFolderContent(const qorn::VFilePath& source, const qorn::VFilePath& destination,
+                             int options);
+
+// The first file (not folder) of the folder whose extension equals ext without regard to case.
+qorn::VError FindFileByExt(const qorn::VFolder& folder, const qorn::VString& ext, qorn::VFilePath& out);
+qorn::VError FindFileByExt(const qorn::VFilePath& folder, const qorn::VString& ext, qorn::VFilePath& out);

@@ -1,0 +1,93 @@
+// The updater's process: reads the command line, starts the log, applies the update, reports.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "qorn/VFilePath.h"
+#include "qorn/VFileSystem.h"
+#include "qorn/VJSON.h"
+#include "qorn/VLocalization.h"
+#include "qorn/VLog.h"
+#include "qorn/VProcess.h"
+
+// The usage text: 19 lines, each ended by CR LF.
+extern const char* const kUsageText;
+// Writes "\r\n<usage>\r\n" to standard error.
+void PrintUsage();
+
+// Turns a file path into the folder path of the same name (/A/App.app -> /A/App.app/).
+void FixFolderPathSpec(qorn::VFilePath& path);
+
+// The program: runs one update and returns the exit code (0 done, 1 usage error, 2 failed).
+int RunUpdaterProgram(int argc, const char* const* argv);
+
+// True once the standard streams were handed back to the caller (closed and put on /dev/null).
+bool StandardStreamsClosed();
+
+class VUpdateEngine : public qorn::VProcess {
+ public:
+  VUpdateEngine(int argc, const char* const* argv);
+  ~VUpdateEngine() override;
+
+  bool Init(uint32_t flags) override;
+
+  // Read-only views for tests and tools.
+  const qorn::VFilePath& GetLogFolderPath() const { return fLogFolderPath; }
+  const qorn::VFilePath& GetClientInfoPath() const { return fClientInfoPath; }
+  const qorn::VFilePath& GetAppPath() const { return fAppPath; }
+  const qorn::VFilePath& GetUpdatePath() const { return fUpdatePath; }
+  const qorn::VFilePath& GetInstallPath() const { return fInstallPath; }
+  const qorn::VFilePath& GetRestartParamsPath() const { return fRestartParamsPath; }
+  int32_t GetCallerPid() const { return fCallerPid; }
+  bool GetCallerLog() const { return fCallerLog; }
+  bool GetSilent() const { return fSilent; }
+  bool ParseCommandLine() { return _InitFromCommandLine(); }
+
+  // The longest wait for the caller: 59,999 ms, or less when TK_UPDATER_TEST_MAX_WAIT_MS
+  // (a test setting) asks for less.
+  uint32_t GetMaxWaitMilliseconds() const { return fMaxWaitMs; }
+
+ protected:
+  void DoRun() override;
+  void DoQuit() override;
+
+ private:
+  // Frame, localisation and command line.
+  bool _InitLocalizationManager();
+  bool _InitFromCommandLine();
+  // Log file.
+  bool _InitLog();
+  void _DeInitLog();
+  qorn::VFilePath _GetLogFilePath() const;
+  // Caller handshake and wait.
+  void _LogProgressToCaller(const char* word, int32_t number);
+  void _CloseStandardStreams();
+  bool _WaitForPidToQuit();
+  // Update steps.
+  void _ApplyUpdate();
+  bool _MigrateUserData(const qorn::VFilePath& appPath, const qorn::VFilePath& updatePath);
+  std::unique_ptr<qorn::VFolder> _SwapApplications(const qorn::VFolder& app, const qorn::VFolder& update,
+                                                   const qorn::VFilePath& installPath);
+  bool _ComputeTempFolderPath(const qorn::VFilePath& path, qorn::VFilePath& out,
+                              const char* prefix) const;
+  bool _LaunchApplication(const qorn::VFilePath& installPath);
+  // Client customisation.
+  bool _FinishClientCustomization();
+  std::shared_ptr<qorn::VJSONValue> _ReadJSON(const qorn::VFilePath& file);
+  bool _SetIPAdressOnClientPref(const qorn::VJSONValue& object, const qorn::VFilePath& updatePath);
+  bool _FinishMacClientCustomization();
+
+  qorn::VFilePath fLogFolderPath;
+  qorn::VFilePath fClientInfoPath;
+  qorn::VFilePath fAppPath;
+  qorn::VFilePath fUpdatePath;
+  qorn::VFilePath fInstallPath;
+  std::unique_ptr<qorn::VLog4jMsgFileLogger> fLogger;
+  std::shared_ptr<qorn::VLocalizationManager> fLocalizationManager;
+  int32_t fCallerPid = -1;
+  bool fCallerLog = false;
+  bool fSilent = false;
+  qorn::VFilePath fRestartParamsPath;
+  uint32_t fMaxWaitMs = 59999;
+};

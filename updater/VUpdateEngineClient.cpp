@@ -1,0 +1,78 @@
+// Client customisation of the update: the client link file and the executable's mode.
+#include "BuildInfoKeys.h"
+#include "FileCopyUtils.h"
+#include "Logging.h"
+#include "MacUtils.h"
+#include "VUpdateEngine.h"
+#include "VUpdateEngineError.h"
+#include "macos/ApplicationOpener.h"
+#include "qorn/VXMLWriter.h"
+
+bool VUpdateEngine::_FinishClientCustomization() {
+  qorn::StErrorContextInstaller errorContext(true, true);
+  std::shared_ptr<qorn::VJSONValue> object = _ReadJSON(fClientInfoPath);
+  if (!object) {
+    qorn::_ThrowError(VE_UPDATER_BAD_CLIENT_INFO);
+  } else {
+    qorn::VString platform;
+    if (!object->GetString(BuildInfoKeys::ServerPlatform, platform)) {
+      qorn::_ThrowError(VE_UPDATER_BAD_CLIENT_INFO);
+    } else {
+      _SetIPAdressOnClientPref(*object, fUpdatePath);
+      if (platform.ToLowerCase() == qorn::VString("win")) _FinishMacClientCustomization();
+    }
+  }
+  return errorContext.GetLastError() == qorn::VE_OK;
+}
+
+std::shared_ptr<qorn::VJSONValue> VUpdateEngine::_ReadJSON(const qorn::VFilePath& file) {
+  std::shared_ptr<qorn::VJSONValue> value = qorn::VJSONImporter::ParseFile(file, 0);
+  return value && value->IsObject() ? value : nullptr;
+}
+
+bool VUpdateEngine::_SetIPAdressOnClientPref(const qorn::VJSONValue& object,
+                                             const qorn::VFilePath& updatePath) {
+  qorn::VString address;
+  if (!object.GetString(BuildInfoKeys::BuildIPAdress, address)) return true;
+  qorn::VString serverPath = address;
+  qorn::VString port;
+  if (object.GetString(BuildInfoKeys::BuildIPPort, port)) {
+    qorn::VString suffix;
+    suffix.Printf(":%S", &port);
+    serverPath.AppendString(suffix);
+  }
+  qorn::VString databaseName;
+  object.GetString(BuildInfoKeys::PublishName, databaseName);
+
+  qorn::VFilePath folder = updatePath.ToRelative("Contents/Database/");
+  qorn::VFolder(folder).CreateRecursive();  // a failure shows as the writer's error
+  qorn::VValueBag bag;
+  bag.SetBool(StartupParametersBagKeys::is_remote, true);
+  bag.SetString(StartupParametersBagKeys::server_database_name, databaseName.ToStdString());
+  bag.SetString(StartupParametersBagKeys::server_path, serverPath.ToStdString());
+  qorn::WriteBagToFileInXML(bag, StartupParametersBagKeys::database_shortcut,
+                            folder.ToSubFile("ZuruzirOdariv.TKlink"), false);
+  return true;
+}
+
+bool VUpdateEngine::_FinishMacClientCustomization() {
+  qorn::StErrorContextInstaller errorContext(true, true);
+  CFPropertyListRef list = MacUtils::LoadInfoPlist(fUpdatePath);
+  CFStringRef key = CFStringCreateWithCString(kCFAllocatorDefault, "CFBundleExecutable",
+                                              kCFStringEncodingUTF8);
+  qorn::VString executable;
+  bool found = MacUtils::GetKeyValueFromBundle(list, key, executable);
+  CFRelease(key);
+  MacUtils::CloseInfoPList(list);
+
+  // The name must stay inside the bundle before anything is done to the file it names.
+  if (!found || !macos::IsPlainFileName(executable.ToStdString())) {
+    ThrowErrorWithPath(VE_UPDATER_BAD_UPDATE_EXECUTABLE, fUpdatePath.ToRelative("Contents/Info.plist"));
+  } else {
+    qorn::VFile file(fUpdatePath.ToRelative("Contents/MacOS/" + executable.ToStdString()));
+    if (file.Exists()) {
+      if (qorn::VError e = file.MAC_SetPermissions(0755)) ThrowErrorWithPath(e, file.GetPath());
+    }
+  }
+  return errorContext.GetLastError() == qorn::VE_OK;
+}

@@ -1,0 +1,88 @@
+// Formula expression trees, written as BIFF8 token streams when the workbook is saved.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "xlswriter/options.h"
+
+namespace xlswriter {
+
+class cell_t;
+
+class expression_node_t {
+ public:
+  virtual ~expression_node_t() = default;
+  expression_node_t(const expression_node_t&) = delete;
+  expression_node_t& operator=(const expression_node_t&) = delete;
+
+  // Destroys the argument nodes, recursively, then this node.
+  virtual void DestroyAST();
+  // Bytes of the token stream this node and its arguments write.
+  virtual size_t TokenSize() const = 0;
+  virtual void AppendTokens(std::vector<uint8_t>& out) const = 0;
+
+ protected:
+  expression_node_t() = default;
+};
+
+// A built-in function with its arguments (the node owns them).
+class function_node_t final : public expression_node_t {
+ public:
+  function_node_t(uint16_t func, std::vector<expression_node_t*> args)
+      : m_func(func), m_args(std::move(args)) {}
+  void DestroyAST() override;
+  size_t TokenSize() const override;
+  void AppendTokens(std::vector<uint8_t>& out) const override;
+
+ private:
+  uint16_t m_func;
+  std::vector<expression_node_t*> m_args;
+};
+
+// A reference to the row and column of a cell, read when the workbook is saved.
+class cellref_node_t final : public expression_node_t {
+ public:
+  cellref_node_t(const cell_t& cell, cell_addr_mode_t mode, cell_op_class_t op_class)
+      : m_cell(cell), m_mode(mode), m_class(op_class) {}
+  size_t TokenSize() const override { return 5; }
+  void AppendTokens(std::vector<uint8_t>& out) const override;
+
+ private:
+  const cell_t& m_cell;
+  uint16_t m_mode;
+  uint16_t m_class;
+};
+
+// A rectangle from the first cell's row and column to the last cell's.
+class area_node_t final : public expression_node_t {
+ public:
+  area_node_t(const cell_t& first, const cell_t& last, cell_addr_mode_t mode,
+              cell_op_class_t op_class)
+      : m_first(first), m_last(last), m_mode(mode), m_class(op_class) {}
+  size_t TokenSize() const override { return 9; }
+  void AppendTokens(std::vector<uint8_t>& out) const override;
+
+ private:
+  const cell_t& m_first;
+  const cell_t& m_last;
+  uint16_t m_mode;
+  uint16_t m_class;
+};
+
+// Makes nodes; keeps no list of them. A node belongs to nobody until given to a parent.
+class expression_node_factory_t {
+ public:
+  expression_node_t* f(expr_function_code_t func);
+  expression_node_t* f(expr_function_code_t func, expression_node_t* arg);
+  expression_node_t* f(expr_function_code_t func, expression_node_t* arg1,
+                       expression_node_t* arg2);
+  expression_node_t* cell(const cell_t& cell, cell_addr_mode_t mode, cell_op_class_t op_class);
+  expression_node_t* area(const cell_t& first, const cell_t& last, cell_addr_mode_t mode,
+                          cell_op_class_t op_class);
+};
+
+// The longest token stream a BIFF8 formula may hold.
+constexpr size_t kMaxFormulaTokenBytes = 1800;
+
+}  // namespace xlswriter

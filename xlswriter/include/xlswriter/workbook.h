@@ -1,0 +1,77 @@
+// A workbook: owns its sheets, fonts, cell formats and formula node factory, and writes itself
+// as an Excel 97-2003 (BIFF8) file.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "xlswriter/font.h"
+#include "xlswriter/formula.h"
+#include "xlswriter/worksheet.h"
+#include "xlswriter/xformat.h"
+
+namespace xlswriter {
+
+// Answers of Dump. A failure after the file was opened answers minus the bitwise or of the
+// failing steps' bits; the target file is then left as it was.
+enum dump_status_t : int {
+  NO_ERRORS = 0,
+  FILE_ERROR = -1,           // the file cannot be created or opened for writing
+  NO_SHEETS = -100,          // nothing is created or touched
+  STEP_WORKBOOK_STREAM = 2,  // the "Workbook" stream
+  STEP_SUMMARY = 4,          // the summary information stream
+  STEP_DOC_SUMMARY = 8,      // the document summary information stream
+  STEP_CONTAINER = 16,       // closing the compound document
+  STEP_RENAME = 32,          // moving the finished file over the target
+  STEP_TOO_MANY_FORMATS = 64,
+  STEP_TOO_MANY_FONTS = 128,
+  STEP_TOO_MANY_NOTES = 256       // more than 65534 notes in one sheet
+};
+
+// Most distinct cell formats and fonts a file may hold (readers refuse more).
+constexpr size_t kMaxCellFormats = 4000;
+constexpr size_t kMaxFonts = 500;
+constexpr size_t kMaxSheetNameUnits = 31;
+
+class workbook {
+ public:
+  workbook();
+  ~workbook();
+  workbook(const workbook&) = delete;
+  workbook& operator=(const workbook&) = delete;
+
+  // A new sheet; null for a name that is empty, longer than 31 units, holds one of : \ / ? * [ ]
+  // or is already used (compared without regard to ASCII case).
+  worksheet* sheet(const std::string& utf8name);
+  // A new font with the defaults and the name.
+  font_t* font(const std::string& utf8name);
+  // A new cell format with the defaults and no font.
+  xf_t* xformat();
+  expression_node_factory_t& GetFormulaFactory() { return m_factory; }
+
+  // Writes the workbook: a temporary file in the target's folder, renamed over the target.
+  int Dump(const std::string& filename);
+  int Dump(const std::u16string& filename);
+
+  // Shared objects the cells use.
+  xf_t* DefaultXF() const { return m_default_xf; }
+  font_t* DefaultFont() const { return m_default_font; }
+  xf_t* CopyXF(const xf_t& from);
+  font_t* CopyFont(const font_t& from);
+  const std::u16string* InternText(std::u16string&& text);
+
+  const std::vector<std::unique_ptr<worksheet>>& Sheets() const { return m_sheets; }
+
+ private:
+  std::vector<std::unique_ptr<worksheet>> m_sheets;
+  std::vector<std::unique_ptr<font_t>> m_fonts;
+  std::vector<std::unique_ptr<xf_t>> m_xfs;
+  std::unordered_set<std::u16string> m_texts;
+  font_t* m_default_font;
+  xf_t* m_default_xf;
+  expression_node_factory_t m_factory;
+};
+
+}  // namespace xlswriter

@@ -1,0 +1,108 @@
+// The bytes of a BIFF8 stream, written record by record in little-endian order.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace xlswriter {
+namespace biff {
+
+constexpr size_t kMaxRecordData = 8224;  // bytes of data one record (or CONTINUE) may hold
+
+namespace rec {
+constexpr uint16_t kFormula = 0x0006, kEof = 0x000A, kCalcCount = 0x000C, kCalcMode = 0x000D,
+                   kRefMode = 0x000F, kIteration = 0x0011, kDelta = 0x0010, kWindowProtect = 0x0019,
+                   kProtect = 0x0012, kPassword = 0x0013, kNote = 0x001C, kSelection = 0x001D,
+                   kDateMode = 0x0022, kFont = 0x0031, kWindow1 = 0x003D, kBackup = 0x0040,
+                   kCodepage = 0x0042, kDefColWidth = 0x0055, kContinue = 0x003C,
+                   kObj = 0x005D, kColInfo = 0x007D, kGuts = 0x0080, kWsBool = 0x0081,
+                   kBoundSheet = 0x0085, kCountry = 0x008C, kHideObj = 0x008D,
+                   kPalette = 0x0092, kFnGroupCount = 0x009C, kPrecision = 0x000E,
+                   kMsoDrawingGroup = 0x00EB, kMsoDrawing = 0x00EC, kSst = 0x00FC,
+                   kLabelSst = 0x00FD, kExtSst = 0x00FF, kMergeCells = 0x00E5,
+                   kBookBool = 0x00DA, kXf = 0x00E0, kInterfaceHdr = 0x00E1,
+                   kInterfaceEnd = 0x00E2, kMms = 0x00C1, kTxo = 0x01B6, kHlink = 0x01B8,
+                   kDimensions = 0x0200, kBlank = 0x0201, kNumber = 0x0203, kBoolErr = 0x0205,
+                   kRow = 0x0208, kWindow2 = 0x023E, kStyle = 0x0293, kFormat = 0x041E,
+                   kDefaultRowHeight = 0x0225, kBof = 0x0809;
+}  // namespace rec
+
+class RecordStream {
+ public:
+  RecordStream() = default;
+
+  size_t Position() const { return m_bytes.size(); }
+  const std::vector<uint8_t>& Bytes() const { return m_bytes; }
+  std::vector<uint8_t>& Bytes() { return m_bytes; }
+
+  // Starts a record; End fills in its length.
+  void Begin(uint16_t type) {
+    U16(type);
+    m_length_at = m_bytes.size();
+    U16(0);
+  }
+  void End() {
+    const size_t length = m_bytes.size() - m_length_at - 2;
+    m_bytes[m_length_at] = static_cast<uint8_t>(length);
+    m_bytes[m_length_at + 1] = static_cast<uint8_t>(length >> 8);
+  }
+  // Bytes of data in the record begun last.
+  size_t DataSize() const { return m_bytes.size() - m_length_at - 2; }
+
+  void U8(uint8_t v) { m_bytes.push_back(v); }
+  void U16(uint16_t v) {
+    m_bytes.push_back(static_cast<uint8_t>(v));
+    m_bytes.push_back(static_cast<uint8_t>(v >> 8));
+  }
+  void U32(uint32_t v) {
+    U16(static_cast<uint16_t>(v));
+    U16(static_cast<uint16_t>(v >> 16));
+  }
+  void F64(double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    U32(static_cast<uint32_t>(bits));
+    U32(static_cast<uint32_t>(bits >> 32));
+  }
+  void Raw(const uint8_t* data, size_t size) { m_bytes.insert(m_bytes.end(), data, data + size); }
+  void Raw(const std::vector<uint8_t>& data) { Raw(data.data(), data.size()); }
+  void Zeros(size_t count) { m_bytes.insert(m_bytes.end(), count, 0); }
+  void Patch32(size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) m_bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  }
+
+  // Characters of a BIFF8 string: one byte each when every unit fits (flag 0), else two.
+  static bool Compressible(const char16_t* text, size_t units) {
+    for (size_t i = 0; i < units; ++i) if (text[i] > 0xFF) return false;
+    return true;
+  }
+  void Chars(const char16_t* text, size_t units, bool compressed) {
+    if (compressed) {
+      for (size_t i = 0; i < units; ++i) U8(static_cast<uint8_t>(text[i]));
+    } else {
+      for (size_t i = 0; i < units; ++i) U16(text[i]);
+    }
+  }
+  // ShortXLUnicodeString (8-bit length) and XLUnicodeString (16-bit length).
+  void ShortString(const std::u16string& s) {
+    const bool c = Compressible(s.data(), s.size());
+    U8(static_cast<uint8_t>(s.size()));
+    U8(c ? 0 : 1);
+    Chars(s.data(), s.size(), c);
+  }
+  void String16(const std::u16string& s) {
+    const bool c = Compressible(s.data(), s.size());
+    U16(static_cast<uint16_t>(s.size()));
+    U8(c ? 0 : 1);
+    Chars(s.data(), s.size(), c);
+  }
+
+ private:
+  std::vector<uint8_t> m_bytes;
+  size_t m_length_at = 0;
+};
+
+}  // namespace biff
+}  // namespace xlswriter

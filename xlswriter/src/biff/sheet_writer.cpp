@@ -1,0 +1,273 @@
+#include "biff/sheet_writer.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "biff/notes.h"
+#include "biff/shared_strings.h"
+#include "biff/style_table.h"
+#include "xlswriter/workbook.h"
+
+namespace xlswriter {
+namespace biff {
+
+namespace {
+
+constexpr uint32_t kRowsPerBlock = 32;
+constexpr size_t kMergesPerRecord = 1026;
+constexpr uint16_t kDefaultRowTwips = 255;
+
+using CellMap = std::map<uint32_t, std::unique_ptr<cell_t>>;
+
+void WriteBof(RecordStream& out, uint16_t type) {
+  out.Begin(rec::kBof);
+  out.U16(0x0600);
+  out.U16(type);
+  out.U16(0x0DBB);
+  out.U16(0x07CC);
+  out.U32(0x00000041);
+  out.U32(0x00000006);
+  out.End();
+}
+
+void Simple16(RecordStream& out, uint16_t type, uint16_t value) {
+  out.Begin(type);
+  out.U16(value);
+  out.End();
+}
+
+void WriteCell(RecordStream& out, const cell_t& cell, uint16_t xf, const SharedStrings& strings) {
+  const uint16_t row = static_cast<uint16_t>(cell.GetRow());
+  const uint16_t col = static_cast<uint16_t>(cell.GetCol());
+  switch (cell.GetKind()) {
+    case cell_t::LABEL:
+      out.Begin(rec::kLabelSst);
+      out.U16(row); out.U16(col); out.U16(xf);
+      out.U32(strings.Index(&static_cast<const label_t&>(cell).GetText()));
+      break;
+    case cell_t::NUMBER:
+      out.Begin(rec::kNumber);
+      out.U16(row); out.U16(col); out.U16(xf);
+      out.F64(static_cast<const number_t&>(cell).GetNumber());
+      break;
+    case cell_t::BOOLEAN:
+      out.Begin(rec::kBoolErr);
+      out.U16(row); out.U16(col); out.U16(xf);
+      out.U8(static_cast<const boolean_t&>(cell).GetBoolean() ? 1 : 0);
+      out.U8(0);
+      break;
+    case cell_t::FORMULA: {
+      std::vector<uint8_t> tokens;
+      static_cast<const formula_t&>(cell).GetAST()->AppendTokens(tokens);
+      out.Begin(rec::kFormula);
+      out.U16(row); out.U16(col); out.U16(xf);
+      out.F64(0.0);      // no cached result: readers calculate it
+      out.U16(0x0003);   // always calculate, calculate on load
+      out.U32(0);
+      out.U16(static_cast<uint16_t>(tokens.size()));
+      out.Raw(tokens);
+      break;
+    }
+    case cell_t::BLANK:
+    case cell_t::NOTE:  // a note's position keeps its format
+      out.Begin(rec::kBlank);
+      out.U16(row); out.U16(col); out.U16(xf);
+      break;
+  }
+  out.End();
+}
+
+void WriteRow(RecordStream& out, uint32_t row, uint16_t first_col, uint16_t last_col_plus1,
+              const worksheet::row_info_t* info, const StyleTable& styles) {
+  out.Begin(rec::kRow);
+  out.U16(static_cast<uint16_t>(row));
+  out.U16(first_col);
+  out.U16(last_col_plus1);
+  out.U16(info ? info->height_twips : kDefaultRowTwips);
+  out.U16(0);
+  out.U16(0);
+  uint16_t flags = 0x0100;
+  if (info) flags |= 0x0040;              // height set by hand
+  if (info && info->xf) flags |= 0x0080;  // the row has a format
+  out.U16(flags);
+  out.U16(info && info->xf ? styles.XfIndex(info->xf) : StyleTable::kDefaultXfIndex);
+  out.End();
+}
+
+// Rows in blocks of 32: the block's ROW records, then its cells.
+void WriteCellTable(RecordStream& out, const worksheet& sheet, const StyleTable& styles,
+                    const SharedStrings& strings) {
+  const CellMap& cells = sheet.Cells();
+  const auto& rows = sheet.RowInfo();
+  std::vector<uint32_t> row_numbers;
+  {
+    uint32_t last = std::numeric_limits<uint32_t>::max();
+    for (const auto& [key, cell] : cells) {
+      if (cell->GetRow() != last) row_numbers.push_back(last = cell->GetRow());
+    }
+    std::vector<uint32_t> merged;
+    merged.reserve(row_numbers.size() + rows.size());
+    auto it = rows.begin();
+    for (uint32_t r : row_numbers) {
+      for (; it != rows.end() && it->first < r; ++it) merged.push_back(it->first);
+      if (it != rows.end() && it->first == r) ++it;
+      merged.push_back(r);
+    }
+    for (; it != rows.end(); ++it) merged.push_back(it->first);
+    row_numbers.swap(merged);
+  }
+
+  auto cell_it = cells.begin();
+  const xf_t* last_xf = nullptr;
+  uint16_t last_index = StyleTable::kDefaultXfIndex;
+  for (size_t block = 0; block < row_numbers.size(); block += kRowsPerBlock) {
+    const size_t block_end = std::min(row_numbers.size(), block + kRowsPerBlock);
+    auto scan = cell_it;
+    for (size_t i = block; i < block_end; ++i) {
+      const uint32_t row = row_numbers[i];
+      uint16_t first = 0, last_plus1 = 0;
+      if (scan != cells.end() && scan->second->GetRow() == row) {
+        first = static_cast<uint16_t>(scan->second->GetCol());
+        for (; scan != cells.end() && scan->second->GetRow() == row; ++scan) {
+          last_plus1 = static_cast<uint16_t>(scan->second->GetCol() + 1);
+        }
+      }
+      auto info = rows.find(row);
+      WriteRow(out, row, first, last_plus1, info == rows.end() ? nullptr : &info->second, styles);
+    }
+    const uint32_t block_last_row = row_numbers[block_end - 1];
+    for (; cell_it != cells.end() && cell_it->second->GetRow() <= block_last_row; ++cell_it) {
+      const cell_t& cell = *cell_it->second;
+      if (cell.GetXF() != last_xf) {
+        last_xf = cell.GetXF();
+        last_index = styles.XfIndex(last_xf);
+      }
+      WriteCell(out, cell, last_index, strings);
+    }
+  }
+}
+
+void WriteDimensions(RecordStream& out, const worksheet& sheet) {
+  uint32_t first_row = 0, last_row_plus1 = 0;
+  uint16_t first_col = 0, last_col_plus1 = 0;
+  const CellMap& cells = sheet.Cells();
+  if (!cells.empty()) {
+    first_row = cells.begin()->second->GetRow();
+    last_row_plus1 = cells.rbegin()->second->GetRow() + 1;
+    uint32_t min_col = kMaxCols, max_col = 0;
+    for (const auto& [key, cell] : cells) {
+      min_col = std::min(min_col, cell->GetCol());
+      max_col = std::max(max_col, cell->GetCol());
+    }
+    first_col = static_cast<uint16_t>(min_col);
+    last_col_plus1 = static_cast<uint16_t>(max_col + 1);
+  }
+  out.Begin(rec::kDimensions);
+  out.U32(first_row);
+  out.U32(last_row_plus1);
+  out.U16(first_col);
+  out.U16(last_col_plus1);
+  out.U16(0);
+  out.End();
+}
+
+void WriteWindow2(RecordStream& out, bool first_sheet) {
+  out.Begin(rec::kWindow2);
+  // Grid, headers, zeros, automatic grid colour, outline symbols; the first sheet is selected
+  // and shown.
+  out.U16(first_sheet ? 0x06B6 : 0x00B6);
+  out.U16(0);
+  out.U16(0);
+  out.U32(64);
+  out.U16(0);
+  out.U16(0);
+  out.U32(0);
+  out.End();
+}
+
+void WriteMerges(RecordStream& out, const worksheet& sheet) {
+  const auto& merges = sheet.Merges();
+  for (size_t start = 0; start < merges.size(); start += kMergesPerRecord) {
+    const size_t count = std::min(kMergesPerRecord, merges.size() - start);
+    out.Begin(rec::kMergeCells);
+    out.U16(static_cast<uint16_t>(count));
+    for (size_t i = start; i < start + count; ++i) {
+      out.U16(merges[i].row1);
+      out.U16(merges[i].row2);
+      out.U16(merges[i].col1);
+      out.U16(merges[i].col2);
+    }
+    out.End();
+  }
+}
+
+constexpr uint8_t kHlinkClsid[16] = {0xD0, 0xC9, 0xEA, 0x79, 0xF9, 0xBA, 0xCE, 0x11,
+                                     0x8C, 0x82, 0x00, 0xAA, 0x00, 0x4B, 0xA9, 0x0B};
+constexpr uint8_t kUrlMonikerClsid[16] = {0xE0, 0xC9, 0xEA, 0x79, 0xF9, 0xBA, 0xCE, 0x11,
+                                          0x8C, 0x82, 0x00, 0xAA, 0x00, 0x4B, 0xA9, 0x0B};
+
+void WriteHyperlinks(RecordStream& out, const worksheet& sheet) {
+  for (const worksheet::hyperlink_t& link : sheet.Hyperlinks()) {
+    out.Begin(rec::kHlink);
+    out.U16(link.row);
+    out.U16(link.row);
+    out.U16(link.col);
+    out.U16(link.col);
+    out.Raw(kHlinkClsid, sizeof kHlinkClsid);
+    out.U32(2);
+    const bool has_mark = !link.mark.empty();
+    out.U32(0x01 | 0x02 | (has_mark ? 0x08 : 0));  // moniker, absolute, location
+    out.Raw(kUrlMonikerClsid, sizeof kUrlMonikerClsid);
+    out.U32(static_cast<uint32_t>((link.url.size() + 1) * 2));
+    out.Chars(link.url.data(), link.url.size(), false);
+    out.U16(0);
+    if (has_mark) {
+      out.U32(static_cast<uint32_t>(link.mark.size() + 1));
+      out.Chars(link.mark.data(), link.mark.size(), false);
+      out.U16(0);
+    }
+    out.End();
+  }
+}
+
+}  // namespace
+
+void WriteSheet(RecordStream& out, const worksheet& sheet, size_t sheet_index,
+                const StyleTable& styles, const SharedStrings& strings, const Notes& notes) {
+  WriteBof(out, 0x0010);
+  Simple16(out, rec::kCalcMode, 1);
+  Simple16(out, rec::kCalcCount, 100);
+  Simple16(out, rec::kRefMode, 1);
+  Simple16(out, rec::kIteration, 0);
+  out.Begin(rec::kDelta);
+  out.F64(0.001);
+  out.End();
+  out.Begin(rec::kDefaultRowHeight);
+  out.U16(0);
+  out.U16(kDefaultRowTwips);
+  out.End();
+  Simple16(out, rec::kWsBool, 0x04C1);
+  Simple16(out, rec::kDefColWidth, sheet.GetDefaultColwidth());
+  for (const auto& [col, info] : sheet.ColInfo()) {
+    out.Begin(rec::kColInfo);
+    out.U16(static_cast<uint16_t>(col));
+    out.U16(static_cast<uint16_t>(col));
+    out.U16(info.width);
+    out.U16(info.xf ? styles.XfIndex(info.xf) : StyleTable::kDefaultXfIndex);
+    out.U16(0);
+    out.U16(0);
+    out.End();
+  }
+  WriteDimensions(out, sheet);
+  WriteCellTable(out, sheet, styles, strings);
+  notes.WriteSheet(out, sheet_index);
+  WriteWindow2(out, sheet_index == 0);
+  WriteMerges(out, sheet);
+  WriteHyperlinks(out, sheet);
+  out.Begin(rec::kEof);
+  out.End();
+}
+
+}  // namespace biff
+}  // namespace xlswriter

@@ -1,0 +1,45 @@
+// The fonts and cell formats a file holds: those the cells, rows and columns use, identical
+// ones merged, each given its index in the file.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "biff/record_stream.h"
+
+namespace xlswriter {
+class workbook;
+class xf_t;
+class font_t;
+
+namespace biff {
+
+class StyleTable {
+ public:
+  // Answers 0, or the dump step bits for too many formats or fonts.
+  int Build(const workbook& book);
+  uint16_t XfIndex(const xf_t* xf) const;
+
+  void WriteFonts(RecordStream& out) const;
+  void WriteFormats(RecordStream& out) const;
+  void WriteXfs(RecordStream& out) const;
+  void WriteStyles(RecordStream& out) const;
+
+  static constexpr uint16_t kDefaultXfIndex = 15;
+
+ private:
+  uint16_t AddFont(const font_t* font);
+  void AddXf(const xf_t* xf);
+
+  const workbook* m_book = nullptr;
+  std::vector<const font_t*> m_fonts;  // user fonts, file index 5 onwards (index 4 is never used)
+  std::unordered_map<std::string, uint16_t> m_font_keys;
+  struct XfEntry { const xf_t* xf; uint16_t font_index; };
+  std::vector<XfEntry> m_xfs;          // user cell formats, file index 16 onwards
+  std::unordered_map<std::string, uint16_t> m_xf_keys;
+  std::unordered_map<const xf_t*, uint16_t> m_xf_index;
+};
+
+}  // namespace biff
+}  // namespace xlswriter

@@ -1,0 +1,14 @@
+// The "Workbook" stream: the globals substream, then one substream per sheet.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace xlswriter {
+class workbook;
+namespace biff {
+
+// Answers 0, or the dump step bits of the limits the workbook exceeds (nothing is written).
+int BuildWorkbookStream(const workbook& book, std::vector<uint8_t>& stream);
+
+}  // namespace biff
+}  // namespace xlswriter

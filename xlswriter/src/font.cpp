@@ -1,0 +1,44 @@
+#include "xlswriter/font.h"
+
+#include "xlswriter/global_records.h"
+
+namespace xlswriter {
+
+namespace {
+constexpr size_t kMaxFontNameUnits = 255;  // the name's length is one byte in the record
+}
+
+font_t::font_t(std::string name) : m_name(std::move(name)) {}
+
+font_t::font_t(const font_t& o)
+    : m_name(o.m_name),
+      m_height(o.m_height),
+      m_weight(o.m_weight),
+      m_underline(o.m_underline),
+      m_script(o.m_script),
+      m_color(o.m_color),
+      m_italic(o.m_italic),
+      m_strikeout(o.m_strikeout),
+      m_outline(o.m_outline),
+      m_shadow(o.m_shadow),
+      m_usage(0) {}
+
+void font_t::SetName(const std::string& utf8name) {
+  if (CGlobalRecords::char2str16(utf8name).size() > kMaxFontNameUnits) return;
+  m_name = utf8name;
+}
+
+void font_t::SetHeight(uint16_t twips) { m_height = twips; }
+void font_t::SetBoldStyle(boldness_option_t option) { options::Weight(option, m_weight); }
+void font_t::SetUnderlineStyle(underline_option_t option) { options::Underline(option, m_underline); }
+void font_t::SetScriptStyle(script_option_t option) { options::Script(option, m_script); }
+void font_t::SetColor(color_name_t option) { options::PaletteIndex(option, m_color); }
+
+bool font_t::SameAs(const font_t& o) const {
+  return m_name == o.m_name && m_height == o.m_height && m_weight == o.m_weight &&
+         m_underline == o.m_underline && m_script == o.m_script && m_color == o.m_color &&
+         m_italic == o.m_italic && m_strikeout == o.m_strikeout && m_outline == o.m_outline &&
+         m_shadow == o.m_shadow;
+}
+
+}  // namespace xlswriter

@@ -1,0 +1,121 @@
+#include "xlswriter/formula.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "xlswriter/cell.h"
+
+namespace xlswriter {
+
+namespace {
+
+// Built-in functions that take a fixed number of arguments, with that number. They are
+// written as tFunc; every other function is written as tFuncVar with its argument count.
+struct FixedFunction { uint16_t number; uint8_t args; };
+constexpr FixedFunction kFixedFunctions[] = {
+    {2, 1},   {3, 1},   {10, 0},  {15, 1},  {16, 1},  {17, 1},  {18, 1},  {19, 0},  {20, 1},
+    {21, 1},  {22, 1},  {23, 1},  {24, 1},  {25, 1},  {26, 1},  {27, 2},  {30, 2},  {31, 3},
+    {32, 1},  {33, 1},  {34, 0},  {35, 0},  {38, 1},  {39, 2},  {40, 3},  {41, 3},  {42, 3},
+    {43, 3},  {44, 3},  {45, 3},  {47, 3},  {48, 2},  {61, 3},  {63, 0},  {65, 3},  {66, 3},
+    {67, 1},  {68, 1},  {69, 1},  {71, 1},  {72, 1},  {73, 1},  {74, 0},  {75, 1},  {76, 1},
+    {77, 1},  {83, 1},  {86, 1},  {97, 2},  {98, 1},  {99, 1},  {105, 1}, {111, 1}, {112, 1},
+    {113, 1}, {114, 1}, {117, 2}, {118, 1}, {119, 4}, {121, 1}, {126, 1}, {127, 1}, {128, 1},
+    {129, 1}, {130, 1}, {131, 1}, {140, 1}, {141, 1}, {142, 3}, {143, 4}, {162, 1}, {163, 1},
+    {164, 1}, {165, 2}, {184, 1}, {189, 3}, {190, 1}, {195, 3}, {196, 3}, {198, 1}, {199, 3},
+    {212, 2}, {213, 2}, {221, 0}, {229, 1}, {230, 1}, {231, 1}, {232, 1}, {233, 1}, {234, 1},
+    {235, 3}, {279, 1}, {285, 2}, {288, 2}, {298, 1}, {337, 2}, {342, 1}, {343, 1},
+};
+
+constexpr uint8_t kTokFunc = 0x41;     // tFunc, value class
+constexpr uint8_t kTokFuncVar = 0x42;  // tFuncVar, value class
+constexpr uint8_t kTokRef = 0x24;
+constexpr uint8_t kTokArea = 0x25;
+constexpr uint16_t kModeBits = 0xC000;
+constexpr uint16_t kClassBits = 0x60;
+
+bool FixedArgs(uint16_t func, uint8_t& args) {
+  auto it = std::lower_bound(std::begin(kFixedFunctions), std::end(kFixedFunctions), func,
+                             [](const FixedFunction& f, uint16_t n) { return f.number < n; });
+  if (it == std::end(kFixedFunctions) || it->number != func) return false;
+  args = it->args;
+  return true;
+}
+
+void Put16(std::vector<uint8_t>& out, uint16_t v) {
+  out.push_back(static_cast<uint8_t>(v));
+  out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+}  // namespace
+
+void expression_node_t::DestroyAST() { delete this; }
+
+void function_node_t::DestroyAST() {
+  for (expression_node_t* arg : m_args) {
+    if (arg) arg->DestroyAST();
+  }
+  m_args.clear();
+  delete this;
+}
+
+size_t function_node_t::TokenSize() const {
+  size_t size = 0;
+  for (const expression_node_t* arg : m_args) size += arg->TokenSize();
+  uint8_t fixed = 0;
+  const bool is_fixed = FixedArgs(m_func, fixed) && fixed == m_args.size();
+  return size + (is_fixed ? 3 : 4);
+}
+
+void function_node_t::AppendTokens(std::vector<uint8_t>& out) const {
+  for (const expression_node_t* arg : m_args) arg->AppendTokens(out);
+  uint8_t fixed = 0;
+  if (FixedArgs(m_func, fixed) && fixed == m_args.size()) {
+    out.push_back(kTokFunc);
+  } else {
+    out.push_back(kTokFuncVar);
+    out.push_back(static_cast<uint8_t>(m_args.size()));
+  }
+  Put16(out, m_func);
+}
+
+void cellref_node_t::AppendTokens(std::vector<uint8_t>& out) const {
+  out.push_back(static_cast<uint8_t>(kTokRef | (m_class & kClassBits)));
+  Put16(out, static_cast<uint16_t>(m_cell.GetRow()));
+  Put16(out, static_cast<uint16_t>(m_cell.GetCol() | (m_mode & kModeBits)));
+}
+
+void area_node_t::AppendTokens(std::vector<uint8_t>& out) const {
+  out.push_back(static_cast<uint8_t>(kTokArea | (m_class & kClassBits)));
+  Put16(out, static_cast<uint16_t>(m_first.GetRow()));
+  Put16(out, static_cast<uint16_t>(m_last.GetRow()));
+  Put16(out, static_cast<uint16_t>(m_first.GetCol() | (m_mode & kModeBits)));
+  Put16(out, static_cast<uint16_t>(m_last.GetCol() | (m_mode & kModeBits)));
+}
+
+expression_node_t* expression_node_factory_t::f(expr_function_code_t func) {
+  return new function_node_t(func, {});
+}
+
+expression_node_t* expression_node_factory_t::f(expr_function_code_t func,
+                                                expression_node_t* arg) {
+  return new function_node_t(func, {arg});
+}
+
+expression_node_t* expression_node_factory_t::f(expr_function_code_t func,
+                                                expression_node_t* arg1,
+                                                expression_node_t* arg2) {
+  return new function_node_t(func, {arg1, arg2});
+}
+
+expression_node_t* expression_node_factory_t::cell(const cell_t& cell, cell_addr_mode_t mode,
+                                                   cell_op_class_t op_class) {
+  return new cellref_node_t(cell, mode, op_class);
+}
+
+expression_node_t* expression_node_factory_t::area(const cell_t& first, const cell_t& last,
+                                                   cell_addr_mode_t mode,
+                                                   cell_op_class_t op_class) {
+  return new area_node_t(first, last, mode, op_class);
+}
+
+}  // namespace xlswriter

@@ -1,0 +1,116 @@
+#include "xlswriter/workbook.h"
+
+#include "biff/workbook_stream.h"
+#include "compound_file.h"
+#include "xlswriter/global_records.h"
+
+namespace xlswriter {
+
+namespace {
+
+char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; }
+
+bool SameSheetName(const std::u16string& a, const std::u16string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+// UTF-16 to UTF-8 for file names; false for an unpaired surrogate.
+bool Utf16ToUtf8(const std::u16string& in, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < in.size(); ++i) {
+    uint32_t c = in[i];
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 1 >= in.size() || in[i + 1] < 0xDC00 || in[i + 1] > 0xDFFF) return false;
+      c = 0x10000 + ((c - 0xD800) << 10) + (in[++i] - 0xDC00);
+    } else if (c >= 0xDC00 && c <= 0xDFFF) {
+      return false;
+    }
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | c >> 6));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | c >> 12));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | c >> 18));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+workbook::workbook() {
+  m_fonts.push_back(std::make_unique<font_t>());
+  m_default_font = m_fonts.back().get();
+  m_xfs.push_back(std::make_unique<xf_t>());
+  m_default_xf = m_xfs.back().get();
+}
+
+workbook::~workbook() {
+  // Cells release their formats and destroy their formula trees before the formats go.
+  m_sheets.clear();
+}
+
+worksheet* workbook::sheet(const std::string& utf8name) {
+  std::u16string name = CGlobalRecords::char2str16(utf8name);
+  if (name.empty() || name.size() > kMaxSheetNameUnits) return nullptr;
+  if (name.find_first_of(u":\\/?*[]") != std::u16string::npos) return nullptr;
+  for (const auto& sheet : m_sheets) {
+    if (SameSheetName(sheet->GetName(), name)) return nullptr;
+  }
+  m_sheets.push_back(std::make_unique<worksheet>(*this, std::move(name)));
+  return m_sheets.back().get();
+}
+
+font_t* workbook::font(const std::string& utf8name) {
+  m_fonts.push_back(std::make_unique<font_t>());
+  m_fonts.back()->SetName(utf8name);
+  return m_fonts.back().get();
+}
+
+xf_t* workbook::xformat() {
+  m_xfs.push_back(std::make_unique<xf_t>());
+  return m_xfs.back().get();
+}
+
+xf_t* workbook::CopyXF(const xf_t& from) {
+  m_xfs.push_back(std::make_unique<xf_t>(from));
+  return m_xfs.back().get();
+}
+
+font_t* workbook::CopyFont(const font_t& from) {
+  m_fonts.push_back(std::make_unique<font_t>(from));
+  return m_fonts.back().get();
+}
+
+const std::u16string* workbook::InternText(std::u16string&& text) {
+  return &*m_texts.insert(std::move(text)).first;
+}
+
+int workbook::Dump(const std::string& filename) {
+  if (m_sheets.empty()) return NO_SHEETS;
+  std::vector<uint8_t> stream;
+  const int failed = biff::BuildWorkbookStream(*this, stream);
+  if (failed) return -failed;
+  return WriteCompoundFile(filename, stream);
+}
+
+int workbook::Dump(const std::u16string& filename) {
+  if (m_sheets.empty()) return NO_SHEETS;
+  std::string path;
+  if (!Utf16ToUtf8(filename, path)) return FILE_ERROR;
+  return Dump(path);
+}
+
+}  // namespace xlswriter
