@@ -1,5 +1,7 @@
 #include "PA_Variables.h"
 
+#include <cstring>
+
 #include "HostCall.h"
 
 using namespace tkpa;
@@ -53,6 +55,13 @@ int32_t VarValueBytes(uint8_t kind) {
     default:
       return 0;
   }
+}
+
+PA_VarBlock UndefinedVarBlock() {
+  PA_VarBlock record;
+  std::memset(&record, 0, sizeof record);
+  record.kind = eVK_Undefined;
+  return record;
 }
 
 void PA_ClearVariable(PA_VarBlock* record) {

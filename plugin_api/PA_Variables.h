@@ -12,5 +12,9 @@ uint8_t UnifyVarKind(uint8_t kind);
 // without a value layout.
 int32_t VarValueBytes(uint8_t kind);
 
+// A record of kind 5 (undefined) with every other byte zero: the preset of every record a host
+// call should fill, so that a call that fails reads as "no value".
+PA_VarBlock UndefinedVarBlock();
+
 // The host releases what the record holds (selector -410, cleared rule).
 void PA_ClearVariable(PA_VarBlock* record);

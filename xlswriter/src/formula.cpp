@@ -78,18 +78,26 @@ void function_node_t::AppendTokens(std::vector<uint8_t>& out) const {
   Put16(out, m_func);
 }
 
+cellref_node_t::cellref_node_t(const cell_t& cell, cell_addr_mode_t mode, cell_op_class_t op_class)
+    : m_row(cell.GetRow()), m_col(cell.GetCol()), m_mode(mode), m_class(op_class) {}
+
+area_node_t::area_node_t(const cell_t& first, const cell_t& last, cell_addr_mode_t mode,
+                         cell_op_class_t op_class)
+    : m_first_row(first.GetRow()), m_first_col(first.GetCol()),
+      m_last_row(last.GetRow()), m_last_col(last.GetCol()), m_mode(mode), m_class(op_class) {}
+
 void cellref_node_t::AppendTokens(std::vector<uint8_t>& out) const {
   out.push_back(static_cast<uint8_t>(kTokRef | (m_class & kClassBits)));
-  Put16(out, static_cast<uint16_t>(m_cell.GetRow()));
-  Put16(out, static_cast<uint16_t>(m_cell.GetCol() | (m_mode & kModeBits)));
+  Put16(out, static_cast<uint16_t>(m_row));
+  Put16(out, static_cast<uint16_t>(m_col | (m_mode & kModeBits)));
 }
 
 void area_node_t::AppendTokens(std::vector<uint8_t>& out) const {
   out.push_back(static_cast<uint8_t>(kTokArea | (m_class & kClassBits)));
-  Put16(out, static_cast<uint16_t>(m_first.GetRow()));
-  Put16(out, static_cast<uint16_t>(m_last.GetRow()));
-  Put16(out, static_cast<uint16_t>(m_first.GetCol() | (m_mode & kModeBits)));
-  Put16(out, static_cast<uint16_t>(m_last.GetCol() | (m_mode & kModeBits)));
+  Put16(out, static_cast<uint16_t>(m_first_row));
+  Put16(out, static_cast<uint16_t>(m_last_row));
+  Put16(out, static_cast<uint16_t>(m_first_col | (m_mode & kModeBits)));
+  Put16(out, static_cast<uint16_t>(m_last_col | (m_mode & kModeBits)));
 }
 
 expression_node_t* expression_node_factory_t::f(expr_function_code_t func) {

@@ -15,6 +15,13 @@ using tkgdip::detail::Bitmap;
 namespace {
 
 constexpr int kMaxSide = 32767;
+constexpr double kMaxRenderedPixels = 64.0 * 1024 * 1024;  // a metafile rendered for saving
+
+// Why an image could not be rendered: spent, or too large.
+GpStatus RenderFailure(GpImage* image) {
+  auto* metafile = tkgdip::detail::AsMetafile(image);
+  return metafile != nullptr && metafile->handedOver ? WrongState : OutOfMemory;
+}
 
 GpStatus Adopt(cairo_surface_t* surface, GpBitmap** bitmap) {
   cairo_status_t status = cairo_surface_status(surface);
@@ -95,7 +102,7 @@ cairo_surface_t* RenderImage(GpImage* image) {
   if (metafile == nullptr || metafile->handedOver) return nullptr;
   int width = std::max(1, static_cast<int>(metafile->frame[2] + 0.5));
   int height = std::max(1, static_cast<int>(metafile->frame[3] + 0.5));
-  if (width > kMaxSide || height > kMaxSide) return nullptr;
+  if (double(width) * height > kMaxRenderedPixels) return nullptr;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_surface(cr, metafile->recording, -metafile->frame[0], -metafile->frame[1]);
@@ -152,7 +159,7 @@ GpStatus WINGDIPAPI GdipSaveImageToFile(GpImage* image, const WCHAR* fileName, c
                                         const void* /*encoderParameters*/) {
   if (image == nullptr || fileName == nullptr) return InvalidParameter;
   cairo_surface_t* surface = tkgdip::detail::RenderImage(image);
-  if (surface == nullptr) return WrongState;
+  if (surface == nullptr) return RenderFailure(image);
   std::string path = tkgdip::detail::ToUtf8(fileName, tkgdip::detail::Length16(fileName));
   cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
   cairo_surface_destroy(surface);
@@ -244,7 +251,7 @@ GpStatus CreateBitmapFromPngData(const void* data, std::size_t size, GpBitmap** 
 GpStatus EncodePng(GpImage* image, std::vector<std::uint8_t>& out) {
   if (image == nullptr) return InvalidParameter;
   cairo_surface_t* surface = detail::RenderImage(image);
-  if (surface == nullptr) return WrongState;
+  if (surface == nullptr) return RenderFailure(image);
   cairo_status_t status = cairo_surface_write_to_png_stream(surface, AppendBytes, &out);
   cairo_surface_destroy(surface);
   return detail::StatusFromCairo(status);

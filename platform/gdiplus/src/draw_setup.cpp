@@ -60,6 +60,11 @@ cairo_matrix_t UserToDevice(const GpGraphics& g) {
   return result;
 }
 
+// Two conventions are fixed here. Pixels: Cairo's, where pixel (i, j) covers the square
+// [i, i+1) x [j, j+1) and no offset is added to coordinates; the page composer moves a one-unit
+// line half a pen width right (vertical) or down (horizontal), so that a line at x = 5 is
+// stroked over [5, 6) and covers pixel column 5 exactly. Resolution: bitmaps, windows and the
+// screen are 96 dots per inch (set where the graphics is made), so a point is 4/3 pixel.
 GpStatus BeginDraw(GpGraphics* g) {
   if (!g->dcs.empty()) return ObjectBusy;
   if (cairo_status(g->cr) != CAIRO_STATUS_SUCCESS) {  // never let one bad call spoil the graphics

@@ -55,6 +55,7 @@ GpStatus WINGDIPAPI GdipGetImageGraphicsContext(GpImage* image, GpGraphics** gra
   *graphics = nullptr;
   if (!tkgdip::detail::Started()) return GdiplusNotInitialized;
   if (auto* bitmap = AsBitmap(image)) {
+    // Bitmaps have 96 dots per inch, the screen's resolution.
     *graphics = NewGraphics(bitmap->surface, bitmap->width, bitmap->height, 96, 96, false);
     return Ok;
   }

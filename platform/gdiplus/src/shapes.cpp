@@ -160,7 +160,13 @@ GpStatus WINGDIPAPI GdipGraphicsClear(GpGraphics* g, ARGB colour) {
   tkgdip::detail::SetSourceColour(g->cr, colour);
   cairo_paint(g->cr);
   EndDraw(g);
-  tkgdip::detail::LogShape(g, DrawOp::Fill, "clear", 0, 0, g->width, g->height, colour, 0);
+  tkgdip::DrawRecord record;  // clearing ignores the transform: the record is in device pixels
+  record.op = DrawOp::Fill;
+  record.shape = "clear";
+  record.graphics = g;
+  record.rect = record.deviceRect = GpRectF{0, 0, REAL(g->width), REAL(g->height)};
+  record.colour = colour;
+  tkgdip::detail::Log(std::move(record));
   return Ok;
 }
 

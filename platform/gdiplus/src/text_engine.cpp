@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 namespace tkgdip::detail {
@@ -36,15 +37,27 @@ PangoContext* NewContext(PangoFontMap* map, cairo_antialias_t antialias) {
   return context;
 }
 
+TextEngine* gEngine = nullptr;
+
+// At exit the font map and its caches are let go, so that leak checkers see only what the
+// program itself kept.
+void ReleaseEngine() {
+  g_object_unref(gEngine->smooth);
+  g_object_unref(gEngine->aliased);
+  g_object_unref(gEngine->map);
+  delete gEngine;
+  gEngine = nullptr;
+}
+
 TextEngine& Engine() {
-  static TextEngine* engine = [] {
-    auto* e = new TextEngine;  // lives as long as the process, as the platform's font cache does
-    e->map = pango_cairo_font_map_new();
-    e->smooth = NewContext(e->map, CAIRO_ANTIALIAS_GRAY);
-    e->aliased = NewContext(e->map, CAIRO_ANTIALIAS_NONE);
-    return e;
-  }();
-  return *engine;
+  if (gEngine == nullptr) {
+    gEngine = new TextEngine;  // lives as long as the process, as the platform's font cache does
+    gEngine->map = pango_cairo_font_map_new();
+    gEngine->smooth = NewContext(gEngine->map, CAIRO_ANTIALIAS_GRAY);
+    gEngine->aliased = NewContext(gEngine->map, CAIRO_ANTIALIAS_NONE);
+    std::atexit(ReleaseEngine);
+  }
+  return *gEngine;
 }
 
 std::string Lower(std::string s) {

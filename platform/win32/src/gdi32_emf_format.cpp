@@ -18,6 +18,8 @@ constexpr std::uint32_t kHeaderSize = 108;
 constexpr std::uint32_t kStretchFixedSize = 80;
 constexpr std::uint32_t kBitmapInfoSize = 40;
 constexpr int kMaxSide = 16384;
+// A frame larger than this many pixels is stored at a lower resolution and stretched back.
+constexpr double kMaxStoredPixels = 4.0 * 1024 * 1024;
 constexpr double kHundredthsMmPerInch = 2540.0;
 
 void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
@@ -89,12 +91,16 @@ bool DrawStretchDiBits(const std::uint8_t* rec, std::uint32_t size, cairo_t* cr)
 std::vector<std::uint8_t> EncodeEmf(const EnhMetaFile& metafile) {
   int x = static_cast<int>(std::floor(metafile.frame[0]));
   int y = static_cast<int>(std::floor(metafile.frame[1]));
-  int width = std::clamp(static_cast<int>(std::ceil(metafile.frame[2])), 1, kMaxSide);
-  int height = std::clamp(static_cast<int>(std::ceil(metafile.frame[3])), 1, kMaxSide);
+  int frameWidth = std::clamp(static_cast<int>(std::ceil(metafile.frame[2])), 1, kMaxSide);
+  int frameHeight = std::clamp(static_cast<int>(std::ceil(metafile.frame[3])), 1, kMaxSide);
+  double shrink = std::min(1.0, std::sqrt(kMaxStoredPixels / (double(frameWidth) * frameHeight)));
+  int width = std::max(1, static_cast<int>(frameWidth * shrink));
+  int height = std::max(1, static_cast<int>(frameHeight * shrink));
   cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cr = cairo_create(image);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
+  cairo_scale(cr, double(width) / frameWidth, double(height) / frameHeight);
   cairo_set_source_surface(cr, metafile.recording, -x, -y);
   cairo_paint(cr);
   cairo_destroy(cr);
@@ -112,8 +118,8 @@ std::vector<std::uint8_t> EncodeEmf(const EnhMetaFile& metafile) {
   Put32(out, 4, kHeaderSize);
   Put32(out, 8, static_cast<std::uint32_t>(x));  // bounds, inclusive, in device pixels
   Put32(out, 12, static_cast<std::uint32_t>(y));
-  Put32(out, 16, static_cast<std::uint32_t>(x + width - 1));
-  Put32(out, 20, static_cast<std::uint32_t>(y + height - 1));
+  Put32(out, 16, static_cast<std::uint32_t>(x + frameWidth - 1));
+  Put32(out, 20, static_cast<std::uint32_t>(y + frameHeight - 1));
   Put32(out, 24, toHmm(metafile.frame[0]));  // frame in 0.01 mm
   Put32(out, 28, toHmm(metafile.frame[1]));
   Put32(out, 32, toHmm(metafile.frame[0] + metafile.frame[2]));
@@ -139,8 +145,8 @@ std::vector<std::uint8_t> EncodeEmf(const EnhMetaFile& metafile) {
   Put32(out, r + 4, recordSize);
   Put32(out, r + 8, static_cast<std::uint32_t>(x));
   Put32(out, r + 12, static_cast<std::uint32_t>(y));
-  Put32(out, r + 16, static_cast<std::uint32_t>(x + width - 1));
-  Put32(out, r + 20, static_cast<std::uint32_t>(y + height - 1));
+  Put32(out, r + 16, static_cast<std::uint32_t>(x + frameWidth - 1));
+  Put32(out, r + 20, static_cast<std::uint32_t>(y + frameHeight - 1));
   Put32(out, r + 24, static_cast<std::uint32_t>(x));
   Put32(out, r + 28, static_cast<std::uint32_t>(y));
   Put32(out, r + 40, static_cast<std::uint32_t>(width));
@@ -151,8 +157,8 @@ std::vector<std::uint8_t> EncodeEmf(const EnhMetaFile& metafile) {
   Put32(out, r + 60, bitsSize);
   Put32(out, r + 64, 0);           // DIB_RGB_COLORS
   Put32(out, r + 68, 0x00CC0020);  // SRCCOPY
-  Put32(out, r + 72, static_cast<std::uint32_t>(width));
-  Put32(out, r + 76, static_cast<std::uint32_t>(height));
+  Put32(out, r + 72, static_cast<std::uint32_t>(frameWidth));
+  Put32(out, r + 76, static_cast<std::uint32_t>(frameHeight));
   std::size_t b = r + kStretchFixedSize;
   Put32(out, b + 0, kBitmapInfoSize);
   Put32(out, b + 4, static_cast<std::uint32_t>(width));

@@ -40,32 +40,33 @@ class function_node_t final : public expression_node_t {
   std::vector<expression_node_t*> m_args;
 };
 
-// A reference to the row and column of a cell, read when the workbook is saved.
+// A reference to the row and column of a cell. Cells never move, so the position is taken when
+// the node is made: the node stays valid when the cell is later replaced or destroyed.
 class cellref_node_t final : public expression_node_t {
  public:
-  cellref_node_t(const cell_t& cell, cell_addr_mode_t mode, cell_op_class_t op_class)
-      : m_cell(cell), m_mode(mode), m_class(op_class) {}
+  cellref_node_t(const cell_t& cell, cell_addr_mode_t mode, cell_op_class_t op_class);
   size_t TokenSize() const override { return 5; }
   void AppendTokens(std::vector<uint8_t>& out) const override;
 
  private:
-  const cell_t& m_cell;
+  uint32_t m_row;
+  uint32_t m_col;
   uint16_t m_mode;
   uint16_t m_class;
 };
 
-// A rectangle from the first cell's row and column to the last cell's.
+// A rectangle from the first cell's row and column to the last cell's (positions taken when
+// the node is made, as for a cell reference).
 class area_node_t final : public expression_node_t {
  public:
   area_node_t(const cell_t& first, const cell_t& last, cell_addr_mode_t mode,
-              cell_op_class_t op_class)
-      : m_first(first), m_last(last), m_mode(mode), m_class(op_class) {}
+              cell_op_class_t op_class);
   size_t TokenSize() const override { return 9; }
   void AppendTokens(std::vector<uint8_t>& out) const override;
 
  private:
-  const cell_t& m_first;
-  const cell_t& m_last;
+  uint32_t m_first_row, m_first_col;
+  uint32_t m_last_row, m_last_col;
   uint16_t m_mode;
   uint16_t m_class;
 };
