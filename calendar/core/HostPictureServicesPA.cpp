@@ -3,6 +3,7 @@
 
 #include "TKPluginAPI.h"
 #include "core/HostPictureSeam.h"
+#include "core/RWNativePicture.h"
 
 namespace {
 
@@ -15,9 +16,14 @@ void* Create(const void* data, int64_t size) {
   return PA_CreatePicture(data, static_cast<int32_t>(size));
 }
 
+RWValueObject* CreateNative(void* picture) {
+  void* native = PA_CreateNativePictureForScreen(static_cast<HostPicture>(picture));
+  return native ? new RWNativePicture(native) : nullptr;
+}
+
 }  // namespace
 
 // Letting the host convert picture data (host command 533 with a blob and a picture variable)
-// and making the screen's native picture object join when the layer offers them.
+// joins when the layer offers host commands and variables.
 extern const RWHostPictureServices kHostPictureServicesPA = {Duplicate, Dispose, Create, nullptr,
-                                                            nullptr};
+                                                            CreateNative};

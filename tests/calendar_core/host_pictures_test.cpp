@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "FakeHost.h"
+#include "core/RWNativePicture.h"
 #include "core/RWValue.h"
 
 namespace {
@@ -46,6 +47,37 @@ TEST(RWValueHostPictures, HostPicturesAreDuplicatedAndDisposed) {
   empty.SetPictureData(kRWPictureData, nullptr, 0, false);
   EXPECT_EQ(empty.NewHostPicture(), nullptr);
   EXPECT_EQ(host.calls.size(), calls);
+}
+
+TEST(RWValueHostPictures, NativePictureOwnsTheHostsHandle) {
+  FakeHost host;
+  static char bytes[] = "\x89PNG";
+  static char* data = bytes;
+  host.handler = [](int32_t selector, HostCallBlock& block) {
+    if (selector == -618) block.handle = &data;
+  };
+  RWValue v;
+  v.SetHostPicture(Picture(0x7000), true);
+  v.MakeNativePicture();
+  ASSERT_EQ(v.Kind(), kRWNativePicture);
+  EXPECT_TRUE(v.IsOwned());
+  auto* native = static_cast<RWNativePicture*>(static_cast<RWValueObject*>(v.Pointer()));
+  EXPECT_EQ(native->Native(), &data);
+  ASSERT_GE(host.calls.size(), 2u);
+  EXPECT_EQ(host.calls[0].selector, -618);
+  EXPECT_EQ(host.calls[1].selector, -620);  // the owned host picture is disposed
+  v.Clear();
+  EXPECT_EQ(host.last().selector, -434);  // the native handle goes back to the host
+  EXPECT_EQ(Val(host.last().sent.handle), &data);
+}
+
+TEST(RWValueHostPictures, NoNativePictureWhenTheHostMakesNone) {
+  FakeHost host;
+  RWValue v;
+  v.SetHostPicture(Picture(0x7000), false);
+  v.MakeNativePicture();
+  EXPECT_EQ(v.Kind(), kRWNativePicture);
+  EXPECT_EQ(v.Pointer(), nullptr);
 }
 
 }  // namespace
