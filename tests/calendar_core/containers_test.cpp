@@ -9,6 +9,7 @@
 #include "core/RWArrayMap.h"
 #include "core/RWRect.h"
 #include "core/SharedFunctions.h"
+#include "win32/win32_types.h"
 
 namespace {
 
@@ -84,13 +85,9 @@ TEST(RWArrayMap, OwnsValuesAndReplacesOnSet) {
   EXPECT_EQ(log, (std::vector<int>{5, 6}));
 }
 
-struct WinRect {
-  int32_t left, top, right, bottom;
-};
-
 TEST(RWRect, RoundingHalvesTowardZero) {
   const RWRect r{0.5, 1.5, 10.49, -0.5};
-  WinRect w{};
+  RECT w{};
   r.ToRECT(w);
   EXPECT_EQ(w.left, 1);
   EXPECT_EQ(w.top, 0);
