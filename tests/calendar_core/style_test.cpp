@@ -323,6 +323,24 @@ TEST(RWStyle, BaseChainsThatLoopStopAtTheFirstRepeat) {
   EXPECT_EQ(self.GetFont(), nullptr);
 }
 
+TEST(RWStyle, LongChainsResolveAndLateLoopsStop) {
+  VNStyleList list;
+  for (int id = 1; id <= 30; ++id) {
+    auto* s = new RWStyle(&list, nullptr);
+    s->SetId(id);
+    if (id > 1) {
+      s->SetBaseId(id - 1);
+      s->SetFlags(kStyleInherits);
+    }
+    list.Append(s);
+  }
+  SetReal(*list.FindStyle(1), "size", 33);
+  EXPECT_EQ(list.FindStyle(30)->GetSize(), 33);
+  list.FindStyle(1)->SetBaseId(25);  // style 1 now inherits from 25, which leads back to 1
+  list.FindStyle(1)->SetFlags(kStyleInherits);
+  EXPECT_EQ(list.FindStyle(30)->GetSize(), 9);
+}
+
 TEST(RWStyle, ParentStyleInheritance) {
   RWStyle parent(nullptr, nullptr);
   SetText(parent, "bclr", "#123456");
