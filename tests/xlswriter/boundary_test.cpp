@@ -57,6 +57,7 @@ TEST(Boundaries, SharedStringsAcrossContinueRecords) {
   int continues = 0;
   for (const auto& record : book["records"]) continues += record[0] == 0x3C;
   EXPECT_GT(continues, 40);
+  EXPECT_EQ(book["extsst"]["ok"], true) << book["extsst"];
   const json& sheet = book["sheets"][0];
   for (size_t i = 0; i < texts.size(); ++i) {
     const json* cell = CellAt(sheet, static_cast<int>(i), 0);
