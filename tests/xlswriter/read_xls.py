@@ -107,14 +107,14 @@ def formulas(book, stream):
 
 
 def row_filter(spec):
-    """--rows=A-B,C-D limits the cells listed to those rows (all rows without it)."""
+    """--rows=A-B,C-D limits the cells and row records listed to those rows (all without it)."""
     if not spec:
         return lambda r: True
     spans = [tuple(int(x) for x in part.split("-")) for part in spec.split(",")]
     return lambda r: any(lo <= r <= hi for lo, hi in spans)
 
 
-def main(path, rows_spec=None):
+def main(path, rows_spec=None, with_records=False):
     wanted = row_filter(rows_spec)
     ole = olefile.OleFileIO(path)
     streams = sorted("/".join(s) for s in ole.listdir())
@@ -122,7 +122,8 @@ def main(path, rows_spec=None):
     record_sizes = [[t, len(d)] for t, d in records(stream)]
     book = xlrd.open_workbook(path, formatting_info=True, ragged_rows=True)
     fmls = formulas(book, stream)
-    out = {"streams": streams, "workbook_size": len(stream), "records": record_sizes,
+    out = {"streams": streams, "workbook_size": len(stream),
+           "records": record_sizes if with_records else None,
            "extsst": check_extsst(stream),
            "nsheets": book.nsheets, "sheets": []}
     for index, sh in enumerate(book.sheets()):
@@ -146,7 +147,7 @@ def main(path, rows_spec=None):
                         for c, i in sh.colinfo_map.items()},
             "rowinfo": {str(r): {"height": i.height, "custom": not i.has_default_height,
                                  "xf": i.xf_index if i.has_default_xf_index else None}
-                        for r, i in sh.rowinfo_map.items()},
+                        for r, i in sh.rowinfo_map.items() if wanted(r)},
             "defcolwidth": sh.defcolwidth,
             "notes": [{"row": r, "col": c, "text": n.text, "author": n.author}
                       for (r, c), n in sorted(sh.cell_note_map.items())],
@@ -159,4 +160,4 @@ def main(path, rows_spec=None):
 
 if __name__ == "__main__":
     rows = [a[len("--rows="):] for a in sys.argv[2:] if a.startswith("--rows=")]
-    main(sys.argv[1], rows[0] if rows else None)
+    main(sys.argv[1], rows[0] if rows else None, "--records" in sys.argv[2:])
