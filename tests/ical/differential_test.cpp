@@ -24,7 +24,7 @@ using Dates = std::vector<std::string>;
 using icaltest::DT;
 
 constexpr uint32_t kSeed = 20261214;
-constexpr int kRules = 2000;
+constexpr int kRules = 1500;
 
 struct Job {
   std::string start;

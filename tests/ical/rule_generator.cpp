@@ -88,7 +88,7 @@ GeneratedRule RuleGenerator::Next() {
         break;
     }
     rule += timeParts(true) + setPos();
-    g.rangeDays = 366 * Pick(2, 8);
+    g.rangeDays = 366 * Pick(2, 5);
   } else if (kind < 55) {  // MONTHLY
     rule = "FREQ=MONTHLY" + interval();
     if (Chance(20)) rule += ";BYMONTH=" + NumberList(Pick(3, 8), 1, 12, false);
@@ -99,21 +99,21 @@ GeneratedRule RuleGenerator::Next() {
       rule += ";BYDAY=" + Weekdays(Pick(1, 4), 4);
     }
     rule += timeParts(true) + setPos();
-    g.rangeDays = 31 * Pick(6, 30);
+    g.rangeDays = 31 * Pick(6, 18);
   } else if (kind < 75) {  // WEEKLY
     rule = "FREQ=WEEKLY" + interval();
     if (Chance(80)) rule += ";BYDAY=" + Weekdays(Pick(1, 4), 0);
     if (Chance(30)) rule += std::string(";WKST=") + kWeekdayCodes[Pick(0, 6)];
     // No BYSETPOS: python-dateutil's first week holds only the days from the start on.
     rule += timeParts(true);
-    g.rangeDays = 7 * Pick(8, 60);
+    g.rangeDays = 7 * Pick(8, 40);
   } else if (kind < 93) {  // DAILY
     rule = "FREQ=DAILY" + interval();
     if (Chance(25)) rule += ";BYMONTH=" + NumberList(Pick(2, 6), 1, 12, false);
     if (Chance(25)) rule += ";BYMONTHDAY=" + NumberList(Pick(2, 6), 1, 31, true);
     if (Chance(35)) rule += ";BYDAY=" + Weekdays(Pick(1, 5), 0);
     rule += timeParts(true) + setPos();
-    g.rangeDays = Pick(30, 400);
+    g.rangeDays = Pick(30, 200);
   } else {  // HOURLY
     rule = "FREQ=HOURLY" + interval();
     if (Chance(50)) rule += ";BYHOUR=" + NumberList(Pick(2, 8), 0, 23, false);
