@@ -59,6 +59,7 @@ void CICalendarRecurrence::GenerateSet(const CICalendarDateTime& anchor, CICalen
     case eRecurrence_HOURLY: GenerateHourlySet(anchor, items); break;
     case eRecurrence_MINUTELY: GenerateMinutelySet(anchor, items); break;
     case eRecurrence_SECONDLY: GenerateSecondlySet(anchor, items); break;
+    default: items.clear(); break;
   }
 }
 
