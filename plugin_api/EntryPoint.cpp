@@ -55,8 +55,8 @@ bool AnswerInitialisation(int32_t selector, void* params, AnswerPolicy policy, I
 }
 
 void RunEntryPoint(int32_t selector, void* params, void* data, void* result, AnswerPolicy policy,
-                   InitLayout layout, PluginMainFunction pluginMain) {
-  AnswerInitialisation(selector, params, policy, layout);
+                   InitLayout layout, PluginMainFunction pluginMain, int32_t* hostVersion) {
+  AnswerInitialisation(selector, params, policy, layout, hostVersion);
   if (pluginMain == nullptr) return;
   PluginBlock block{static_cast<void**>(params), result, data};
   try {

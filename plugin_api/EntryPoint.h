@@ -42,9 +42,11 @@ int32_t ChooseAnsweredVersion(AnswerPolicy policy, int32_t hostVersionWord);
 bool AnswerInitialisation(int32_t selector, void* params, AnswerPolicy policy, InitLayout layout,
                           int32_t* hostVersion = nullptr);
 
-// The whole entry point: handshake, then the dispatcher. No exception leaves it.
+// The whole entry point: handshake, then the dispatcher. No exception leaves it. On the
+// initialisation selectors the host's version word goes to *hostVersion when that is given.
 void RunEntryPoint(int32_t selector, void* params, void* data, void* result, AnswerPolicy policy,
-                   InitLayout layout, PluginMainFunction pluginMain);
+                   InitLayout layout, PluginMainFunction pluginMain,
+                   int32_t* hostVersion = nullptr);
 
 }  // namespace tkpa
 
@@ -56,6 +58,14 @@ void RunEntryPoint(int32_t selector, void* params, void* data, void* result, Ans
                                     void* result) {                                         \
     tkpa::RunEntryPoint(selector, params, data, result, policy, tkpa::kNativeLayout,        \
                         pluginMain);                                                        \
+  }
+
+// The same, keeping the host's version word in the module's int32 global named by versionWord.
+#define TK_DEFINE_ENTRY_POINT_KEEPING_VERSION(policy, pluginMain, versionWord)              \
+  TK_EXPORTED_ENTRY void TeskPackex(int32_t selector, void* params, void* data,             \
+                                    void* result) {                                         \
+    tkpa::RunEntryPoint(selector, params, data, result, policy, tkpa::kNativeLayout,        \
+                        pluginMain, &(versionWord));                                        \
   }
 
 // Defines the exported TeskPack of the older interface.

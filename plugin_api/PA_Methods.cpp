@@ -13,13 +13,6 @@ namespace {
 
 constexpr size_t kRecordBytes = sizeof(PA_VarBlock);
 
-PA_VarBlock UndefinedRecord() {
-  PA_VarBlock record;
-  std::memset(&record, 0, sizeof record);
-  record.kind = eVK_Undefined;
-  return record;
-}
-
 // The calendar plug-in's copy turns a result of an older text kind into a text record.
 void PromoteOlderText(PA_VarBlock& result) {
 #ifdef TK_CALENDAR_COPY
@@ -92,7 +85,7 @@ void PA_ExecuteMethod(PA_Unistring* text) {
 }
 
 PA_VarBlock PA_ExecuteFunction(PA_Unistring* text) {
-  PA_VarBlock result = UndefinedRecord();
+  PA_VarBlock result = UndefinedVarBlock();
   HostCallBlock block;
   ClearBlock(block);
   if (text != nullptr) block.unistring = *text;
@@ -146,7 +139,7 @@ void PA_ExecuteTokens(const void* buffer, int32_t size) {
 }
 
 PA_VarBlock PA_ExecuteTokensAsFunction(const void* buffer, int32_t size) {
-  PA_VarBlock result = UndefinedRecord();
+  PA_VarBlock result = UndefinedVarBlock();
   CallWithTokens(eHS_ExecuteTokensAsFunction, buffer, size, &result);
   return result;
 }
@@ -160,7 +153,7 @@ int32_t PA_GetMethodID(const char16_t* name) {
 }
 
 PA_VarBlock PA_ExecuteMethodByID(int32_t id, PA_VarBlock* parameters, int16_t count) {
-  PA_VarBlock result = UndefinedRecord();
+  PA_VarBlock result = UndefinedVarBlock();
   if (!ParameterListHolds(parameters, count)) return result;
   // Slot 0 carries the result, slots 1 to count the parameter records.
   const HostHandle slots = PA_NewHandle(static_cast<int32_t>((count + 1) * kRecordBytes));

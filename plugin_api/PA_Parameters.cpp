@@ -87,9 +87,7 @@ int32_t PA_GetTimeParameter(PluginBlock* block, int16_t index) {
 }
 
 PA_VarBlock PA_GetVariableParameter(PluginBlock* block, int16_t index) {
-  PA_VarBlock record;
-  std::memset(&record, 0, sizeof record);
-  record.kind = eVK_Undefined;
+  PA_VarBlock record = UndefinedVarBlock();
   if (void* place = Parameter(block, index)) std::memcpy(&record, place, sizeof record);
   return record;
 }

@@ -62,6 +62,13 @@ int32_t VarValueBytes(uint8_t kind) {
   }
 }
 
+PA_VarBlock UndefinedVarBlock() {
+  PA_VarBlock record;
+  std::memset(&record, 0, sizeof record);
+  record.kind = eVK_Undefined;
+  return record;
+}
+
 namespace {
 
 PA_VarBlock ZeroRecord(uint8_t kind) {
@@ -299,7 +306,7 @@ void PA_GetDateVariable(PA_VarBlock record, int16_t* day, int16_t* month, int16_
 }
 
 PA_VarBlock PA_GetVariable(const char16_t* name) {
-  PA_VarBlock result = ZeroRecord(eVK_Undefined);
+  PA_VarBlock result = UndefinedVarBlock();
   HostCallBlock block;
   ClearBlock(block);
   PutText(block.text1, name);
@@ -343,7 +350,7 @@ int32_t PA_GetPointerKind(const PA_PointerBlock* pointer) {
 }
 
 PA_VarBlock PA_GetPointerValue(PA_PointerBlock* pointer) {
-  PA_VarBlock result = ZeroRecord(eVK_Undefined);
+  PA_VarBlock result = UndefinedVarBlock();
   sErrorCode = 0;
   if (pointer == nullptr) return result;
   HostCallBlock block;

@@ -17,6 +17,10 @@ uint8_t UnifyVarKind(uint8_t kind);
 // without a value layout.
 int32_t VarValueBytes(uint8_t kind);
 
+// A record of kind 5 (undefined) with every other byte zero: the preset of every record a host
+// call should fill, so that a call that fails reads as "no value".
+PA_VarBlock UndefinedVarBlock();
+
 // Record builders. Local except where a new empty host value is made (PA_CreateVariable) or a
 // blob's bytes are copied into a new handle.
 //

@@ -143,6 +143,18 @@ TEST_F(EntryPoint, DispatcherGetsEverySelectorWithTheBlock) {
   EXPECT_EQ(gCallTK, &SomeCallback);
 }
 
+TEST_F(EntryPoint, HostVersionWordIsKeptOnInitialisationOnly) {
+  int32_t kept = 0;
+  auto init = InitBlock(kLayouts[0], 0x00021400, reinterpret_cast<uintptr_t>(&SomeCallback));
+  tkpa::RunEntryPoint(-200, init.data(), nullptr, nullptr, AnswerPolicy::ChooseFromHost,
+                      InitLayout::Current64, nullptr, &kept);
+  EXPECT_EQ(kept, 0x00021400);
+  auto other = InitBlock(kLayouts[0], 7, 0);
+  tkpa::RunEntryPoint(-2, other.data(), nullptr, nullptr, AnswerPolicy::ChooseFromHost,
+                      InitLayout::Current64, nullptr, &kept);
+  EXPECT_EQ(kept, 0x00021400);
+}
+
 TEST_F(EntryPoint, NoExceptionLeavesTheEntryPoint) {
   EXPECT_NO_THROW(tkpa::RunEntryPoint(3, nullptr, nullptr, nullptr, AnswerPolicy::Always5120,
                                       InitLayout::Current64, &ThrowingMain));

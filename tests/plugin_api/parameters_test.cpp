@@ -58,6 +58,10 @@ TEST(Parameters, SettersWriteOnlyTheTypesWidth) {
   EXPECT_EQ(Val(c.real), -1.25);
   PA_SetTimeParameter(&c.block, 8, 86399);
   EXPECT_EQ(Val(c.time), 86399);
+  char* data = nullptr;
+  PA_SetBlobHandleParameter(&c.block, 6, &data);
+  EXPECT_EQ(Val(c.blob), &data);
+  EXPECT_EQ(Val(PA_GetBlobHandleParameter(&c.block, 6)), &data);
   PA_SetDateParameter(&c.block, 7, 1, 2, 1999);
   EXPECT_EQ(Val(c.date.day), 1);
   EXPECT_EQ(Val(c.date.month), 2);

@@ -1,0 +1,88 @@
+#include "Module.h"
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <vector>
+
+#include "Host.h"
+#include "RoutineCall.h"
+#include "Trampolines.h"
+
+namespace hostsim {
+
+Module::Module(Host& host, int id, std::string name, std::string path, void* library,
+               EntryFunction entry, Interface interface, void* callback, int slot)
+    : host_(host),
+      id_(id),
+      name_(std::move(name)),
+      path_(std::move(path)),
+      library_(library),
+      entry_(entry),
+      interface_(interface),
+      callback_(callback),
+      slot_(slot) {}
+
+Module::~Module() {
+  ReleaseTrampoline(slot_);
+  if (library_ != nullptr) dlclose(library_);
+}
+
+namespace {
+
+struct LayoutInfo {
+  size_t size, answerAt, callbackAt, callbackWidth;
+};
+
+LayoutInfo Describe(InitLayout layout) {
+  switch (layout) {
+    case InitLayout::Current32:
+      return {sizeof(PackInitBlock32), offsetof(PackInitBlock32, answeredVersion),
+              offsetof(PackInitBlock32, callback), 4};
+    case InitLayout::Legacy:
+      return {sizeof(PackInitBlockLegacy), offsetof(PackInitBlockLegacy, answeredVersion),
+              offsetof(PackInitBlockLegacy, callback), 8};
+    case InitLayout::Current64:
+      break;
+  }
+  return {sizeof(PackInitBlock), offsetof(PackInitBlock, answeredVersion),
+          offsetof(PackInitBlock, callback), 8};
+}
+
+}  // namespace
+
+int32_t Module::Initialise(int32_t selector, int32_t hostVersion, InitLayout layout) {
+  const LayoutInfo info = Describe(layout);
+  // The host's fields that modules do not read carry a marker, so a stray write shows.
+  std::vector<unsigned char> block(info.size, 0x5A);
+  std::memcpy(block.data(), &hostVersion, sizeof hostVersion);
+  const int32_t unanswered = 0;
+  std::memcpy(block.data() + info.answerAt, &unanswered, sizeof unanswered);
+  const uint64_t callback = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(callback_));
+  std::memcpy(block.data() + info.callbackAt, &callback, info.callbackWidth);
+  Send(selector, block.data(), nullptr, nullptr);
+  std::memcpy(&answeredVersion_, block.data() + info.answerAt, sizeof answeredVersion_);
+  initialised_ = true;
+  return answeredVersion_;
+}
+
+void Module::Deinitialise() {
+  if (!initialised_) return;
+  Send(-2, nullptr, nullptr, nullptr);
+  initialised_ = false;
+}
+
+void Module::Send(int32_t selector, void* params, void* data, void* result) {
+  entry_(selector, params, data, result);
+}
+
+void Module::Call(int32_t routine, RoutineCall& call) {
+  // The data pointer is the host's own; no module reads it.
+  static int hostData = 0;
+  Send(routine, call.parameters(), &hostData, call.resultSlot());
+  call.AfterCall();
+}
+
+void* Module::Symbol(const char* name) const { return dlsym(library_, name); }
+
+}  // namespace hostsim
