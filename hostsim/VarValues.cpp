@@ -79,23 +79,23 @@ OwnedObjects ObjectsOf(Host& host, const PA_VarBlock& value) {
   auto add = [&objects](const PA_VarBlock& record, auto& self, Host& h) -> void {
     switch (record.kind) {
       case eVK_Text:
-        if (record.value.text.text != nullptr) objects.strings.push_back(record.value.text.text);
+        if (record.value.text.text != nullptr) objects.strings.push_back(static_cast<const char16_t*>(record.value.text.text));
         break;
       case eVK_Picture:
-        if (record.value.picture != nullptr) objects.pictures.push_back(record.value.picture);
+        if (record.value.picture != nullptr) objects.pictures.push_back(static_cast<HostPicture>(record.value.picture));
         break;
       case eVK_Blob:
-        if (record.value.blob.handle != nullptr) objects.handles.push_back(record.value.blob.handle);
+        if (record.value.blob.handle != nullptr) objects.handles.push_back(static_cast<HostHandle>(record.value.blob.handle));
         break;
       default:
         if (!IsArrayKind(record.kind)) break;
         if (record.value.array.elements != nullptr)
-          objects.handles.push_back(record.value.array.elements);
+          objects.handles.push_back(static_cast<HostHandle>(record.value.array.elements));
         ForEachElement(h, record, [&](const unsigned char* element) {
           switch (record.kind) {
             case eVK_ArrayText: {
               const PA_Unistring text = LoadAt<PA_Unistring>(element);
-              if (text.text != nullptr) objects.strings.push_back(text.text);
+              if (text.text != nullptr) objects.strings.push_back(static_cast<const char16_t*>(text.text));
               break;
             }
             case eVK_ArrayPicture: {
@@ -105,7 +105,7 @@ OwnedObjects ObjectsOf(Host& host, const PA_VarBlock& value) {
             }
             case eVK_ArrayBlob: {
               const PA_VarBlob blob = LoadAt<PA_VarBlob>(element);
-              if (blob.handle != nullptr) objects.handles.push_back(blob.handle);
+              if (blob.handle != nullptr) objects.handles.push_back(static_cast<HostHandle>(blob.handle));
               break;
             }
             case eVK_ArrayOfArrays:
