@@ -70,7 +70,7 @@ bool ThreeNumbers(const std::u16string& text, char16_t separators[2], int64_t pa
 Value DateLiteral(const std::u16string& text) {
   char16_t separators[2] = {0, 0};
   int64_t parts[3] = {0, 0, 0};
-  if (!ThreeNumbers(text, separators, parts))
+  if (!ThreeNumbers(text, separators, parts) || separators[1] == 0)
     throw LangError(kHostSyntaxError, "bad date !" + Narrow(text) + "!");
   int64_t day = parts[0], month = parts[1], year = parts[2];
   if (separators[0] == u'-' && parts[0] > 31) {  // yyyy-mm-dd
@@ -79,9 +79,12 @@ Value DateLiteral(const std::u16string& text) {
   }
   if (day == 0 && month == 0 && year == 0) return Value::Date(0, 0, 0);
   if (year < 100) year += year < 30 ? 2000 : 1900;
-  if (month < 1 || month > 12 || day < 1 || day > 31 || year > 32767)
+  const PA_VarDate date{static_cast<int16_t>(day), static_cast<int16_t>(month), static_cast<int16_t>(year)};
+  const PA_VarDate checked = DateOfDay(DayNumber(date));
+  if (month < 1 || month > 12 || day < 1 || day > 31 || year > 32767 || checked.day != day ||
+      checked.month != month)
     throw LangError(kHostSyntaxError, "bad date !" + Narrow(text) + "!");
-  return Value::Date(static_cast<int16_t>(day), static_cast<int16_t>(month), static_cast<int16_t>(year));
+  return Value::Date(date.day, date.month, date.year);
 }
 
 Value TimeLiteral(const std::u16string& text) {
