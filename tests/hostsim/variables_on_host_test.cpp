@@ -212,27 +212,33 @@ TEST_F(VariablesOnHost, TheReportNamesRecordsNeverReleasedOrHandedBack) {
   EXPECT_FALSE(host.Report().problems.empty());
 }
 
-// Get, resize, set: the disposals of the cut elements show in the journal, nothing leaks.
+// Get, resize, set for every kind: the disposals of the cut elements show in the journal (only
+// the kinds whose elements own host data make any), and nothing leaks.
 TEST_F(VariablesOnHost, ResizeRoundTripsDisposeTheCutElements) {
   const struct {
     const char16_t* declare;
-    const char16_t* name;
-    int32_t selector;  // of the disposals
-  } cases[] = {{u"ARRAY TEXT(aCut;5)", u"aCut", -614},
-               {u"ARRAY PICTURE(aCut;5)", u"aCut", -620},
-               {u"ARRAY BLOB(aCut;5)", u"aCut", -434}};
+    int32_t selector;  // of the disposals; 0 when the elements own nothing
+  } cases[] = {{u"ARRAY TEXT(aCut;5)", -614},   {u"ARRAY PICTURE(aCut;5)", -620},
+               {u"ARRAY BLOB(aCut;5)", -434},   {u"ARRAY LONGINT(aCut;5)", 0},
+               {u"ARRAY INTEGER(aCut;5)", 0},   {u"ARRAY REAL(aCut;5)", 0},
+               {u"ARRAY DATE(aCut;5)", 0},      {u"ARRAY BOOLEAN(aCut;5)", 0},
+               {u"ARRAY TIME(aCut;5)", 0},      {u"ARRAY POINTER(aCut;5)", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(Narrow(c.declare));
+    Execute(u"C_LONGINT(aCut)");  // a new array each time, whatever the kind before
     Execute(c.declare);
-    PA_VarBlock array = PA_GetVariable(c.name);
+    PA_VarBlock array = PA_GetVariable(u"aCut");
     for (int32_t i = 1; i <= 5; ++i) {
       if (c.selector == -614) {
         PA_Unistring s = Text(u"element");
         PA_SetStringInArray(&array, i, &s);
       } else if (c.selector == -620) {
         PA_SetPictureInArray(&array, i, PA_CreatePicture(kPng, sizeof kPng));
-      } else {
+      } else if (c.selector == -434) {
         PA_SetBlobInArray(&array, i, PA_VarBlob{1, FromUserData("z", 1)});
+      } else {
+        PA_SetLongintInArray(&array, i, i);
+        PA_SetBooleanInArray(&array, i, 1);
       }
     }
     // Setting an element back to what its getter returned frees nothing.
@@ -244,16 +250,23 @@ TEST_F(VariablesOnHost, ResizeRoundTripsDisposeTheCutElements) {
     PA_ResizeArray(&array, 2);
     size_t disposals = 0;
     for (const auto& entry : host.journal().entries()) {
-      if (entry.selector != c.selector) continue;
-      if (c.selector == -434 && entry.sent.param(1) != eHM_Dispose) continue;
-      ++disposals;
+      const bool dispose = entry.selector == -614 || entry.selector == -620 ||
+                           entry.selector == -410 ||
+                           (entry.selector == -434 && entry.sent.param(1) == eHM_Dispose);
+      if (dispose) ++disposals;
     }
-    EXPECT_EQ(disposals, 3u);
+    EXPECT_EQ(disposals, c.selector != 0 ? 3u : 0u);
     PA_ResizeArray(&array, 4);  // and grow again: empty elements
     EXPECT_EQ(PA_GetArrayNbElements(array), 4);
-    PA_SetVariable(c.name, array, 0);
-    PA_VarBlock copy = PA_GetVariable(c.name);
+    EXPECT_EQ(PA_GetLongintInArray(array, 3), 0);
+    EXPECT_EQ(PA_GetBooleanInArray(array, 3), 0);
+    EXPECT_EQ(Val(PA_GetStringInArray(array, 4).text), nullptr);
+    PA_SetVariable(u"aCut", array, 0);
+    PA_VarBlock copy = PA_GetVariable(u"aCut");
     EXPECT_EQ(PA_GetArrayNbElements(copy), 4);
+    // Kept elements keep their values (longint and time elements hold 2, boolean bits 1).
+    const int kept = copy.kind == 16 || copy.kind == 32 ? 2 : copy.kind == 22 ? 1 : 0;
+    EXPECT_EQ(PA_GetLongintInArray(copy, 2) + PA_GetBooleanInArray(copy, 2), kept);
     PA_ClearVariable(&copy);
     EXPECT_TRUE(Clean());
   }
