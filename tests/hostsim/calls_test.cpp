@@ -48,6 +48,25 @@ TEST_F(Calls, MethodsByIdWorkOnCopiesOfTheParameters) {
   EXPECT_EQ(PA_GetLastError(), -204);
 }
 
+// When the slot handle cannot be locked nothing is called, and the handle is not left behind.
+TEST_F(Calls, CallsByIdWhoseSlotsCannotBeFilledAreNotMade) {
+  host.FindModel<MethodModel>()->AddMethod(u"M", 3, [](MethodCall& call) { call.ReturnLongint(1); });
+  host.FindModel<MethodModel>()->AddCommand(9, u"C", [](MethodCall& call) { call.ReturnLongint(1); });
+  PA_VarBlock parameter{};
+  PA_SetLongintVariable(&parameter, 1);
+  for (int call = 0; call < 2; ++call) {
+    host.journal().Clear();
+    host.faults().ErrorOn(-434, 2, -50);  // new handle, then the lock fails
+    const PA_VarBlock result = call == 0 ? PA_ExecuteMethodByID(3, &parameter, 1)
+                                         : PA_ExecuteCommandByID(9, &parameter, 1);
+    EXPECT_EQ(PA_GetLongintVariable(result), 0);
+    EXPECT_EQ(PA_GetLastError(), -50);
+    EXPECT_EQ(host.journal().Count(-118) + host.journal().Count(-636), 0u);
+    host.faults().Clear();
+  }
+  EXPECT_TRUE(Clean());
+}
+
 TEST_F(Calls, CommandsByNumberUseTheCallersRecordsInPlace) {
   MethodModel& methods = *host.FindModel<MethodModel>();
   methods.AddCommand(33, u"Current date", [](MethodCall& call) { call.ReturnDate(14, 12, 2026); });
