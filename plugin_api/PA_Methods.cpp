@@ -199,7 +199,8 @@ void PA_GetCommandName(int16_t command, char16_t* output) {
   ClearBlock(block);
   block.shortValue = command;
   CallHost(eHS_GetCommandName, block, ErrorRule::Cleared);
-  if (output != nullptr) PA_CopyUnichars(block.text2, output, static_cast<int32_t>(sizeof block.text2));
+  if (output != nullptr)
+    PA_CopyUnichars(block.text2, output, static_cast<int32_t>(sizeof block.text2));
 }
 
 PA_VarBlock PA_ExecuteCommandByID(int32_t command, PA_VarBlock* parameters, int16_t count) {

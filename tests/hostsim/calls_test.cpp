@@ -50,8 +50,10 @@ TEST_F(Calls, MethodsByIdWorkOnCopiesOfTheParameters) {
 
 // When the slot handle cannot be locked nothing is called, and the handle is not left behind.
 TEST_F(Calls, CallsByIdWhoseSlotsCannotBeFilledAreNotMade) {
-  host.FindModel<MethodModel>()->AddMethod(u"M", 3, [](MethodCall& call) { call.ReturnLongint(1); });
-  host.FindModel<MethodModel>()->AddCommand(9, u"C", [](MethodCall& call) { call.ReturnLongint(1); });
+  host.FindModel<MethodModel>()->AddMethod(u"M", 3,
+                                           [](MethodCall& call) { call.ReturnLongint(1); });
+  host.FindModel<MethodModel>()->AddCommand(9, u"C",
+                                            [](MethodCall& call) { call.ReturnLongint(1); });
   PA_VarBlock parameter{};
   PA_SetLongintVariable(&parameter, 1);
   for (int call = 0; call < 2; ++call) {
@@ -127,7 +129,7 @@ TEST_F(Calls, LocalisedStringsComeFromTheirLists) {
     uint8_t own;
     const char16_t* text;  // null: missing
   } cases[] = {{15027, 3, 1, u"three"}, {15027, 1, 0, u"host one"}, {15027, 4, 1, nullptr},
-               {15027, 0, 1, nullptr},   {1, 1, 1, nullptr},          {15027, 2, 0, nullptr}};
+               {15027, 0, 1, nullptr},  {1, 1, 1, nullptr},         {15027, 2, 0, nullptr}};
   for (const auto& c : cases) {
     PA_Unistring s = PA_LocaliseStringByID(c.list, c.item, c.own);
     if (c.text == nullptr) {
@@ -182,7 +184,11 @@ TEST_F(Calls, TextConversionsAreToldApartFromToUserDataByParam2) {
   EXPECT_EQ(std::memcmp(terminated, "ca\xE9", 4), 0);
   unsigned char prefixed[8] = {};
   PA_ConvertStrings("abc", 0, 1, prefixed, 1, 1);  // same set, terminated to prefixed: sub-op 4
-  EXPECT_EQ(std::memcmp(prefixed, "\x03" "abc", 4), 0);
+  EXPECT_EQ(std::memcmp(prefixed,
+                        "\x03"
+                        "abc",
+                        4),
+            0);
   PA_ConvertStrings("abc", 2, 1, prefixed, 1, 1);  // unknown forms: -1
   EXPECT_EQ(PA_GetLastError(), -50);
   // Sub-operation 4 with param2 = 0 is still ToUserData.

@@ -109,17 +109,27 @@ TEST_F(Language, ExpressionsAnswerRecordsOfTheirKinds) {
     ASSERT_EQ(PA_GetLastError(), 0);
     ASSERT_EQ(Val(result.kind), c.kind);
     switch (c.kind) {
-      case 9: EXPECT_EQ(PA_GetLongintVariable(result), c.number); break;
-      case 1: EXPECT_EQ(PA_GetRealVariable(result), c.number); break;
-      case 6: EXPECT_EQ(PA_GetBooleanVariable(result), c.number); break;
-      case 11: EXPECT_EQ(PA_GetTimeVariable(result), c.number); break;
+      case 9:
+        EXPECT_EQ(PA_GetLongintVariable(result), c.number);
+        break;
+      case 1:
+        EXPECT_EQ(PA_GetRealVariable(result), c.number);
+        break;
+      case 6:
+        EXPECT_EQ(PA_GetBooleanVariable(result), c.number);
+        break;
+      case 11:
+        EXPECT_EQ(PA_GetTimeVariable(result), c.number);
+        break;
       case 4: {
         int16_t day = -1;
         PA_GetDateVariable(result, &day, nullptr, nullptr);
         EXPECT_EQ(day, c.number);
         break;
       }
-      case 33: EXPECT_EQ(Read(result.value.text), c.text); break;
+      case 33:
+        EXPECT_EQ(Read(result.value.text), c.text);
+        break;
     }
     PA_ClearVariable(&result);
   }
@@ -139,15 +149,24 @@ TEST_F(Language, StatementsItCannotRunSetTheErrorAndAreKept) {
     bool function;
     int16_t error;
   } cases[] = {
-      {u"vX:=", false, -202},          {u"1+", true, -202},
-      {u"vX:=\"open", false, -202},    {u"a{", false, -202},
-      {u"vX:=((((1)", false, -202},    {u"@", false, -202},
-      {u"NoSuchCommand", false, -204}, {u"NoSuchFunction(1)", true, -204},
-      {u"vUndefined+1", true, -201},   {u"vText+1", true, -203},
-      {u"aL{2}:=1", false, -203},      {u"aL{-1}", true, -203},
-      {u"vText:=1", false, -203},      {u"1/0", true, -203},
-      {u"ARRAY TEXT(aBad;-1)", false, -203}, {u"!31/02!", true, -202},
-      {u"aL:=1", false, -203},         {u"(1<2) & 3", true, -203},
+      {u"vX:=", false, -202},
+      {u"1+", true, -202},
+      {u"vX:=\"open", false, -202},
+      {u"a{", false, -202},
+      {u"vX:=((((1)", false, -202},
+      {u"@", false, -202},
+      {u"NoSuchCommand", false, -204},
+      {u"NoSuchFunction(1)", true, -204},
+      {u"vUndefined+1", true, -201},
+      {u"vText+1", true, -203},
+      {u"aL{2}:=1", false, -203},
+      {u"aL{-1}", true, -203},
+      {u"vText:=1", false, -203},
+      {u"1/0", true, -203},
+      {u"ARRAY TEXT(aBad;-1)", false, -203},
+      {u"!31/02!", true, -202},
+      {u"aL:=1", false, -203},
+      {u"(1<2) & 3", true, -203},
   };
   LanguageModel& language = *host.FindModel<LanguageModel>();
   for (const auto& c : cases) {
@@ -266,10 +285,8 @@ TEST_F(Language, TextComparisonsFollowTheHostsMode) {
     const char16_t *a, *b;
     bool exactEqual, foldedEqual;
   } cases[] = {
-      {u"Abc", u"abc", false, true},
-      {u"\u00e9t\u00e9", u"ETE", false, true},
-      {u"abc", u"abc", true, true},
-      {u"abc", u"abcd", false, false},
+      {u"Abc", u"abc", false, true}, {u"\u00e9t\u00e9", u"ETE", false, true},
+      {u"abc", u"abc", true, true},  {u"abc", u"abcd", false, false},
       {u"$i", u"$I", false, true},
   };
   for (ComparisonMode mode : {ComparisonMode::Exact, ComparisonMode::IgnoreCaseAndAccents}) {
