@@ -129,7 +129,8 @@ void ConversionModel::Evaluate(CallContext& call) {
   if (it != evaluations_.end()) {
     const Value& v = it->second;
     b.real = v.number;
-    b.longValue = v.kind == ValueKind::Time ? v.seconds : static_cast<int32_t>(v.number);
+    const bool fits = v.number >= INT32_MIN && v.number <= INT32_MAX;
+    b.longValue = v.kind == ValueKind::Time ? v.seconds : fits ? static_cast<int32_t>(v.number) : 0;
     b.day = v.date.day;
     b.month = v.date.month;
     b.year = v.date.year;

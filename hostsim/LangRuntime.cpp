@@ -27,6 +27,9 @@ void StoreAt(void* address, const T& value) {
   std::memcpy(address, &value, sizeof value);
 }
 
+// The language declares arrays of at most this many elements.
+constexpr double kMaxArrayElements = 100000;
+
 struct Declaration {
   const char16_t* keyword;  // lower case
   uint8_t kind;
@@ -141,6 +144,26 @@ int Order(const Value& a, const Value& b, ComparisonMode mode) {
   }
 }
 
+// An element number: a number, cut to a whole one; far out of range stays out of range.
+int64_t ElementNumber(const Value& index) {
+  if (index.kind != ValueKind::Number) Mismatch("an element number must be a number");
+  if (!(std::fabs(index.number) < 1e15)) return -1;
+  return static_cast<int64_t>(std::trunc(index.number));
+}
+
+// A date moved by a number of days, within the years a date holds.
+Value AddDays(const Value& date, double days) {
+  if (!(std::fabs(days) <= 1e7)) Mismatch("date out of range");
+  const PA_VarDate d = DateOfDay(DayNumber(date.date) + static_cast<int64_t>(std::trunc(days)));
+  if (d.year < 0 || d.year > 32000) Mismatch("date out of range");
+  return Value::Date(d.day, d.month, d.year);
+}
+
+Value Seconds(int64_t seconds) {
+  if (seconds < INT32_MIN || seconds > INT32_MAX) Mismatch("time out of range");
+  return Value::Time(static_cast<int32_t>(seconds));
+}
+
 Value Arithmetic(const std::u16string& op, const Value& a, const Value& b) {
   using K = ValueKind;
   const bool numbers = a.kind == K::Number && b.kind == K::Number;
@@ -148,21 +171,19 @@ Value Arithmetic(const std::u16string& op, const Value& a, const Value& b) {
     if (numbers) return Value::Number(a.number + b.number, a.whole && b.whole);
     if (a.kind == K::Text && b.kind == K::Text) return Value::Text(a.text + b.text);
     if (a.kind == K::Date && b.kind == K::Number) {
-      const PA_VarDate d = DateOfDay(DayNumber(a.date) + static_cast<int64_t>(b.number));
-      return Value::Date(d.day, d.month, d.year);
+      return AddDays(a, b.number);
     }
     if (a.kind == K::Time && (b.kind == K::Time || b.kind == K::Number))
-      return Value::Time(a.seconds + (b.kind == K::Time ? b.seconds : ToInt32(b.number)));
+      return Seconds(int64_t{a.seconds} + (b.kind == K::Time ? b.seconds : ToInt32(b.number)));
   } else if (op == u"-") {
     if (numbers) return Value::Number(a.number - b.number, a.whole && b.whole);
     if (a.kind == K::Date && b.kind == K::Date)
       return Value::Whole(DayNumber(a.date) - DayNumber(b.date));
     if (a.kind == K::Date && b.kind == K::Number) {
-      const PA_VarDate d = DateOfDay(DayNumber(a.date) - static_cast<int64_t>(b.number));
-      return Value::Date(d.day, d.month, d.year);
+      return AddDays(a, -b.number);
     }
     if (a.kind == K::Time && (b.kind == K::Time || b.kind == K::Number))
-      return Value::Time(a.seconds - (b.kind == K::Time ? b.seconds : ToInt32(b.number)));
+      return Seconds(int64_t{a.seconds} - (b.kind == K::Time ? b.seconds : ToInt32(b.number)));
   } else if (numbers) {
     if (op == u"*") return Value::Number(a.number * b.number, a.whole && b.whole);
     if (op == u"^") return Value::Number(std::pow(a.number, b.number), false);
@@ -230,9 +251,7 @@ void LangRuntime::Execute(const std::u16string& text) {
       if (target.kind == Node::Kind::Name) {
         Write(target.text, value);
       } else {
-        const Value index = Eval(*target.children[0]);
-        if (index.kind != ValueKind::Number) Mismatch("an element number must be a number");
-        WriteElement(target.text, static_cast<int64_t>(std::trunc(index.number)), value);
+        WriteElement(target.text, ElementNumber(Eval(*target.children[0])), value);
       }
       return;
     }
@@ -273,7 +292,7 @@ bool LangRuntime::Declare(const std::u16string& name,
   if (args.size() != first + 2 || args[first]->kind != Node::Kind::Name)
     throw LangError(kHostSyntaxError, "an array declaration takes a name and a size");
   const Value count = Eval(*args[first + 1]);
-  if (count.kind != ValueKind::Number || count.number < 0 || count.number > 1e7)
+  if (count.kind != ValueKind::Number || count.number < 0 || count.number > kMaxArrayElements)
     throw LangError(kHostTypeMismatch, "bad array size");
   const auto [scope, bare] = SplitVariableName(args[first]->text);
   if (!variables_.DeclareArray(scope, bare, declaration->kind, ToInt32(count.number)))
@@ -307,14 +326,12 @@ Value LangRuntime::Eval(const Node& node) {
     case Node::Kind::Call:
       return Call(node.text, node.children);
     case Node::Kind::Element: {
-      const Value index = Eval(*node.children[0]);
-      if (index.kind != ValueKind::Number) Mismatch("an element number must be a number");
-      return ReadElement(node.text, static_cast<int64_t>(std::trunc(index.number)));
+      return ReadElement(node.text, ElementNumber(Eval(*node.children[0])));
     }
     case Node::Kind::Unary: {
       const Value v = Eval(*node.children[0]);
       if (v.kind == ValueKind::Number) return Value::Number(-v.number, v.whole);
-      if (v.kind == ValueKind::Time) return Value::Time(-v.seconds);
+      if (v.kind == ValueKind::Time) return Seconds(-int64_t{v.seconds});
       Mismatch(std::string("cannot negate a ") + KindName(v.kind));
     }
     case Node::Kind::Binary: {

@@ -165,6 +165,9 @@ TEST_F(Language, StatementsItCannotRunSetTheErrorAndAreKept) {
       {u"1/0", true, -203},
       {u"ARRAY TEXT(aBad;-1)", false, -203},
       {u"!31/02!", true, -202},
+      {u"!01/01/2000!+(10^300)", true, -203},
+      {u"aL{10^300}", true, -203},
+      {u"?01:00:00?+2147483647", true, -203},
       {u"aL:=1", false, -203},
       {u"(1<2) & 3", true, -203},
   };
