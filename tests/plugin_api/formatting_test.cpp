@@ -151,7 +151,7 @@ TEST(Conversion, ConvertStringsCodesTheSetsAndForms) {
 TEST(Conversion, CharsetToCharsetPassesItsValuesThrough) {
   FakeHost host;
   host.handler = [](int32_t, HostCallBlock& b) { b.param3 = 0x700000011; };
-  char source[2], destination[2];
+  char source[2] = "a", destination[2] = "";
   EXPECT_EQ(PA_ConvertCharsetToCharset(source, 1, 2, destination, 3, 4), 0x11);
   const auto& sent = host.last().sent;
   EXPECT_EQ(Val(host.last().selector), -675);
