@@ -1,5 +1,6 @@
 #include "PA_SortQuery.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -87,7 +88,9 @@ char* AppendCriterion(const BuilderKind& kind, HostHandle builder, int16_t table
   if (!LayerCheck(count >= 0 && count < kMaxCriteria, kind.full)) return nullptr;
   const int32_t size = PA_GetHandleSize(builder);
   if (sErrorCode != 0) return nullptr;
-  if (!PA_SetHandleSize(builder, size + kCriterionSize)) return nullptr;
+  // A builder whose count says more than its size holds still gets room for the new entry.
+  const int32_t needed = kBuilderBlockSize + kCriterionSize * (count + 1);
+  if (!PA_SetHandleSize(builder, std::max(size + kCriterionSize, needed))) return nullptr;
   char* grown = Lock(builder);
   if (grown == nullptr) return nullptr;
   StoreAt<int16_t>(grown + kCriteriaCountOffset, static_cast<int16_t>(count + 1));
