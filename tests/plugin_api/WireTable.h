@@ -3,7 +3,8 @@
 // its error rule leaves in sErrorCode when the host answers an error.
 //
 // Each case runs with the structure mode at 911 and the automatic-relation bytes at 7 and 9, so
-// a call that sends either shows it and a call that must not send them fails.
+// a call that sends either shows it and a call that must not send them fails. Each call is also
+// made once before initialisation.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -66,6 +67,14 @@ inline void CheckWireTable(const std::vector<WireCase>& cases) {
     EXPECT_EQ(sErrorCode, rule) << c.name;
     sErrorCode = 0;
   }
+  // Before initialisation nothing is called and the layer's error is left.
+  for (const WireCase& c : cases) {
+    gCallTK = nullptr;
+    sErrorCode = 0;
+    c.call();
+    EXPECT_EQ(sErrorCode, eLE_NotInitialised) << c.name;
+  }
+  sErrorCode = 0;
 }
 
 // A UTF-16 buffer with the given text, for comparing text buffers of an expected block.
