@@ -110,9 +110,17 @@ void PA_RemoveResourceByName(int16_t file, int32_t kind, const char16_t* name) {
   Call(eHS_RemoveResource, block);
 }
 
+#ifdef TK_CALENDAR_COPY
+int16_t gDatabaseResFile = -1;
+
+HostHandle PA_GetResource(int32_t id) {
+  return PA_GetResourceHandle(gDatabaseResFile, kPictureResourceKind, id);
+}
+#else
 int32_t PA_GetResource(int16_t file, int32_t kind, int32_t id, void* buffer, int32_t bufferSize) {
   return Copied(Call(eHS_GetResource, ResourceBlock(file, kind, id)), buffer, bufferSize);
 }
+#endif
 HostHandle PA_GetResourceHandle(int16_t file, int32_t kind, int32_t id) {
   return static_cast<HostHandle>(Call(eHS_GetResource, ResourceBlock(file, kind, id)).handle);
 }

@@ -31,7 +31,16 @@ void PA_RemoveResourceByID(int16_t file, int32_t kind, int32_t id);
 void PA_RemoveResourceByName(int16_t file, int32_t kind, const char16_t* name);
 // Copies at most bufferSize bytes of the resource into buffer and answers how many it wrote (the
 // resource's size for a null buffer; 0 when the host answers no data).
+#ifdef TK_CALENDAR_COPY
+// The calendar plug-in's reader: the picture resource of that ID in the database's resource file
+// (gDatabaseResFile, which the plug-in sets at initialisation from PA_GetDatabaseResFile). The
+// handle stays the host's.
+constexpr int32_t kPictureResourceKind = FourCharCode("PICT");
+extern int16_t gDatabaseResFile;
+HostHandle PA_GetResource(int32_t id);
+#else
 int32_t PA_GetResource(int16_t file, int32_t kind, int32_t id, void* buffer, int32_t bufferSize);
+#endif
 HostHandle PA_GetResourceHandle(int16_t file, int32_t kind, int32_t id);
 bool PA_LockResource(int16_t file, int32_t kind, int32_t id);
 // Replaces the resource's data with size bytes of buffer and writes it (-312, then -316).
