@@ -337,8 +337,10 @@ TEST_F(DatabaseOnHost, ResourcesByKindAndID) {
 
   PA_RemoveResourceByName(file, kind, u"second");
   EXPECT_EQ(PA_CountResources(file, kind), 1);
+  EXPECT_EQ(host.handles().Owner(handle), hostsim::kHostOwner);
   PA_DetachResource(file, handle);  // the handle is now the module's
   EXPECT_EQ(PA_CountResources(file, kind), 0);
+  EXPECT_EQ(host.handles().Owner(handle), module_->id());
   PA_DisposeHandle(handle);
   EXPECT_EQ(sErrorCode, 0);
 }
