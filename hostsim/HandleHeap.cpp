@@ -137,6 +137,23 @@ void HandleHeap::HandOver(HostHandle handle) {
   if (block != nullptr && block->live) block->owner = kHostOwner;
 }
 
+void HandleHeap::GiveTo(HostHandle handle, int owner) {
+  Block* block = Find(handle);
+  if (block != nullptr && block->live) block->owner = owner;
+}
+
+HostHandle HandleHeap::Holding(const void* address, size_t bytes) const {
+  const auto at = reinterpret_cast<uintptr_t>(address);
+  for (const auto& [handle, block] : blocks_) {
+    if (!block.live || *block.cell == nullptr) continue;
+    const auto start = reinterpret_cast<uintptr_t>(*block.cell);
+    if (at >= start && at - start <= static_cast<size_t>(block.size) &&
+        bytes <= static_cast<size_t>(block.size) - (at - start))
+      return handle;
+  }
+  return nullptr;
+}
+
 std::vector<Leak> HandleHeap::Leaks() const {
   std::vector<Leak> leaks;
   for (const auto& [handle, block] : blocks_)

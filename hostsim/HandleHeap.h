@@ -43,6 +43,10 @@ class HandleHeap {
   int Owner(HostHandle handle) const;          // -1 for a handle that is not live
   // The host takes the handle over (a module gave it as a result or into a host record).
   void HandOver(HostHandle handle);
+  // A host handle becomes the module's (a resource detached from its file, for instance).
+  void GiveTo(HostHandle handle, int owner);
+  // The live handle whose data holds the bytes [address, address + bytes), or null.
+  HostHandle Holding(const void* address, size_t bytes) const;
   // Live handles still held by modules.
   std::vector<Leak> Leaks() const;
   size_t LiveCount() const;

@@ -72,15 +72,121 @@ enum HostSelector : int32_t {
   eHS_ExecuteCommandByID = -636,
   eHS_LocaliseString = -637,
 
-  // Records and selections.
+  // Records and selections (relations in option bytes 1 and 2 where a call carries them).
+  eHS_CreateRecord = -1,
+  eHS_SaveRecord = -2,
+  eHS_NextRecord = -3,
+  eHS_PreviousRecord = -4,
+  eHS_GotoSelectedRecord = -5,
+  eHS_RecordsInSelection = -6,
+  eHS_DeleteSelection = -7,
+  eHS_FirstRecord = -8,
+  eHS_BeforeSelection = -15,
+  eHS_EndSelection = -16,
+  eHS_Locked = -40,
+  eHS_ReadOnlyState = -41,  // param1 1 read-only, 0 read-write
+  eHS_LoadRecord = -42,
+  eHS_RelateOne = -43,
+  eHS_RelateMany = -44,
+  eHS_SelectedRecordNumber = -51,
+  eHS_RecordNumber = -73,
+  eHS_GotoRecord = -96,
+  eHS_VirtualStructureDefined = -301,
+  eHS_GetTrueTableNumber = -302,
+  eHS_GetTrueFieldNumber = -303,
+  eHS_GetVirtualTableNumber = -382,
+  eHS_GetVirtualFieldNumber = -383,
+  eHS_RelateOneSelection = -412,
+  eHS_RelateManySelection = -413,
+  eHS_CreateElementsFromXML = -655,
 
-  // Tables, fields and field values.
+  // Tables, fields and field values (structure mode in param4 where a call carries it).
+  eHS_CountTables = -9,
+  eHS_CountFields = -10,
+  eHS_TableInfo = -11,         // name in text buffer 1, visibility in param1
+  eHS_FieldInfo = -12,         // name in text buffer 1, properties in param1 to param4
+  eHS_GetFieldValue = -17,
+  eHS_SetFieldValue = -18,
+  eHS_FieldPopup = -48,
+  eHS_TableAndFieldPopup = -49,
+  eHS_TableAndFieldNumbers = -50,
+  eHS_FieldRelation = -131,    // relation in param1 and param2, choice list name in text buffer 1
+  eHS_PointerValueProperties = -662,
 
-  // Sort and query builders, named selections and sets.
+  // Sort and query builders, named selections and sets. The builders' criteria (50 bytes each,
+  // criteriaCount of them) follow the block in the same memory.
+  eHS_OrderBy = -13,
+  eHS_Query = -14,
+  eHS_CreateSet = -28,
+  eHS_UseSet = -29,
+  eHS_AddToSet = -74,
+  eHS_CreateEmptySet = -75,
+  eHS_DeleteSet = -76,
+  eHS_CopyOrCutNamedSelection = -354,  // option byte 1: 1 copy, 0 cut
+  eHS_UseNamedSelection = -355,
+  eHS_ClearNamedSelection = -356,
 
   // Processes, server exchange, printing and users.
+  eHS_KillProcess = -86,
+  eHS_FreezeProcess = -87,
+  eHS_UnfreezeProcess = -88,
+  eHS_PutProcessToSleep = -89,
+  eHS_WindowProcess = -90,             // param2: -1 the given window, 1 or 0 the front window
+  eHS_CurrentProcessNumber = -91,
+  eHS_SetWindowProcess = -92,
+  eHS_Yield = -93,
+  eHS_ProcessInfo = -94,
+  eHS_CountProcesses = -95,            // total in param1, active in param2
+  eHS_BringProcessToFront = -97,
+  eHS_ReceiveDocumentFromServer = -100,
+  eHS_SendDocumentToServer = -101,
+  eHS_ReceiveDataFromServer = -102,
+  eHS_SendDataToServer = -103,
+  eHS_LockDatabase = -107,
+  eHS_UnlockDatabase = -108,
+  eHS_GetUsersArray = -112,
+  eHS_YieldAbsolute = -122,
+  eHS_DocumentExistsOnServer = -127,
+  eHS_PrintRecords = -130,             // print settings in param1, page format in param2
+  eHS_UpdateProcessVariable = -135,
+  eHS_GetGroupsArray = -145,
+  eHS_NewProcess = -158,
+  eHS_PostEvent = -165,
+  eHS_WaitNextEvent = -361,
+  eHS_CurrentUserID = -400,
+  eHS_UserName = -403,
+  eHS_IsProcessDying = -414,
+  eHS_CountConnectedUsers = -431,
+  eHS_OpenPrinterSession = -556,
+  eHS_ClosePrinterSession = -557,
+  eHS_TryToOpenPrinterSession = -558,
+  eHS_RunInMainProcess = -663,
 
-  // Resources and resource files.
+  // Resources and resource files (the file reference travels in the table field).
+  eHS_CreateResource = -310,         // option byte 1 = 1: the host chooses the ID
+  eHS_RemoveResource = -311,
+  eHS_GetResource = -312,            // option byte 1: 0 read, 1 lock
+  eHS_GetIndexedResource = -313,
+  eHS_ReleaseResource = -314,
+  eHS_DetachResource = -315,
+  eHS_WriteResource = -316,
+  eHS_CountResources = -317,
+  eHS_ResourceNameAndSize = -318,    // name in text buffer 1, size in param3
+  eHS_SetResourceName = -319,
+  eHS_CountResourceKinds = -320,
+  eHS_GetIndexedResourceKind = -321,
+  eHS_LockResourceHandle = -322,     // option byte 1: 1 lock, 0 unlock
+  eHS_GetResourceIDList = -324,
+  eHS_GetResourceKindList = -326,
+  eHS_OpenResFile = -342,
+  eHS_CloseResFile = -343,
+  eHS_CreateResFile = -346,
+  eHS_GetDatabaseResFile = -347,
+  eHS_UpdateResFile = -348,
+  eHS_UseResFile = -384,
+  eHS_GetUniqueResID = -392,
+  eHS_GetResourceTimeStamp = -417,
+  eHS_UnlockResource = -439,
 
   // Windows, editors, standard dialogs and picture conversion.
 
