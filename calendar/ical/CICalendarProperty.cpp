@@ -9,8 +9,7 @@
 
 namespace iCal {
 
-std::map<cdstring, int32_t> CICalendarProperty::sDefaultValueTypes;
-std::set<cdstring> CICalendarProperty::sMultiValues;
+// The type tables are defined in CICalendar.cpp, before the time-zone calendar that uses them.
 
 void CICalendarProperty::InitValueTypeMaps() {
   using V = CICalendarValue;

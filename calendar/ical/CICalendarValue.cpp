@@ -8,8 +8,6 @@
 
 namespace iCal {
 
-CICalendarValue::ValueTypeMaps CICalendarValue::sValueTypes;
-
 CICalendarValue* CICalendarValue::CreateValue(int32_t type) {
   switch (type) {
     case eValueType_CalAddress: return new CICalendarCalAddressValue;
