@@ -10,10 +10,20 @@ void CICalendarAttribute::Generate(std::ostream& os) const {
   for (const cdstring& v : mValues) {
     if (!first) os << ',';
     first = false;
-    if (std::strpbrk(v.c_str(), ":;,") != nullptr)
+    if (std::strchr(v.c_str(), '"') != nullptr) {
+      // A double quote cannot stand bare in a parameter value: quote the value and escape the
+      // quotes and backslashes in it, as the reader unescapes a quoted value.
+      os << '"';
+      for (const char* c = v.c_str(); *c != 0; ++c) {
+        if (*c == '"' || *c == '\\') os << '\\';
+        os << *c;
+      }
+      os << '"';
+    } else if (std::strpbrk(v.c_str(), ":;,") != nullptr) {
       os << '"' << v.c_str() << '"';
-    else
+    } else {
       os << v.c_str();
+    }
   }
 }
 

@@ -30,6 +30,9 @@ TEST(ContentLine, ReadAndWriteTable) {
       {"X-ANY;P2=y;P1=x:v", "X-ANY;P1=x;P2=y:v", 11},
       {"ATTENDEE;MEMBER=a,b,c:x", "ATTENDEE;MEMBER=a,b,c:x", 2},
       {"ATTENDEE;MEMBER=a,,b:x", "ATTENDEE;MEMBER=a,b:x", 2},
+      // A quote inside a value survives being written and read again.
+      {"X;A=\"a\\\"b,\":v", "X;A=\"a\\\"b,\":v", 11},
+      {"X;A=a\"b:v", "X;A=\"a\\\"b\":v", 11},
       {"DTSTART;VALUE=BOGUS:20240101T090000", "DTSTART:20240101T090000", 4},
       {"DTSTART;VALUE=date:20240101", "DTSTART;VALUE=DATE:20240101", 3},  // VALUE names are case-sensitive
       {"GEO:1.5;2.5", "GEO:1.5;2.5", 7},
