@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <ostream>
+#include <utility>
 
 #include "CICalendarDateTime.h"
 #include "CICalendarDuration.h"
@@ -42,6 +43,10 @@ class CICalendarComponentBase {
   virtual bool LoadValueRDATE(const char* name, CICalendarRecurrenceSet& set, bool add) const;
 
   void AddProperty(const CICalendarProperty& p) { mProperties.emplace(p.GetName(), p); }
+  void AddProperty(CICalendarProperty&& p) {
+    cdstring name = p.GetName();
+    mProperties.emplace(std::move(name), std::move(p));
+  }
   void RemoveProperties(const cdstring& name) { mProperties.erase(name); }
   bool HasProperty(const cdstring& name) const { return mProperties.count(name) != 0; }
   void RemoveAllProperties() { mProperties.clear(); }

@@ -3,11 +3,32 @@
 
 #include <istream>
 #include <ostream>
+#include <streambuf>
 #include <string>
 
 #include "cdstring.h"
 
 namespace iCal {
+
+// A stream buffer that collects one content line in a string whose storage is reused.
+class LineBuffer : public std::streambuf {
+ public:
+  void Clear() { mText.clear(); }
+  const std::string& Text() const { return mText; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) mText.push_back(traits_type::to_char_type(c));
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    mText.append(s, static_cast<size_t>(n));
+    return n;
+  }
+
+ private:
+  std::string mText;
+};
 
 // Longest physical line the writer makes, before the continuation's space and the CRLF.
 constexpr size_t kFoldLength = 74;

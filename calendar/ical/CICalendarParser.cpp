@@ -1,5 +1,6 @@
 // iCal::CICalendar::Parse: calendars from iCalendar text, one unfolded content line at a time.
 #include <memory>
+#include <utility>
 
 #include "CICalendar.h"
 #include "CICalendarComponentKinds.h"
@@ -77,7 +78,7 @@ bool CICalendar::Parse(std::istream& in) {
           if (!p.Parse(line)) break;
           if (!VersionAccepted(p)) return false;
           if (p.GetName() == "VERSION" || p.GetName() == "CALSCALE" || p.GetName() == "PRODID") break;
-          AddProperty(p);
+          AddProperty(std::move(p));
         }
         break;
       }
@@ -106,7 +107,7 @@ bool CICalendar::Parse(std::istream& in) {
           }
         }
         CICalendarProperty p;
-        if (p.Parse(line)) current->AddProperty(p);
+        if (p.Parse(line)) current->AddProperty(std::move(p));
         break;
       }
     }

@@ -1,7 +1,7 @@
 #include "CICalendarProperty.h"
 
 #include <memory>
-#include <sstream>
+#include <utility>
 #include <string>
 
 #include "CICalendarContentLine.h"
@@ -77,6 +77,11 @@ CICalendarProperty::CICalendarProperty(const cdstring& name, const CICalendarDat
 CICalendarProperty::CICalendarProperty(const CICalendarProperty& other)
     : mName(other.mName), mAttributes(other.mAttributes),
       mValue(other.mValue != nullptr ? other.mValue->clone() : nullptr) {}
+
+CICalendarProperty::CICalendarProperty(CICalendarProperty&& other) noexcept
+    : mName(std::move(other.mName)), mAttributes(std::move(other.mAttributes)), mValue(other.mValue) {
+  other.mValue = nullptr;
+}
 
 CICalendarProperty& CICalendarProperty::operator=(const CICalendarProperty& other) {
   if (this == &other) return *this;
@@ -168,7 +173,10 @@ void CICalendarProperty::SetupValueAttribute() {
 
 void CICalendarProperty::Generate(std::ostream& os) {
   SetupValueAttribute();
-  std::ostringstream line;
+  // One line buffer serves every property: its storage is kept from line to line.
+  static LineBuffer sLine;
+  sLine.Clear();
+  std::ostream line(&sLine);
   line << mName.c_str();
   for (const auto& entry : mAttributes) {
     line << ';';
@@ -176,7 +184,7 @@ void CICalendarProperty::Generate(std::ostream& os) {
   }
   line << ':';
   if (mValue != nullptr) mValue->Generate(line);
-  WriteFoldedLine(os, line.str());
+  WriteFoldedLine(os, sLine.Text());
 }
 
 }  // namespace iCal

@@ -30,6 +30,7 @@ class CICalendarProperty {
   CICalendarProperty(const cdstring& name, int32_t number);
   CICalendarProperty(const cdstring& name, const CICalendarDateTime& dt);
   CICalendarProperty(const CICalendarProperty& other);
+  CICalendarProperty(CICalendarProperty&& other) noexcept;
   CICalendarProperty& operator=(const CICalendarProperty& other);
   virtual ~CICalendarProperty();
 
