@@ -1,0 +1,178 @@
+#include "CICalendarComponent.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "CICalendar.h"
+
+namespace iCal {
+
+const char* const CICalendarComponent::kPrivateRURL = "X-KALVERTO-PRIVATE-RURL";
+const char* const CICalendarComponent::kPrivateETAG = "X-KALVERTO-PRIVATE-ETAG";
+
+namespace {
+
+// The process-wide counter that keeps generated UIDs apart within one clock tick.
+int32_t sUIDCounter = 1;
+// The product's domain text, digested with the counter into the second half of a UID.
+const char* const kUIDDomain = "kalverto.example";
+
+cdstring Digest24(const char* text) {
+  cdstring hex;
+  cdstring(text).MD5Hex(hex);
+  cdstring cut;
+  cut.assign(hex.c_str(), 24);
+  return cut;
+}
+
+}  // namespace
+
+CICalendarComponent::CICalendarComponent(int32_t calendarRef, int32_t serial)
+    : mCalendarRef(calendarRef), mSerial(serial) {}
+
+CICalendarComponent::CICalendarComponent(const CICalendarComponent& other)
+    : CICalendarComponentBase(other),
+      mCalendarRef(other.mCalendarRef),
+      mUID(other.mUID),
+      mSequence(other.mSequence),
+      mOriginalSequence(other.mOriginalSequence),
+      mRURL(other.mRURL),
+      mETag(other.mETag),
+      mChanged(other.mChanged),
+      mSerial(other.mSerial) {
+  if (other.mEmbedded != nullptr) {
+    mEmbedded = new ComponentList;
+    for (const CICalendarComponent* child : *other.mEmbedded) {
+      CICalendarComponent* copy = child->Clone();
+      copy->mOwner = this;
+      mEmbedded->push_back(copy);
+    }
+  }
+}
+
+CICalendarComponent::~CICalendarComponent() {
+  if (mEmbedded != nullptr) {
+    for (CICalendarComponent* child : *mEmbedded) delete child;
+    delete mEmbedded;
+  }
+}
+
+void CICalendarComponent::Finalise() {
+  LoadValue("UID", mUID);
+  LoadValue("SEQUENCE", mSequence, CICalendarValue::eValueType_Integer);
+  mOriginalSequence = mSequence;
+  LoadPrivateValue(kPrivateRURL, mRURL);
+  LoadPrivateValue(kPrivateETAG, mETag);
+}
+
+void CICalendarComponent::Generate(std::ostream& os, bool includePrivate) {
+  os << GetBeginDelimiter().c_str() << "\r\n";
+  WriteProperties(os);
+  if (includePrivate) {
+    if (!mRURL.empty()) WriteTextProperty(os, kPrivateRURL, mRURL);
+    if (!mETag.empty()) WriteTextProperty(os, kPrivateETAG, mETag);
+  }
+  if (mEmbedded != nullptr)
+    for (CICalendarComponent* child : *mEmbedded) child->Generate(os, includePrivate);
+  os << GetEndDelimiter().c_str() << "\r\n";
+}
+
+bool CICalendarComponent::AddComponent(CICalendarComponent*) { return false; }
+
+void CICalendarComponent::Embed(CICalendarComponent* child) {
+  if (mEmbedded == nullptr) mEmbedded = new ComponentList;
+  mEmbedded->push_back(child);
+  child->mOwner = this;
+}
+
+void CICalendarComponent::SetUID(const cdstring& uid) {
+  if (!uid.empty()) {
+    mUID = uid;
+  } else {
+    const int32_t c = sUIDCounter++;
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, "%lu.%lu.%lu", static_cast<unsigned long>(static_cast<uint32_t>(std::clock())),
+                  static_cast<unsigned long>(static_cast<uint32_t>(std::time(nullptr))),
+                  static_cast<unsigned long>(static_cast<uint32_t>(c)));
+    cdstring generated = Digest24(buffer);
+    generated += "@";
+    std::snprintf(buffer, sizeof buffer, "%s%lu", kUIDDomain,
+                  static_cast<unsigned long>(static_cast<uint32_t>(sUIDCounter)));
+    generated += Digest24(buffer);
+    mUID = generated;
+  }
+  RemoveProperties("UID");
+  AddProperty(CICalendarProperty("UID", mUID));
+}
+
+void CICalendarComponent::StampNow(const char* name) {
+  RemoveProperties(name);
+  AddProperty(CICalendarProperty(name, CICalendarDateTime::GetNowUTC()));
+}
+
+void CICalendarComponent::InitDTSTAMP() { StampNow("DTSTAMP"); }
+
+void CICalendarComponent::UpdateLastModified() { StampNow("LAST-MODIFIED"); }
+
+void CICalendarComponent::Added() {
+  if (mEmbedded != nullptr)
+    for (CICalendarComponent* child : *mEmbedded) child->Added();
+  mChanged = true;
+}
+
+void CICalendarComponent::Removed() {
+  if (mEmbedded != nullptr)
+    for (CICalendarComponent* child : *mEmbedded) child->Removed();
+  mChanged = true;
+}
+
+void CICalendarComponent::Duplicated() {
+  RemoveProperties("UID");
+  RemoveProperties("SEQUENCE");
+  RemoveProperties("DTSTAMP");
+  mUID = cdstring();
+  mSequence = 0;
+  mOriginalSequence = 0;
+  if (mEmbedded != nullptr)
+    for (CICalendarComponent* child : *mEmbedded) child->Duplicated();
+  mRURL = cdstring();
+  mETag = cdstring();
+  mChanged = true;
+}
+
+void CICalendarComponent::Changed() {
+  SetSequence(mSequence + 1);
+  UpdateLastModified();
+  if (mEmbedded != nullptr)
+    for (CICalendarComponent* child : *mEmbedded) child->Changed();
+  mChanged = true;
+  CICalendar* calendar = CICalendar::GetICalendar(mCalendarRef);
+  if (calendar == nullptr) return;
+  calendar->SetModified(true);
+  calendar->AddChangeRecord(this, CICalendarComponentRecord::eChanged);
+  CICalendarChangeNote note{1, calendar, this};
+  calendar->Broadcast(eMessageComponentChanged, &note);
+}
+
+void CICalendarComponent::GetTimezones(std::set<cdstring>& tzids) const {
+  for (const auto& entry : mProperties) {
+    const auto* v = dynamic_cast<const CICalendarDateTimeValue*>(entry.second.GetValue());
+    if (v == nullptr) continue;
+    const CICalendarDateTime& dt = v->GetValue();
+    if (!dt.IsDateOnly() && !dt.IsUTC() && !dt.GetTimezoneID().empty()) tzids.insert(dt.GetTimezoneID());
+  }
+}
+
+bool CICalendarComponent::LoadPrivateValue(const char* name, cdstring& out) {
+  const bool found = LoadValue(name, out);
+  if (found) RemoveProperties(name);
+  return found;
+}
+
+void CICalendarComponent::SetSequence(int32_t n) {
+  mSequence = n;
+  RemoveProperties("SEQUENCE");
+  AddProperty(CICalendarProperty("SEQUENCE", n));
+}
+
+}  // namespace iCal

@@ -1,0 +1,99 @@
+#include "CICalendarComponentBase.h"
+
+namespace iCal {
+
+const CICalendarProperty* CICalendarComponentBase::FindProperty(const cdstring& name) const {
+  const auto found = mProperties.find(name);
+  return found != mProperties.end() ? &found->second : nullptr;
+}
+
+const CICalendarValue* CICalendarComponentBase::FirstValue(const char* name) const {
+  const CICalendarProperty* p = FindProperty(name);
+  return p != nullptr ? p->GetValue() : nullptr;
+}
+
+bool CICalendarComponentBase::LoadValue(const char* name, CICalendarPeriod& out) const {
+  const auto* v = dynamic_cast<const CICalendarPeriodValue*>(FirstValue(name));
+  if (v == nullptr) return false;
+  out = v->GetValue();
+  return true;
+}
+
+bool CICalendarComponentBase::LoadValue(const char* name, CICalendarDuration& out) const {
+  const auto* v = dynamic_cast<const CICalendarDurationValue*>(FirstValue(name));
+  if (v == nullptr) return false;
+  out = v->GetValue();
+  return true;
+}
+
+bool CICalendarComponentBase::LoadValue(const char* name, CICalendarDateTime& out) const {
+  const auto* v = dynamic_cast<const CICalendarDateTimeValue*>(FirstValue(name));
+  if (v == nullptr) return false;
+  out = v->GetValue();
+  return true;
+}
+
+bool CICalendarComponentBase::LoadValue(const char* name, cdstring& out) const {
+  const auto* v = dynamic_cast<const CICalendarPlainTextValue*>(FirstValue(name));
+  if (v == nullptr) return false;
+  out = v->GetValue();
+  return true;
+}
+
+bool CICalendarComponentBase::LoadValue(const char* name, int32_t& out, int32_t type) const {
+  const CICalendarValue* value = FirstValue(name);
+  if (type == CICalendarValue::eValueType_Integer) {
+    const auto* v = dynamic_cast<const CICalendarIntegerValue*>(value);
+    if (v == nullptr) return false;
+    out = v->GetValue();
+    return true;
+  }
+  if (type == CICalendarValue::eValueType_UTC_Offset) {
+    const auto* v = dynamic_cast<const CICalendarUTCOffsetValue*>(value);
+    if (v == nullptr) return false;
+    out = v->GetValue();
+    return true;
+  }
+  return false;
+}
+
+bool CICalendarComponentBase::LoadValueRRULE(const char* name, CICalendarRecurrenceSet& set, bool add) const {
+  const auto range = mProperties.equal_range(name);
+  if (range.first == range.second) return false;
+  for (auto it = range.first; it != range.second; ++it) {
+    const auto* v = dynamic_cast<const CICalendarRecurrenceValue*>(it->second.GetValue());
+    if (v == nullptr) continue;
+    if (add) set.AddRule(v->GetValue());
+    else set.AddExrule(v->GetValue());
+  }
+  return true;
+}
+
+bool CICalendarComponentBase::LoadValueRDATE(const char* name, CICalendarRecurrenceSet& set, bool add) const {
+  const auto range = mProperties.equal_range(name);
+  if (range.first == range.second) return false;
+  for (auto it = range.first; it != range.second; ++it) {
+    const auto* list = dynamic_cast<const CICalendarMultiValue*>(it->second.GetValue());
+    if (list == nullptr) continue;
+    for (const CICalendarValue* element : list->GetValues()) {
+      const CICalendarDateTime* dt = nullptr;
+      if (const auto* d = dynamic_cast<const CICalendarDateTimeValue*>(element)) dt = &d->GetValue();
+      else if (const auto* p = dynamic_cast<const CICalendarPeriodValue*>(element)) dt = &p->GetValue().GetStart();
+      if (dt == nullptr) continue;
+      if (add) set.AddDate(*dt);
+      else set.AddExdate(*dt);
+    }
+  }
+  return true;
+}
+
+void CICalendarComponentBase::WriteProperties(std::ostream& os) {
+  for (auto& entry : mProperties) entry.second.Generate(os);
+}
+
+void CICalendarComponentBase::WriteTextProperty(std::ostream& os, const cdstring& name, const cdstring& text) {
+  CICalendarProperty p(name, text);
+  p.Generate(os);
+}
+
+}  // namespace iCal

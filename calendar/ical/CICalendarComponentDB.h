@@ -1,0 +1,46 @@
+// iCal::CICalendarComponentDB: the components of one kind of one calendar, filed by key, with
+// overridden instances of recurring components linked to their masters.
+#pragma once
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "CICalendarComponent.h"
+#include "CICalendarDateTime.h"
+#include "cdstring.h"
+
+namespace iCal {
+
+class CICalendarComponentDB {
+ public:
+  using ComponentMap = std::map<cdstring, CICalendarComponent*>;
+  using ComponentList = std::vector<CICalendarComponent*>;
+
+  CICalendarComponentDB() = default;
+  CICalendarComponentDB(const CICalendarComponentDB&) = delete;
+  CICalendarComponentDB& operator=(const CICalendarComponentDB&) = delete;
+  virtual ~CICalendarComponentDB();
+
+  // Takes ownership and answers true, replacing (and deleting) a component filed under the same
+  // key; false when the key is empty (the caller keeps the component).
+  bool AddComponent(CICalendarComponent* component);
+  // Tells every component Removed and deletes it.
+  void RemoveAllComponents();
+  // Appends the overridden instances of uid still filed, in the order they were added.
+  void GetRecurrenceInstances(const cdstring& uid, ComponentList& out) const;
+  CICalendarComponent* FindInstance(const cdstring& uid, const CICalendarDateTime& rid) const;
+  CICalendarComponent* Find(const cdstring& key) const;
+  void CollectTimezones(std::set<cdstring>& tzids) const;
+
+  const ComponentMap& GetComponents() const { return mComponents; }
+  ComponentMap::const_iterator begin() const { return mComponents.begin(); }
+  ComponentMap::const_iterator end() const { return mComponents.end(); }
+  size_t size() const { return mComponents.size(); }
+
+ private:
+  ComponentMap mComponents;
+  std::map<cdstring, std::vector<CICalendarDateTime>> mRecurrenceIndex;
+};
+
+}  // namespace iCal

@@ -1,0 +1,188 @@
+#include "CICalendarComponentRecur.h"
+
+namespace iCal {
+
+CICalendarComponentRecur::CICalendarComponentRecur(int32_t calendarRef, int32_t serial)
+    : CICalendarComponent(calendarRef, serial), mMaster(this) {}
+
+CICalendarComponentRecur::CICalendarComponentRecur(const CICalendarComponentRecur& other)
+    : CICalendarComponent(other),
+      mMaster(other.mMaster != nullptr && other.mMaster != &other ? other.mMaster : this),
+      mMapKey(other.mMapKey),
+      mSummary(other.mSummary),
+      mStamp(other.mStamp),
+      mHasStamp(other.mHasStamp),
+      mStart(other.mStart),
+      mHasStart(other.mHasStart),
+      mEnd(other.mEnd),
+      mHasEnd(other.mHasEnd),
+      mEndFromDuration(other.mEndFromDuration),
+      mHasRecurrenceID(other.mHasRecurrenceID),
+      mAdjustFuture(other.mAdjustFuture),
+      mAdjustPrior(other.mAdjustPrior),
+      mRecurrenceID(other.mRecurrenceID),
+      mRecurrences(other.mRecurrences != nullptr ? new CICalendarRecurrenceSet(*other.mRecurrences) : nullptr) {}
+
+CICalendarComponentRecur::~CICalendarComponentRecur() { delete mRecurrences; }
+
+#define TK_RECUR_LOADER(SIGNATURE, CALL)                          \
+  bool CICalendarComponentRecur::SIGNATURE const {                \
+    if (CICalendarComponent::CALL) return true;                   \
+    return HasFallback() && mMaster->CALL;                        \
+  }
+TK_RECUR_LOADER(LoadValue(const char* name, CICalendarPeriod& out), LoadValue(name, out))
+TK_RECUR_LOADER(LoadValue(const char* name, CICalendarDuration& out), LoadValue(name, out))
+TK_RECUR_LOADER(LoadValue(const char* name, CICalendarDateTime& out), LoadValue(name, out))
+TK_RECUR_LOADER(LoadValue(const char* name, cdstring& out), LoadValue(name, out))
+TK_RECUR_LOADER(LoadValue(const char* name, int32_t& out, int32_t type), LoadValue(name, out, type))
+TK_RECUR_LOADER(LoadValueRRULE(const char* name, CICalendarRecurrenceSet& set, bool add), LoadValueRRULE(name, set, add))
+TK_RECUR_LOADER(LoadValueRDATE(const char* name, CICalendarRecurrenceSet& set, bool add), LoadValueRDATE(name, set, add))
+#undef TK_RECUR_LOADER
+
+cdstring CICalendarComponentRecur::MapKey(const cdstring& uid) {
+  cdstring key("u:");
+  key += uid;
+  return key;
+}
+
+cdstring CICalendarComponentRecur::MapKey(const cdstring& uid, const cdstring& ridText) {
+  cdstring key("r:");
+  key += uid;
+  key += ridText;
+  return key;
+}
+
+void CICalendarComponentRecur::Finalise() {
+  CICalendarComponent::Finalise();
+  mHasStamp = LoadValue("DTSTAMP", mStamp);
+  mHasStart = LoadValue("DTSTART", mStart);
+  if (LoadValue("DTEND", mEnd)) {
+    mHasEnd = true;
+    mEndFromDuration = false;
+  } else {
+    CICalendarDuration duration;
+    if (LoadValue("DURATION", duration)) {
+      mEnd = mStart + duration;
+      mEndFromDuration = true;
+    } else {
+      mEnd = mStart;
+    }
+  }
+  FixStartEnd();
+  LoadValue("SUMMARY", mSummary);
+  mHasRecurrenceID = LoadValue("RECURRENCE-ID", mRecurrenceID);
+  if (!mHasRecurrenceID) {
+    mMapKey = MapKey(mUID);
+  } else {
+    mMapKey = MapKey(mUID, mRecurrenceID.GetText());
+    mAdjustFuture = false;
+    mAdjustPrior = false;
+    if (const CICalendarProperty* rid = FindProperty("RECURRENCE-ID")) {
+      if (rid->HasAttribute("RANGE")) {
+        const cdstring& range = rid->GetAttributeValue("RANGE");
+        mAdjustFuture = range == "THISANDFUTURE";
+        mAdjustPrior = range == "THISANDPRIOR";
+      }
+    }
+  }
+  if (HasProperty("RRULE") || HasProperty("RDATE") || HasProperty("EXRULE") || HasProperty("EXDATE")) {
+    if (mRecurrences == nullptr) mRecurrences = new CICalendarRecurrenceSet;
+    LoadValueRRULE("RRULE", *mRecurrences, true);
+    LoadValueRDATE("RDATE", *mRecurrences, true);
+    LoadValueRRULE("EXRULE", *mRecurrences, false);
+    LoadValueRDATE("EXDATE", *mRecurrences, false);
+  }
+}
+
+void CICalendarComponentRecur::FixStartEnd() {
+  if (!mHasStart || mEnd.CompareDateTime(mStart) > 0) return;
+  mEnd = mStart;
+  mEndFromDuration = false;
+  mEnd.SetDay(mEnd.GetDay() + 1);
+  mEnd.Normalise();
+  if (mStart.IsDateOnly()) {
+    mEndFromDuration = true;
+  } else if (mEnd.GetHours() != 0 || mEnd.GetMinutes() != 0 || mEnd.GetSeconds() != 0) {
+    mEnd.SetHours(0);
+    mEnd.SetMinutes(0);
+    mEnd.SetSeconds(0);
+  }
+}
+
+void CICalendarComponentRecur::SetUID(const cdstring& uid) {
+  CICalendarComponent::SetUID(uid);
+  mMapKey = mHasRecurrenceID ? MapKey(mUID, mRecurrenceID.GetText()) : MapKey(mUID);
+}
+
+void CICalendarComponentRecur::InitDTSTAMP() {
+  CICalendarComponent::InitDTSTAMP();
+  mHasStamp = LoadValue("DTSTAMP", mStamp);
+}
+
+void CICalendarComponentRecur::InitFromMaster() {
+  if (!HasFallback()) return;
+  Finalise();
+  const bool ownStart = HasProperty("DTSTART");
+  if (!ownStart) mStart = mRecurrenceID;
+  const bool ownDuration = HasProperty("DURATION");
+  if (!HasProperty("DTEND") && !ownDuration) {
+    mEnd = mStart + (mMaster->mEnd - mMaster->mStart);
+    return;
+  }
+  // An own DURATION counts from the instance's start, also when the instance has its own
+  // DTSTART: the master's DTEND that Finalise fell back to must not win over it.
+  if (ownDuration && !HasProperty("DTEND")) {
+    CICalendarDuration duration;
+    CICalendarComponent::LoadValue("DURATION", duration);
+    mEnd = mStart + duration;
+    mHasEnd = false;
+    mEndFromDuration = true;
+    FixStartEnd();
+  }
+}
+
+cdstring CICalendarComponentRecur::GetDescription() const {
+  cdstring text;
+  LoadValue("DESCRIPTION", text);
+  return text;
+}
+
+cdstring CICalendarComponentRecur::GetLocation() const {
+  cdstring text;
+  LoadValue("LOCATION", text);
+  return text;
+}
+
+void CICalendarComponentRecur::SetSummary(const cdstring& text) {
+  mSummary = text;
+  RemoveProperties("SUMMARY");
+  if (!text.empty()) AddProperty(CICalendarProperty("SUMMARY", text));
+}
+
+void CICalendarComponentRecur::SetDescriptionAndLocation(const cdstring& description, const cdstring& location) {
+  RemoveProperties("DESCRIPTION");
+  RemoveProperties("LOCATION");
+  if (!description.empty()) {
+    cdstring normalised = description;
+    normalised.NormaliseLineEnds();
+    AddProperty(CICalendarProperty("DESCRIPTION", normalised));
+  }
+  if (!location.empty()) AddProperty(CICalendarProperty("LOCATION", location));
+}
+
+void CICalendarComponentRecur::SetStartEnd(const CICalendarDateTime& start, const CICalendarDateTime& end) {
+  mHasEnd = true;
+  mHasStart = true;
+  mStart = start;
+  mEnd = end;
+  mEndFromDuration = false;
+  FixStartEnd();
+  for (const char* name : {"DTSTART", "DTEND", "DURATION", "DUE"}) RemoveProperties(name);
+  AddProperty(CICalendarProperty("DTSTART", start));
+  CICalendarDateTime next = start;
+  next.SetDay(next.GetDay() + 1);
+  next.Normalise();
+  if (!(start.IsDateOnly() && end.CompareDateTime(next) == 0)) AddProperty(CICalendarProperty("DTEND", end));
+}
+
+}  // namespace iCal

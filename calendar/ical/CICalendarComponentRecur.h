@@ -1,0 +1,88 @@
+// iCal::CICalendarComponentRecur: the base of events, to-dos and journal entries. Caches start,
+// end, summary, DTSTAMP and RECURRENCE-ID, holds the recurrence set, files itself under
+// "u:" + UID (a master) or "r:" + UID + RECURRENCE-ID (an overridden instance), and lets an
+// overridden instance fall back to its master's properties.
+#pragma once
+
+#include <cstdint>
+
+#include "CICalendarComponent.h"
+#include "CICalendarRecurrenceSet.h"
+
+namespace iCal {
+
+class CICalendarComponentRecur : public CICalendarComponent {
+ public:
+  CICalendarComponentRecur(int32_t calendarRef, int32_t serial);
+  CICalendarComponentRecur(const CICalendarComponentRecur& other);
+  ~CICalendarComponentRecur() override;
+
+  void Finalise() override;
+
+  // Each loader falls back to the master's when this component lacks the property.
+  bool LoadValue(const char* name, CICalendarPeriod& out) const override;
+  bool LoadValue(const char* name, CICalendarDuration& out) const override;
+  bool LoadValue(const char* name, CICalendarDateTime& out) const override;
+  bool LoadValue(const char* name, cdstring& out) const override;
+  bool LoadValue(const char* name, int32_t& out, int32_t type) const override;
+  bool LoadValueRRULE(const char* name, CICalendarRecurrenceSet& set, bool add) const override;
+  bool LoadValueRDATE(const char* name, CICalendarRecurrenceSet& set, bool add) const override;
+
+  const cdstring& GetMapKey() const override { return mMapKey; }
+  cdstring GetMasterKey() const override { return MapKey(mUID); }
+  void SetUID(const cdstring& uid) override;
+  void InitDTSTAMP() override;
+  bool IsMaster() const override { return !mHasRecurrenceID; }
+
+  static cdstring MapKey(const cdstring& uid);
+  static cdstring MapKey(const cdstring& uid, const cdstring& ridText);
+
+  // Called by the component database once the master is set: take over what this lacks.
+  void InitFromMaster();
+  void SetMaster(CICalendarComponentRecur* master) { mMaster = master; }
+  CICalendarComponentRecur* GetMaster() const { return mMaster; }
+
+  cdstring GetDescription() const;
+  cdstring GetLocation() const;
+  void SetSummary(const cdstring& text);
+  void SetDescriptionAndLocation(const cdstring& description, const cdstring& location);
+  void SetStartEnd(const CICalendarDateTime& start, const CICalendarDateTime& end);
+
+  const cdstring& GetSummary() const { return mSummary; }
+  const CICalendarDateTime& GetStamp() const { return mStamp; }
+  bool HasStamp() const { return mHasStamp; }
+  const CICalendarDateTime& GetStart() const { return mStart; }
+  bool HasStart() const { return mHasStart; }
+  const CICalendarDateTime& GetEnd() const { return mEnd; }
+  bool HasEnd() const { return mHasEnd; }
+  bool IsEndFromDuration() const { return mEndFromDuration; }
+  bool HasRecurrenceID() const { return mHasRecurrenceID; }
+  bool IsAdjustFuture() const { return mAdjustFuture; }
+  bool IsAdjustPrior() const { return mAdjustPrior; }
+  const CICalendarDateTime& GetRecurrenceID() const { return mRecurrenceID; }
+  // Null until the component was finalised with recurrence properties.
+  CICalendarRecurrenceSet* GetRecurrenceSet() const { return mRecurrences; }
+
+ protected:
+  // Keeps the end after the start: otherwise the end moves to the next day (midnight for timed).
+  void FixStartEnd();
+  bool HasFallback() const { return mMaster != nullptr && mMaster != this; }
+
+  CICalendarComponentRecur* mMaster;
+  cdstring mMapKey;
+  cdstring mSummary;
+  CICalendarDateTime mStamp;
+  bool mHasStamp = false;
+  CICalendarDateTime mStart;
+  bool mHasStart = false;
+  CICalendarDateTime mEnd;
+  bool mHasEnd = false;
+  bool mEndFromDuration = false;
+  bool mHasRecurrenceID = false;
+  bool mAdjustFuture = false;
+  bool mAdjustPrior = false;
+  CICalendarDateTime mRecurrenceID;
+  CICalendarRecurrenceSet* mRecurrences = nullptr;
+};
+
+}  // namespace iCal

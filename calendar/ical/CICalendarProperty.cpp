@@ -1,0 +1,190 @@
+#include "CICalendarProperty.h"
+
+#include <memory>
+#include <utility>
+#include <string>
+
+#include "CICalendarContentLine.h"
+#include "cstringutils.h"
+
+namespace iCal {
+
+// The type tables are defined in CICalendar.cpp, before the time-zone calendar that uses them.
+
+void CICalendarProperty::InitValueTypeMaps() {
+  using V = CICalendarValue;
+  if (sDefaultValueTypes.empty()) {
+    static const struct { const char* name; int32_t type; } kDefaults[] = {
+        {"ATTACH", V::eValueType_URI}, {"CATEGORIES", V::eValueType_Text}, {"CLASS", V::eValueType_Text},
+        {"COMMENT", V::eValueType_Text}, {"DESCRIPTION", V::eValueType_Text}, {"GEO", V::eValueType_Geo},
+        {"LOCATION", V::eValueType_Text}, {"PERCENT-COMPLETE", V::eValueType_Integer},
+        {"PRIORITY", V::eValueType_Integer}, {"RESOURCES", V::eValueType_Text}, {"STATUS", V::eValueType_Text},
+        {"SUMMARY", V::eValueType_Text}, {"COMPLETED", V::eValueType_DateTime}, {"DTEND", V::eValueType_DateTime},
+        {"DUE", V::eValueType_DateTime}, {"DTSTART", V::eValueType_DateTime}, {"DURATION", V::eValueType_Duration},
+        {"FREEBUSY", V::eValueType_Period}, {"TRANSP", V::eValueType_Text}, {"TZID", V::eValueType_Text},
+        {"TZNAME", V::eValueType_Text}, {"TZOFFSETFROM", V::eValueType_UTC_Offset},
+        {"TZOFFSETTO", V::eValueType_UTC_Offset}, {"TZURL", V::eValueType_URI},
+        {"ATTENDEE", V::eValueType_CalAddress}, {"CONTACT", V::eValueType_Text},
+        {"ORGANIZER", V::eValueType_CalAddress}, {"RECURRENCE-ID", V::eValueType_DateTime},
+        {"RELATED-TO", V::eValueType_Text}, {"URL", V::eValueType_URI}, {"UID", V::eValueType_Text},
+        {"EXDATE", V::eValueType_DateTime}, {"EXRULE", V::eValueType_Recur}, {"RDATE", V::eValueType_DateTime},
+        {"RRULE", V::eValueType_Recur}, {"ACTION", V::eValueType_Text}, {"REPEAT", V::eValueType_Integer},
+        {"TRIGGER", V::eValueType_Duration}, {"CREATED", V::eValueType_DateTime},
+        {"DTSTAMP", V::eValueType_DateTime}, {"LAST-MODIFIED", V::eValueType_DateTime},
+        {"SEQUENCE", V::eValueType_Integer}, {"X-WR-CALNAME", V::eValueType_Text},
+        {"X-WR-CALDESC", V::eValueType_Text}, {"X-KALVERTO-PRIVATE-RURL", V::eValueType_Text},
+        {"X-KALVERTO-PRIVATE-ETAG", V::eValueType_Text}, {"X-KALVERTO-SPEAK-TEXT", V::eValueType_Text},
+        {"X-KALVERTO-LAST-TRIGGER", V::eValueType_DateTime}, {"X-KALVERTO-ALARM-STATUS", V::eValueType_Text},
+    };
+    for (const auto& d : kDefaults) sDefaultValueTypes.emplace(d.name, d.type);
+  }
+  if (sMultiValues.empty()) {
+    for (const char* name : {"CATEGORIES", "RESOURCES", "FREEBUSY", "EXDATE", "RDATE"}) sMultiValues.emplace(name);
+  }
+  auto& byName = CICalendarValue::sValueTypes.mByName;
+  auto& byType = CICalendarValue::sValueTypes.mByType;
+  static const char* const kNames[] = {"BINARY", "BOOLEAN", "CAL-ADDRESS", "DATE", "DATE-TIME",
+                                       "DURATION", "FLOAT", "FLOAT", "INTEGER", "PERIOD",
+                                       "RECUR", "TEXT", "TIME", "URI", "UTC-OFFSET"};
+  if (byName.empty()) {
+    for (int32_t t = 0; t < 15; ++t)
+      if (t != V::eValueType_Geo) byName.emplace(kNames[t], t);
+  }
+  if (byType.empty()) {
+    for (int32_t t = 0; t < 15; ++t) byType.emplace(t, kNames[t]);
+  }
+}
+
+CICalendarProperty::CICalendarProperty(const cdstring& name, const cdstring& text)
+    : mName(name), mValue(new CICalendarTextValue(text)) {
+  SetupValueAttribute();
+}
+
+CICalendarProperty::CICalendarProperty(const cdstring& name, int32_t number)
+    : mName(name), mValue(new CICalendarIntegerValue(number)) {
+  SetupValueAttribute();
+}
+
+CICalendarProperty::CICalendarProperty(const cdstring& name, const CICalendarDateTime& dt)
+    : mName(name), mValue(new CICalendarDateTimeValue(dt)) {
+  SetupValueAttribute();
+  if (!dt.IsDateOnly() && !dt.IsUTC() && !dt.GetTimezoneID().empty()) {
+    RemoveAttributes("TZID");
+    AddAttribute(CICalendarAttribute("TZID", dt.GetTimezoneID()));
+  }
+}
+
+CICalendarProperty::CICalendarProperty(const CICalendarProperty& other)
+    : mName(other.mName), mAttributes(other.mAttributes),
+      mValue(other.mValue != nullptr ? other.mValue->clone() : nullptr) {}
+
+CICalendarProperty::CICalendarProperty(CICalendarProperty&& other) noexcept
+    : mName(std::move(other.mName)), mAttributes(std::move(other.mAttributes)), mValue(other.mValue) {
+  other.mValue = nullptr;
+}
+
+CICalendarProperty& CICalendarProperty::operator=(const CICalendarProperty& other) {
+  if (this == &other) return *this;
+  SetValue(other.mValue != nullptr ? other.mValue->clone() : nullptr);
+  mName = other.mName;
+  mAttributes = other.mAttributes;
+  return *this;
+}
+
+CICalendarProperty::~CICalendarProperty() { delete mValue; }
+
+void CICalendarProperty::SetValue(CICalendarValue* value) {
+  if (value == mValue) return;
+  delete mValue;
+  mValue = value;
+}
+
+const cdstring& CICalendarProperty::GetAttributeValue(const cdstring& name) const {
+  const auto found = mAttributes.find(name);
+  return found != mAttributes.end() ? found->second.GetFirstValue() : cdstring::sEmpty;
+}
+
+bool CICalendarProperty::Parse(const cdstring& line) {
+  // strquotedtoken unquotes in place, so the reader works on its own copy.
+  std::string buffer(line.c_str());
+  char* cursor = buffer.data();
+  std::unique_ptr<char[]> name(strquotedtoken(&cursor, ";:"));
+  if (name == nullptr || *cursor == 0) return false;
+  mName = name.get();
+  for (;;) {
+    switch (*cursor) {
+      case 0: return mValue != nullptr;
+      case ':': ParseValue(cursor + 1); return true;
+      case ';': break;
+      default: return false;  // text after a closing quote, or an unterminated quote
+    }
+    ++cursor;
+    std::unique_ptr<char[]> pname(strquotedtoken(&cursor, "="));
+    if (pname == nullptr || *cursor != '=') return false;
+    ++cursor;
+    std::unique_ptr<char[]> v(strquotedtoken(&cursor, ":;,"));
+    CICalendarAttribute attr(pname.get(), v != nullptr ? cdstring(v.get()) : cdstring());
+    while (*cursor == ',') {
+      ++cursor;
+      std::unique_ptr<char[]> more(strquotedtoken(&cursor, ":;,"));
+      if (more != nullptr) attr.AddValue(more.get());
+    }
+    mAttributes.emplace(attr.GetName(), attr);
+  }
+}
+
+void CICalendarProperty::ParseValue(const char* text) {
+  SetValue(nullptr);
+  InitValueTypeMaps();
+  int32_t type = CICalendarValue::eValueType_Text;
+  const auto def = sDefaultValueTypes.find(mName);
+  if (def != sDefaultValueTypes.end()) type = def->second;
+  const auto valueParam = mAttributes.find("VALUE");
+  if (valueParam != mAttributes.end()) {
+    const auto named = CICalendarValue::sValueTypes.mByName.find(valueParam->second.GetFirstValue());
+    if (named != CICalendarValue::sValueTypes.mByName.end()) type = named->second;
+  }
+  CICalendarValue* value =
+      sMultiValues.count(mName) != 0 ? new CICalendarMultiValue(type) : CICalendarValue::CreateValue(type);
+  mValue = value;
+  value->Parse(text);
+  if (type != CICalendarValue::eValueType_DateTime && type != CICalendarValue::eValueType_Time) return;
+  const cdstring& tzid = GetAttributeValue("TZID");
+  if (auto* dt = dynamic_cast<CICalendarDateTimeValue*>(value)) {
+    dt->GetValue().SetTimezoneID(tzid);
+  } else if (auto* list = dynamic_cast<CICalendarMultiValue*>(value)) {
+    for (CICalendarValue* element : list->GetValues())
+      if (auto* edt = dynamic_cast<CICalendarDateTimeValue*>(element)) edt->GetValue().SetTimezoneID(tzid);
+  }
+}
+
+void CICalendarProperty::SetupValueAttribute() {
+  RemoveAttributes("VALUE");
+  if (mValue == nullptr) return;
+  InitValueTypeMaps();
+  const auto def = sDefaultValueTypes.find(mName);
+  if (def == sDefaultValueTypes.end()) return;
+  const int32_t type = mValue->GetType();
+  if (type == def->second) return;
+  const auto name = CICalendarValue::sValueTypes.mByType.find(type);
+  if (name == CICalendarValue::sValueTypes.mByType.end()) return;  // a code outside the table
+  AddAttribute(CICalendarAttribute("VALUE", name->second));
+}
+
+void CICalendarProperty::Generate(std::ostream& os) {
+  SetupValueAttribute();
+  // One line buffer serves every property: its storage is kept from line to line.
+  static LineBuffer sLine;
+  sLine.Clear();
+  std::ostream line(&sLine);
+  line << mName.c_str();
+  for (const auto& entry : mAttributes) {
+    line << ';';
+    entry.second.Generate(line);
+  }
+  line << ':';
+  if (mValue != nullptr) mValue->Generate(line);
+  WriteFoldedLine(os, sLine.Text());
+}
+
+}  // namespace iCal

@@ -1,0 +1,66 @@
+// iCal::CICalendarProperty: one content line NAME;PARAM=value:value with its parameters and its
+// typed value, and the tables that choose the value type by property name.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <ostream>
+#include <set>
+
+#include "CICalendarAttribute.h"
+#include "CICalendarDateTime.h"
+#include "CICalendarValue.h"
+#include "cdstring.h"
+
+namespace iCal {
+
+class CICalendarProperty {
+ public:
+  using AttributeMap = std::multimap<cdstring, CICalendarAttribute>;
+
+  // Default value type by property name, and the names whose value is a list.
+  static std::map<cdstring, int32_t> sDefaultValueTypes;
+  static std::set<cdstring> sMultiValues;
+  // Builds the type tables (each the first time it is found empty).
+  static void InitValueTypeMaps();
+
+  CICalendarProperty() = default;
+  // A property holding a text, integer or date-time value, with its VALUE (and TZID) set up.
+  CICalendarProperty(const cdstring& name, const cdstring& text);
+  CICalendarProperty(const cdstring& name, int32_t number);
+  CICalendarProperty(const cdstring& name, const CICalendarDateTime& dt);
+  CICalendarProperty(const CICalendarProperty& other);
+  CICalendarProperty(CICalendarProperty&& other) noexcept;
+  CICalendarProperty& operator=(const CICalendarProperty& other);
+  virtual ~CICalendarProperty();
+
+  // Reads one unfolded content line; true when the property got a value. Malformed parameters
+  // (text after a closing quote, an unterminated quote, a name without "=") reject the line.
+  bool Parse(const cdstring& line);
+  // Replaces the value by one of the property's type read from text.
+  void ParseValue(const char* text);
+  // Makes the VALUE parameter agree with the value's type.
+  void SetupValueAttribute();
+  // Writes the folded line with its CRLF.
+  void Generate(std::ostream& os);
+
+  const cdstring& GetName() const { return mName; }
+  void SetName(const cdstring& name) { mName = name; }
+  const AttributeMap& GetAttributes() const { return mAttributes; }
+  bool HasAttribute(const cdstring& name) const { return mAttributes.count(name) != 0; }
+  // First value of the first parameter of that name (the empty text when there is none).
+  const cdstring& GetAttributeValue(const cdstring& name) const;
+  void AddAttribute(const CICalendarAttribute& attr) { mAttributes.emplace(attr.GetName(), attr); }
+  void RemoveAttributes(const cdstring& name) { mAttributes.erase(name); }
+
+  CICalendarValue* GetValue() const { return mValue; }
+  // Takes ownership of value (the old one is deleted).
+  void SetValue(CICalendarValue* value);
+
+ private:
+  cdstring mName;
+  AttributeMap mAttributes;
+  CICalendarValue* mValue = nullptr;
+};
+
+}  // namespace iCal

@@ -1,0 +1,99 @@
+// iCal::CICalendarVTimezone: one time zone named by its TZID, with STANDARD and DAYLIGHT
+// observances that say which UTC offset applies from each onset on.
+#pragma once
+
+#include <cstdint>
+
+#include "CICalendarComponent.h"
+#include "CICalendarDateTime.h"
+#include "CICalendarRecurrenceSet.h"
+
+namespace iCal {
+
+class CICalendarVTimezoneElement;
+
+class CICalendarVTimezone : public CICalendarComponent {
+ public:
+  static const cdstring sBeginDelimiter;
+  static const cdstring sEndDelimiter;
+
+  CICalendarVTimezone(int32_t calendarRef, int32_t serial) : CICalendarComponent(calendarRef, serial) {}
+  CICalendarVTimezone(const CICalendarVTimezone&) = default;
+
+  static CICalendarComponent* Create(int32_t calendarRef, int32_t serial) {
+    return new CICalendarVTimezone(calendarRef, serial);
+  }
+
+  // Loads the TZID and sorts the observances by their first onset.
+  void Finalise() override;
+  CICalendarComponent* Clone() const override { return new CICalendarVTimezone(*this); }
+  int32_t GetType() const override { return eVTIMEZONE; }
+  const cdstring& GetBeginDelimiter() const override { return sBeginDelimiter; }
+  const cdstring& GetEndDelimiter() const override { return sEndDelimiter; }
+  const cdstring& GetTypeName() const override { return cdstring::sEmpty; }
+  // Accepts STANDARD and DAYLIGHT.
+  bool AddComponent(CICalendarComponent* child) override;
+  const cdstring& GetMapKey() const override { return mTZID; }
+  cdstring GetMasterKey() const override { return mTZID; }
+
+  const cdstring& GetID() const { return mTZID; }
+  // The observance in effect at dt (its TZID ignored), or null before every first onset.
+  CICalendarVTimezoneElement* FindObservance(const CICalendarDateTime& dt) const;
+
+ protected:
+  cdstring mTZID;
+};
+
+// The common base of the two observance kinds.
+class CICalendarVTimezoneElement : public CICalendarVTimezone {
+ public:
+  CICalendarVTimezoneElement(int32_t calendarRef, int32_t serial) : CICalendarVTimezone(calendarRef, serial) {}
+  CICalendarVTimezoneElement(const CICalendarVTimezoneElement& other);
+
+  void Finalise() override;
+  // The onset in effect at dt: the last onset strictly before dt, or DTSTART.
+  CICalendarDateTime FindOnset(const CICalendarDateTime& dt);
+  static bool SortByStart(const CICalendarVTimezoneElement* a, const CICalendarVTimezoneElement* b);
+
+  const CICalendarDateTime& GetStart() const { return mStart; }
+  int32_t GetUTCOffset() const { return mUTCOffset; }
+  const cdstring& GetTZName() const { return mTZName; }
+
+ private:
+  CICalendarDateTime mStart;
+  int32_t mUTCOffset = 0;
+  cdstring mTZName;
+  CICalendarRecurrenceSet mRecurrences;
+  CICalendarDateTime mCachedExpandBelow;
+  CICalendarDateTimeList mCachedOnsets;
+};
+
+class CICalendarVTimezoneStandard : public CICalendarVTimezoneElement {
+ public:
+  static const cdstring sBeginDelimiter;
+  static const cdstring sEndDelimiter;
+  using CICalendarVTimezoneElement::CICalendarVTimezoneElement;
+  static CICalendarComponent* Create(int32_t calendarRef, int32_t serial) {
+    return new CICalendarVTimezoneStandard(calendarRef, serial);
+  }
+  CICalendarComponent* Clone() const override { return new CICalendarVTimezoneStandard(*this); }
+  int32_t GetType() const override { return eSTANDARD; }
+  const cdstring& GetBeginDelimiter() const override { return sBeginDelimiter; }
+  const cdstring& GetEndDelimiter() const override { return sEndDelimiter; }
+};
+
+class CICalendarVTimezoneDaylight : public CICalendarVTimezoneElement {
+ public:
+  static const cdstring sBeginDelimiter;
+  static const cdstring sEndDelimiter;
+  using CICalendarVTimezoneElement::CICalendarVTimezoneElement;
+  static CICalendarComponent* Create(int32_t calendarRef, int32_t serial) {
+    return new CICalendarVTimezoneDaylight(calendarRef, serial);
+  }
+  CICalendarComponent* Clone() const override { return new CICalendarVTimezoneDaylight(*this); }
+  int32_t GetType() const override { return eDAYLIGHT; }
+  const cdstring& GetBeginDelimiter() const override { return sBeginDelimiter; }
+  const cdstring& GetEndDelimiter() const override { return sEndDelimiter; }
+};
+
+}  // namespace iCal

@@ -1,0 +1,235 @@
+// iCal::CICalendarValue and its classes: the typed value of one property, able to copy itself,
+// tell its type code, read the text after a content line's ":" and write it again.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <ostream>
+#include <vector>
+
+#include "CICalendarDateTime.h"
+#include "CICalendarDuration.h"
+#include "CICalendarPeriod.h"
+#include "CICalendarRecurrence.h"
+#include "cdstring.h"
+
+namespace iCal {
+
+class CICalendarValue {
+ public:
+  enum EValueType : int32_t {
+    eValueType_Binary = 0,
+    eValueType_Boolean = 1,
+    eValueType_CalAddress = 2,
+    eValueType_Date = 3,
+    eValueType_DateTime = 4,
+    eValueType_Duration = 5,
+    eValueType_Float = 6,
+    eValueType_Geo = 7,
+    eValueType_Integer = 8,
+    eValueType_Period = 9,
+    eValueType_Recur = 10,
+    eValueType_Text = 11,
+    eValueType_Time = 12,
+    eValueType_URI = 13,
+    eValueType_UTC_Offset = 14,
+  };
+
+  // The VALUE parameter's names: read (name → code; GEO has none) and written (code → name).
+  struct ValueTypeMaps {
+    std::map<cdstring, int32_t> mByName;
+    std::map<int32_t, cdstring> mByType;
+  };
+  static ValueTypeMaps sValueTypes;
+
+  CICalendarValue() = default;
+  CICalendarValue(const CICalendarValue&) = default;
+  CICalendarValue& operator=(const CICalendarValue&) = default;
+  virtual ~CICalendarValue() = default;
+
+  virtual CICalendarValue* clone() const = 0;
+  virtual int32_t GetType() const = 0;
+  virtual void Parse(const cdstring& text) = 0;
+  virtual void Generate(std::ostream& os) const = 0;
+
+  // A new empty value of the type (owned by the caller); a dummy value for types without a class.
+  static CICalendarValue* CreateValue(int32_t type);
+};
+
+class CICalendarDateTimeValue : public CICalendarValue {
+ public:
+  CICalendarDateTimeValue() = default;
+  explicit CICalendarDateTimeValue(const CICalendarDateTime& dt) : mValue(dt) {}
+  CICalendarValue* clone() const override { return new CICalendarDateTimeValue(*this); }
+  int32_t GetType() const override { return mValue.IsDateOnly() ? eValueType_Date : eValueType_DateTime; }
+  // Texts of 7 characters or less change nothing.
+  void Parse(const cdstring& text) override;
+  void Generate(std::ostream& os) const override;
+  const CICalendarDateTime& GetValue() const { return mValue; }
+  CICalendarDateTime& GetValue() { return mValue; }
+  void SetValue(const CICalendarDateTime& dt) { mValue = dt; }
+
+ private:
+  CICalendarDateTime mValue;
+};
+
+class CICalendarDurationValue : public CICalendarValue {
+ public:
+  CICalendarDurationValue() = default;
+  explicit CICalendarDurationValue(const CICalendarDuration& d) : mValue(d) {}
+  CICalendarValue* clone() const override { return new CICalendarDurationValue(*this); }
+  int32_t GetType() const override { return eValueType_Duration; }
+  void Parse(const cdstring& text) override { mValue.Parse(text); }
+  void Generate(std::ostream& os) const override { mValue.Generate(os); }
+  const CICalendarDuration& GetValue() const { return mValue; }
+  void SetValue(const CICalendarDuration& d) { mValue = d; }
+
+ private:
+  CICalendarDuration mValue;
+};
+
+class CICalendarIntegerValue : public CICalendarValue {
+ public:
+  CICalendarIntegerValue() = default;
+  explicit CICalendarIntegerValue(int32_t v) : mValue(v) {}
+  CICalendarValue* clone() const override { return new CICalendarIntegerValue(*this); }
+  int32_t GetType() const override { return eValueType_Integer; }
+  // Decimal as strtol reads it; no digits give 0, numbers beyond 32 bits are clamped.
+  void Parse(const cdstring& text) override;
+  void Generate(std::ostream& os) const override { os << mValue; }
+  int32_t GetValue() const { return mValue; }
+  void SetValue(int32_t v) { mValue = v; }
+
+ private:
+  int32_t mValue = 0;
+};
+
+class CICalendarPeriodValue : public CICalendarValue {
+ public:
+  CICalendarPeriodValue() = default;
+  explicit CICalendarPeriodValue(const CICalendarPeriod& p) : mValue(p) {}
+  CICalendarValue* clone() const override { return new CICalendarPeriodValue(*this); }
+  int32_t GetType() const override { return eValueType_Period; }
+  void Parse(const cdstring& text) override { mValue.Parse(text); }
+  void Generate(std::ostream& os) const override { mValue.Generate(os); }
+  const CICalendarPeriod& GetValue() const { return mValue; }
+  void SetValue(const CICalendarPeriod& p) { mValue = p; }
+
+ private:
+  CICalendarPeriod mValue;
+};
+
+class CICalendarRecurrenceValue : public CICalendarValue {
+ public:
+  CICalendarRecurrenceValue() = default;
+  explicit CICalendarRecurrenceValue(const CICalendarRecurrence& r) : mValue(r) {}
+  CICalendarValue* clone() const override { return new CICalendarRecurrenceValue(*this); }
+  int32_t GetType() const override { return eValueType_Recur; }
+  void Parse(const cdstring& text) override { mValue.Parse(text); }
+  void Generate(std::ostream& os) const override { mValue.Generate(os); }
+  const CICalendarRecurrence& GetValue() const { return mValue; }
+  CICalendarRecurrence& GetValue() { return mValue; }
+
+ private:
+  CICalendarRecurrence mValue;
+};
+
+// The value of a multi-valued property: a list of values of one element type.
+class CICalendarMultiValue : public CICalendarValue {
+ public:
+  using ValueList = std::vector<CICalendarValue*>;
+
+  explicit CICalendarMultiValue(int32_t elementType) : mType(elementType) {}
+  CICalendarMultiValue(const CICalendarMultiValue& other);
+  CICalendarMultiValue& operator=(const CICalendarMultiValue&) = delete;
+  ~CICalendarMultiValue() override;
+  CICalendarValue* clone() const override { return new CICalendarMultiValue(*this); }
+  int32_t GetType() const override { return mType; }
+  // Appends one element per comma-separated piece (empty pieces included).
+  void Parse(const cdstring& text) override;
+  void Generate(std::ostream& os) const override;
+  const ValueList& GetValues() const { return mValues; }
+  ValueList& GetValues() { return mValues; }
+  // Takes ownership of value.
+  void AddValue(CICalendarValue* value) { mValues.push_back(value); }
+
+ private:
+  int32_t mType;
+  ValueList mValues;
+};
+
+// Text stored and written as it stands; its subclasses give the type.
+class CICalendarPlainTextValue : public CICalendarValue {
+ public:
+  CICalendarPlainTextValue() = default;
+  explicit CICalendarPlainTextValue(const cdstring& text) : mValue(text) {}
+  void Parse(const cdstring& text) override { mValue = text; }
+  void Generate(std::ostream& os) const override { os << mValue.c_str(); }
+  const cdstring& GetValue() const { return mValue; }
+  void SetValue(const cdstring& text) { mValue = text; }
+
+ protected:
+  cdstring mValue;
+};
+
+class CICalendarCalAddressValue : public CICalendarPlainTextValue {
+ public:
+  using CICalendarPlainTextValue::CICalendarPlainTextValue;
+  CICalendarValue* clone() const override { return new CICalendarCalAddressValue(*this); }
+  int32_t GetType() const override { return eValueType_CalAddress; }
+};
+
+class CICalendarURIValue : public CICalendarPlainTextValue {
+ public:
+  using CICalendarPlainTextValue::CICalendarPlainTextValue;
+  CICalendarValue* clone() const override { return new CICalendarURIValue(*this); }
+  int32_t GetType() const override { return eValueType_URI; }
+};
+
+// TEXT: holds the unescaped text; reads and writes the backslash-escaped form.
+class CICalendarTextValue : public CICalendarPlainTextValue {
+ public:
+  using CICalendarPlainTextValue::CICalendarPlainTextValue;
+  CICalendarValue* clone() const override { return new CICalendarTextValue(*this); }
+  int32_t GetType() const override { return eValueType_Text; }
+  void Parse(const cdstring& text) override;
+  void Generate(std::ostream& os) const override;
+};
+
+// Seconds east of UTC, written as +HHMM or +HHMMSS.
+class CICalendarUTCOffsetValue : public CICalendarValue {
+ public:
+  CICalendarUTCOffsetValue() = default;
+  explicit CICalendarUTCOffsetValue(int32_t seconds) : mValue(seconds) {}
+  CICalendarValue* clone() const override { return new CICalendarUTCOffsetValue(*this); }
+  int32_t GetType() const override { return eValueType_UTC_Offset; }
+  void Parse(const cdstring& text) override;
+  void Generate(std::ostream& os) const override;
+  int32_t GetValue() const { return mValue; }
+  void SetValue(int32_t seconds) { mValue = seconds; }
+
+ private:
+  int32_t mValue = 0;
+};
+
+// Every type without a class of its own: remembers its type and carries the text unchanged.
+class CICalendarDummyValue : public CICalendarValue {
+ public:
+  explicit CICalendarDummyValue(int32_t type) : mType(type) {}
+  CICalendarValue* clone() const override { return new CICalendarDummyValue(*this); }
+  int32_t GetType() const override { return mType; }
+  void Parse(const cdstring& text) override { mValue = text; }
+  void Generate(std::ostream& os) const override { os << mValue.c_str(); }
+  const cdstring& GetValue() const { return mValue; }
+
+ private:
+  int32_t mType;
+  cdstring mValue;
+};
+
+// TEXT escaping: CR, LF, ";", "\" and "," go out as backslash pairs.
+void WriteTextEscaped(std::ostream& os, const cdstring& text);
+// Undoes the escaping; an unknown pair and a final lone backslash are dropped.
+cdstring UnescapeText(const cdstring& text);
+
+}  // namespace iCal

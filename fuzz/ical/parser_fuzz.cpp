@@ -1,0 +1,43 @@
+// Reads an input as an iCalendar document into a calendar, writes it out, reads that back and
+// writes it again; also looks up an offset in every zone the input defined. Nothing may crash,
+// hang or leak, and the second writing must equal the first.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "CICalendar.h"
+#include "CICalendarVTimezone.h"
+
+namespace {
+
+std::string Write(iCal::CICalendar& cal) {
+  std::ostringstream os;
+  cal.Generate(os, true);
+  return os.str();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  iCal::CICalendar cal;
+  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+  cal.Parse(in);
+  for (const auto& entry : cal.GetVTimezones()) {
+    const auto* zone = static_cast<iCal::CICalendarVTimezone*>(entry.second);
+    zone->FindObservance(iCal::CICalendarDateTime(2024, 6, 1, 12, 0, 0));
+  }
+  for (const auto& entry : cal.GetVEvents()) {
+    std::ostringstream one;
+    cal.GenerateOne(one, entry.second);
+  }
+  const std::string once = Write(cal);
+
+  iCal::CICalendar again;
+  std::istringstream reread(once);
+  again.Parse(reread);
+  // Reading our own text back gives the same text (the first output already holds every zone).
+  if (Write(again) != once) std::abort();
+  return 0;
+}

@@ -1,0 +1,270 @@
+// Components: typed property access, UID/SEQUENCE bookkeeping, kinds, recurring components
+// and the component database.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "CICalendar.h"
+#include "CICalendarComponentKinds.h"
+#include "CICalendarVEvent.h"
+#include "CICalendarVTimezone.h"
+
+namespace {
+
+using namespace iCal;
+
+// A component filled from content lines (as the parser does) and finalised.
+template <typename T = CICalendarVEvent>
+std::unique_ptr<T> Make(std::initializer_list<const char*> lines, int32_t calendar = 0, bool finalise = true) {
+  auto c = std::make_unique<T>(calendar, 0);
+  for (const char* line : lines) {
+    CICalendarProperty p;
+    EXPECT_TRUE(p.Parse(line)) << line;
+    c->AddProperty(p);
+  }
+  if (finalise) c->Finalise();
+  return c;
+}
+
+std::string Props(CICalendarComponentBase& c) {
+  std::ostringstream os;
+  c.WriteProperties(os);
+  return os.str();
+}
+
+TEST(TypedAccess, Loaders) {
+  auto c = Make({"SUMMARY:first", "SUMMARY:second", "DTSTART;VALUE=DATE:20240105", "SEQUENCE:7",
+                 "TZOFFSETTO:+0130", "RRULE:FREQ=DAILY", "RRULE:FREQ=WEEKLY", "EXDATE:20240101T000000,20240102T000000,20240103T000000",
+                 "RDATE;VALUE=PERIOD:20240110T100000Z/PT1H", "X-DUMMY;VALUE=BOOLEAN:TRUE"},
+                0, false);
+  cdstring text;
+  EXPECT_TRUE(c->CICalendarComponentBase::LoadValue("SUMMARY", text));
+  EXPECT_STREQ(text.c_str(), "first");
+  CICalendarDateTime dt;
+  EXPECT_TRUE(c->CICalendarComponentBase::LoadValue("DTSTART", dt));
+  EXPECT_TRUE(dt.IsDateOnly());
+  int32_t n = 0;
+  EXPECT_TRUE(c->CICalendarComponentBase::LoadValue("SEQUENCE", n, CICalendarValue::eValueType_Integer));
+  EXPECT_EQ(n, 7);
+  EXPECT_TRUE(c->CICalendarComponentBase::LoadValue("TZOFFSETTO", n, CICalendarValue::eValueType_UTC_Offset));
+  EXPECT_EQ(n, 5400);
+  EXPECT_FALSE(c->CICalendarComponentBase::LoadValue("SEQUENCE", n, CICalendarValue::eValueType_Text));
+  EXPECT_FALSE(c->CICalendarComponentBase::LoadValue("SUMMARY", n, CICalendarValue::eValueType_Integer));
+  EXPECT_FALSE(c->CICalendarComponentBase::LoadValue("X-DUMMY", text));
+  EXPECT_FALSE(c->CICalendarComponentBase::LoadValue("MISSING", text));
+  EXPECT_STREQ(text.c_str(), "first");
+
+  CICalendarRecurrenceSet set;
+  EXPECT_TRUE(c->CICalendarComponentBase::LoadValueRRULE("RRULE", set, true));
+  EXPECT_EQ(set.GetRules().size(), 2u);
+  EXPECT_TRUE(c->CICalendarComponentBase::LoadValueRDATE("EXDATE", set, false));
+  EXPECT_EQ(set.GetExdates().size(), 3u);
+  EXPECT_TRUE(c->CICalendarComponentBase::LoadValueRDATE("RDATE", set, true));
+  ASSERT_EQ(set.GetDates().size(), 1u);
+  EXPECT_STREQ(set.GetDates()[0].GetText().c_str(), "20240110T100000Z");
+  EXPECT_FALSE(c->CICalendarComponentBase::LoadValueRRULE("EXRULE", set, false));
+}
+
+TEST(TypedAccess, PropertyOrderAndPrivateValues) {
+  auto c = Make({"SUMMARY:s", "DTSTART:20240101T100000", "DTEND:20240101T110000"}, 0, false);
+  EXPECT_EQ(Props(*c), "DTEND:20240101T110000\r\nDTSTART:20240101T100000\r\nSUMMARY:s\r\n");
+
+  auto p = Make({"UID:abc", "X-KALVERTO-PRIVATE-ETAG:e1", "X-KALVERTO-PRIVATE-ETAG:e2", "X-KALVERTO-PRIVATE-RURL:/r"});
+  EXPECT_STREQ(p->GetETag().c_str(), "e1");
+  EXPECT_STREQ(p->GetRURL().c_str(), "/r");
+  EXPECT_FALSE(p->HasProperty("X-KALVERTO-PRIVATE-ETAG"));
+  std::ostringstream without, with;
+  p->Generate(without, false);
+  p->Generate(with, true);
+  EXPECT_EQ(without.str().find("PRIVATE"), std::string::npos);
+  EXPECT_NE(with.str().find("X-KALVERTO-PRIVATE-RURL:/r\r\nX-KALVERTO-PRIVATE-ETAG:e1\r\nEND:VEVENT"), std::string::npos);
+}
+
+TEST(Components, GeneratedUIDs) {
+  CICalendarVFreeBusy a(0, 0), b(0, 0);
+  a.SetUID("");
+  b.SetUID("");
+  const std::string uid = a.GetUID().c_str();
+  ASSERT_EQ(uid.size(), 49u);
+  EXPECT_EQ(uid[24], '@');
+  for (size_t i = 0; i < uid.size(); ++i) {
+    if (i != 24) {
+      EXPECT_NE(std::string("0123456789ABCDEF").find(uid[i]), std::string::npos) << uid;
+    }
+  }
+  EXPECT_NE(a.GetUID(), b.GetUID());
+  EXPECT_NE(uid.substr(25), std::string(b.GetUID().c_str()).substr(25));
+  a.SetUID("given");
+  EXPECT_STREQ(a.GetUID().c_str(), "given");
+  EXPECT_EQ(a.GetProperties().count("UID"), 1u);
+  EXPECT_EQ(Props(a), "UID:given\r\n");
+}
+
+TEST(Components, EmbeddedKinds) {
+  CICalendarVEvent event(0, 0);
+  CICalendarVTimezone zone(0, 0);
+  auto* standard = new CICalendarVTimezoneStandard(0, 0);
+  EXPECT_FALSE(event.AddComponent(standard));
+  EXPECT_TRUE(zone.AddComponent(standard));
+  EXPECT_EQ(standard->GetOwner(), &zone);
+  auto* alarm = new CICalendarVAlarm(0, 0);
+  EXPECT_FALSE(zone.AddComponent(alarm));
+  EXPECT_TRUE(event.AddComponent(alarm));
+  CICalendarVJournal journal(0, 0);
+  CICalendarVAlarm other(0, 0);
+  EXPECT_FALSE(journal.AddComponent(&other));
+
+  std::unique_ptr<CICalendarComponent> copy(event.Clone());
+  ASSERT_NE(copy->GetComponents(), nullptr);
+  EXPECT_EQ((*copy->GetComponents())[0]->GetOwner(), copy.get());
+}
+
+TEST(Components, DuplicatedClearsIdentity) {
+  auto event = Make({"UID:u", "SEQUENCE:3", "DTSTAMP:20240101T000000Z", "X-KALVERTO-PRIVATE-ETAG:e"});
+  auto* alarm = new CICalendarVAlarm(0, 0);
+  alarm->SetUID("alarm");
+  alarm->SetETag("x");
+  event->AddComponent(alarm);
+  event->Duplicated();
+  EXPECT_TRUE(event->GetUID().empty());
+  EXPECT_EQ(event->GetSequence(), 0);
+  EXPECT_TRUE(event->GetETag().empty());
+  EXPECT_EQ(Props(*event), "");
+  EXPECT_TRUE(alarm->GetUID().empty());
+  EXPECT_TRUE(alarm->GetETag().empty());
+}
+
+TEST(Components, Timezones) {
+  auto event = Make({"DTSTART;TZID=A:20240101T100000", "DTEND;TZID=B:20240101T110000", "DTSTAMP:20240101T000000Z",
+                     "DUE;VALUE=DATE;TZID=C:20240101"});
+  std::set<cdstring> tzids;
+  event->GetTimezones(tzids);
+  EXPECT_EQ(tzids, (std::set<cdstring>{"A", "B"}));
+}
+
+TEST(Recurring, StartEndTable) {
+  struct Case { std::vector<const char*> lines; const char* end; bool hasEnd; bool fromDuration; };
+  const Case cases[] = {
+      {{"DTSTART:20240305T100000", "DURATION:PT90M"}, "20240305T113000", false, true},
+      {{"DTSTART:20240305T100000", "DTEND:20240305T100000"}, "20240306T000000", true, false},
+      {{"DTSTART:20240305T100000", "DTEND:20240301T100000"}, "20240306T000000", true, false},
+      {{"DTSTART;VALUE=DATE:20240305"}, "20240306", false, true},
+      {{"DTSTART:20240305T100000", "DTEND:20240305T120000"}, "20240305T120000", true, false},
+  };
+  for (const Case& c : cases) {
+    auto e = std::make_unique<CICalendarVEvent>(0, 0);
+    for (const char* line : c.lines) {
+      CICalendarProperty p;
+      p.Parse(line);
+      e->AddProperty(p);
+    }
+    e->Finalise();
+    SCOPED_TRACE(c.lines[0]);
+    EXPECT_STREQ(e->GetEnd().GetText().c_str(), c.end);
+    EXPECT_EQ(e->HasEnd(), c.hasEnd);
+    EXPECT_EQ(e->IsEndFromDuration(), c.fromDuration);
+  }
+}
+
+TEST(Recurring, KeysAndRanges) {
+  const struct { std::vector<const char*> lines; const char* key; bool future; bool prior; } cases[] = {
+      {{"UID:A", "RECURRENCE-ID:20240312T100000"}, "r:A20240312T100000", false, false},
+      {{"UID:A"}, "u:A", false, false},
+      {{"UID:A", "RECURRENCE-ID:20240312T100000Z"}, "r:A20240312T100000Z", false, false},
+      {{"UID:A", "RECURRENCE-ID;RANGE=THISANDFUTURE:20240312T100000Z"}, "r:A20240312T100000Z", true, false},
+      {{"UID:A", "RECURRENCE-ID;RANGE=thisandfuture:20240312T100000Z"}, "r:A20240312T100000Z", false, false},
+      {{"UID:A", "RECURRENCE-ID;RANGE=THISANDPRIOR:20240312"}, "r:A20240312", false, true},
+      {{}, "u:", false, false},
+  };
+  for (const auto& c : cases) {
+    auto e = std::make_unique<CICalendarVEvent>(0, 0);
+    for (const char* line : c.lines) {
+      CICalendarProperty p;
+      p.Parse(line);
+      e->AddProperty(p);
+    }
+    e->Finalise();
+    EXPECT_STREQ(e->GetMapKey().c_str(), c.key);
+    EXPECT_EQ(e->IsAdjustFuture(), c.future) << c.key;
+    EXPECT_EQ(e->IsAdjustPrior(), c.prior) << c.key;
+    EXPECT_EQ(e->IsMaster(), c.lines.size() < 2);
+  }
+}
+
+TEST(Recurring, Setters) {
+  CICalendarVEvent e(0, 0);
+  e.SetStartEnd(CICalendarDateTime(2024, 3, 5), CICalendarDateTime(2024, 3, 6));
+  EXPECT_EQ(Props(e), "DTSTART;VALUE=DATE:20240305\r\n");
+  e.SetStartEnd(CICalendarDateTime(2024, 3, 5), CICalendarDateTime(2024, 3, 8));
+  EXPECT_EQ(Props(e), "DTEND;VALUE=DATE:20240308\r\nDTSTART;VALUE=DATE:20240305\r\n");
+  const CICalendarDateTime t(2024, 3, 5, 10, 0, 0);
+  e.SetStartEnd(t, t);
+  EXPECT_STREQ(e.GetEnd().GetText().c_str(), "20240306T000000");
+  EXPECT_EQ(Props(e), "DTEND:20240305T100000\r\nDTSTART:20240305T100000\r\n");
+  e.SetSummary("x");
+  e.SetSummary("");
+  EXPECT_TRUE(e.GetSummary().empty());
+  EXPECT_FALSE(e.HasProperty("SUMMARY"));
+  e.SetDescriptionAndLocation("a\r\nb", "");
+  EXPECT_STREQ(e.GetDescription().c_str(), "a\nb");
+  EXPECT_FALSE(e.HasProperty("LOCATION"));
+}
+
+TEST(ComponentDB, ReplacingAndRefusing) {
+  CICalendarComponentDB db;
+  auto first = Make({"UID:x"});
+  auto* firstRaw = first.get();
+  EXPECT_TRUE(db.AddComponent(first.release()));
+  EXPECT_TRUE(db.AddComponent(Make({"UID:x", "SUMMARY:second"}).release()));
+  ASSERT_EQ(db.size(), 1u);
+  EXPECT_NE(db.Find("u:x"), firstRaw);
+  EXPECT_STREQ(static_cast<CICalendarVEvent*>(db.Find("u:x"))->GetSummary().c_str(), "second");
+
+  auto freebusy = Make<CICalendarVFreeBusy>({});
+  EXPECT_FALSE(db.AddComponent(freebusy.get()));
+  EXPECT_TRUE(db.AddComponent(Make({}).release()));
+  EXPECT_NE(db.Find("u:"), nullptr);
+
+  CICalendarComponentDB zones;
+  auto zone = Make<CICalendarVTimezone>({"TZID:Z"});
+  EXPECT_TRUE(zones.AddComponent(zone.release()));
+  EXPECT_TRUE(zones.AddComponent(Make<CICalendarVTimezone>({"TZID:Z", "X-A:1"}).release()));
+  EXPECT_EQ(zones.size(), 1u);
+  EXPECT_TRUE(zones.Find("Z")->HasProperty("X-A"));
+}
+
+TEST(ComponentDB, InstancesLinkInEitherOrder) {
+  for (bool masterFirst : {true, false}) {
+    CICalendarComponentDB db;
+    auto master = Make({"UID:m", "DTSTART:20240305T100000", "DTEND:20240305T110000", "DESCRIPTION:d",
+                        "LOCATION:l", "RRULE:FREQ=WEEKLY"});
+    auto* masterRaw = master.get();
+    auto i1 = Make({"UID:m", "SUMMARY:moved", "RECURRENCE-ID:20240312T100000"});
+    auto i2 = Make({"UID:m", "RECURRENCE-ID:20240319T100000", "DTSTART:20240319T150000", "DURATION:PT2H"});
+    auto* i1Raw = i1.get();
+    if (masterFirst) db.AddComponent(master.release());
+    db.AddComponent(i1.release());
+    db.AddComponent(i2.release());
+    if (!masterFirst) db.AddComponent(master.release());
+    EXPECT_EQ(i1Raw->GetMaster(), masterRaw);
+    EXPECT_STREQ(i1Raw->GetStart().GetText().c_str(), "20240312T100000");
+    EXPECT_STREQ(i1Raw->GetEnd().GetText().c_str(), "20240312T110000");
+    EXPECT_STREQ(i1Raw->GetDescription().c_str(), "d");
+    EXPECT_STREQ(i1Raw->GetLocation().c_str(), "l");
+    EXPECT_EQ(i1Raw->GetRecurrenceSet(), nullptr);  // its own properties only
+    CICalendarComponentDB::ComponentList instances;
+    db.GetRecurrenceInstances("m", instances);
+    ASSERT_EQ(instances.size(), 2u);
+    EXPECT_EQ(instances[0], i1Raw);
+    EXPECT_STREQ(static_cast<CICalendarVEvent*>(instances[1])->GetEnd().GetText().c_str(), "20240319T170000");
+
+    std::unique_ptr<CICalendarComponentRecur> copy(static_cast<CICalendarComponentRecur*>(i1Raw->Clone()));
+    EXPECT_EQ(copy->GetMaster(), masterRaw);
+    std::unique_ptr<CICalendarComponentRecur> masterCopy(static_cast<CICalendarComponentRecur*>(masterRaw->Clone()));
+    EXPECT_EQ(masterCopy->GetMaster(), masterCopy.get());
+  }
+}
+
+}  // namespace

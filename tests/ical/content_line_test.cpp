@@ -1,0 +1,156 @@
+// Content lines: parameters, value-type choice, writing, folding and unfolding.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "CICalendarContentLine.h"
+#include "CICalendarProperty.h"
+
+namespace {
+
+using iCal::CICalendarProperty;
+
+std::string Written(CICalendarProperty& p) {
+  std::ostringstream os;
+  p.Generate(os);
+  return os.str();
+}
+
+TEST(ContentLine, ReadAndWriteTable) {
+  struct Case { const char* line; const char* written; int32_t type; };
+  const Case cases[] = {
+      {"DTSTART;TZID=Europe/Paris:20240101T090000", "DTSTART;TZID=Europe/Paris:20240101T090000", 4},
+      {"DTSTART;VALUE=DATE:20240101", "DTSTART;VALUE=DATE:20240101", 3},
+      {"DTSTART:20240101", "DTSTART;VALUE=DATE:20240101", 3},
+      {"CATEGORIES:a,b,c", "CATEGORIES:a,b,c", 11},
+      {"EXDATE;VALUE=DATE:20240101,20240108", "EXDATE;VALUE=DATE:20240101,20240108", 3},
+      {"EXDATE:20240101,20240108", "EXDATE:20240101,20240108", 4},
+      {"X-ANY;P1=x;P2=\"a,b:c\":value", "X-ANY;P1=x;P2=\"a,b:c\":value", 11},
+      {"X-ANY;P2=y;P1=x:v", "X-ANY;P1=x;P2=y:v", 11},
+      {"ATTENDEE;MEMBER=a,b,c:x", "ATTENDEE;MEMBER=a,b,c:x", 2},
+      {"ATTENDEE;MEMBER=a,,b:x", "ATTENDEE;MEMBER=a,b:x", 2},
+      // A quote inside a value survives being written and read again.
+      {"X;A=\"a\\\"b,\":v", "X;A=\"a\\\"b,\":v", 11},
+      {"X;A=a\"b:v", "X;A=\"a\\\"b\":v", 11},
+      {"DTSTART;VALUE=BOGUS:20240101T090000", "DTSTART:20240101T090000", 4},
+      {"DTSTART;VALUE=date:20240101", "DTSTART;VALUE=DATE:20240101", 3},  // VALUE names are case-sensitive
+      {"GEO:1.5;2.5", "GEO:1.5;2.5", 7},
+      {"x-lower:a\\,b", "x-lower:a\\,b", 11},
+      {"SUMMARY:", "SUMMARY:", 11},
+      {"TZOFFSETTO:-0500", "TZOFFSETTO:-0500", 14},
+      {"DTEND;VALUE=PERIOD:20240101T000000Z/PT1H", "DTEND;VALUE=PERIOD:20240101T000000Z/PT1H", 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    CICalendarProperty p;
+    ASSERT_TRUE(p.Parse(c.line));
+    ASSERT_NE(p.GetValue(), nullptr);
+    EXPECT_EQ(p.GetValue()->GetType(), c.type);
+    EXPECT_EQ(Written(p), std::string(c.written) + "\r\n");
+    CICalendarProperty copy(p);
+    EXPECT_EQ(Written(copy), std::string(c.written) + "\r\n");
+  }
+}
+
+TEST(ContentLine, TzidReachesDateTimes) {
+  CICalendarProperty p;
+  ASSERT_TRUE(p.Parse("DTSTART;TZID=Europe/Paris:20240101T090000"));
+  const auto& dt = static_cast<iCal::CICalendarDateTimeValue*>(p.GetValue())->GetValue();
+  EXPECT_STREQ(dt.GetTimezoneID().c_str(), "Europe/Paris");
+  EXPECT_FALSE(dt.IsUTC());
+  EXPECT_EQ(dt.GetHours(), 9);
+
+  CICalendarProperty list;
+  ASSERT_TRUE(list.Parse("RDATE;TZID=A/B:20240101T090000,20240102T090000"));
+  for (auto* v : static_cast<iCal::CICalendarMultiValue*>(list.GetValue())->GetValues())
+    EXPECT_STREQ(static_cast<iCal::CICalendarDateTimeValue*>(v)->GetValue().GetTimezoneID().c_str(), "A/B");
+}
+
+TEST(ContentLine, RejectedLines) {
+  const char* const lines[] = {
+      "NOCOLON", ";X=1:y", "A;=1:y", "A;B", "A;B=1", "A;B=\"x\"y:z", "A;B=\"unterminated:z",
+      "A;B=\"x\\", "", "A",
+  };
+  for (const char* line : lines) {
+    CICalendarProperty p;
+    EXPECT_FALSE(p.Parse(line)) << line;
+  }
+}
+
+TEST(ContentLine, DateTimeConstructor) {
+  iCal::CICalendarDateTime zoned(2024, 1, 1, 9, 0, 0);
+  zoned.SetTimezoneID("Europe/Paris");
+  CICalendarProperty a("DTSTART", zoned);
+  EXPECT_EQ(Written(a), "DTSTART;TZID=Europe/Paris:20240101T090000\r\n");
+  iCal::CICalendarDateTime utc = zoned;
+  utc.SetUTC(true);
+  CICalendarProperty b("DTSTART", utc);
+  EXPECT_EQ(Written(b), "DTSTART:20240101T090000Z\r\n");
+  CICalendarProperty c("DTSTART", iCal::CICalendarDateTime(2024, 1, 1));
+  EXPECT_EQ(Written(c), "DTSTART;VALUE=DATE:20240101\r\n");
+}
+
+std::string Unfolded(const std::string& folded) {
+  std::string out;
+  std::istringstream in(folded);
+  cdstring lookahead, line;
+  while (iCal::ReadFoldedLine(in, lookahead, line)) out += std::string(line.c_str()) + "|";
+  return out;
+}
+
+TEST(ContentLine, FoldingLengths) {
+  struct Case { std::string value; std::vector<size_t> pieces; };
+  const std::string e2 = "\xC3\xA9";  // one two-byte character
+  const Case cases[] = {
+      {std::string(74 - 2, 'a'), {74}},
+      {std::string(75 - 2, 'a'), {74, 1}},
+      {std::string(71, 'a') + e2 + "b", {73, 3}},          // the character at bytes 73-74 moves down
+      {std::string(200, 'a'), {74, 74, 54}},
+      // Not UTF-8: the lead byte stays with the name, then the run is cut anywhere.
+      {"\xE2" + std::string(300, '\x80'), {2, 74, 74, 74, 74, 5}},
+  };
+  for (const Case& c : cases) {
+    CICalendarProperty p;
+    p.SetName("X");  // no default type: the name and ":" make 2 bytes
+    p.SetValue(new iCal::CICalendarDummyValue(11));
+    p.GetValue()->Parse(c.value.c_str());
+    const std::string out = Written(p);
+    std::vector<size_t> pieces;
+    size_t start = 0;
+    while (start < out.size()) {
+      const size_t end = out.find("\r\n", start);
+      ASSERT_NE(end, std::string::npos);
+      pieces.push_back(end - start - (start == 0 ? 0 : 1));
+      if (start != 0) {
+        EXPECT_EQ(out[start], ' ');
+      }
+      start = end + 2;
+    }
+    EXPECT_EQ(pieces, c.pieces) << c.value.size();
+    EXPECT_EQ(Unfolded(out), "X:" + c.value + "|");
+  }
+}
+
+TEST(ContentLine, Unfolding) {
+  EXPECT_EQ(Unfolded("DESCRIPTION:abc\r\n def\r\n\tghi\r\nSUMMARY:x\r\n"), "DESCRIPTION:abcdefghi|SUMMARY:x|");
+  EXPECT_EQ(Unfolded("A:1\n  two blanks\rB:2"), "A:1 two blanks|B:2|");
+  EXPECT_EQ(Unfolded("A:1\r\n \r\n x"), "A:1x|");
+  EXPECT_EQ(Unfolded(""), "|");  // an empty stream reads as one empty line, which parsers drop
+  std::istringstream in("LAST:1");
+  cdstring lookahead, line;
+  EXPECT_TRUE(iCal::ReadFoldedLine(in, lookahead, line));
+  EXPECT_STREQ(line.c_str(), "LAST:1");
+  EXPECT_TRUE(in.fail());
+  EXPECT_FALSE(iCal::ReadFoldedLine(in, lookahead, line));
+}
+
+TEST(ContentLine, LongFoldedLineUnfoldsWhole) {
+  std::string folded = "DESCRIPTION:";
+  for (int i = 0; i < 100000; ++i) folded += "abcdefgh\r\n ";
+  folded += "end\r\n";
+  const std::string joined = Unfolded(folded);
+  EXPECT_EQ(joined.size(), 12u + 800000u + 3u + 1u);
+}
+
+}  // namespace

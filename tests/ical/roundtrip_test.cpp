@@ -1,0 +1,162 @@
+// Parser and generator over a fixture corpus (examples of RFC 5545 and a document with every
+// component kind): our output reads back to the same output, and libical (in process) and
+// python3-icalendar (/usr/bin/python3) read it with the same components and texts.
+#include <gtest/gtest.h>
+#include <libical/ical.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CICalendar.h"
+#include "CICalendarContentLine.h"
+
+namespace {
+
+using namespace iCal;
+
+// python3-icalendar 4.0 cannot read several periods in one FREEBUSY line (valid iCalendar):
+// that fixture is read by libical only.
+const struct { const char* name; bool python; } kCorpus[] = {
+    {"rfc5545_event.ics", true},  {"rfc5545_timezone.ics", true}, {"rfc5545_todo_alarm.ics", true},
+    {"rfc5545_journal_freebusy.ics", true}, {"rfc5545_recurring.ics", true}, {"every_kind.ics", true},
+    {"freebusy_list.ics", false}};
+
+std::string Path(const char* name) { return std::string(TK_SOURCE_DIR "/tests/ical/fixtures/corpus/") + name; }
+
+std::string Generate(CICalendar& cal) {
+  std::ostringstream os;
+  cal.Generate(os, false);
+  return os.str();
+}
+
+std::vector<std::string> RunCommand(const std::string& command) {
+  std::vector<std::string> out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  std::string current;
+  int c;
+  while ((c = std::fgetc(pipe)) != EOF) {
+    if (c == '\n') {
+      out.push_back(current);
+      current.clear();
+    } else {
+      current.push_back(static_cast<char>(c));
+    }
+  }
+  pclose(pipe);
+  return out;
+}
+
+// Our own reading: NAME|UID|SUMMARY for every component, walking the parsed text line by line
+// with the engine's property reader (so escaping and folding are the engine's own).
+std::vector<std::string> OurOutline(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  cdstring lookahead, line;
+  struct Open { std::string name, uid, summary; size_t slot; };
+  std::vector<Open> stack;
+  while (ReadFoldedLine(in, lookahead, line)) {
+    CICalendarProperty p;
+    if (!p.Parse(line)) continue;
+    const std::string name = p.GetName().c_str();
+    cdstring text;
+    if (const auto* v = dynamic_cast<const CICalendarPlainTextValue*>(p.GetValue())) text = v->GetValue();
+    if (name == "BEGIN") {
+      if (text == "VCALENDAR") continue;
+      stack.push_back({text.c_str(), "", "", out.size()});
+      out.emplace_back();
+    } else if (name == "END") {
+      if (stack.empty()) continue;
+      const Open& o = stack.back();
+      std::string entry = o.name + "|" + o.uid + "|" + o.summary;
+      for (size_t i = 0; i < entry.size(); ++i)
+        if (entry[i] == '\n') entry.replace(i, 1, "\\n");
+      out[o.slot] = entry;
+      stack.pop_back();
+    } else if (!stack.empty() && name == "UID") {
+      stack.back().uid = text.c_str();
+    } else if (!stack.empty() && name == "SUMMARY") {
+      stack.back().summary = text.c_str();
+    }
+  }
+  return out;
+}
+
+TEST(RoundTrip, CorpusIsAFixedPointAndReadsElsewhere) {
+  for (const auto& entry : kCorpus) {
+    const char* name = entry.name;
+    SCOPED_TRACE(name);
+    std::ifstream file(Path(name), std::ios::binary);
+    ASSERT_TRUE(file.good());
+    CICalendar first;
+    ASSERT_TRUE(first.Parse(file));
+    const std::string once = Generate(first);
+
+    CICalendar second;
+    std::istringstream in(once);
+    ASSERT_TRUE(second.Parse(in));
+    EXPECT_EQ(Generate(second), once);
+
+    // Every physical line at most 75 bytes, CRLF ends only.
+    size_t start = 0;
+    while (start < once.size()) {
+      const size_t end = once.find("\r\n", start);
+      ASSERT_NE(end, std::string::npos);
+      EXPECT_LE(end - start, 75u);
+      EXPECT_EQ(once.substr(start, end - start).find('\n'), std::string::npos);
+      start = end + 2;
+    }
+    EXPECT_NE(once.find("\r\nVERSION:2.0\r\n"), std::string::npos);
+    EXPECT_NE(once.find("\r\nCALSCALE:GREGORIAN\r\n"), std::string::npos);
+
+    const std::vector<std::string> ours = OurOutline(once);
+    // The original and our output list the same components with the same texts.
+    std::ifstream original(Path(name), std::ios::binary);
+    std::stringstream originalText;
+    originalText << original.rdbuf();
+    std::vector<std::string> expected = OurOutline(originalText.str());
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> sortedOurs = ours;
+    std::sort(sortedOurs.begin(), sortedOurs.end());
+    EXPECT_EQ(sortedOurs, expected);
+
+    // libical, in process.
+    icalcomponent* parsed = icalparser_parse_string(once.c_str());
+    ASSERT_NE(parsed, nullptr);
+    EXPECT_EQ(icalcomponent_count_errors(parsed), 0);
+    size_t libicalCount = 0;
+    for (icalcomponent* c = icalcomponent_get_first_component(parsed, ICAL_ANY_COMPONENT); c != nullptr;
+         c = icalcomponent_get_next_component(parsed, ICAL_ANY_COMPONENT)) {
+      ++libicalCount;
+      for (icalcomponent* e = icalcomponent_get_first_component(c, ICAL_ANY_COMPONENT); e != nullptr;
+           e = icalcomponent_get_next_component(c, ICAL_ANY_COMPONENT))
+        ++libicalCount;
+      if (const char* summary = icalcomponent_get_summary(c)) {
+        bool found = false;
+        for (const std::string& o : ours)
+          if (o.find(summary) != std::string::npos || std::string(summary).find('\n') != std::string::npos) found = true;
+        EXPECT_TRUE(found) << summary;
+      }
+    }
+    EXPECT_EQ(libicalCount, ours.size());
+    icalcomponent_free(parsed);
+
+    if (!entry.python) continue;
+    // python3-icalendar.
+    const std::string out = testing::TempDir() + "roundtrip.ics";
+    {
+      std::ofstream f(out, std::ios::binary);
+      f << once;
+    }
+    std::vector<std::string> python = RunCommand("/usr/bin/python3 " TK_SOURCE_DIR "/tests/ical/icalendar_read.py " + out);
+    ASSERT_FALSE(python.empty()) << "python3-icalendar did not read the output";
+    std::sort(python.begin(), python.end());
+    EXPECT_EQ(python, sortedOurs);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// Time zones: observances, onsets, the zone table of the time-zone calendar, and offsets from
+// a hand-written fixture zone against Python's zoneinfo for the same rules.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CICalendar.h"
+#include "CICalendarVTimezone.h"
+
+namespace {
+
+using namespace iCal;
+
+class ZoneTable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CICalendar::sTimezoneCalendar.Clear();
+    std::ifstream in(TK_SOURCE_DIR "/tests/ical/fixtures/fixture_zones.ics", std::ios::binary);
+    ASSERT_TRUE(CICalendar::sTimezoneCalendar.Parse(in));
+  }
+  void TearDown() override { CICalendar::sTimezoneCalendar.Clear(); }
+
+  static CICalendarDateTime Local(int y, int mo, int d, int h, int mi, int s) {
+    CICalendarDateTime dt(y, mo, d, h, mi, s);
+    dt.SetTimezone(CICalendarTimezone());
+    return dt;
+  }
+  static int32_t Offset(const char* tzid, const CICalendarDateTime& dt) {
+    return CICalendar::GetTimezoneOffset(tzid, dt);
+  }
+};
+
+TEST_F(ZoneTable, ObservancesTable) {
+  const struct { CICalendarDateTime at; const char* name; int32_t offset; } cases[] = {
+      {Local(2024, 7, 1, 12, 0, 0), "CEST", 7200},
+      {Local(2024, 12, 1, 12, 0, 0), "CET", 3600},
+      {Local(2024, 1, 15, 0, 0, 0), "CET", 3600},
+      {Local(2024, 3, 31, 2, 0, 0), "CET", 3600},   // the onset itself does not count yet
+      {Local(2024, 3, 31, 2, 0, 1), "CEST", 7200},
+      {Local(1970, 3, 29, 2, 0, 0), "CEST", 7200},  // a first onset counts when equal
+      {Local(1969, 12, 31, 0, 0, 0), nullptr, 0},
+  };
+  const auto* zone = CICalendar::sTimezoneCalendar.FindTimezone("Fixture/Paris");
+  ASSERT_NE(zone, nullptr);
+  ASSERT_EQ(zone->GetComponents()->size(), 2u);
+  EXPECT_EQ((*zone->GetComponents())[0]->GetType(), CICalendarComponent::eDAYLIGHT);  // sorted by DTSTART
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.at.GetText().c_str());
+    const CICalendarVTimezoneElement* o = zone->FindObservance(c.at);
+    if (c.name == nullptr) {
+      EXPECT_EQ(o, nullptr);
+    } else {
+      ASSERT_NE(o, nullptr);
+      EXPECT_STREQ(o->GetTZName().c_str(), c.name);
+    }
+    EXPECT_EQ(Offset("Fixture/Paris", c.at), c.offset);
+  }
+  EXPECT_EQ(Offset("Fixture/Kolkata", Local(2050, 1, 1, 0, 0, 0)), 19800);
+  EXPECT_EQ(Offset("No/Such", Local(2024, 7, 1, 0, 0, 0)), 0);
+}
+
+TEST_F(ZoneTable, OnsetCacheGrowsByYear) {
+  auto* zone = CICalendar::sTimezoneCalendar.FindTimezone("Fixture/Paris");
+  auto* daylight = static_cast<CICalendarVTimezoneElement*>((*zone->GetComponents())[0]);
+  EXPECT_STREQ(daylight->FindOnset(Local(2030, 6, 1, 0, 0, 0)).GetText().c_str(), "20300331T020000");
+  EXPECT_STREQ(daylight->FindOnset(Local(2025, 6, 1, 0, 0, 0)).GetText().c_str(), "20250330T020000");
+  EXPECT_STREQ(daylight->FindOnset(Local(1970, 1, 1, 0, 0, 0)).GetText().c_str(), "19700329T020000");
+}
+
+TEST_F(ZoneTable, OnsetWithItsOwnTzidDoesNotRecurse) {
+  EXPECT_EQ(Offset("Self/Onset", Local(2024, 6, 1, 0, 0, 0)), 10800);
+  EXPECT_EQ(Offset("Self/Onset", Local(1999, 6, 1, 0, 0, 0)), 0);
+  CICalendarDateTime zoned(2024, 6, 1, 12, 0, 0);
+  zoned.SetTimezoneID("Self/Onset");
+  zoned.AdjustToUTC();
+  EXPECT_STREQ(zoned.GetText().c_str(), "20240601T090000Z");
+}
+
+TEST_F(ZoneTable, ConversionsUseTheTable) {
+  CICalendarDateTime paris(2024, 7, 1, 12, 0, 0);
+  paris.SetTimezoneID("Fixture/Paris");
+  paris.AdjustToUTC();
+  EXPECT_STREQ(paris.GetText().c_str(), "20240701T100000Z");
+}
+
+// Random wall-clock times away from the transition days, against zoneinfo's rules for the
+// same places (the fixtures follow the present rules of Europe/Paris and America/New_York).
+TEST_F(ZoneTable, MatchesPythonZoneinfo) {
+  struct Sample { const char* ours; const char* python; CICalendarDateTime at; };
+  std::vector<Sample> samples;
+  std::mt19937 rng(20240601);
+  const struct { const char* ours; const char* python; int firstYear; } zones[] = {
+      {"Fixture/Paris", "Europe/Paris", 1997}, {"Fixture/NewYork", "America/New_York", 2008},
+      {"Fixture/Kolkata", "Asia/Kolkata", 1970}};
+  for (const auto& z : zones) {
+    for (int i = 0; i < 400; ++i) {
+      const int y = z.firstYear + static_cast<int>(rng() % (2037 - z.firstYear));
+      const int mo = 1 + static_cast<int>(rng() % 12);
+      const int d = 1 + static_cast<int>(rng() % 28);
+      const CICalendarDateTime day = Local(y, mo, d, 0, 0, 0);
+      // Transition days: the last Sunday of March/October, or the 2nd Sunday of March and the
+      // 1st of November; skipping every Sunday keeps clear of them all.
+      if (day.GetDayOfWeek() == 0) continue;
+      samples.push_back({z.ours, z.python,
+                         Local(y, mo, d, static_cast<int>(rng() % 24), static_cast<int>(rng() % 60),
+                               static_cast<int>(rng() % 60))});
+    }
+  }
+  const std::string in = testing::TempDir() + "zone_samples.txt";
+  {
+    std::ofstream out(in);
+    for (const Sample& s : samples)
+      out << s.python << ' ' << s.at.GetYear() << ' ' << s.at.GetMonth() << ' ' << s.at.GetDay() << ' '
+          << s.at.GetHours() << ' ' << s.at.GetMinutes() << ' ' << s.at.GetSeconds() << '\n';
+  }
+  const std::string command = std::string("/usr/bin/python3 " TK_SOURCE_DIR "/tests/ical/zoneinfo_offsets.py ") + in;
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::vector<int32_t> python;
+  char buffer[64];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) python.push_back(std::atoi(buffer));
+  pclose(pipe);
+  ASSERT_EQ(python.size(), samples.size()) << "zoneinfo did not run under /usr/bin/python3";
+  for (size_t i = 0; i < samples.size(); ++i)
+    EXPECT_EQ(Offset(samples[i].ours, samples[i].at), python[i]) << samples[i].ours << ' ' << samples[i].at.GetText().c_str();
+}
+
+}  // namespace
