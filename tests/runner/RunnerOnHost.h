@@ -87,7 +87,7 @@ class RunnerOnHost : public ::testing::Test {
     return hostsim::ToText(language().Evaluate(expression));
   }
 
-  std::vector<Row> Rows(TQMethodArray table) {
+  std::vector<Row> RowsOf(TQMethodArray table) {
     std::vector<Row> rows;
     for (TQLong i = 0; i < METH_GetSizeOfArray(table); ++i) {
       const PA_Unistring* code = METH_GetLineCode(table, i);
@@ -110,7 +110,7 @@ class RunnerOnHost : public ::testing::Test {
     TQLocalVarArray locals = VAR_CreateLocalArray();
     ParseMethodText(source.get(), &lines, &locals);
     if (compile) ParseCodeLines(lines);
-    std::vector<Row> rows = Rows(lines);
+    std::vector<Row> rows = RowsOf(lines);
     METH_ReleaseCodeLineArray(&lines);
     VAR_ReleaseLocalArray(&locals);
     return rows;

@@ -161,7 +161,7 @@ TEST_P(Parsing, CarriageReturnAndLineFeedLeaveNoExtraLines) {
   TQMethodArray lines = METH_CreateCodeLineArray();
   TQLocalVarArray locals = VAR_CreateLocalArray();
   ParseMethodText(text.get(), &lines, &locals);
-  EXPECT_EQ(Rows(lines), (std::vector<Row>{{0, u"a:=1", 0, 0}, {0, u"b:=2", 0, 0}}));
+  EXPECT_EQ(RowsOf(lines), (std::vector<Row>{{0, u"a:=1", 0, 0}, {0, u"b:=2", 0, 0}}));
   METH_ReleaseCodeLineArray(&lines);
   VAR_ReleaseLocalArray(&locals);
 }

@@ -154,7 +154,7 @@ TEST_F(Utilities, CodeTableAccessorsAndRelease) {
     EXPECT_EQ(METH_GetTrueLine(table, bad), 0);
     EXPECT_EQ(METH_GetLineCode(table, bad), nullptr);
   }
-  EXPECT_EQ(Rows(table), (std::vector<Row>{{0, u"a:=1", 0, 0}, {1, u"a:=1", 7, 9}}));
+  EXPECT_EQ(RowsOf(table), (std::vector<Row>{{0, u"a:=1", 0, 0}, {1, u"a:=1", 7, 9}}));
   METH_ReleaseCodeLineArray(&table);
   EXPECT_EQ(METH_GetSizeOfArray(nullptr), 0);
 }
