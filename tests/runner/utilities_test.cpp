@@ -160,3 +160,42 @@ TEST_F(Utilities, CodeTableAccessorsAndRelease) {
 }
 
 }  // namespace
+
+namespace {
+
+using Seal = RunnerOnHost;
+
+TEST_F(Seal, SumAndSealTextArePinned) {
+  // Sealed texts stored by hosts depend on these values: they must never change.
+  EXPECT_EQ(TQSealSum(u"", 0), 0x13579BDF);
+  EXPECT_EQ(TQSealSum(u"AB", 2), 0x13579BDF + 2 + 0x41 + 0x42);
+  EXPECT_EQ(TQSealSum(u"\x8000\xFFFF", 2), 0x13579BDF + 2 - 32768 - 1);  // units read signed
+
+  HostText empty(u"");
+  EXPECT_EQ(TQAddSum(empty.get()), eTQ_OK);
+  EXPECT_EQ(empty.str(), u"FDB97531");
+  EXPECT_EQ(TQAddSum(nullptr), eTQ_NoText);
+  EXPECT_EQ(TQDelSum(nullptr), eTQ_OK);
+}
+
+TEST_F(Seal, HighUnitsCanMakeTheSumNegative) {
+  const std::u16string body(10000, u'\x8000');
+  HostText text(body);
+  EXPECT_LT(TQSealSum(text.get()->text, 10000), 0);
+  EXPECT_EQ(TQAddSum(text.get()), eTQ_OK);
+  EXPECT_EQ(text.str().substr(10000), u"00000000");
+  EXPECT_EQ(TQDelSum(text.get()), eTQ_OK);
+  EXPECT_EQ(text.str(), body);
+}
+
+TEST_F(Seal, RunnersOwnDataLivesFromInitialisationToShutDown) {
+  PluginMain(-200, nullptr);  // a host that sends only -200
+  EXPECT_TRUE(TQPluginDataAllocated());
+  PluginMain(-1, nullptr);  // and then -1: the same data, nothing leaked
+  EXPECT_TRUE(TQPluginDataAllocated());
+  PluginMain(-2, nullptr);
+  EXPECT_FALSE(TQPluginDataAllocated());
+  PluginMain(-2, nullptr);
+}
+
+}  // namespace
