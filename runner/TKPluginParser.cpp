@@ -142,11 +142,17 @@ void AppendNumber(HostHandle* handle, TQLong n) {
 }  // namespace
 
 void ParseMethodText(PA_Unistring* text, TQMethodArray* lines, TQLocalVarArray* locals) {
-  PA_Unistring rest = CopyUnistring(text);
+  // Lines are read by position: cutting each line off a copy of the rest would copy the rest of
+  // the text for every line.
+  const TQLong length = UnistringLength(text);
   PA_Unistring empty{};
-  while (UnistringLength(&rest) > 0) {
+  for (TQLong start = 0; start < length;) {
+    const TQLong end = UnicharsPosition(text, start, u"\r");
+    const TQLong stop = end >= 0 ? end : length;
     PA_Unistring line{};
-    GetNextField(&rest, &line, u'\r');
+    SetUnistringUnits(&line, text->text + start, stop - start);
+    start = stop + 1;
+
     const TQLong type = CleanCodeLine(&line);
     const bool drop = UnistringBeginsWith(&line, u"`") ||
                       (UnistringLength(&line) == 0 && (type == eTQ_Statement || type == eTQ_Empty)) ||
@@ -165,7 +171,6 @@ void ParseMethodText(PA_Unistring* text, TQMethodArray* lines, TQLocalVarArray* 
     }
     DisposeUnistringIfAny(&line);
   }
-  DisposeUnistringIfAny(&rest);
   ReplaceLocalsInCodeLines(lines, locals);
 }
 

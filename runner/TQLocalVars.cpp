@@ -49,7 +49,7 @@ TQLong VAR_GetSizeOfArray(TQLocalVarArray table) {
   return header != nullptr ? header->count : 0;
 }
 void VAR_SetSizeOfArray(TQLocalVarArray table, TQLong count) {
-  TQTableSetCount(table, count, sizeof(LocalVarBlock));
+  TQTableSetCount(table, count);
 }
 
 PA_Unistring* VAR_GetLocalVarName(TQLocalVarArray table, TQLong index) {

@@ -38,7 +38,7 @@ TQLong METH_GetSizeOfArray(TQMethodArray table) {
   return header != nullptr ? header->count : 0;
 }
 void METH_SetSizeOfArray(TQMethodArray table, TQLong count) {
-  TQTableSetCount(table, count, sizeof(CodeLineBlock));
+  TQTableSetCount(table, count);
 }
 
 PA_Unistring* METH_GetLineCode(TQMethodArray table, TQLong index) {

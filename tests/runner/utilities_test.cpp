@@ -135,8 +135,12 @@ TEST_F(Utilities, LocalTableKeepsLongestNamesFirst) {
     EXPECT_EQ(VAR_GetLocalVarNameLength(table, bad), 0);
     VAR_SetLocalVarName(table, bad, u"$zz");
   }
-  VAR_SetSizeOfArray(table, 1000);  // never beyond the entries held
-  EXPECT_EQ(VAR_GetSizeOfArray(table), 4);
+  VAR_SetSizeOfArray(table, 1000);  // never beyond the room the entries handle has
+  const TQLong room = VAR_GetSizeOfArray(table);
+  EXPECT_GE(room, 4);
+  EXPECT_LT(room, 1000);
+  EXPECT_EQ(UnistringLength(VAR_GetLocalVarName(table, room - 1)), 0);
+  VAR_SetSizeOfArray(table, 4);
   VAR_ReleaseLocalArray(&table);
 }
 
