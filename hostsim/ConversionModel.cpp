@@ -33,7 +33,8 @@ int ReadNumbers(const std::u16string& text, int64_t parts[3]) {
     while (i < text.size() && (text[i] < u'0' || text[i] > u'9')) ++i;
     if (i >= text.size()) break;
     int64_t n = 0;
-    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9' && n < 1000000) n = n * 10 + (text[i++] - u'0');
+    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9' && n < 1000000)
+      n = n * 10 + (text[i++] - u'0');
     parts[found++] = n;
   }
   return found;
@@ -58,7 +59,8 @@ void ConversionModel::MapCharacter(HandleTransferOp operation, uint8_t from, uin
 void ConversionModel::SetComparison(ComparisonMode mode) {
   mode_ = mode;
   if (host_ != nullptr) {
-    if (LanguageModel* language = host_->FindModel<LanguageModel>()) language->runtime().SetComparison(mode);
+    if (LanguageModel* language = host_->FindModel<LanguageModel>())
+      language->runtime().SetComparison(mode);
   }
 }
 
@@ -92,12 +94,29 @@ void ConversionModel::Format(CallContext& call) {
   BlockView view(b);
   std::u16string value, format;
   switch (b.param1) {
-    case eVP_Text: value = view.text2(); format = view.text1(); break;
-    case eVP_Real: value = ToText(Value::Number(b.real, false)); format = view.text2(); break;
-    case eVP_Longint: value = Decimal(b.longValue); format = view.text2(); break;
-    case eVP_Date: value = ToText(Value::Date(b.day, b.month, b.year)); format = Decimal(b.param2); break;
-    case eVP_Time: value = ToText(Value::Time(b.longValue)); format = Decimal(b.param2); break;
-    default: b.error = kHostBadReference; return;
+    case eVP_Text:
+      value = view.text2();
+      format = view.text1();
+      break;
+    case eVP_Real:
+      value = ToText(Value::Number(b.real, false));
+      format = view.text2();
+      break;
+    case eVP_Longint:
+      value = Decimal(b.longValue);
+      format = view.text2();
+      break;
+    case eVP_Date:
+      value = ToText(Value::Date(b.day, b.month, b.year));
+      format = Decimal(b.param2);
+      break;
+    case eVP_Time:
+      value = ToText(Value::Time(b.longValue));
+      format = Decimal(b.param2);
+      break;
+    default:
+      b.error = kHostBadReference;
+      return;
   }
   auto it = formats_.find({static_cast<int32_t>(b.param1), value, format});
   PutText2(b, it != formats_.end() ? it->second : value);
@@ -110,7 +129,8 @@ void ConversionModel::Evaluate(CallContext& call) {
   if (it != evaluations_.end()) {
     const Value& v = it->second;
     b.real = v.number;
-    b.longValue = v.kind == ValueKind::Time ? v.seconds : static_cast<int32_t>(v.number);
+    const bool fits = v.number >= INT32_MIN && v.number <= INT32_MAX;
+    b.longValue = v.kind == ValueKind::Time ? v.seconds : fits ? static_cast<int32_t>(v.number) : 0;
     b.day = v.date.day;
     b.month = v.date.month;
     b.year = v.date.year;
@@ -127,7 +147,8 @@ void ConversionModel::Evaluate(CallContext& call) {
     }
     case eVP_Longint: {
       const long long n = std::strtoll(narrow.c_str(), &end, 10);
-      if (end != narrow.c_str() && n >= INT32_MIN && n <= INT32_MAX) b.longValue = static_cast<int32_t>(n);
+      if (end != narrow.c_str() && n >= INT32_MIN && n <= INT32_MAX)
+        b.longValue = static_cast<int32_t>(n);
       break;
     }
     case eVP_Date:

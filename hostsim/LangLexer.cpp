@@ -96,8 +96,8 @@ std::vector<Token> Tokenize(const std::u16string& source,
       tokens.push_back({TokenKind::Name, source.substr(start, i - start), start});
     } else {
       static const char16_t* const kOperators[] = {u":=", u"<=", u">=", u"+", u"-", u"*", u"/",
-                                                    u"\\", u"%", u"^", u"=", u"#", u"<", u">",
-                                                    u"&", u"|", u"(", u")", u"{", u"}", u";"};
+                                                   u"\\", u"%",  u"^",  u"=", u"#", u"<", u">",
+                                                   u"&",  u"|",  u"(",  u")", u"{", u"}", u";"};
       bool matched = false;
       for (const char16_t* op : kOperators) {
         const std::u16string text(op);

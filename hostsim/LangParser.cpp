@@ -118,11 +118,16 @@ class Parser {
   std::unique_ptr<Node> ParsePrimary() {
     const Token token = Next();
     switch (token.kind) {
-      case TokenKind::Number: return Make(Node::Kind::Number, token.text);
-      case TokenKind::Text: return Make(Node::Kind::Text, token.text);
-      case TokenKind::Date: return Make(Node::Kind::Date, token.text);
-      case TokenKind::Time: return Make(Node::Kind::Time, token.text);
-      case TokenKind::Name: break;
+      case TokenKind::Number:
+        return Make(Node::Kind::Number, token.text);
+      case TokenKind::Text:
+        return Make(Node::Kind::Text, token.text);
+      case TokenKind::Date:
+        return Make(Node::Kind::Date, token.text);
+      case TokenKind::Time:
+        return Make(Node::Kind::Time, token.text);
+      case TokenKind::Name:
+        break;
       default:
         if (token.kind == TokenKind::Operator && token.text == u"(") {
           auto inner = ParseExpression();

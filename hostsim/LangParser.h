@@ -24,9 +24,9 @@ namespace hostsim {
 struct Node {
   enum class Kind { Number, Text, Date, Time, Name, Element, Call, Unary, Binary };
   Kind kind;
-  std::u16string text;  // literal digits or contents, name, operator
+  std::u16string text;                          // literal digits or contents, name, operator
   std::vector<std::unique_ptr<Node>> children;  // element index, call arguments, operands
-  bool parenthesised = false;  // a call written with parentheses
+  bool parenthesised = false;                   // a call written with parentheses
 };
 
 struct Statement {

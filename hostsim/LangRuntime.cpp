@@ -27,6 +27,9 @@ void StoreAt(void* address, const T& value) {
   std::memcpy(address, &value, sizeof value);
 }
 
+// The language declares arrays of at most this many elements.
+constexpr double kMaxArrayElements = 100000;
+
 struct Declaration {
   const char16_t* keyword;  // lower case
   uint8_t kind;
@@ -34,17 +37,28 @@ struct Declaration {
 };
 
 const Declaration kDeclarations[] = {
-    {u"c_longint", eVK_Longint, false},     {u"c_integer", eVK_Longint, false},
-    {u"c_real", eVK_Real, false},           {u"c_text", eVK_Text, false},
-    {u"c_string", eVK_Text, false},         {u"c_boolean", eVK_Boolean, false},
-    {u"c_date", eVK_Date, false},           {u"c_time", eVK_Time, false},
-    {u"c_picture", eVK_Picture, false},     {u"c_blob", eVK_Blob, false},
-    {u"c_pointer", eVK_Pointer, false},     {u"array text", eVK_ArrayText, true},
-    {u"array string", eVK_ArrayText, true}, {u"array longint", eVK_ArrayLongint, true},
-    {u"array integer", eVK_ArrayInteger, true}, {u"array real", eVK_ArrayReal, true},
-    {u"array boolean", eVK_ArrayBoolean, true}, {u"array date", eVK_ArrayDate, true},
-    {u"array picture", eVK_ArrayPicture, true}, {u"array time", eVK_ArrayTime, true},
-    {u"array blob", eVK_ArrayBlob, true},   {u"array pointer", eVK_ArrayPointer, true},
+    {u"c_longint", eVK_Longint, false},
+    {u"c_integer", eVK_Longint, false},
+    {u"c_real", eVK_Real, false},
+    {u"c_text", eVK_Text, false},
+    {u"c_string", eVK_Text, false},
+    {u"c_boolean", eVK_Boolean, false},
+    {u"c_date", eVK_Date, false},
+    {u"c_time", eVK_Time, false},
+    {u"c_picture", eVK_Picture, false},
+    {u"c_blob", eVK_Blob, false},
+    {u"c_pointer", eVK_Pointer, false},
+    {u"array text", eVK_ArrayText, true},
+    {u"array string", eVK_ArrayText, true},
+    {u"array longint", eVK_ArrayLongint, true},
+    {u"array integer", eVK_ArrayInteger, true},
+    {u"array real", eVK_ArrayReal, true},
+    {u"array boolean", eVK_ArrayBoolean, true},
+    {u"array date", eVK_ArrayDate, true},
+    {u"array picture", eVK_ArrayPicture, true},
+    {u"array time", eVK_ArrayTime, true},
+    {u"array blob", eVK_ArrayBlob, true},
+    {u"array pointer", eVK_ArrayPointer, true},
 };
 
 double ParseNumber(const std::u16string& digits) {
@@ -57,7 +71,8 @@ bool ThreeNumbers(const std::u16string& text, char16_t separators[2], int64_t pa
   for (int p = 0; p < 3; ++p) {
     if (i >= text.size() || text[i] < u'0' || text[i] > u'9') return false;
     int64_t n = 0;
-    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9' && n < 100000) n = n * 10 + (text[i++] - u'0');
+    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9' && n < 100000)
+      n = n * 10 + (text[i++] - u'0');
     parts[p] = n;
     if (p < 2) {
       if (i >= text.size()) return p == 1 && (parts[2] = 0, true);
@@ -70,7 +85,7 @@ bool ThreeNumbers(const std::u16string& text, char16_t separators[2], int64_t pa
 Value DateLiteral(const std::u16string& text) {
   char16_t separators[2] = {0, 0};
   int64_t parts[3] = {0, 0, 0};
-  if (!ThreeNumbers(text, separators, parts))
+  if (!ThreeNumbers(text, separators, parts) || separators[1] == 0)
     throw LangError(kHostSyntaxError, "bad date !" + Narrow(text) + "!");
   int64_t day = parts[0], month = parts[1], year = parts[2];
   if (separators[0] == u'-' && parts[0] > 31) {  // yyyy-mm-dd
@@ -79,9 +94,13 @@ Value DateLiteral(const std::u16string& text) {
   }
   if (day == 0 && month == 0 && year == 0) return Value::Date(0, 0, 0);
   if (year < 100) year += year < 30 ? 2000 : 1900;
-  if (month < 1 || month > 12 || day < 1 || day > 31 || year > 32767)
+  const PA_VarDate date{static_cast<int16_t>(day), static_cast<int16_t>(month),
+                        static_cast<int16_t>(year)};
+  const PA_VarDate checked = DateOfDay(DayNumber(date));
+  if (month < 1 || month > 12 || day < 1 || day > 31 || year > 32767 || checked.day != day ||
+      checked.month != month)
     throw LangError(kHostSyntaxError, "bad date !" + Narrow(text) + "!");
-  return Value::Date(static_cast<int16_t>(day), static_cast<int16_t>(month), static_cast<int16_t>(year));
+  return Value::Date(date.day, date.month, date.year);
 }
 
 Value TimeLiteral(const std::u16string& text) {
@@ -99,23 +118,50 @@ int32_t ToInt32(double n) {
 }
 
 bool Truth(const Value& v) {
-  if (v.kind != ValueKind::Boolean) Mismatch(std::string("a boolean was expected, not a ") + KindName(v.kind));
+  if (v.kind != ValueKind::Boolean)
+    Mismatch(std::string("a boolean was expected, not a ") + KindName(v.kind));
   return v.boolean;
 }
 
 int Order(const Value& a, const Value& b, ComparisonMode mode) {
-  if (a.kind != b.kind) Mismatch(std::string("cannot compare a ") + KindName(a.kind) + " with a " + KindName(b.kind));
+  if (a.kind != b.kind)
+    Mismatch(std::string("cannot compare a ") + KindName(a.kind) + " with a " + KindName(b.kind));
   switch (a.kind) {
-    case ValueKind::Number: return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
-    case ValueKind::Text: return CompareTexts(a.text, b.text, mode);
+    case ValueKind::Number:
+      return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
+    case ValueKind::Text:
+      return CompareTexts(a.text, b.text, mode);
     case ValueKind::Date: {
       const int64_t x = DayNumber(a.date), y = DayNumber(b.date);
       return x < y ? -1 : x > y ? 1 : 0;
     }
-    case ValueKind::Time: return a.seconds < b.seconds ? -1 : a.seconds > b.seconds ? 1 : 0;
-    case ValueKind::Boolean: return a.boolean == b.boolean ? 0 : a.boolean ? 1 : -1;
-    default: Mismatch(std::string("cannot compare ") + KindName(a.kind) + " values");
+    case ValueKind::Time:
+      return a.seconds < b.seconds ? -1 : a.seconds > b.seconds ? 1 : 0;
+    case ValueKind::Boolean:
+      return a.boolean == b.boolean ? 0 : a.boolean ? 1 : -1;
+    default:
+      Mismatch(std::string("cannot compare ") + KindName(a.kind) + " values");
   }
+}
+
+// An element number: a number, cut to a whole one; far out of range stays out of range.
+int64_t ElementNumber(const Value& index) {
+  if (index.kind != ValueKind::Number) Mismatch("an element number must be a number");
+  if (!(std::fabs(index.number) < 1e15)) return -1;
+  return static_cast<int64_t>(std::trunc(index.number));
+}
+
+// A date moved by a number of days, within the years a date holds.
+Value AddDays(const Value& date, double days) {
+  if (!(std::fabs(days) <= 1e7)) Mismatch("date out of range");
+  const PA_VarDate d = DateOfDay(DayNumber(date.date) + static_cast<int64_t>(std::trunc(days)));
+  if (d.year < 0 || d.year > 32000) Mismatch("date out of range");
+  return Value::Date(d.day, d.month, d.year);
+}
+
+Value Seconds(int64_t seconds) {
+  if (seconds < INT32_MIN || seconds > INT32_MAX) Mismatch("time out of range");
+  return Value::Time(static_cast<int32_t>(seconds));
 }
 
 Value Arithmetic(const std::u16string& op, const Value& a, const Value& b) {
@@ -125,21 +171,19 @@ Value Arithmetic(const std::u16string& op, const Value& a, const Value& b) {
     if (numbers) return Value::Number(a.number + b.number, a.whole && b.whole);
     if (a.kind == K::Text && b.kind == K::Text) return Value::Text(a.text + b.text);
     if (a.kind == K::Date && b.kind == K::Number) {
-      const PA_VarDate d = DateOfDay(DayNumber(a.date) + static_cast<int64_t>(b.number));
-      return Value::Date(d.day, d.month, d.year);
+      return AddDays(a, b.number);
     }
     if (a.kind == K::Time && (b.kind == K::Time || b.kind == K::Number))
-      return Value::Time(a.seconds + (b.kind == K::Time ? b.seconds : ToInt32(b.number)));
+      return Seconds(int64_t{a.seconds} + (b.kind == K::Time ? b.seconds : ToInt32(b.number)));
   } else if (op == u"-") {
     if (numbers) return Value::Number(a.number - b.number, a.whole && b.whole);
     if (a.kind == K::Date && b.kind == K::Date)
       return Value::Whole(DayNumber(a.date) - DayNumber(b.date));
     if (a.kind == K::Date && b.kind == K::Number) {
-      const PA_VarDate d = DateOfDay(DayNumber(a.date) - static_cast<int64_t>(b.number));
-      return Value::Date(d.day, d.month, d.year);
+      return AddDays(a, -b.number);
     }
     if (a.kind == K::Time && (b.kind == K::Time || b.kind == K::Number))
-      return Value::Time(a.seconds - (b.kind == K::Time ? b.seconds : ToInt32(b.number)));
+      return Seconds(int64_t{a.seconds} - (b.kind == K::Time ? b.seconds : ToInt32(b.number)));
   } else if (numbers) {
     if (op == u"*") return Value::Number(a.number * b.number, a.whole && b.whole);
     if (op == u"^") return Value::Number(std::pow(a.number, b.number), false);
@@ -156,9 +200,11 @@ Value Arithmetic(const std::u16string& op, const Value& a, const Value& b) {
 
 }  // namespace
 
-LangRuntime::LangRuntime(Host& host, VariableStore& variables) : host_(host), variables_(variables) {
+LangRuntime::LangRuntime(Host& host, VariableStore& variables)
+    : host_(host), variables_(variables) {
   for (const Declaration& d : kDeclarations)
-    if (std::u16string(d.keyword).find(u' ') != std::u16string::npos) namesWithBlanks_.push_back(d.keyword);
+    if (std::u16string(d.keyword).find(u' ') != std::u16string::npos)
+      namesWithBlanks_.push_back(d.keyword);
   AddCommand(u"True", [](LangCall&) { return Value::Boolean(true); });
   AddCommand(u"False", [](LangCall&) { return Value::Boolean(false); });
   AddCommand(u"Not", [](LangCall& call) {
@@ -171,7 +217,8 @@ LangRuntime::LangRuntime(Host& host, VariableStore& variables) : host_(host), va
     return Value::Whole(call.runtime.ArraySize(call.args[0].text));
   });
   AddCommand(u"Length", [](LangCall& call) {
-    if (call.args.size() != 1 || call.args[0].kind != ValueKind::Text) Mismatch("Length takes one text");
+    if (call.args.size() != 1 || call.args[0].kind != ValueKind::Text)
+      Mismatch("Length takes one text");
     return Value::Whole(static_cast<int64_t>(call.args[0].text.size()));
   });
   AddCommand(u"String", [](LangCall& call) {
@@ -179,7 +226,8 @@ LangRuntime::LangRuntime(Host& host, VariableStore& variables) : host_(host), va
     return Value::Text(ToText(call.args[0]));
   });
   AddCommand(u"Num", [](LangCall& call) {
-    if (call.args.size() != 1 || call.args[0].kind != ValueKind::Text) Mismatch("Num takes one text");
+    if (call.args.size() != 1 || call.args[0].kind != ValueKind::Text)
+      Mismatch("Num takes one text");
     const double n = std::strtod(Narrow(call.args[0].text).c_str(), nullptr);
     return Value::Number(n, std::floor(n) == n);
   });
@@ -187,7 +235,8 @@ LangRuntime::LangRuntime(Host& host, VariableStore& variables) : host_(host), va
 
 void LangRuntime::AddCommand(const std::u16string& name, LangCommand command) {
   const std::u16string key = Lower(name);
-  if (key.find(u' ') != std::u16string::npos && commands_.count(key) == 0) namesWithBlanks_.push_back(key);
+  if (key.find(u' ') != std::u16string::npos && commands_.count(key) == 0)
+    namesWithBlanks_.push_back(key);
   commands_[key] = std::move(command);
 }
 
@@ -202,9 +251,7 @@ void LangRuntime::Execute(const std::u16string& text) {
       if (target.kind == Node::Kind::Name) {
         Write(target.text, value);
       } else {
-        const Value index = Eval(*target.children[0]);
-        if (index.kind != ValueKind::Number) Mismatch("an element number must be a number");
-        WriteElement(target.text, static_cast<int64_t>(std::trunc(index.number)), value);
+        WriteElement(target.text, ElementNumber(Eval(*target.children[0])), value);
       }
       return;
     }
@@ -223,7 +270,8 @@ Value LangRuntime::Evaluate(const std::u16string& expression) {
   return Eval(*ParseExpression(expression, namesWithBlanks_));
 }
 
-bool LangRuntime::Declare(const std::u16string& name, const std::vector<std::unique_ptr<Node>>& args) {
+bool LangRuntime::Declare(const std::u16string& name,
+                          const std::vector<std::unique_ptr<Node>>& args) {
   const std::u16string keyword = Lower(name);
   const Declaration* declaration = nullptr;
   for (const Declaration& d : kDeclarations)
@@ -234,7 +282,8 @@ bool LangRuntime::Declare(const std::u16string& name, const std::vector<std::uni
   if (!args.empty() && args[0]->kind == Node::Kind::Number) first = 1;
   if (!declaration->array) {
     for (size_t i = first; i < args.size(); ++i) {
-      if (args[i]->kind != Node::Kind::Name) throw LangError(kHostSyntaxError, "a declaration names variables");
+      if (args[i]->kind != Node::Kind::Name)
+        throw LangError(kHostSyntaxError, "a declaration names variables");
       const auto [scope, bare] = SplitVariableName(args[i]->text);
       variables_.Declare(scope, bare, declaration->kind);
     }
@@ -243,7 +292,7 @@ bool LangRuntime::Declare(const std::u16string& name, const std::vector<std::uni
   if (args.size() != first + 2 || args[first]->kind != Node::Kind::Name)
     throw LangError(kHostSyntaxError, "an array declaration takes a name and a size");
   const Value count = Eval(*args[first + 1]);
-  if (count.kind != ValueKind::Number || count.number < 0 || count.number > 1e7)
+  if (count.kind != ValueKind::Number || count.number < 0 || count.number > kMaxArrayElements)
     throw LangError(kHostTypeMismatch, "bad array size");
   const auto [scope, bare] = SplitVariableName(args[first]->text);
   if (!variables_.DeclareArray(scope, bare, declaration->kind, ToInt32(count.number)))
@@ -251,9 +300,11 @@ bool LangRuntime::Declare(const std::u16string& name, const std::vector<std::uni
   return true;
 }
 
-Value LangRuntime::Call(const std::u16string& name, const std::vector<std::unique_ptr<Node>>& args) {
+Value LangRuntime::Call(const std::u16string& name,
+                        const std::vector<std::unique_ptr<Node>>& args) {
   auto it = commands_.find(Lower(name));
-  if (it == commands_.end()) throw LangError(kHostUnknownRoutine, "unknown command " + Narrow(name));
+  if (it == commands_.end())
+    throw LangError(kHostUnknownRoutine, "unknown command " + Narrow(name));
   LangCall call{*this, {}};
   for (const auto& arg : args) call.args.push_back(Eval(*arg));
   return it->second(call);
@@ -275,14 +326,12 @@ Value LangRuntime::Eval(const Node& node) {
     case Node::Kind::Call:
       return Call(node.text, node.children);
     case Node::Kind::Element: {
-      const Value index = Eval(*node.children[0]);
-      if (index.kind != ValueKind::Number) Mismatch("an element number must be a number");
-      return ReadElement(node.text, static_cast<int64_t>(std::trunc(index.number)));
+      return ReadElement(node.text, ElementNumber(Eval(*node.children[0])));
     }
     case Node::Kind::Unary: {
       const Value v = Eval(*node.children[0]);
       if (v.kind == ValueKind::Number) return Value::Number(-v.number, v.whole);
-      if (v.kind == ValueKind::Time) return Value::Time(-v.seconds);
+      if (v.kind == ValueKind::Time) return Seconds(-int64_t{v.seconds});
       Mismatch(std::string("cannot negate a ") + KindName(v.kind));
     }
     case Node::Kind::Binary: {
@@ -315,15 +364,20 @@ Value LangRuntime::Read(const std::u16string& name) {
   if (record == nullptr || record->kind == eVK_Undefined)
     throw LangError(kHostUndefinedVariable, "undefined variable " + Narrow(name));
   switch (record->kind) {
-    case eVK_Real: return Value::Number(record->value.real, false);
-    case eVK_Longint: return Value::Whole(record->value.longint);
-    case eVK_Text: return Value::Text(host_.strings().Text(record->value.text));
-    case eVK_Boolean: return Value::Boolean(record->value.boolean != 0);
+    case eVK_Real:
+      return Value::Number(record->value.real, false);
+    case eVK_Longint:
+      return Value::Whole(record->value.longint);
+    case eVK_Text:
+      return Value::Text(host_.strings().Text(record->value.text));
+    case eVK_Boolean:
+      return Value::Boolean(record->value.boolean != 0);
     case eVK_Date: {
       const PA_VarDate d = record->value.date;
       return Value::Date(d.day, d.month, d.year);
     }
-    case eVK_Time: return Value::Time(record->value.time);
+    case eVK_Time:
+      return Value::Time(record->value.time);
     default:
       if (IsArrayKind(record->kind)) return Value::Array(name);
       Mismatch("variable " + Narrow(name) + " of kind " + std::to_string(record->kind) +
@@ -360,9 +414,12 @@ PA_VarBlock LangRuntime::RecordOf(const Value& value, uint8_t kind, const std::u
       record.value.date = value.date;
       break;
     case eVK_Time:
-      if (value.kind == ValueKind::Time) record.value.time = value.seconds;
-      else if (value.kind == ValueKind::Number) record.value.time = ToInt32(value.number);
-      else wrong();
+      if (value.kind == ValueKind::Time)
+        record.value.time = value.seconds;
+      else if (value.kind == ValueKind::Number)
+        record.value.time = ToInt32(value.number);
+      else
+        wrong();
       break;
     default:
       wrong();
@@ -376,12 +433,23 @@ void LangRuntime::Write(const std::u16string& name, const Value& value) {
   uint8_t kind = existing != nullptr ? existing->kind : static_cast<uint8_t>(eVK_Undefined);
   if (kind == eVK_Undefined) {
     switch (value.kind) {
-      case ValueKind::Number: kind = eVK_Real; break;
-      case ValueKind::Text: kind = eVK_Text; break;
-      case ValueKind::Boolean: kind = eVK_Boolean; break;
-      case ValueKind::Date: kind = eVK_Date; break;
-      case ValueKind::Time: kind = eVK_Time; break;
-      default: Mismatch("cannot assign a " + std::string(KindName(value.kind)));
+      case ValueKind::Number:
+        kind = eVK_Real;
+        break;
+      case ValueKind::Text:
+        kind = eVK_Text;
+        break;
+      case ValueKind::Boolean:
+        kind = eVK_Boolean;
+        break;
+      case ValueKind::Date:
+        kind = eVK_Date;
+        break;
+      case ValueKind::Time:
+        kind = eVK_Time;
+        break;
+      default:
+        Mismatch("cannot assign a " + std::string(KindName(value.kind)));
     }
   }
   variables_.Assign(scope, bare, RecordOf(value, kind, name));
@@ -408,17 +476,24 @@ Value LangRuntime::ReadElement(const std::u16string& name, int64_t index) {
   const auto* data = reinterpret_cast<const unsigned char*>(*record.value.array.elements);
   const unsigned char* element = data + static_cast<size_t>(index) * ElementBytes(record.kind);
   switch (record.kind) {
-    case eVK_ArrayLongint: return Value::Whole(LoadAt<int32_t>(element));
-    case eVK_ArrayInteger: return Value::Whole(LoadAt<int16_t>(element));
-    case eVK_ArrayReal: return Value::Number(LoadAt<double>(element), false);
-    case eVK_ArrayTime: return Value::Time(LoadAt<int32_t>(element));
-    case eVK_ArrayText: return Value::Text(host_.strings().Text(LoadAt<PA_Unistring>(element)));
-    case eVK_ArrayBoolean: return Value::Boolean(((data[index / 8] >> (index % 8)) & 1) != 0);
+    case eVK_ArrayLongint:
+      return Value::Whole(LoadAt<int32_t>(element));
+    case eVK_ArrayInteger:
+      return Value::Whole(LoadAt<int16_t>(element));
+    case eVK_ArrayReal:
+      return Value::Number(LoadAt<double>(element), false);
+    case eVK_ArrayTime:
+      return Value::Time(LoadAt<int32_t>(element));
+    case eVK_ArrayText:
+      return Value::Text(host_.strings().Text(LoadAt<PA_Unistring>(element)));
+    case eVK_ArrayBoolean:
+      return Value::Boolean(((data[index / 8] >> (index % 8)) & 1) != 0);
     case eVK_ArrayDate: {
       const PA_VarDate d = LoadAt<PA_VarDate>(element);
       return Value::Date(d.day, d.month, d.year);
     }
-    default: Mismatch("elements of " + Narrow(name) + " have no value in expressions");
+    default:
+      Mismatch("elements of " + Narrow(name) + " have no value in expressions");
   }
 }
 
@@ -427,7 +502,8 @@ void LangRuntime::WriteElement(const std::u16string& name, int64_t index, const 
   auto* data = reinterpret_cast<unsigned char*>(*record.value.array.elements);
   unsigned char* element = data + static_cast<size_t>(index) * ElementBytes(record.kind);
   const auto wrong = [&]() {
-    Mismatch("cannot put a " + std::string(KindName(value.kind)) + " into an element of " + Narrow(name));
+    Mismatch("cannot put a " + std::string(KindName(value.kind)) + " into an element of " +
+             Narrow(name));
   };
   switch (record.kind) {
     case eVK_ArrayLongint:
@@ -446,9 +522,12 @@ void LangRuntime::WriteElement(const std::u16string& name, int64_t index, const 
       StoreAt(element, value.number);
       return;
     case eVK_ArrayTime:
-      if (value.kind == ValueKind::Time) StoreAt(element, value.seconds);
-      else if (value.kind == ValueKind::Number) StoreAt(element, ToInt32(value.number));
-      else wrong();
+      if (value.kind == ValueKind::Time)
+        StoreAt(element, value.seconds);
+      else if (value.kind == ValueKind::Number)
+        StoreAt(element, ToInt32(value.number));
+      else
+        wrong();
       return;
     case eVK_ArrayText: {
       if (value.kind != ValueKind::Text) wrong();
@@ -460,8 +539,10 @@ void LangRuntime::WriteElement(const std::u16string& name, int64_t index, const 
     }
     case eVK_ArrayBoolean:
       if (value.kind != ValueKind::Boolean) wrong();
-      if (value.boolean) data[index / 8] = static_cast<unsigned char>(data[index / 8] | (1u << (index % 8)));
-      else data[index / 8] = static_cast<unsigned char>(data[index / 8] & ~(1u << (index % 8)));
+      if (value.boolean)
+        data[index / 8] = static_cast<unsigned char>(data[index / 8] | (1u << (index % 8)));
+      else
+        data[index / 8] = static_cast<unsigned char>(data[index / 8] & ~(1u << (index % 8)));
       return;
     case eVK_ArrayDate:
       if (value.kind != ValueKind::Date) wrong();

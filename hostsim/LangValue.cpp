@@ -50,13 +50,20 @@ Value Value::Array(std::u16string name) {
 
 const char* KindName(ValueKind kind) {
   switch (kind) {
-    case ValueKind::Undefined: return "undefined";
-    case ValueKind::Number: return "number";
-    case ValueKind::Text: return "text";
-    case ValueKind::Boolean: return "boolean";
-    case ValueKind::Date: return "date";
-    case ValueKind::Time: return "time";
-    case ValueKind::ArrayName: return "array";
+    case ValueKind::Undefined:
+      return "undefined";
+    case ValueKind::Number:
+      return "number";
+    case ValueKind::Text:
+      return "text";
+    case ValueKind::Boolean:
+      return "boolean";
+    case ValueKind::Date:
+      return "date";
+    case ValueKind::Time:
+      return "time";
+    case ValueKind::ArrayName:
+      return "array";
   }
   return "?";
 }
@@ -93,7 +100,8 @@ std::u16string ToText(const Value& value) {
   char buffer[64];
   switch (value.kind) {
     case ValueKind::Number:
-      if (value.whole || (std::floor(value.number) == value.number && std::fabs(value.number) < 1e15))
+      if (value.whole ||
+          (std::floor(value.number) == value.number && std::fabs(value.number) < 1e15))
         std::snprintf(buffer, sizeof buffer, "%.0f", value.number);
       else
         std::snprintf(buffer, sizeof buffer, "%.15g", value.number);

@@ -15,11 +15,11 @@ enum class ValueKind { Undefined, Number, Text, Boolean, Date, Time, ArrayName }
 struct Value {
   ValueKind kind = ValueKind::Undefined;
   double number = 0;
-  bool whole = false;     // a number that came from whole numbers only
-  std::u16string text;    // texts; the name for ArrayName
+  bool whole = false;   // a number that came from whole numbers only
+  std::u16string text;  // texts; the name for ArrayName
   bool boolean = false;
   PA_VarDate date{0, 0, 0};
-  int32_t seconds = 0;    // times
+  int32_t seconds = 0;  // times
 
   static Value Number(double n, bool whole);
   static Value Whole(int64_t n) { return Number(static_cast<double>(n), true); }

@@ -27,7 +27,8 @@ bool TextIn(CallContext& call, std::u16string* text) {
   }
   if (!call.host.strings().IsLive(record.text)) return false;
   *text = call.host.strings().Text(record);
-  if (record.length >= 0 && static_cast<size_t>(record.length) < text->size()) text->resize(record.length);
+  if (record.length >= 0 && static_cast<size_t>(record.length) < text->size())
+    text->resize(record.length);
   return true;
 }
 
@@ -37,7 +38,8 @@ void LanguageModel::Attach(Host& host) {
   host_ = &host;
   runtime_ = std::make_unique<LangRuntime>(host, Variables(host).store());
   host.handlers().Register(eHS_ExecuteMethod, [this](CallContext& call) { Execute(call); });
-  host.handlers().Register(eHS_ExecuteFunction, [this](CallContext& call) { ExecuteFunction(call); });
+  host.handlers().Register(eHS_ExecuteFunction,
+                           [this](CallContext& call) { ExecuteFunction(call); });
 }
 
 bool LanguageModel::TakeStep(CallContext& call) {
@@ -73,7 +75,8 @@ void LanguageModel::ExecuteFunction(CallContext& call) {
   auto* result = reinterpret_cast<PA_VarBlock*>(static_cast<intptr_t>(call.block.param1));
   std::u16string text;
   if (result == nullptr || !TextIn(call, &text)) {
-    call.host.AddProblem(call.caller(), "EXECUTE FUNCTION with a freed or unknown text or no result");
+    call.host.AddProblem(call.caller(),
+                         "EXECUTE FUNCTION with a freed or unknown text or no result");
     call.block.error = kHostBadReference;
     return;
   }

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "HostSelectors.h"
 #include "HandlerRegistry.h"
+#include "HostSelectors.h"
 #include "LangRuntime.h"
 #include "Model.h"
 

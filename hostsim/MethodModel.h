@@ -24,7 +24,7 @@ struct MethodCall {
   int caller;                            // the calling module, owner of what a result holds
   std::vector<PA_VarBlock*> parameters;  // -118: the host's slots; -636: the caller's records
   PA_VarBlock* result;
-  int16_t error = 0;                     // answered in the block's error field
+  int16_t error = 0;  // answered in the block's error field
 
   // Results; a text result is a new string owned by the caller.
   void ReturnLongint(int32_t value);

@@ -21,7 +21,8 @@ void StringListModel::Attach(Host& host) {
     const std::u16string* text = nullptr;
     if (b.param2 == FourCharCode("STR#")) {
       auto it = lists_.find({own, static_cast<int32_t>(b.param3)});
-      if (it != lists_.end() && b.param4 >= 1 && static_cast<uint64_t>(b.param4) <= it->second.size())
+      if (it != lists_.end() && b.param4 >= 1 &&
+          static_cast<uint64_t>(b.param4) <= it->second.size())
         text = &it->second[static_cast<size_t>(b.param4 - 1)];
     } else if (b.param2 == 0) {
       auto it = named_.find({own, BlockView(b).text1()});

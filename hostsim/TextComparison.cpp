@@ -9,8 +9,9 @@ namespace {
 char16_t Fold(char16_t unit) {
   if (unit >= u'A' && unit <= u'Z') return static_cast<char16_t>(unit + 32);
   if (unit < 0xC0 || unit > 0xFF || unit == 0xD7 || unit == 0xF7) return unit;
-  static const char kBase[] = "aaaaaaaceeeeiiiidnooooo ouuuuyts"   // U+00C0..U+00DF
-                              "aaaaaaaceeeeiiiidnooooo ouuuuyty";  // U+00E0..U+00FF
+  static const char kBase[] =
+      "aaaaaaaceeeeiiiidnooooo ouuuuyts"   // U+00C0..U+00DF
+      "aaaaaaaceeeeiiiidnooooo ouuuuyty";  // U+00E0..U+00FF
   const char base = kBase[unit - 0xC0];
   return base == ' ' ? unit : static_cast<char16_t>(base);
 }

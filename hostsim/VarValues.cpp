@@ -46,17 +46,26 @@ void ForEachElement(Host& host, const PA_VarBlock& value, Visit visit) {
 
 int32_t ElementBytes(uint8_t kind) {
   switch (kind) {
-    case eVK_ArrayOfArrays: return static_cast<int32_t>(kNestedBytes);
+    case eVK_ArrayOfArrays:
+      return static_cast<int32_t>(kNestedBytes);
     case eVK_ArrayReal:
-    case eVK_ArrayPicture: return 8;
-    case eVK_ArrayInteger: return 2;
+    case eVK_ArrayPicture:
+      return 8;
+    case eVK_ArrayInteger:
+      return 2;
     case eVK_ArrayLongint:
-    case eVK_ArrayTime: return 4;
-    case eVK_ArrayDate: return 6;
-    case eVK_ArrayPointer: return static_cast<int32_t>(sizeof(PA_PointerBlock));
-    case eVK_ArrayBlob: return static_cast<int32_t>(sizeof(PA_VarBlob));
-    case eVK_ArrayText: return static_cast<int32_t>(sizeof(PA_Unistring));
-    default: return 0;
+    case eVK_ArrayTime:
+      return 4;
+    case eVK_ArrayDate:
+      return 6;
+    case eVK_ArrayPointer:
+      return static_cast<int32_t>(sizeof(PA_PointerBlock));
+    case eVK_ArrayBlob:
+      return static_cast<int32_t>(sizeof(PA_VarBlob));
+    case eVK_ArrayText:
+      return static_cast<int32_t>(sizeof(PA_Unistring));
+    default:
+      return 0;
   }
 }
 
@@ -79,13 +88,16 @@ OwnedObjects ObjectsOf(Host& host, const PA_VarBlock& value) {
   auto add = [&objects](const PA_VarBlock& record, auto& self, Host& h) -> void {
     switch (record.kind) {
       case eVK_Text:
-        if (record.value.text.text != nullptr) objects.strings.push_back(static_cast<const char16_t*>(record.value.text.text));
+        if (record.value.text.text != nullptr)
+          objects.strings.push_back(static_cast<const char16_t*>(record.value.text.text));
         break;
       case eVK_Picture:
-        if (record.value.picture != nullptr) objects.pictures.push_back(static_cast<HostPicture>(record.value.picture));
+        if (record.value.picture != nullptr)
+          objects.pictures.push_back(static_cast<HostPicture>(record.value.picture));
         break;
       case eVK_Blob:
-        if (record.value.blob.handle != nullptr) objects.handles.push_back(static_cast<HostHandle>(record.value.blob.handle));
+        if (record.value.blob.handle != nullptr)
+          objects.handles.push_back(static_cast<HostHandle>(record.value.blob.handle));
         break;
       default:
         if (!IsArrayKind(record.kind)) break;
@@ -95,7 +107,8 @@ OwnedObjects ObjectsOf(Host& host, const PA_VarBlock& value) {
           switch (record.kind) {
             case eVK_ArrayText: {
               const PA_Unistring text = LoadAt<PA_Unistring>(element);
-              if (text.text != nullptr) objects.strings.push_back(static_cast<const char16_t*>(text.text));
+              if (text.text != nullptr)
+                objects.strings.push_back(static_cast<const char16_t*>(text.text));
               break;
             }
             case eVK_ArrayPicture: {
@@ -105,7 +118,8 @@ OwnedObjects ObjectsOf(Host& host, const PA_VarBlock& value) {
             }
             case eVK_ArrayBlob: {
               const PA_VarBlob blob = LoadAt<PA_VarBlob>(element);
-              if (blob.handle != nullptr) objects.handles.push_back(static_cast<HostHandle>(blob.handle));
+              if (blob.handle != nullptr)
+                objects.handles.push_back(static_cast<HostHandle>(blob.handle));
               break;
             }
             case eVK_ArrayOfArrays:
@@ -132,7 +146,8 @@ PA_VarBlock EmptyValue(Host& host, uint8_t kind, int32_t count, int owner) {
     record.value.blob = blob;
   } else if (IsArrayKind(kind)) {
     const int64_t bytes = StorageBytes(kind, std::max(count, 0));
-    PA_VarArray header{std::max(count, 0), host.handles().New(static_cast<int32_t>(bytes), owner), 0};
+    PA_VarArray header{std::max(count, 0), host.handles().New(static_cast<int32_t>(bytes), owner),
+                       0};
     if (header.elements != nullptr) std::memset(*header.elements, 0, static_cast<size_t>(bytes));
     record.value.array = header;
   }
@@ -153,8 +168,9 @@ PA_VarBlock DeepCopy(Host& host, const PA_VarBlock& value, int owner) {
       const HostHandle handle = value.value.blob.handle;
       if (!host.handles().IsLive(handle)) return copy;
       const std::vector<unsigned char> bytes = host.handles().Bytes(handle);
-      PA_VarBlob blob{static_cast<int32_t>(bytes.size()),
-                      host.handles().NewWithBytes(bytes.data(), static_cast<int32_t>(bytes.size()), owner)};
+      PA_VarBlob blob{
+          static_cast<int32_t>(bytes.size()),
+          host.handles().NewWithBytes(bytes.data(), static_cast<int32_t>(bytes.size()), owner)};
       copy.value.blob = blob;
       return copy;
     }
@@ -189,7 +205,8 @@ PA_VarBlock DeepCopy(Host& host, const PA_VarBlock& value, int owner) {
         PA_VarBlob blob = LoadAt<PA_VarBlob>(element);
         if (host.handles().IsLive(blob.handle)) {
           const std::vector<unsigned char> data = host.handles().Bytes(blob.handle);
-          blob.handle = host.handles().NewWithBytes(data.data(), static_cast<int32_t>(data.size()), owner);
+          blob.handle =
+              host.handles().NewWithBytes(data.data(), static_cast<int32_t>(data.size()), owner);
         } else {
           blob.handle = nullptr;
         }
@@ -273,11 +290,23 @@ bool ResizeArrayValue(Host& host, PA_VarBlock& value, int32_t count, int owner) 
       std::memset(&element, 0, sizeof element);
       const unsigned char* place = data + static_cast<size_t>(i) * size;
       switch (value.kind) {
-        case eVK_ArrayText: element.kind = eVK_Text; element.value.text = LoadAt<PA_Unistring>(place); break;
-        case eVK_ArrayPicture: element.kind = eVK_Picture; element.value.picture = LoadAt<HostPicture>(place); break;
-        case eVK_ArrayBlob: element.kind = eVK_Blob; element.value.blob = LoadAt<PA_VarBlob>(place); break;
-        case eVK_ArrayOfArrays: element = Nested(place); break;
-        default: continue;
+        case eVK_ArrayText:
+          element.kind = eVK_Text;
+          element.value.text = LoadAt<PA_Unistring>(place);
+          break;
+        case eVK_ArrayPicture:
+          element.kind = eVK_Picture;
+          element.value.picture = LoadAt<HostPicture>(place);
+          break;
+        case eVK_ArrayBlob:
+          element.kind = eVK_Blob;
+          element.value.blob = LoadAt<PA_VarBlob>(place);
+          break;
+        case eVK_ArrayOfArrays:
+          element = Nested(place);
+          break;
+        default:
+          continue;
       }
       ReleaseValue(host, element, owner);
     }

@@ -34,7 +34,8 @@ PA_VarBlock EmptyValue(Host& host, uint8_t kind, int32_t count, int owner);
 // A copy whose every object is new and owned by owner.
 PA_VarBlock DeepCopy(Host& host, const PA_VarBlock& value, int owner);
 // Frees what the value owns, except the objects in keep; every misuse becomes a problem of caller.
-void ReleaseValue(Host& host, const PA_VarBlock& value, int caller, const OwnedObjects* keep = nullptr);
+void ReleaseValue(Host& host, const PA_VarBlock& value, int caller,
+                  const OwnedObjects* keep = nullptr);
 // The host takes over every object of the value.
 void HandOverValue(Host& host, const PA_VarBlock& value);
 // True when every object the value names is live (nothing freed or unknown).

@@ -62,8 +62,8 @@ void VariableModel::Attach(Host& host) {
       PA_VarBlock value;
       std::memcpy(&value, source, sizeof value);
       if (!ValueIsLive(call.host, value)) {
-        call.host.AddProblem(call.caller(), "PA_SetVariable of " + Narrow(name) +
-                                                " with a freed or unknown object");
+        call.host.AddProblem(
+            call.caller(), "PA_SetVariable of " + Narrow(name) + " with a freed or unknown object");
         b.error = kHostBadReference;
         return;
       }
@@ -92,7 +92,8 @@ void VariableModel::Attach(Host& host) {
       b.error = kHostBadReference;
       return;
     }
-    b.unistring = call.host.strings().Create(call.host.strings().Text(record.value.text), call.caller());
+    b.unistring =
+        call.host.strings().Create(call.host.strings().Text(record.value.text), call.caller());
   });
 
   host.handlers().Register(eHS_ClearVariable, [](CallContext& call) {
@@ -115,8 +116,8 @@ std::vector<Leak> VariableModel::Leaks() const {
   std::vector<Leak> leaks;
   for (const Copy& copy : copies_) {
     if (HoldsObjectsOf(*host_, copy.record, copy.module))
-      leaks.push_back({copy.module, "variable", Narrow(copy.what) + " (kind " +
-                                                    std::to_string(copy.record.kind) + ")"});
+      leaks.push_back({copy.module, "variable",
+                       Narrow(copy.what) + " (kind " + std::to_string(copy.record.kind) + ")"});
   }
   return leaks;
 }

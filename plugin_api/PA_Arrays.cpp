@@ -367,5 +367,6 @@ void PA_SetArrayInArray(PA_VarBlock* record, int32_t index, PA_VarBlock element)
   if (PA_GetVariableKind(PA_GetArrayInArray(*record, 0)) != PA_GetVariableKind(element)) return;
   PA_VarBlock old = PA_GetArrayInArray(*record, index);
   if (old.value.array.elements != element.value.array.elements) PA_ClearVariable(&old);
-  if (uint8_t* place = ElementAgain(*record, index)) std::memcpy(place, &element, kNestedArrayBytes);
+  if (uint8_t* place = ElementAgain(*record, index))
+    std::memcpy(place, &element, kNestedArrayBytes);
 }

@@ -104,8 +104,8 @@ void PA_EvalDate(const char16_t* text, int16_t* day, int16_t* month, int16_t* ye
 
 int32_t PA_EvalTime(const char16_t* text) { return Evaluate(text, eVP_Time).longValue; }
 
-int8_t PA_CompareMacStrings(const char* text1, int32_t length1, const char* text2,
-                            int32_t length2, uint8_t flag) {
+int8_t PA_CompareMacStrings(const char* text1, int32_t length1, const char* text2, int32_t length2,
+                            uint8_t flag) {
   sErrorCode = 0;
   HostCallBlock block;
   ClearBlock(block);
@@ -122,8 +122,8 @@ int8_t PA_CompareMacStrings(const char* text1, int32_t length1, const char* text
   return static_cast<int8_t>(block.param1 & 0xFF);
 }
 
-void PA_ConvertStrings(const void* source, int32_t sourceForm, int32_t sourceSet,
-                       void* destination, int32_t destinationForm, int32_t destinationSet) {
+void PA_ConvertStrings(const void* source, int32_t sourceForm, int32_t sourceSet, void* destination,
+                       int32_t destinationForm, int32_t destinationSet) {
   HostCallBlock block;
   ClearBlock(block);
   block.param1 = ConversionOperation(sourceSet, destinationSet);

@@ -26,12 +26,12 @@ int32_t PA_EvalTime(const char16_t* text);
 
 // 0 when the texts are equal; flag non-zero sends the first length negated. Cleared rule. A
 // failed or unanswered comparison answers 1 ("not equal"), never a match.
-int8_t PA_CompareMacStrings(const char* text1, int32_t length1, const char* text2,
-                            int32_t length2, uint8_t flag);
+int8_t PA_CompareMacStrings(const char* text1, int32_t length1, const char* text2, int32_t length2,
+                            uint8_t flag);
 // Forms: 0 zero-terminated, 1 length-prefixed. Sets: 0 the host's Mac set, 1 ANSI. The host
 // writes the destination. Host-error rule.
-void PA_ConvertStrings(const void* source, int32_t sourceForm, int32_t sourceSet,
-                       void* destination, int32_t destinationForm, int32_t destinationSet);
+void PA_ConvertStrings(const void* source, int32_t sourceForm, int32_t sourceSet, void* destination,
+                       int32_t destinationForm, int32_t destinationSet);
 // The four values pass through to the host; answers the low 32 bits of param3. Host-error rule.
 int32_t PA_ConvertCharsetToCharset(const void* source, int32_t a, int32_t b, void* destination,
                                    int32_t c, int32_t d);

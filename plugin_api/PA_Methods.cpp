@@ -158,10 +158,16 @@ PA_VarBlock PA_ExecuteMethodByID(int32_t id, PA_VarBlock* parameters, int16_t co
   // Slot 0 carries the result, slots 1 to count the parameter records.
   const HostHandle slots = PA_NewHandle(static_cast<int32_t>((count + 1) * kRecordBytes));
   if (slots == nullptr) return result;
-  if (auto* data = reinterpret_cast<uint8_t*>(PA_LockHandle(slots))) {
-    std::memcpy(data, &result, kRecordBytes);
-    if (count > 0) std::memcpy(data + kRecordBytes, parameters, count * kRecordBytes);
+  auto* data = reinterpret_cast<uint8_t*>(PA_LockHandle(slots));
+  if (data == nullptr) {
+    // The slots cannot be filled: the host would read records that were never written.
+    const int16_t error = sErrorCode;
+    PA_DisposeHandle(slots);
+    sErrorCode = error;
+    return result;
   }
+  std::memcpy(data, &result, kRecordBytes);
+  if (count > 0) std::memcpy(data + kRecordBytes, parameters, count * kRecordBytes);
   PA_UnlockHandle(slots);
 
   HostCallBlock block;
@@ -193,7 +199,8 @@ void PA_GetCommandName(int16_t command, char16_t* output) {
   ClearBlock(block);
   block.shortValue = command;
   CallHost(eHS_GetCommandName, block, ErrorRule::Cleared);
-  if (output != nullptr) PA_CopyUnichars(block.text2, output, static_cast<int32_t>(sizeof block.text2));
+  if (output != nullptr)
+    PA_CopyUnichars(block.text2, output, static_cast<int32_t>(sizeof block.text2));
 }
 
 PA_VarBlock PA_ExecuteCommandByID(int32_t command, PA_VarBlock* parameters, int16_t count) {
@@ -204,9 +211,14 @@ PA_VarBlock PA_ExecuteCommandByID(int32_t command, PA_VarBlock* parameters, int1
   if (addresses == nullptr) return result;
   result.kind = eVK_Undefined;
   auto* data = reinterpret_cast<uint8_t*>(PA_LockHandle(addresses));
-  if (data != nullptr) {
-    for (int16_t i = 0; i < count; ++i) StoreAt(data + i * sizeof(void*), parameters + i);
+  if (data == nullptr && count > 0) {
+    // No list of addresses to hand over: the call is not made.
+    const int16_t error = sErrorCode;
+    PA_DisposeHandle(addresses);
+    sErrorCode = error;
+    return result;
   }
+  for (int16_t i = 0; i < count; ++i) StoreAt(data + i * sizeof(void*), parameters + i);
 
   HostCallBlock block;
   ClearBlock(block);

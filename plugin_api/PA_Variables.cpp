@@ -97,7 +97,8 @@ void CreateEmptyArray(PA_VarBlock& record) {
     StoreAt(element, PA_CreateUnistring(u""));
   }
   const HostHandle handle = PA_NewHandle(bytes);
-  if (handle != nullptr && *handle != nullptr) std::memcpy(*handle, element, static_cast<size_t>(bytes));
+  if (handle != nullptr && *handle != nullptr)
+    std::memcpy(*handle, element, static_cast<size_t>(bytes));
   PA_VarArray header{0, handle, 0};
   record.value.array = header;
 }
@@ -223,10 +224,17 @@ void PA_SetOperationVariable(PA_VarBlock* record, char16_t operation) {
   record->kind = 0;
   record->reference = 1;
   switch (operation) {
-    case u'*': record->value.bytes[0] = 3; break;
-    case u'<': record->value.bytes[0] = 4; break;
-    case u'>': record->value.bytes[0] = 5; break;
-    default: break;
+    case u'*':
+      record->value.bytes[0] = 3;
+      break;
+    case u'<':
+      record->value.bytes[0] = 4;
+      break;
+    case u'>':
+      record->value.bytes[0] = 5;
+      break;
+    default:
+      break;
   }
 }
 

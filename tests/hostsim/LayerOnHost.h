@@ -8,8 +8,8 @@
 #include <string>
 
 #include "Host.h"
-#include "ProbePaths.h"
 #include "HostCall.h"
+#include "ProbePaths.h"
 #include "TKPluginAPI.h"
 
 class LayerOnHost : public ::testing::Test {

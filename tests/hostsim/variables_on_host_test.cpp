@@ -5,16 +5,17 @@
 #include <functional>
 #include <vector>
 
-#include "LayerOnHost.h"
 #include "LangLexer.h"
+#include "LayerOnHost.h"
 #include "VariableModel.h"
 
 namespace {
 
 using namespace hostsim;
 
-const unsigned char kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H',
-                              'D', 'R', 0, 0, 0, 2, 0, 0, 0, 3, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+const unsigned char kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0,
+                              13,   'I', 'H', 'D', 'R',  0,    0,    0,    2, 0, 0,
+                              0,    3,   8,   6,   0,    0,    0,    0,    0, 0, 0};
 
 using VariablesOnHost = LayerOnHost;
 
@@ -24,34 +25,73 @@ TEST_F(VariablesOnHost, EveryScalarKindRoundTripsWithNothingLeaked) {
     std::function<PA_VarBlock(LayerOnHost&)> make;
     std::function<void(LayerOnHost&, const PA_VarBlock&)> check;
   } cases[] = {
-      {"longint", [](LayerOnHost&) { PA_VarBlock r{}; PA_SetLongintVariable(&r, -70000); return r; },
+      {"longint",
+       [](LayerOnHost&) {
+         PA_VarBlock r{};
+         PA_SetLongintVariable(&r, -70000);
+         return r;
+       },
        [](LayerOnHost&, const PA_VarBlock& r) { EXPECT_EQ(PA_GetLongintVariable(r), -70000); }},
-      {"real", [](LayerOnHost&) { PA_VarBlock r{}; PA_SetRealVariable(&r, 2.5); return r; },
+      {"real",
+       [](LayerOnHost&) {
+         PA_VarBlock r{};
+         PA_SetRealVariable(&r, 2.5);
+         return r;
+       },
        [](LayerOnHost&, const PA_VarBlock& r) { EXPECT_EQ(PA_GetRealVariable(r), 2.5); }},
-      {"boolean", [](LayerOnHost&) { PA_VarBlock r{}; PA_SetBooleanVariable(&r, 1); return r; },
+      {"boolean",
+       [](LayerOnHost&) {
+         PA_VarBlock r{};
+         PA_SetBooleanVariable(&r, 1);
+         return r;
+       },
        [](LayerOnHost&, const PA_VarBlock& r) { EXPECT_EQ(PA_GetBooleanVariable(r), 1); }},
-      {"time", [](LayerOnHost&) { PA_VarBlock r{}; PA_SetTimeVariable(&r, 3661); return r; },
+      {"time",
+       [](LayerOnHost&) {
+         PA_VarBlock r{};
+         PA_SetTimeVariable(&r, 3661);
+         return r;
+       },
        [](LayerOnHost&, const PA_VarBlock& r) { EXPECT_EQ(PA_GetTimeVariable(r), 3661); }},
-      {"date", [](LayerOnHost&) { PA_VarBlock r{}; PA_SetDateVariable(&r, 14, 12, 2026); return r; },
+      {"date",
+       [](LayerOnHost&) {
+         PA_VarBlock r{};
+         PA_SetDateVariable(&r, 14, 12, 2026);
+         return r;
+       },
        [](LayerOnHost&, const PA_VarBlock& r) {
          int16_t d, m, y;
          PA_GetDateVariable(r, &d, &m, &y);
          EXPECT_EQ(d * 1000000 + m * 10000 + y, 14122026);
        }},
       {"text",
-       [](LayerOnHost& t) { PA_VarBlock r{}; PA_Unistring s = t.Text(u"h\u00e9llo"); PA_SetStringVariable(&r, &s); return r; },
+       [](LayerOnHost& t) {
+         PA_VarBlock r{};
+         PA_Unistring s = t.Text(u"h\u00e9llo");
+         PA_SetStringVariable(&r, &s);
+         return r;
+       },
        [](LayerOnHost& t, const PA_VarBlock& r) {
          EXPECT_EQ(Val(r.kind), 33);
          EXPECT_EQ(t.Read(r.value.text), u"h\u00e9llo");
        }},
-      {"blob", [](LayerOnHost&) { PA_VarBlock r{}; PA_SetBlobVariable(&r, "bytes", 5); return r; },
+      {"blob",
+       [](LayerOnHost&) {
+         PA_VarBlock r{};
+         PA_SetBlobVariable(&r, "bytes", 5);
+         return r;
+       },
        [](LayerOnHost&, const PA_VarBlock& r) {
          char buffer[8] = {};
          EXPECT_EQ(PA_GetBlobVariable(r, buffer, sizeof buffer), 5);
          EXPECT_EQ(std::string(buffer), "bytes");
        }},
       {"picture",
-       [](LayerOnHost&) { PA_VarBlock r{}; PA_SetPictureVariable(&r, PA_CreatePicture(kPng, sizeof kPng)); return r; },
+       [](LayerOnHost&) {
+         PA_VarBlock r{};
+         PA_SetPictureVariable(&r, PA_CreatePicture(kPng, sizeof kPng));
+         return r;
+       },
        [](LayerOnHost& t, const PA_VarBlock& r) {
          const PictureInfo* info = t.host.pictures().Find(PA_GetPictureVariable(r));
          ASSERT_NE(info, nullptr);
@@ -112,12 +152,25 @@ TEST_F(VariablesOnHost, EveryArrayKindRoundTripsThroughTheHost) {
     ASSERT_EQ(PA_GetArrayNbElements(array), 3);
     for (int32_t i = 1; i <= 3; ++i) {
       switch (kind) {
-        case 14: PA_SetRealInArray(&array, i, i + 0.5); break;
-        case 15: PA_SetIntegerInArray(&array, i, static_cast<int16_t>(-i)); break;
-        case 16: case 32: PA_SetLongintInArray(&array, i, 1000 * i); break;
-        case 17: PA_SetDateInArray(&array, i, static_cast<int16_t>(i), 2, 2027); break;
-        case 19: PA_SetPictureInArray(&array, i, PA_CreatePicture(kPng, sizeof kPng)); break;
-        case 22: PA_SetBooleanInArray(&array, i, i % 2); break;
+        case 14:
+          PA_SetRealInArray(&array, i, i + 0.5);
+          break;
+        case 15:
+          PA_SetIntegerInArray(&array, i, static_cast<int16_t>(-i));
+          break;
+        case 16:
+        case 32:
+          PA_SetLongintInArray(&array, i, 1000 * i);
+          break;
+        case 17:
+          PA_SetDateInArray(&array, i, static_cast<int16_t>(i), 2, 2027);
+          break;
+        case 19:
+          PA_SetPictureInArray(&array, i, PA_CreatePicture(kPng, sizeof kPng));
+          break;
+        case 22:
+          PA_SetBooleanInArray(&array, i, i % 2);
+          break;
         case 31: {
           PA_VarBlob blob{2, FromUserData("ab", 2)};
           PA_SetBlobInArray(&array, i, blob);
@@ -135,23 +188,39 @@ TEST_F(VariablesOnHost, EveryArrayKindRoundTripsThroughTheHost) {
     ASSERT_EQ(Val(copy.kind), kind);
     ASSERT_EQ(PA_GetArrayNbElements(copy), 3);
     // The copy's element handle is new: the host keeps its own.
-    const PA_VarBlock* kept = host.FindModel<VariableModel>()->store().Find(Scope::Process, u"aValues");
+    const PA_VarBlock* kept =
+        host.FindModel<VariableModel>()->store().Find(Scope::Process, u"aValues");
     EXPECT_NE(Val(kept->value.array.elements), Val(copy.value.array.elements));
     for (int32_t i = 1; i <= 3; ++i) {
       switch (kind) {
-        case 14: EXPECT_EQ(PA_GetRealInArray(copy, i), i + 0.5); break;
-        case 15: EXPECT_EQ(PA_GetIntegerInArray(copy, i), -i); break;
-        case 16: case 32: EXPECT_EQ(PA_GetLongintInArray(copy, i), 1000 * i); break;
+        case 14:
+          EXPECT_EQ(PA_GetRealInArray(copy, i), i + 0.5);
+          break;
+        case 15:
+          EXPECT_EQ(PA_GetIntegerInArray(copy, i), -i);
+          break;
+        case 16:
+        case 32:
+          EXPECT_EQ(PA_GetLongintInArray(copy, i), 1000 * i);
+          break;
         case 17: {
           int16_t d = 0;
           PA_GetDateInArray(copy, i, &d, nullptr, nullptr);
           EXPECT_EQ(d, i);
           break;
         }
-        case 19: EXPECT_NE(host.pictures().Find(PA_GetPictureInArray(copy, i)), nullptr); break;
-        case 22: EXPECT_EQ(PA_GetBooleanInArray(copy, i), i % 2); break;
-        case 31: EXPECT_EQ(Val(PA_GetBlobInArray(copy, i).size), 2); break;
-        case 34: EXPECT_EQ(Read(PA_GetStringInArray(copy, i)).size(), static_cast<size_t>(i)); break;
+        case 19:
+          EXPECT_NE(host.pictures().Find(PA_GetPictureInArray(copy, i)), nullptr);
+          break;
+        case 22:
+          EXPECT_EQ(PA_GetBooleanInArray(copy, i), i % 2);
+          break;
+        case 31:
+          EXPECT_EQ(Val(PA_GetBlobInArray(copy, i).size), 2);
+          break;
+        case 34:
+          EXPECT_EQ(Read(PA_GetStringInArray(copy, i)).size(), static_cast<size_t>(i));
+          break;
       }
     }
     // Out of range: the default, nothing written.
@@ -212,27 +281,33 @@ TEST_F(VariablesOnHost, TheReportNamesRecordsNeverReleasedOrHandedBack) {
   EXPECT_FALSE(host.Report().problems.empty());
 }
 
-// Get, resize, set: the disposals of the cut elements show in the journal, nothing leaks.
+// Get, resize, set for every kind: the disposals of the cut elements show in the journal (only
+// the kinds whose elements own host data make any), and nothing leaks.
 TEST_F(VariablesOnHost, ResizeRoundTripsDisposeTheCutElements) {
   const struct {
     const char16_t* declare;
-    const char16_t* name;
-    int32_t selector;  // of the disposals
-  } cases[] = {{u"ARRAY TEXT(aCut;5)", u"aCut", -614},
-               {u"ARRAY PICTURE(aCut;5)", u"aCut", -620},
-               {u"ARRAY BLOB(aCut;5)", u"aCut", -434}};
+    int32_t selector;  // of the disposals; 0 when the elements own nothing
+  } cases[] = {{u"ARRAY TEXT(aCut;5)", -614}, {u"ARRAY PICTURE(aCut;5)", -620},
+               {u"ARRAY BLOB(aCut;5)", -434}, {u"ARRAY LONGINT(aCut;5)", 0},
+               {u"ARRAY INTEGER(aCut;5)", 0}, {u"ARRAY REAL(aCut;5)", 0},
+               {u"ARRAY DATE(aCut;5)", 0},    {u"ARRAY BOOLEAN(aCut;5)", 0},
+               {u"ARRAY TIME(aCut;5)", 0},    {u"ARRAY POINTER(aCut;5)", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(Narrow(c.declare));
+    Execute(u"C_LONGINT(aCut)");  // a new array each time, whatever the kind before
     Execute(c.declare);
-    PA_VarBlock array = PA_GetVariable(c.name);
+    PA_VarBlock array = PA_GetVariable(u"aCut");
     for (int32_t i = 1; i <= 5; ++i) {
       if (c.selector == -614) {
         PA_Unistring s = Text(u"element");
         PA_SetStringInArray(&array, i, &s);
       } else if (c.selector == -620) {
         PA_SetPictureInArray(&array, i, PA_CreatePicture(kPng, sizeof kPng));
-      } else {
+      } else if (c.selector == -434) {
         PA_SetBlobInArray(&array, i, PA_VarBlob{1, FromUserData("z", 1)});
+      } else {
+        PA_SetLongintInArray(&array, i, i);
+        PA_SetBooleanInArray(&array, i, 1);
       }
     }
     // Setting an element back to what its getter returned frees nothing.
@@ -244,16 +319,23 @@ TEST_F(VariablesOnHost, ResizeRoundTripsDisposeTheCutElements) {
     PA_ResizeArray(&array, 2);
     size_t disposals = 0;
     for (const auto& entry : host.journal().entries()) {
-      if (entry.selector != c.selector) continue;
-      if (c.selector == -434 && entry.sent.param(1) != eHM_Dispose) continue;
-      ++disposals;
+      const bool dispose = entry.selector == -614 || entry.selector == -620 ||
+                           entry.selector == -410 ||
+                           (entry.selector == -434 && entry.sent.param(1) == eHM_Dispose);
+      if (dispose) ++disposals;
     }
-    EXPECT_EQ(disposals, 3u);
+    EXPECT_EQ(disposals, c.selector != 0 ? 3u : 0u);
     PA_ResizeArray(&array, 4);  // and grow again: empty elements
     EXPECT_EQ(PA_GetArrayNbElements(array), 4);
-    PA_SetVariable(c.name, array, 0);
-    PA_VarBlock copy = PA_GetVariable(c.name);
+    EXPECT_EQ(PA_GetLongintInArray(array, 3), 0);
+    EXPECT_EQ(PA_GetBooleanInArray(array, 3), 0);
+    EXPECT_EQ(Val(PA_GetStringInArray(array, 4).text), nullptr);
+    PA_SetVariable(u"aCut", array, 0);
+    PA_VarBlock copy = PA_GetVariable(u"aCut");
     EXPECT_EQ(PA_GetArrayNbElements(copy), 4);
+    // Kept elements keep their values (longint and time elements hold 2, boolean bits 1).
+    const int kept = copy.kind == 16 || copy.kind == 32 ? 2 : copy.kind == 22 ? 1 : 0;
+    EXPECT_EQ(PA_GetLongintInArray(copy, 2) + PA_GetBooleanInArray(copy, 2), kept);
     PA_ClearVariable(&copy);
     EXPECT_TRUE(Clean());
   }

@@ -65,8 +65,12 @@ class FakeHeap : public FakeHost {
 
   void Answer(int32_t selector, HostCallBlock& b) {
     switch (selector) {
-      case -434: Memory(b); break;
-      case -612: b.unistring = NewString(static_cast<const char16_t*>(b.handle)); break;
+      case -434:
+        Memory(b);
+        break;
+      case -612:
+        b.unistring = NewString(static_cast<const char16_t*>(b.handle));
+        break;
       case -614: {
         char16_t* text = b.unistring.text;
         disposedStrings.push_back(text);
@@ -83,9 +87,15 @@ class FakeHeap : public FakeHost {
         b.picture = &pictureMarkers_[createdPictures % 16];
         break;
       }
-      case -620: disposedPictures.push_back(b.picture); break;
-      case -410: clearedRecords.push_back(LoadRecord(b.pointer1)); break;
-      default: other(selector, b); break;
+      case -620:
+        disposedPictures.push_back(b.picture);
+        break;
+      case -410:
+        clearedRecords.push_back(LoadRecord(b.pointer1));
+        break;
+      default:
+        other(selector, b);
+        break;
     }
   }
 
@@ -120,9 +130,14 @@ class FakeHeap : public FakeHost {
           Resize(handle, b.param2);
         }
         break;
-      case 4: b.param2 = Holds(handle) ? static_cast<int64_t>(SizeOf(handle)) : 0; break;
-      case 5: b.param3 = static_cast<int64_t>(reinterpret_cast<intptr_t>(*handle)); break;
-      default: break;
+      case 4:
+        b.param2 = Holds(handle) ? static_cast<int64_t>(SizeOf(handle)) : 0;
+        break;
+      case 5:
+        b.param3 = static_cast<int64_t>(reinterpret_cast<intptr_t>(*handle));
+        break;
+      default:
+        break;
     }
   }
 

@@ -223,13 +223,16 @@ TEST(ArrayResize, EveryKindGrowsWithEmptyElementsAndShrinksReleasingTheCutOnes) 
     const std::vector<void*> cut(owned.begin() + (owned.empty() ? 0 : 2), owned.end());
     switch (kind) {
       case 34:
-        EXPECT_EQ(std::vector<void*>(heap.disposedStrings.begin(), heap.disposedStrings.end()), cut);
+        EXPECT_EQ(std::vector<void*>(heap.disposedStrings.begin(), heap.disposedStrings.end()),
+                  cut);
         break;
       case 19:
-        EXPECT_EQ(std::vector<void*>(heap.disposedPictures.begin(), heap.disposedPictures.end()), cut);
+        EXPECT_EQ(std::vector<void*>(heap.disposedPictures.begin(), heap.disposedPictures.end()),
+                  cut);
         break;
       case 31:
-        EXPECT_EQ(std::vector<void*>(heap.disposedHandles.begin(), heap.disposedHandles.end()), cut);
+        EXPECT_EQ(std::vector<void*>(heap.disposedHandles.begin(), heap.disposedHandles.end()),
+                  cut);
         break;
       case 13:
         ASSERT_EQ(heap.clearedRecords.size(), 3u);

@@ -13,8 +13,10 @@ TEST(CalendarCopy, LozengeNamesAreInterprocessToo) {
     const char16_t* name;
     int32_t selector;
     const char16_t* sent;
-  } cases[] = {{u"\u25CAvDates", -125, u"vDates"}, {u"<>vDates", -125, u"vDates"},
-               {u"vDates", -19, u"vDates"}, {u"x\u25CA", -19, u"x\u25CA"}};
+  } cases[] = {{u"\u25CAvDates", -125, u"vDates"},
+               {u"<>vDates", -125, u"vDates"},
+               {u"vDates", -19, u"vDates"},
+               {u"x\u25CA", -19, u"x\u25CA"}};
   for (const auto& c : cases) {
     FakeHost host;
     PA_GetVariable(c.name);
@@ -47,7 +49,8 @@ TEST(CalendarCopy, OlderTextResultsBecomeTextRecords) {
       PA_VarBlock* result = nullptr;
       if (selector == -31) result = tkpa::ParamPointer<PA_VarBlock>(b.param1);
       if (selector == -636) result = static_cast<PA_VarBlock*>(b.pointer2);
-      if (selector == -118) result = reinterpret_cast<PA_VarBlock*>(*static_cast<HostHandle>(b.handle));
+      if (selector == -118)
+        result = reinterpret_cast<PA_VarBlock*>(*static_cast<HostHandle>(b.handle));
       if (result != nullptr) {
         result->kind = older;
         b.error = -1;

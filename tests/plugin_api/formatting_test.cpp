@@ -79,10 +79,18 @@ TEST(Evaluation, AnswerFieldsArePresetAndRead) {
     EXPECT_EQ(Val(b.real), 0.0);
     EXPECT_EQ(Val(b.longValue), 0);
     switch (b.param1) {
-      case 1: b.real = 2.5; break;
-      case 9: b.longValue = 77; break;
-      case 11: b.longValue = 3600; break;
-      case 4: b.day = 1, b.month = 2, b.year = 2003; break;
+      case 1:
+        b.real = 2.5;
+        break;
+      case 9:
+        b.longValue = 77;
+        break;
+      case 11:
+        b.longValue = 3600;
+        break;
+      case 4:
+        b.day = 1, b.month = 2, b.year = 2003;
+        break;
     }
     b.error = -9;
   };
@@ -120,7 +128,7 @@ TEST(Conversion, ConvertStringsCodesTheSetsAndForms) {
     int32_t sourceForm, sourceSet, destinationForm, destinationSet;
     int64_t operation, forms;
   } cases[] = {
-      {0, 0, 0, 1, 2, 4}, {0, 1, 1, 0, 3, 3}, {1, 1, 0, 1, 4, 2},
+      {0, 0, 0, 1, 2, 4}, {0, 1, 1, 0, 3, 3},  {1, 1, 0, 1, 4, 2},
       {1, 0, 1, 0, 4, 1}, {2, 0, 0, 1, 2, -1}, {0, 2, 0, 1, 4, 4},
   };
   const char source[] = "x";
@@ -143,14 +151,15 @@ TEST(Conversion, ConvertStringsCodesTheSetsAndForms) {
 TEST(Conversion, CharsetToCharsetPassesItsValuesThrough) {
   FakeHost host;
   host.handler = [](int32_t, HostCallBlock& b) { b.param3 = 0x700000011; };
-  char source[2], destination[2];
+  char source[2] = "a", destination[2] = "";
   EXPECT_EQ(PA_ConvertCharsetToCharset(source, 1, 2, destination, 3, 4), 0x11);
   const auto& sent = host.last().sent;
   EXPECT_EQ(Val(host.last().selector), -675);
   EXPECT_EQ(Val(sent.pointer1), static_cast<void*>(source));
   EXPECT_EQ(Val(sent.pointer2), static_cast<void*>(destination));
-  EXPECT_EQ(Val(sent.param1) * 1000 + Val(sent.param2) * 100 + Val(sent.param3) * 10 + Val(sent.param4),
-            1234);
+  EXPECT_EQ(
+      Val(sent.param1) * 1000 + Val(sent.param2) * 100 + Val(sent.param3) * 10 + Val(sent.param4),
+      1234);
 }
 
 TEST(PackedRecords, FiltersAndRecordsGoThroughHandlesThatAreFreed) {
@@ -158,7 +167,11 @@ TEST(PackedRecords, FiltersAndRecordsGoThroughHandlesThatAreFreed) {
   HostHandle answered = heap.NewHandle("packed", 6);
   heap.other = [&answered, &heap](int32_t selector, HostCallBlock& b) {
     switch (selector) {
-      case -24: case -25: b.handle = answered; b.error = -1; break;
+      case -24:
+      case -25:
+        b.handle = answered;
+        b.error = -1;
+        break;
       case -26:
         EXPECT_EQ(Val(b.table), 4);
         b.handle = answered;
@@ -189,8 +202,8 @@ TEST(PackedRecords, FiltersAndRecordsGoThroughHandlesThatAreFreed) {
   char buffer[16] = {};
   EXPECT_EQ(PA_GetPackedRecord(4, buffer, sizeof buffer), 6);
   EXPECT_EQ(std::string(buffer, 6), "packed");
-  EXPECT_FALSE(heap.Holds(answered));       // disposed after the copy
-  EXPECT_EQ(PA_GetLastError(), -3);         // the -26 call's error, not the dispose's
+  EXPECT_FALSE(heap.Holds(answered));  // disposed after the copy
+  EXPECT_EQ(PA_GetLastError(), -3);    // the -26 call's error, not the dispose's
 
   PA_SetPackedRecord(4, "abc", 3);
   EXPECT_EQ(PA_GetLastError(), -4);

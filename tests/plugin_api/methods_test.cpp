@@ -81,7 +81,8 @@ struct TokenHeap : FakeHeap {
         b.param4 = static_cast<int64_t>(SizeOf(h));
         if (b.param3 != 0) std::memcpy(reinterpret_cast<void*>(b.param3), *h, SizeOf(h));
       } else {
-        b.handle = NewHandle(reinterpret_cast<const void*>(b.param3), static_cast<size_t>(b.param4));
+        b.handle =
+            NewHandle(reinterpret_cast<const void*>(b.param3), static_cast<size_t>(b.param4));
       }
     };
   }
@@ -202,7 +203,8 @@ TEST(CallsByID, CommandByIdHandsTheCallersRecordsInPlace) {
     if (call.selector == -434 && call.sent.param1 == 1) {
       EXPECT_EQ(Val(call.sent.param2), 16);
     }
-    if (call.selector == -434 && call.sent.param1 == 2) addresses = static_cast<HostHandle>(call.sent.handle);
+    if (call.selector == -434 && call.sent.param1 == 2)
+      addresses = static_cast<HostHandle>(call.sent.handle);
   }
   EXPECT_NE(addresses, nullptr);  // the address list was freed
 }

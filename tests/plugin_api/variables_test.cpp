@@ -18,7 +18,9 @@ PA_VarBlock Filled(uint8_t byte) {
   return record;
 }
 
-const uint8_t* Bytes(const PA_VarBlock& record) { return reinterpret_cast<const uint8_t*>(&record); }
+const uint8_t* Bytes(const PA_VarBlock& record) {
+  return reinterpret_cast<const uint8_t*>(&record);
+}
 
 template <typename T>
 T At(const PA_VarBlock& record, size_t offset) {
@@ -34,7 +36,7 @@ TEST(VariableBuilders, EachKindWritesItsLayout) {
   FakeHost host;
   host.handler = [](int32_t selector, HostCallBlock& b) {
     if (selector == -424) b.handle = reinterpret_cast<void*>(0x1000);  // FromUserData
-    if (selector == -434) b.param2 = 77;                                // GetHandleSize
+    if (selector == -434) b.param2 = 77;                               // GetHandleSize
   };
   PA_Unistring text{3, nullptr, 5, 6};
   const struct {
@@ -67,7 +69,8 @@ TEST(VariableBuilders, EachKindWritesItsLayout) {
          EXPECT_EQ(At<int32_t>(r, 2), 4);
          EXPECT_EQ(At<int64_t>(r, 6), 0x1000);
        }},
-      {"blob handle", [](PA_VarBlock* r) { PA_SetBlobHandleVariable(r, reinterpret_cast<HostHandle>(0x2000)); },
+      {"blob handle",
+       [](PA_VarBlock* r) { PA_SetBlobHandleVariable(r, reinterpret_cast<HostHandle>(0x2000)); },
        30, 0,
        [](const PA_VarBlock& r) {
          EXPECT_EQ(At<int32_t>(r, 2), 77);
@@ -127,7 +130,8 @@ TEST(VariableReaders, ReadTheirKindAndGiveTheDefaultForAnyOther) {
     EXPECT_EQ(PA_GetRealVariable(r), r.kind == 1 ? 1.5 : 0.0);
     EXPECT_EQ(PA_GetBooleanVariable(r), r.kind == 6 ? 1 : 0);
     EXPECT_EQ(PA_GetPictureVariable(r), r.kind == 10 ? &gPicture : nullptr);
-    EXPECT_EQ(PA_GetBlobHandleVariable(r), r.kind == 30 ? reinterpret_cast<HostHandle>(0x40) : nullptr);
+    EXPECT_EQ(PA_GetBlobHandleVariable(r),
+              r.kind == 30 ? reinterpret_cast<HostHandle>(0x40) : nullptr);
     int16_t d = -1, m = -1, y = -1;
     PA_GetDateVariable(r, &d, &m, &y);
     EXPECT_EQ(d, r.kind == 4 ? 1 : -1);
@@ -321,10 +325,10 @@ TEST(CreateVariable, EachKindStartsWithItsEmptyValue) {
     size_t elementBytes;  // of the new element handle; 0 for kinds that are not arrays
     int32_t expectedCalls;
   } cases[] = {
-      {1, 0, 0},  {4, 0, 0},  {6, 0, 0},  {9, 0, 0},  {11, 0, 0}, {5, 0, 0},  {8, 0, 0},
-      {3, 0, 0},  {13, 0, 0}, {20, 0, 0}, {23, 0, 0}, {10, 0, 1}, {30, 0, 1}, {33, 0, 1},
-      {14, 8, 1}, {15, 2, 1}, {16, 4, 1}, {17, 6, 1}, {22, 2, 1}, {32, 4, 1}, {31, 12, 1},
-      {19, 8, 2}, {34, 20, 2},
+      {1, 0, 0},  {4, 0, 0},  {6, 0, 0},   {9, 0, 0},  {11, 0, 0},  {5, 0, 0},
+      {8, 0, 0},  {3, 0, 0},  {13, 0, 0},  {20, 0, 0}, {23, 0, 0},  {10, 0, 1},
+      {30, 0, 1}, {33, 0, 1}, {14, 8, 1},  {15, 2, 1}, {16, 4, 1},  {17, 6, 1},
+      {22, 2, 1}, {32, 4, 1}, {31, 12, 1}, {19, 8, 2}, {34, 20, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.kind));
@@ -339,11 +343,11 @@ TEST(CreateVariable, EachKindStartsWithItsEmptyValue) {
         EXPECT_EQ(heap.SizeOf(record.value.blob.handle), 0u);
       }
       if (c.kind == 10) {
-      EXPECT_EQ(Val(heap.last().selector), -617);
-    }
+        EXPECT_EQ(Val(heap.last().selector), -617);
+      }
       if (c.kind == 33) {
-      EXPECT_EQ(Val(record.value.text.length), 0);
-    }
+        EXPECT_EQ(Val(record.value.text.length), 0);
+      }
       continue;
     }
     const HostHandle handle = record.value.array.elements;
