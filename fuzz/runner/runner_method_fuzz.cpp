@@ -1,0 +1,54 @@
+// Arbitrary method texts through Tovik (command 4) on a fresh simulated host: the runner must
+// neither crash, hang nor leave anything behind, whatever the structure of the text. Bytes from
+// 0xE0 up stand for keywords and pieces of declarations, so that nested, unclosed and stray
+// structures are common; the host's step budget ends loops whose conditions never turn false.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "Host.h"
+#include "LanguageModel.h"
+#include "RoutineCall.h"
+
+namespace {
+
+const char16_t* const kPieces[] = {
+    u"If(", u"If (", u"End if\r", u"Else\r", u"Case of\r", u":(", u": (", u"End Case\r",
+    u"While(", u"End While\r", u"Repeat\r", u"Until(", u"For($i;", u"For(vK;3;1;-1)\r",
+    u"End for\r", u"C_LONGINT($i;$n)\r", u"C_TEXT($1;$t)\r", u"C_BLOB($b)\r", u"C_TIME($h)\r",
+    u"$i", u"$n", u"$1", u"\"", u"//", u"`", u"\r", u"\n", u"\t", u";", u")", u"$n:=$n+1\r",
+    u"vX:=$i\r",
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::u16string text;
+  for (size_t i = 0; i < size && i < 512; ++i) {
+    const uint8_t byte = data[i];
+    if (byte >= 0xE0 && byte - 0xE0u < sizeof kPieces / sizeof kPieces[0])
+      text += kPieces[byte - 0xE0];
+    else
+      text += static_cast<char16_t>(byte);
+  }
+  {
+    hostsim::Host host;
+    host.journal().SetCapacity(4);
+    host.FindModel<hostsim::LanguageModel>()->SetStepBudget(2000);
+    hostsim::Module& tovik = host.Load(TOVIK_MODULE);
+    hostsim::RoutineCall call(host);
+    call.AddText(text);
+    call.AddLong(1);
+    for (int k = 0; k < 15; ++k) call.AddText(u"p");
+    call.ExpectResult(hostsim::ResultType::Long);
+    tovik.Call(4, call);
+    host.UnloadAll();
+    const hostsim::TeardownReport report = host.Report();
+    if (!report.leaks.empty()) {
+      std::fprintf(stderr, "%s\n", report.Text().c_str());
+      std::abort();
+    }
+  }
+  return 0;
+}

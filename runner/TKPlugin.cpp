@@ -1,0 +1,116 @@
+// The runner's dispatcher, its own data, the four commands and the run driver.
+#include <cstring>
+
+#include "TKPlugin.h"
+#include "Utilities.h"
+
+namespace {
+
+// The runner's own data: three words taken from the initialisation block and a flag byte. No
+// command reads them; they live from initialisation to shut-down.
+struct TQPluginData {
+  TQLong words[3];
+  uint8_t flag;
+};
+
+HostHandle hTQPluginData = nullptr;
+
+void ReadParameters(PluginBlock* block, PA_Unistring* parameters[kTQParameterCount]) {
+  for (int k = 0; k < kTQParameterCount; ++k)
+    parameters[k] = PA_GetStringParameter(block, static_cast<int16_t>(3 + k));
+}
+
+}  // namespace
+
+void PluginMain(int32_t selector, PluginBlock* block) {
+  switch (selector) {
+    case -1: InitPlugin(block); break;
+    // A host that initialises with -200 alone still gets the runner's data made.
+    case -200:
+      if (hTQPluginData == nullptr) InitPlugin(block);
+      break;
+    case -2: DeinitPlugin(); break;
+    case 1: TQAppendChecksum(block); break;
+    case 2: TQRemoveChecksum(block); break;
+    case 3: TQRunText(block); break;
+    case 4: TQRunTextRaw(block); break;
+    default: break;
+  }
+}
+
+void InitPlugin(PluginBlock* block) {
+  if (hTQPluginData == nullptr) {
+    hTQPluginData = PA_NewHandle(static_cast<int32_t>(sizeof(TQPluginData)));
+    if (hTQPluginData == nullptr) return;
+    if (PA_LockHandle(hTQPluginData) == nullptr) {
+      PA_DisposeHandle(hTQPluginData);
+      hTQPluginData = nullptr;
+      return;
+    }
+  }
+  auto* data = reinterpret_cast<TQPluginData*>(*hTQPluginData);
+  int32_t words[3] = {0, 0, 0};
+  if (block != nullptr) std::memcpy(words, block, sizeof words);  // the block's first 12 bytes
+  for (int i = 0; i < 3; ++i) data->words[i] = words[i];
+  data->flag = 0;
+}
+
+// Releases the runner's data whatever its flag byte says: nothing sets the flag, and a handle
+// kept past shut-down would be lost to the host.
+void DeinitPlugin() {
+  if (hTQPluginData == nullptr) return;
+  PA_UnlockHandle(hTQPluginData);
+  PA_DisposeHandle(hTQPluginData);
+  hTQPluginData = nullptr;
+}
+
+bool TQPluginDataAllocated() { return hTQPluginData != nullptr; }
+
+void TQAppendChecksum(PluginBlock* block) {
+  PA_ReturnLong(block, static_cast<int32_t>(TQAddSum(PA_GetStringParameter(block, 1))));
+}
+
+void TQRemoveChecksum(PluginBlock* block) {
+  PA_ReturnLong(block, static_cast<int32_t>(TQDelSum(PA_GetStringParameter(block, 1))));
+}
+
+void TQRunText(PluginBlock* block) {
+  PA_Unistring* source = PA_GetStringParameter(block, 1);
+  const TQLong declareFlag = PA_GetLongParameter(block, 2);
+  PA_Unistring* parameters[kTQParameterCount];
+  ReadParameters(block, parameters);
+
+  PA_Unistring copy = CopyUnistring(source);  // the caller's text stays as it is
+  TQLong status = TQDelSum(&copy);
+  if (status == eTQ_OK) status = TQRunMethodText(&copy, declareFlag, parameters);
+  DisposeUnistringIfAny(&copy);
+  PA_ReturnLong(block, static_cast<int32_t>(status));
+}
+
+void TQRunTextRaw(PluginBlock* block) {
+  PA_Unistring* source = PA_GetStringParameter(block, 1);
+  const TQLong declareFlag = PA_GetLongParameter(block, 2);
+  PA_Unistring* parameters[kTQParameterCount];
+  ReadParameters(block, parameters);
+
+  PA_Unistring none{};
+  // Works on parameter 1 itself: its line feeds become carriage returns for the caller too.
+  const TQLong status =
+      TQRunMethodText(source != nullptr ? source : &none, declareFlag, parameters);
+  PA_ReturnLong(block, static_cast<int32_t>(status));
+}
+
+TQLong TQRunMethodText(PA_Unistring* text, TQLong declareFlag,
+                       PA_Unistring* const parameters[kTQParameterCount]) {
+  TQMethodArray lines = METH_CreateCodeLineArray();
+  TQLocalVarArray locals = VAR_CreateLocalArray();
+  InitTKVariables(declareFlag);
+  ReplaceUnistring(text, u"\n", u"\r");
+  ParseMethodText(text, &lines, &locals);
+  AssignParameters(locals, parameters);
+  ParseCodeLines(lines);
+  const TQLong status = ExecuteMethod(lines);
+  METH_ReleaseCodeLineArray(&lines);
+  VAR_ReleaseLocalArray(&locals);
+  return status;
+}

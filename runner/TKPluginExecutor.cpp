@@ -1,0 +1,82 @@
+// Runs a compiled code-line table through the host: conditions go as EXECUTE FUNCTION, every
+// other line (empty ones included) as EXECUTE, and the successors decide what runs next.
+#include <string>
+
+#include "TKPlugin.h"
+#include "TQNames.h"
+#include "Utilities.h"
+
+namespace {
+
+bool IsCondition(TQLong type) {
+  return type == eTQ_If || type == eTQ_While || type == eTQ_Until || type == eTQ_CaseBranch;
+}
+
+}  // namespace
+
+TQLong ExecuteMethod(TQMethodArray table) {
+  if (table == nullptr) return eTQ_OK;
+  const TQLong count = METH_GetSizeOfArray(table);
+  for (TQLong i = 0; i >= 0 && i < count;) {
+    bool failed = false;
+    i = ExecuteLine(table, i, &failed);
+    if (failed) return eTQ_ConditionFailed;
+  }
+  return eTQ_OK;
+}
+
+TQLong ExecuteLine(TQMethodArray table, TQLong index, bool* conditionFailed) {
+  if (index < 0 || index >= METH_GetSizeOfArray(table)) return index;
+  PA_Unistring* code = METH_GetLineCode(table, index);
+  if (!IsCondition(METH_GetLineType(table, index))) {
+    PA_ExecuteMethod(code);  // host errors of statements are the host's matter
+    return METH_GetTrueLine(table, index);
+  }
+  PA_VarBlock result = PA_ExecuteFunction(code);
+  const int16_t error = PA_GetLastError();
+  const uint8_t kind = PA_GetVariableKind(result);
+  if (error == 0 && kind == eVK_Boolean)
+    return PA_GetBooleanVariable(result) ? METH_GetTrueLine(table, index)
+                                         : METH_GetFalseLine(table, index);
+  // A condition that gives no boolean never takes the true branch: it counts as false and the
+  // caller stops the run.
+  if (kind != eVK_Undefined) PA_ClearVariable(&result);
+  if (conditionFailed != nullptr) *conditionFailed = true;
+  return METH_GetFalseLine(table, index);
+}
+
+void DumpMethodLines(TQMethodArray table) {
+  if (table == nullptr) return;
+  const TQLong count = METH_GetSizeOfArray(table);
+  const struct {
+    const char* name;
+    uint8_t kind;
+    TQLong (*field)(TQMethodArray, TQLong);
+  } dumps[] = {
+      {TQ_MethodType, eVK_ArrayLongint, METH_GetLineType},
+      {TQ_MethodLines, eVK_ArrayText, nullptr},
+      {TQ_MethodTrue, eVK_ArrayLongint, METH_GetTrueLine},
+      {TQ_MethodFalse, eVK_ArrayLongint, METH_GetFalseLine},
+  };
+  for (const auto& dump : dumps) {
+    const std::string narrow(dump.name);
+    const std::u16string name(narrow.begin(), narrow.end());
+    PA_VarBlock array = PA_GetVariable(name.c_str());
+    if (PA_GetVariableKind(array) != dump.kind) {
+      if (PA_GetVariableKind(array) != eVK_Undefined) PA_ClearVariable(&array);
+      continue;
+    }
+    const int32_t first = PA_GetArrayNbElements(array) + 1;
+    PA_ResizeArray(&array, first - 1 + static_cast<int32_t>(count));
+    for (TQLong i = 0; i < count; ++i) {
+      const auto element = first + static_cast<int32_t>(i);
+      if (dump.field != nullptr) {
+        PA_SetLongintInArray(&array, element, static_cast<int32_t>(dump.field(table, i)));
+      } else {
+        PA_Unistring code = CopyUnistring(METH_GetLineCode(table, i));
+        PA_SetStringInArray(&array, element, &code);  // the array takes the copy over
+      }
+    }
+    PA_SetVariable(name.c_str(), array, 0);
+  }
+}

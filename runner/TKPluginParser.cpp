@@ -1,0 +1,270 @@
+// From method text to a table of classified lines: splitting, comment and blank removal, line
+// types by prefix, local declarations with their storage in host process variables, and the
+// replacement of the locals' names in the code.
+#include <string>
+
+#include "TKPlugin.h"
+#include "TQNames.h"
+#include "Utilities.h"
+
+namespace {
+
+std::u16string Wide(const char* text) {
+  return std::u16string(text, text + std::char_traits<char>::length(text));
+}
+
+// Line prefixes in the order they are tested; the first that matches decides. cut is how many
+// units of keyword a condition line loses; -1 empties the line.
+struct LinePrefix {
+  const char16_t* prefix;
+  TQLong type;
+  TQLong cut;
+};
+constexpr LinePrefix kLinePrefixes[] = {
+    {u"Case of", eTQ_CaseOf, -1},     {u"If(", eTQ_If, 2},          {u"If (", eTQ_If, 2},
+    {u"Repeat", eTQ_Repeat, -1},      {u"While(", eTQ_While, 5},    {u"While (", eTQ_While, 5},
+    {u"Else", eTQ_Else, -1},          {u"End if", eTQ_EndIf, -1},   {u"Until(", eTQ_Until, 5},
+    {u"Until (", eTQ_Until, 5},       {u"End While", eTQ_EndLoop, -1},
+    {u"End Case", eTQ_EndCase, -1},   {u"For(", eTQ_For, 3},        {u"For (", eTQ_For, 3},
+    {u"End for", eTQ_EndLoop, -1},    {u":(", eTQ_CaseBranch, 1},   {u": (", eTQ_CaseBranch, 1},
+};
+
+// Where a declaration keyword puts its locals.
+enum class Storage { None, Array, Pool };
+struct Declaration {
+  const char16_t* keyword;
+  Storage storage;
+  const char* variable;    // the array, or the pool's name prefix
+  uint8_t arrayKind;       // expected kind of the array
+  const char* counter;     // the pool's counter
+};
+constexpr Declaration kDeclarations[] = {
+    {u"C_TEXT", Storage::Array, TQ_TextArray, eVK_ArrayText, nullptr},
+    {u"C_INTEGER", Storage::Array, TQ_LongArray, eVK_ArrayLongint, nullptr},
+    {u"C_REAL", Storage::Array, TQ_RealArray, eVK_ArrayReal, nullptr},
+    {u"C_BOOLEAN", Storage::Array, TQ_BooleanArray, eVK_ArrayBoolean, nullptr},
+    {u"C_LONGINT", Storage::Array, TQ_LongArray, eVK_ArrayLongint, nullptr},
+    {u"C_STRING", Storage::Array, TQ_TextArray, eVK_ArrayText, nullptr},
+    {u"C_DATE", Storage::Array, TQ_DateArray, eVK_ArrayDate, nullptr},
+    {u"C_PICTURE", Storage::Array, TQ_PictArray, eVK_ArrayPicture, nullptr},
+    {u"C_POINTER", Storage::Pool, TQ_Ptr, 0, TQ_PtrCount},
+    {u"C_BLOB", Storage::Pool, TQ_Blob, 0, TQ_BlobCount},
+    {u"C_TIME", Storage::Pool, TQ_Time, 0, TQ_TimeCount},
+    {u"C_GRAPH", Storage::None, nullptr, 0, nullptr},
+};
+
+void ReleaseCopy(PA_VarBlock* record) {
+  if (PA_GetVariableKind(*record) != eVK_Undefined) PA_ClearVariable(record);
+}
+
+// The empty value a new array element gets.
+void SetNewElement(PA_VarBlock* array, int32_t n) {
+  switch (PA_GetVariableKind(*array)) {
+    case eVK_ArrayText: {
+      PA_Unistring empty = PA_CreateUnistring(u"");
+      PA_SetStringInArray(array, n, &empty);  // the array takes the text over
+      break;
+    }
+    case eVK_ArrayLongint: PA_SetLongintInArray(array, n, 0); break;
+    case eVK_ArrayReal: PA_SetRealInArray(array, n, 0.0); break;
+    case eVK_ArrayBoolean: PA_SetBooleanInArray(array, n, 0); break;
+    case eVK_ArrayDate: PA_SetDateInArray(array, n, 0, 0, 0); break;
+    default: break;  // pictures stay empty
+  }
+}
+
+// A new last element of the array; answers the replacement handle, or null when the array is
+// not of the expected kind.
+HostHandle ArrayStorage(const Declaration& declaration) {
+  const std::u16string name = Wide(declaration.variable);
+  PA_VarBlock array = PA_GetVariable(name.c_str());
+  if (PA_GetVariableKind(array) != declaration.arrayKind) {
+    ReleaseCopy(&array);
+    return nullptr;
+  }
+  const int32_t n = PA_GetArrayNbElements(array) + 1;
+  PA_ResizeArray(&array, n);
+  SetNewElement(&array, n);
+  PA_SetVariable(name.c_str(), array, 0);
+  HostHandle replacement = CharsToUnicharHandle("");
+  BuildArrayUseHandle(&replacement, declaration.variable, n);
+  return replacement;
+}
+
+// The next pool variable; answers the replacement handle, or null when the counter is not a
+// longint.
+HostHandle PoolStorage(const Declaration& declaration) {
+  const std::u16string counterName = Wide(declaration.counter);
+  PA_VarBlock counter = PA_GetVariable(counterName.c_str());
+  if (PA_GetVariableKind(counter) != eVK_Longint) {
+    ReleaseCopy(&counter);
+    return nullptr;
+  }
+  // Counted in 64 bits; the host's longint wraps rather than overflowing.
+  const TQLong k = static_cast<TQLong>(PA_GetLongintVariable(counter)) + 1;
+  PA_SetLongintVariable(&counter, static_cast<int32_t>(static_cast<uint32_t>(k)));
+  PA_SetVariable(counterName.c_str(), counter, 0);
+  HostHandle replacement = CharsToUnicharHandle("");
+  BuildVariableUseHandle(&replacement, declaration.variable, k);
+
+  const std::u16string poolName = Wide(declaration.variable) + Wide(std::to_string(k).c_str());
+  PA_VarBlock pool = PA_GetVariable(poolName.c_str());
+  switch (PA_GetVariableKind(pool)) {
+    case eVK_Blob:
+      PA_ClearVariable(&pool);
+      PA_SetBlobVariable(&pool, nullptr, 0);
+      PA_SetVariable(poolName.c_str(), pool, 0);
+      break;
+    case eVK_Time:
+      PA_SetTimeVariable(&pool, 0);
+      PA_SetVariable(poolName.c_str(), pool, 0);
+      break;
+    default:  // a pointer is left as it is
+      ReleaseCopy(&pool);
+      break;
+  }
+  return replacement;
+}
+
+const Declaration* FindDeclaration(PA_Unistring* keyword) {
+  for (const Declaration& declaration : kDeclarations)
+    if (UnistringBeginsWith(keyword, declaration.keyword)) return &declaration;
+  return nullptr;
+}
+
+void AppendNumber(HostHandle* handle, TQLong n) {
+  PA_Unistring digits{};
+  NumToUnistring(n, &digits);
+  AppendUnistringToUnicharHandle(handle, &digits);
+  DisposeUnistringIfAny(&digits);
+}
+
+}  // namespace
+
+void ParseMethodText(PA_Unistring* text, TQMethodArray* lines, TQLocalVarArray* locals) {
+  // Lines are read by position: cutting each line off a copy of the rest would copy the rest of
+  // the text for every line.
+  const TQLong length = UnistringLength(text);
+  PA_Unistring empty{};
+  for (TQLong start = 0; start < length;) {
+    const TQLong end = UnicharsPosition(text, start, u"\r");
+    const TQLong stop = end >= 0 ? end : length;
+    PA_Unistring line{};
+    SetUnistringUnits(&line, text->text + start, stop - start);
+    start = stop + 1;
+
+    const TQLong type = CleanCodeLine(&line);
+    const bool drop = UnistringBeginsWith(&line, u"`") ||
+                      (UnistringLength(&line) == 0 && (type == eTQ_Statement || type == eTQ_Empty)) ||
+                      UnistringBeginsWith(&line, u"C_GRAPH");
+    if (drop) {
+      // nothing of it runs
+    } else if (UnistringBeginsWith(&line, u"C_")) {
+      ParseLocalVariables(&line, locals);
+    } else {
+      // Empty lines around keywords are the places for jumps and for the For loop's statements.
+      if (type == eTQ_EndLoop || type == eTQ_Else || type == eTQ_For || type == eTQ_CaseBranch)
+        METH_AppendToCodeLineArray(lines, &empty, eTQ_Empty);
+      METH_AppendToCodeLineArray(lines, &line, type);
+      if (type == eTQ_For || type == eTQ_CaseBranch)
+        METH_AppendToCodeLineArray(lines, &empty, eTQ_Empty);
+    }
+    DisposeUnistringIfAny(&line);
+  }
+  ReplaceLocalsInCodeLines(lines, locals);
+}
+
+TQLong CleanCodeLine(PA_Unistring* line) {
+  if (UnistringLength(line) == 0) return eTQ_Statement;
+  CullComments(line, u"`");
+  CullComments(line, u"//");
+  ReplaceUnistring(line, u"\r", u"");
+  ReplaceUnistring(line, u"\n", u"");
+  ReplaceUnistring(line, u"\t", u"");
+  StripUnistring(line, u" ");
+
+  TQLong type = UnistringLength(line) == 0 ? eTQ_Empty : eTQ_Statement;
+  for (const LinePrefix& prefix : kLinePrefixes) {
+    if (!UnistringBeginsWith(line, prefix.prefix)) continue;
+    type = prefix.type;
+    if (prefix.cut < 0)
+      SetUnistringUnits(line, nullptr, 0);
+    else
+      SubstringUnistring(line, prefix.cut, UnistringLength(line) - prefix.cut);
+    break;
+  }
+  StripUnistring(line, u" ");
+  return type;
+}
+
+void CullComments(PA_Unistring* line, const char16_t* marker) {
+  const TQLong markerLength = PA_GetUnicharsLength(marker);
+  if (markerLength == 0) return;
+  for (TQLong p = UnicharsPosition(line, 0, marker); p >= 0;
+       p = UnicharsPosition(line, p + markerLength, marker)) {
+    if (CountUnichars(line, 0, p, u"\"") % 2 == 0) {  // outside quotes
+      SubstringUnistring(line, 0, p);
+      return;
+    }
+  }
+}
+
+void ParseLocalVariables(PA_Unistring* line, TQLocalVarArray* locals) {
+  const TQLong open = UnicharsPosition(line, 0, u"(");
+  if (open < 0) return;  // all keyword: declares nothing
+  PA_Unistring keyword{};
+  PA_Unistring rest{};
+  SetUnistringUnits(&keyword, line->text, open);
+  SetUnistringUnits(&rest, line->text + open + 1, UnistringLength(line) - open - 1);
+  ReplaceUnistring(&rest, u")", u"");
+  StripUnistring(&keyword, u" ");
+  StripUnistring(&rest, u" ");
+
+  while (UnistringLength(&rest) > 0) {
+    PA_Unistring name{};
+    GetNextField(&rest, &name, u';');
+    StripUnistring(&name, u" ");
+    StripUnistring(&rest, u" ");
+    if (UnistringBeginsWith(&name, u"$")) {  // other names are process or interprocess variables
+      const TQLong index = VAR_AppendToLocalVarArray(locals, &name);
+      HostHandle replacement = nullptr;
+      if (const Declaration* declaration = FindDeclaration(&keyword)) {
+        if (declaration->storage == Storage::Array) replacement = ArrayStorage(*declaration);
+        if (declaration->storage == Storage::Pool) replacement = PoolStorage(*declaration);
+      }
+      if (locals != nullptr)
+        VAR_SetLocalVarToUse(*locals, index,
+                             replacement != nullptr ? UnicharHandleText(replacement) : u"");
+      FreeUnicharHandle(&replacement);
+    }
+    DisposeUnistringIfAny(&name);
+  }
+  DisposeUnistringIfAny(&keyword);
+  DisposeUnistringIfAny(&rest);
+}
+
+void BuildArrayUseHandle(HostHandle* handle, const char* name, TQLong n) {
+  if (handle == nullptr || *handle == nullptr) return;
+  AppendCharsToUnicharHandle(handle, name);
+  AppendCharsToUnicharHandle(handle, "{");
+  AppendNumber(handle, n);
+  AppendCharsToUnicharHandle(handle, "}");
+}
+
+void BuildVariableUseHandle(HostHandle* handle, const char* name, TQLong n) {
+  if (handle == nullptr || *handle == nullptr) return;
+  AppendCharsToUnicharHandle(handle, name);
+  AppendNumber(handle, n);
+}
+
+void ReplaceLocalsInCodeLines(TQMethodArray* lines, TQLocalVarArray* locals) {
+  if (lines == nullptr || locals == nullptr) return;
+  for (TQLong i = 0; i < METH_GetSizeOfArray(*lines); ++i) {
+    PA_Unistring* code = METH_GetLineCode(*lines, i);
+    for (TQLong j = 0; j < VAR_GetSizeOfArray(*locals); ++j) {
+      const char16_t* replacement = VAR_GetLocalVarToUse(*locals, j)->text;
+      ReplaceUnistring(code, VAR_GetLocalVarName(*locals, j)->text,
+                       replacement != nullptr ? replacement : u"");
+    }
+  }
+}

@@ -1,0 +1,294 @@
+#include "Utilities.h"
+
+#include <climits>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The record's units and length; a record without text reads as empty.
+const char16_t* Units(const PA_Unistring* record) {
+  return record != nullptr ? record->text : nullptr;
+}
+TQLong Length(const PA_Unistring* record) {
+  if (record == nullptr || record->text == nullptr || record->length < 0) return 0;
+  return record->length;
+}
+
+bool UnitsEqual(const char16_t* a, const char16_t* b, TQLong count) {
+  return PA_CompareUniBuffers(a, static_cast<int32_t>(count), b, static_cast<int32_t>(count), 0,
+                              0) == 0;
+}
+
+TQLong PositionOf(PA_Unistring* text, TQLong start, const char16_t* pattern, TQLong patternLength) {
+  if (pattern == nullptr || patternLength <= 0) return -1;
+  const TQLong length = Length(text);
+  const char16_t* units = Units(text);
+  for (TQLong p = start < 0 ? 0 : start; p + patternLength <= length; ++p)
+    if (UnitsEqual(units + p, pattern, patternLength)) return p;
+  return -1;
+}
+
+TQLong CountOf(PA_Unistring* text, TQLong start, TQLong end, const char16_t* pattern,
+              TQLong patternLength) {
+  if (pattern == nullptr || patternLength <= 0) return 0;
+  const TQLong length = Length(text);
+  const char16_t* units = Units(text);
+  TQLong count = 0;
+  for (TQLong p = start < 0 ? 0 : start; p <= end - patternLength && p + patternLength <= length;
+       ++p)
+    if (UnitsEqual(units + p, pattern, patternLength)) ++count;
+  return count;
+}
+
+std::u16string Widen(const char* text) {
+  std::u16string out;
+  if (text == nullptr) return out;
+  for (; *text != '\0'; ++text) out.push_back(static_cast<unsigned char>(*text));
+  return out;
+}
+
+}  // namespace
+
+// ---- Search and count -----------------------------------------------------------------------
+
+TQLong UnistringPosition(PA_Unistring* text, TQLong start, PA_Unistring* pattern) {
+  return PositionOf(text, start, Units(pattern), Length(pattern));
+}
+
+TQLong UnicharsPosition(PA_Unistring* text, TQLong start, const char16_t* pattern) {
+  return PositionOf(text, start, pattern, PA_GetUnicharsLength(pattern));
+}
+
+TQLong CountUnistrings(PA_Unistring* text, TQLong start, TQLong end, PA_Unistring* pattern) {
+  return CountOf(text, start, end, Units(pattern), Length(pattern));
+}
+
+TQLong CountUnichars(PA_Unistring* text, TQLong start, TQLong end, const char16_t* pattern) {
+  return CountOf(text, start, end, pattern, PA_GetUnicharsLength(pattern));
+}
+
+bool UnistringBeginsWith(PA_Unistring* text, const char16_t* pattern) {
+  const TQLong patternLength = PA_GetUnicharsLength(pattern);
+  return patternLength > 0 && Length(text) >= patternLength &&
+         UnitsEqual(Units(text), pattern, patternLength);
+}
+
+bool UnistringEndsWith(PA_Unistring* text, const char16_t* pattern) {
+  const TQLong patternLength = PA_GetUnicharsLength(pattern);
+  return patternLength > 0 && Length(text) >= patternLength &&
+         UnitsEqual(Units(text) + Length(text) - patternLength, pattern, patternLength);
+}
+
+TQLong UnistringLength(const PA_Unistring* text) { return Length(text); }
+
+// ---- Changing a PA_Unistring in place -------------------------------------------------------
+
+void SetUnistringUnits(PA_Unistring* text, const char16_t* units, TQLong count) {
+  if (text == nullptr) return;
+  if (units == nullptr || count < 0) count = 0;
+  HostHandle buffer = NewUnicharHandle(count);
+  if (buffer == nullptr) return;
+  char16_t* out = UnicharHandleText(buffer);
+  for (TQLong i = 0; i < count && units[i] != 0; ++i) out[i] = units[i];  // stops at a 0 unit
+  PA_SetUnistring(text, out);
+  FreeUnicharHandle(&buffer);
+}
+
+void StripUnistring(PA_Unistring* text, const char16_t* pattern) {
+  const TQLong patternLength = PA_GetUnicharsLength(pattern);
+  if (text == nullptr || patternLength <= 0) return;  // an empty pattern would match for ever
+  while (Length(text) >= patternLength && UnitsEqual(Units(text), pattern, patternLength))
+    PA_SetUnistring(text, Units(text) + patternLength);  // the host copies before it frees
+  while (Length(text) >= patternLength &&
+         UnitsEqual(Units(text) + Length(text) - patternLength, pattern, patternLength))
+    SetUnistringUnits(text, Units(text), Length(text) - patternLength);
+}
+
+void ReplaceUnistring(PA_Unistring* text, const char16_t* pattern, const char16_t* replacement) {
+  const TQLong patternLength = PA_GetUnicharsLength(pattern);
+  if (text == nullptr || patternLength <= 0) return;  // an empty pattern would match for ever
+  const TQLong replacementLength = PA_GetUnicharsLength(replacement);
+  TQLong p = PositionOf(text, 0, pattern, patternLength);
+  while (p >= 0) {
+    const TQLong length = Length(text);
+    HostHandle built = NewUnicharHandle(length - patternLength + replacementLength);
+    if (built == nullptr) return;
+    char16_t* out = UnicharHandleText(built);
+    std::memcpy(out, Units(text), static_cast<size_t>(p) * 2);
+    if (replacementLength > 0)
+      std::memcpy(out + p, replacement, static_cast<size_t>(replacementLength) * 2);
+    std::memcpy(out + p + replacementLength, Units(text) + p + patternLength,
+                static_cast<size_t>(length - p - patternLength) * 2);
+    PA_SetUnistring(text, out);
+    FreeUnicharHandle(&built);
+    p = PositionOf(text, p + replacementLength, pattern, patternLength);
+  }
+}
+
+void SubstringUnistring(PA_Unistring* text, TQLong start, TQLong count) {
+  if (text == nullptr) return;
+  const TQLong length = Length(text);
+  if (start < 0) start = 0;
+  if (start > length) start = length;
+  if (count > length - start) count = length - start;
+  SetUnistringUnits(text, Units(text) + start, count);
+}
+
+void GetNextField(PA_Unistring* source, PA_Unistring* field, char16_t separator) {
+  if (source == nullptr || field == nullptr) return;
+  const char16_t pattern[2] = {separator, 0};
+  const TQLong p = PositionOf(source, 0, pattern, 1);
+  if (p >= 0) {
+    SetUnistringUnits(field, Units(source), p);
+    PA_SetUnistring(source, Units(source) + p + 1);
+  } else {
+    SetUnistringUnits(field, Units(source), Length(source));
+    DisposeUnistringIfAny(source);
+  }
+}
+
+void ReplaceUnistringByChar(PA_Unistring* text, const char* pattern, const char* replacement) {
+  ReplaceUnistring(text, Widen(pattern).c_str(), Widen(replacement).c_str());
+}
+
+void StripUnistringByChar(PA_Unistring* text, const char* pattern) {
+  StripUnistring(text, Widen(pattern).c_str());
+}
+
+// ---- Making texts ---------------------------------------------------------------------------
+
+void InitUnistring(PA_Unistring* record) {
+  if (record != nullptr) std::memset(record, 0, sizeof *record);
+}
+
+PA_Unistring* CreateUnistringWithChars(PA_Unistring* record, const char* text) {
+  if (record == nullptr) return nullptr;
+  InitUnistring(record);
+  *record = PA_CreateUnistring(Widen(text).c_str());
+  return record;
+}
+
+PA_Unistring CopyUnistring(const PA_Unistring* record) {
+  const std::u16string copy(Units(record) != nullptr ? Units(record) : u"",
+                            static_cast<size_t>(Length(record)));
+  return PA_CreateUnistring(copy.c_str());
+}
+
+void NumToUnistring(TQLong n, PA_Unistring* record) {
+  if (record == nullptr) return;
+  std::u16string digits;
+  for (; n > 0; n /= 10) digits.insert(digits.begin(), static_cast<char16_t>(u'0' + n % 10));
+  *record = PA_CreateUnistring(digits.c_str());
+}
+
+HostHandle UnistringToHandle(PA_Unistring* text) {
+  HostHandle handle = NewUnicharHandle(Length(text));
+  if (handle != nullptr && Length(text) > 0)
+    std::memcpy(UnicharHandleText(handle), Units(text), static_cast<size_t>(Length(text)) * 2);
+  return handle;
+}
+
+void DisposeUnistringIfAny(PA_Unistring* record) {
+  if (record == nullptr) return;
+  if (record->text != nullptr) PA_DisposeUnistring(record);
+  InitUnistring(record);
+}
+
+// ---- Text handles ---------------------------------------------------------------------------
+
+HostHandle NewUnicharHandle(TQLong length) {
+  if (length < 0 || length >= INT32_MAX / 2) return nullptr;
+  const int32_t bytes = static_cast<int32_t>((length + 1) * 2);
+  HostHandle handle = PA_NewHandle(bytes);
+  if (handle == nullptr) return nullptr;
+  char* data = PA_LockHandle(handle);
+  if (data == nullptr) {
+    PA_DisposeHandle(handle);
+    return nullptr;
+  }
+  std::memset(data, 0, static_cast<size_t>(bytes));
+  return handle;
+}
+
+HostHandle CharsToUnicharHandle(const char* text) {
+  const std::u16string wide = Widen(text);
+  HostHandle handle = NewUnicharHandle(static_cast<TQLong>(wide.size()));
+  if (handle != nullptr) std::memcpy(UnicharHandleText(handle), wide.data(), wide.size() * 2);
+  return handle;
+}
+
+void FreeUnicharHandle(HostHandle* handle) {
+  if (handle == nullptr || *handle == nullptr) return;
+  PA_UnlockHandle(*handle);
+  PA_DisposeHandle(*handle);
+  *handle = nullptr;
+}
+
+char16_t* UnicharHandleText(HostHandle handle) {
+  return handle != nullptr ? reinterpret_cast<char16_t*>(*handle) : nullptr;
+}
+
+TQLong UnicharHandleLength(HostHandle handle) {
+  if (handle == nullptr) return 0;
+  const TQLong units = PA_GetHandleSize(handle) / 2;
+  return units > 0 ? units - 1 : 0;
+}
+
+void AppendUnicharsToUnicharHandle(HostHandle* handle, const char16_t* units, TQLong count) {
+  if (handle == nullptr || *handle == nullptr || units == nullptr || count <= 0) return;
+  const TQLong old = UnicharHandleLength(*handle);
+  const TQLong length = old + count;
+  if (length >= INT32_MAX / 2) return;
+  PA_UnlockHandle(*handle);
+  const bool grown = PA_SetHandleSize(*handle, static_cast<int32_t>((length + 1) * 2));
+  PA_LockHandle(*handle);
+  if (!grown) return;
+  char16_t* text = UnicharHandleText(*handle);
+  std::memcpy(text + old, units, static_cast<size_t>(count) * 2);
+  text[length] = 0;
+}
+
+void AppendUnistringToUnicharHandle(HostHandle* handle, PA_Unistring* text) {
+  AppendUnicharsToUnicharHandle(handle, Units(text), Length(text));
+}
+
+void AppendCharsToUnicharHandle(HostHandle* handle, const char* text) {
+  const std::u16string wide = Widen(text);
+  AppendUnicharsToUnicharHandle(handle, wide.data(), static_cast<TQLong>(wide.size()));
+}
+
+void ExecuteMethodByUnicharHandle(HostHandle handle) {
+  if (handle == nullptr) return;
+  PA_Unistring statement = PA_CreateUnistring(UnicharHandleText(handle));
+  PA_ExecuteMethod(&statement);
+  DisposeUnistringIfAny(&statement);
+}
+
+// ---- Numbers --------------------------------------------------------------------------------
+
+double power(int32_t base, int32_t exponent) {
+  if (exponent < 0) return 1.0 / power(base, -exponent);
+  double result = 1.0;
+  for (int32_t i = 0; i < exponent; ++i) result *= base;
+  return result;
+}
+
+void DecToHex(TQLong value, PA_Unistring* output, TQLong width) {
+  if (output == nullptr) return;
+  static const char16_t kDigits[] = u"0123456789ABCDEF";
+  if (width < 0) width = 0;
+  if (width > 64) width = 64;  // the seal uses 8; wider only adds zeros above a long's 16 digits
+  std::u16string buffer(static_cast<size_t>(width) + 1, u'\0');
+  for (TQLong d = width - 1; d >= 0; --d) {
+    const double weight = power(16, static_cast<int32_t>(d));
+    TQLong q = 0;
+    if (weight < 9.0e18) {  // 16^16 and above exceed every long: the digit is 0
+      const TQLong p = static_cast<TQLong>(weight);
+      q = value / p;
+      value = value % p;
+    }
+    buffer[static_cast<size_t>(d)] = (q >= 1 && q <= 15) ? kDigits[q] : u'0';
+  }
+  *output = PA_CreateUnistring(buffer.c_str());
+}

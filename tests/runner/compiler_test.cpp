@@ -1,0 +1,122 @@
+// The control-structure compiler: the worked examples compile to exactly their tables, and each
+// structure gets the successors that make it run as the host language runs it.
+#include "RunnerOnHost.h"
+
+namespace {
+
+class Compiling : public RunnerOnHost {
+ public:
+  void SetUp() override {
+    RunnerOnHost::SetUp();
+    InitTKVariables(0);  // the local arrays start empty
+  }
+};
+
+using Rows = std::vector<Row>;
+
+TEST_F(Compiling, ForWithIfElseExample) {
+  EXPECT_EQ(Compile({u"C_LONGINT($i;$n)", u"For($i;1;3)", u"If($i=2)", u"$n:=$n+10", u"Else",
+                     u"$n:=$n+1", u"End if", u"End for"}),
+            (Rows{
+                {0, u"sxl_TQ_LongLocals{1}:=1", 1, 1},
+                {3, u"(sxl_TQ_LongLocals{1}<=3)", 2, 11},
+                {12, u"", 3, 3},
+                {1, u"(sxl_TQ_LongLocals{1}=2)", 4, 7},
+                {0, u"sxl_TQ_LongLocals{2}:=sxl_TQ_LongLocals{2}+10", 5, 5},
+                {12, u"", 9, 9},
+                {9, u"", 7, 7},
+                {0, u"sxl_TQ_LongLocals{2}:=sxl_TQ_LongLocals{2}+1", 8, 8},
+                {2, u"", 9, 9},
+                {0, u"sxl_TQ_LongLocals{1}:=sxl_TQ_LongLocals{1}+(1)", 10, 10},
+                {4, u"", 1, 1},
+            }));
+}
+
+TEST_F(Compiling, CaseOfExample) {
+  EXPECT_EQ(Compile({u"Case of", u":(vX=1)", u"vY:=1", u":(vX=2)", u"vY:=2", u"Else", u"vY:=3",
+                     u"End Case"}),
+            (Rows{
+                {7, u"", 1, 2},
+                {12, u"", 2, 2},
+                {11, u"(vX=1)", 3, 6},
+                {12, u"", 4, 4},
+                {0, u"vY:=1", 5, 5},
+                {12, u"", 13, 13},
+                {11, u"(vX=2)", 7, 11},
+                {12, u"", 8, 8},
+                {0, u"vY:=2", 9, 9},
+                {12, u"", 13, 13},
+                {9, u"", 11, 13},
+                {0, u"vY:=3", 12, 12},
+                {8, u"", 13, 13},
+            }));
+}
+
+TEST_F(Compiling, LoopsAndPlainIf) {
+  const struct {
+    const char* name;
+    std::vector<std::u16string> method;
+    Rows rows;
+  } cases[] = {
+      {"If without Else",
+       {u"If(a=1)", u"b:=1", u"End if", u"c:=1"},
+       {{1, u"(a=1)", 1, 3}, {0, u"b:=1", 2, 2}, {2, u"", 3, 3}, {0, u"c:=1", 4, 4}}},
+      {"Repeat",
+       {u"Repeat", u"a:=a+1", u"Until(a=3)"},
+       {{5, u"", 1, 1}, {0, u"a:=a+1", 2, 2}, {6, u"(a=3)", 3, 0}}},
+      {"While",
+       {u"While(a<3)", u"a:=a+1", u"End While"},
+       {{3, u"(a<3)", 1, 4}, {0, u"a:=a+1", 2, 2}, {12, u"", 3, 3}, {4, u"", 0, 0}}},
+      {"For counting down, end value a call",
+       {u"For(i;Size of array(a);1;-1)", u"End for"},
+       {{0, u"i:=Size of array(a)", 1, 1},
+        {3, u"(i>=1)", 2, 5},
+        {12, u"", 3, 3},
+        {0, u"i:=i+(-1)", 4, 4},
+        {4, u"", 1, 1}}},
+      {"For with a blank before the minus of its step counts up",
+       {u"For(i;3;1; -1)", u"End for"},
+       {{0, u"i:=3", 1, 1},
+        {3, u"(i<=1)", 2, 5},
+        {12, u"", 3, 3},
+        {0, u"i:=i+( -1)", 4, 4},
+        {4, u"", 1, 1}}},
+      {"Case of without Else",
+       {u"Case of", u":(a=1)", u"b:=1", u"End Case"},
+       {{7, u"", 1, 2}, {12, u"", 2, 2}, {11, u"(a=1)", 3, 6}, {12, u"", 4, 4}, {0, u"b:=1", 5, 5},
+        {8, u"", 6, 6}}},
+      {"closing lines with nothing open are ordinary",
+       {u"End if", u"Else", u"Until(x)"},
+       {{2, u"", 1, 1}, {12, u"", 2, 2}, {9, u"", 3, 3}, {6, u"(x)", 4, 4}}},
+      {"While without End runs to the end of the table",
+       {u"While(a<3)", u"a:=a+1"},
+       {{3, u"(a<3)", 1, 3}, {0, u"a:=a+1", 2, 2}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Compile(c.method), c.rows) << c.name;
+}
+
+TEST_F(Compiling, NestedStructuresCompileWhereTheyStand) {
+  EXPECT_EQ(Compile({u"While(a<3)", u"If(a=1)", u"Repeat", u"b:=b+1", u"Until(b>2)", u"End if",
+                     u"a:=a+1", u"End While"}),
+            (Rows{
+                {3, u"(a<3)", 1, 9},
+                {1, u"(a=1)", 2, 6},
+                {5, u"", 3, 3},
+                {0, u"b:=b+1", 4, 4},
+                {6, u"(b>2)", 5, 2},
+                {2, u"", 6, 6},
+                {0, u"a:=a+1", 7, 7},
+                {12, u"", 8, 8},
+                {4, u"", 0, 0},
+            }));
+}
+
+TEST_F(Compiling, NullTablesAreRefused) {
+  EXPECT_EQ(ParseCommand(nullptr, 4), 4);
+  EXPECT_EQ(Parse_If(nullptr, 4), 5);
+  EXPECT_EQ(Parse_For(nullptr, 4), 5);
+  ParseCodeLines(nullptr);
+  EXPECT_EQ(ExecuteMethod(nullptr), eTQ_OK);
+}
+
+}  // namespace

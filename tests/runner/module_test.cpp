@@ -1,0 +1,228 @@
+// Tovik end to end through the host simulator: the handshake, the seal commands, runs of sealed
+// and unsealed texts with locals, parameters and every control structure, the statements that
+// reach the host, failed conditions, and nothing left behind at teardown.
+#include "TovikOnHost.h"
+#include "VariableModel.h"
+
+namespace {
+
+using hostsim::ComparisonMode;
+
+std::u16string Lines(std::initializer_list<const char16_t*> lines) {
+  std::u16string text;
+  for (const char16_t* line : lines) text += std::u16string(line) + u"\r";
+  return text;
+}
+
+bool Defined(hostsim::Host& host, const std::u16string& name) {
+  return host.FindModel<hostsim::VariableModel>()->store().Find(hostsim::Scope::Process, name) !=
+         nullptr;
+}
+
+using Tovik = TovikOnHost;
+
+TEST_F(Tovik, AnswersVersion5120AndIgnoresOtherSelectors) {
+  EXPECT_EQ(module->answeredVersion(), 5120);
+  for (int selector : {0, 5, -3}) {
+    hostsim::RoutineCall call(host);
+    call.AddText(u"vA:=1");
+    call.PresetSlot(0x5A5A);
+    module->Call(selector, call);
+    EXPECT_EQ(call.Slot(), 0x5A5A) << selector << " runs nothing and writes no result";
+  }
+  EXPECT_TRUE(statements.empty());
+}
+
+TEST_F(Tovik, SealingAndRemovingTheSeal) {
+  const std::u16string body = u"vA:=1\rvB:=\"h\u00e9\u8000\"";
+  const std::u16string sealed = Seal(body);
+  ASSERT_EQ(sealed.size(), body.size() + 8);
+  EXPECT_EQ(sealed.substr(0, body.size()), body);
+
+  std::u16string text;
+  EXPECT_EQ(Command(2, sealed, &text), 0);
+  EXPECT_EQ(text, body);
+
+  // Sealed twice, removed once: the first seal stays, and the text verifies again.
+  const std::u16string twice = Seal(sealed);
+  EXPECT_EQ(Command(2, twice, &text), 0);
+  EXPECT_EQ(text, sealed);
+
+  // One unit of the body changed: wrong seal, text unchanged.
+  std::u16string changed = sealed;
+  changed[1] = u'C';
+  EXPECT_EQ(Command(2, changed, &text), 2);
+  EXPECT_EQ(text, changed);
+
+  // An empty text gets exactly its seal; 8 units alone are too short to check.
+  const std::u16string empty = Seal(u"");
+  EXPECT_EQ(empty.size(), 8u);
+  EXPECT_EQ(Command(2, empty, &text), 0);
+  EXPECT_EQ(text, empty);
+}
+
+TEST_F(Tovik, SealingWithoutATextAnswers3) {
+  hostsim::RoutineCall call(host);
+  call.AddRaw(nullptr);
+  call.ExpectResult(hostsim::ResultType::Long);
+  module->Call(1, call);
+  EXPECT_EQ(call.Slot(), 3);
+}
+
+TEST_F(Tovik, AWrongSealRunsNothing) {
+  std::u16string sealed = Seal(u"vRan:=1");
+  sealed.back() = sealed.back() == u'0' ? u'1' : u'0';
+  std::u16string text;
+  EXPECT_EQ(Run(3, sealed, 0, {}, &text), 2);
+  EXPECT_EQ(text, sealed);
+  EXPECT_TRUE(statements.empty());
+  EXPECT_FALSE(Defined(host, u"tt_TQ_Text_Var")) << "nothing declared either";
+  EXPECT_FALSE(Defined(host, u"vRan"));
+}
+
+TEST_F(Tovik, DeclarationsAreSentOnlyWhenAsked) {
+  const std::u16string method = Lines({u"C_TEXT($1)", u"vOut:=$1"});
+  // The first run declares even when the flag says not to: nothing stands yet.
+  EXPECT_EQ(Run(4, method, 1, {u"a"}), 0);
+  ASSERT_EQ(statements.size(), 315u + 2u);
+  EXPECT_EQ(statements[0], u"ARRAY LONGINT(sxl_TQ_LongLocals;0)");
+  EXPECT_EQ(statements[5], u"ARRAY PICTURE(si_TQ_PictLocals;0)");
+  EXPECT_EQ(statements[6], u"C_LONGINT(xl_TQ_BlobCount)");
+  EXPECT_EQ(statements[9], u"C_BLOB(ob_TQ_Variable_1)");
+  EXPECT_EQ(statements[10], u"C_TIME(h_TQ_Variable_1)");
+  EXPECT_EQ(statements[308], u"C_POINTER(p_TQ_Variable_100)");
+  EXPECT_EQ(statements[309], u"C_TEXT(tt_TQ_Text_Var)");
+  EXPECT_EQ(statements[310], u"C_TEXT(TQHTML)");
+  EXPECT_EQ(statements[314], u"ARRAY LONGINT(sxl_TQ_MethodFalse;0)");
+  EXPECT_EQ(statements[315], u"stt_TQ_TextLocals{1}:=tt_TQ_Text_Var");
+  EXPECT_EQ(statements[316], u"vOut:=stt_TQ_TextLocals{1}");
+  EXPECT_EQ(Value(u"vOut"), u"a");
+
+  ForgetCalls();  // declarations stand: the arrays keep growing
+  EXPECT_EQ(Run(4, method, 1, {u"b"}), 0);
+  EXPECT_EQ(statements, (std::vector<std::u16string>{u"stt_TQ_TextLocals{2}:=tt_TQ_Text_Var",
+                                                     u"vOut:=stt_TQ_TextLocals{2}"}));
+  EXPECT_EQ(Value(u"vOut"), u"b");
+
+  ForgetCalls();  // flag 0: declared again, the arrays start empty
+  EXPECT_EQ(Run(4, method, 0, {u"c"}), 0);
+  EXPECT_EQ(statements.size(), 317u);
+  EXPECT_EQ(Value(u"Size of array(stt_TQ_TextLocals)"), u"1");
+  EXPECT_EQ(Value(u"vOut"), u"c");
+}
+
+TEST_F(Tovik, ParametersReachTheDeclaredLocals) {
+  std::vector<std::u16string> parameters;
+  for (int k = 1; k <= 15; ++k) parameters.push_back(u"p" + std::u16string(1, u'a' + k - 1));
+  EXPECT_EQ(Run(4,
+                Lines({u"C_TEXT($1;$2;$3;$4;$5;$6;$7;$8)",
+                       u"C_TEXT($9;$10;$11;$12;$13;$14;$15)",
+                       u"vAll:=$1+$2+$3+$4+$5+$6+$7+$8+$9+$10+$11+$12+$13+$14+$15"}),
+                0, parameters),
+            0);
+  EXPECT_EQ(Value(u"vAll"), u"papbpcpdpepfpgphpipjpkplpmpnpo");
+
+  ForgetCalls();  // only $1 and $10 declared: parameters 3 and 12, nothing else assigned
+  EXPECT_EQ(Run(4, Lines({u"C_TEXT($1;$10)", u"vTwo:=$1+\"/\"+$10"}), 1, parameters), 0);
+  EXPECT_EQ(Value(u"vTwo"), u"pa/pj");
+  EXPECT_EQ(statements.size(), 3u);
+}
+
+TEST_F(Tovik, AForLoopSendsWhatItsTableSays) {
+  EXPECT_EQ(Run(4, u"vWarm:=1", 0), 0);
+  ForgetCalls();
+  EXPECT_EQ(Run(4, Lines({u"C_LONGINT($i)", u"For($i;1;3)", u"End for"}), 1), 0);
+  const std::u16string i = u"sxl_TQ_LongLocals{1}";
+  const std::u16string step = i + u":=" + i + u"+(1)";
+  EXPECT_EQ(statements, (std::vector<std::u16string>{i + u":=1", u"", step, u"", u"", step, u"",
+                                                     u"", step, u""}));
+  EXPECT_EQ(conditions, std::vector<std::u16string>(4, u"(" + i + u"<=3)"));
+  EXPECT_EQ(Value(i), u"4");
+}
+
+TEST_F(Tovik, AConditionWithoutABooleanStopsTheRun) {
+  const struct {
+    const char16_t* condition;
+  } cases[] = {{u"If(1+1)"}, {u"If(vNoSuchVariable=1)"}, {u"While(\"text\")"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(4, Lines({u"vBefore:=1", c.condition, u"vInside:=1", u"End if", u"vAfter:=1"}),
+                  1),
+              4)
+        << std::string(c.condition, c.condition + 6);
+    EXPECT_TRUE(Defined(host, u"vBefore"));
+    EXPECT_FALSE(Defined(host, u"vInside"));
+    EXPECT_FALSE(Defined(host, u"vAfter"));
+  }
+}
+
+TEST_F(Tovik, InitialisingWithMinus200AloneStillMakesTheRunnersData) {
+  host.UnloadAll();
+  host.journal().Clear();
+  hostsim::LoadOptions options;
+  options.initSelector = -200;
+  Load(options);
+  EXPECT_EQ(module->answeredVersion(), 5120);
+  EXPECT_EQ(host.journal().Count(-434), 2u) << "a new handle, locked";
+  EXPECT_EQ(Run(4, u"vRan:=1", 0), 0);
+  EXPECT_EQ(Value(u"vRan"), u"1");
+}  // teardown: the data handle is freed on -2
+
+class TovikStructures : public TovikOnHost,
+                        public ::testing::WithParamInterface<ComparisonMode> {};
+
+TEST_P(TovikStructures, SealedAndRawRunsGiveTheMethodsResults) {
+  SetComparison(GetParam());
+  const std::u16string method = Lines({
+      u"C_LONGINT($i;$n;$k)", u"C_TEXT($s;$1)", u"  `  locals, loops and branches",
+      u"$n:=0",
+      u"For($i;1;3)", u"  If ($i=2)", u"    $n:=$n+10", u"  Else", u"    $n:=$n+1", u"  End if",
+      u"End for",
+      u"vFor:=$n", u"vAfter:=$i",
+      u"$s:=$1",
+      u"For($i;3;1;-1)", u"  $s:=$s+String($i)  // counting down", u"End for",
+      u"vDown:=$s",
+      u"vZero:=0", u"For($i;5;1)", u"  vZero:=vZero+1", u"End for", u"vZeroI:=$i",
+      u"$k:=0", u"While($k<4)", u"  $k:=$k+1", u"End While", u"vWhile:=$k",
+      u"Repeat", u"  $k:=$k-1", u"Until($k=0)", u"vRepeat:=$k",
+      u"vOnce:=0", u"Repeat", u"  vOnce:=vOnce+1", u"Until(True)",
+      u"Case of", u"  :($n=1)", u"    vCase:=\"one\"", u"  : ($n=12)", u"    vCase:=\"twelve\"",
+      u"  :($n>10)", u"    vCase:=\"more\"", u"  Else", u"    vCase:=\"else\"", u"End Case",
+      u"Case of", u"  :($n=0)", u"    vCase2:=\"zero\"", u"  Else", u"    vCase2:=\"none\"",
+      u"End Case",
+      u"vCase3:=\"untouched\"", u"Case of", u"  :($n=0)", u"    vCase3:=\"zero\"", u"End Case",
+  });
+  const struct {
+    const char16_t* variable;
+    const char16_t* value;
+  } expected[] = {
+      {u"vFor", u"12"},   {u"vAfter", u"4"},     {u"vDown", u">321"},  {u"vZero", u"0"},
+      {u"vZeroI", u"5"},  {u"vWhile", u"4"},     {u"vRepeat", u"0"},   {u"vOnce", u"1"},
+      {u"vCase", u"twelve"}, {u"vCase2", u"none"}, {u"vCase3", u"untouched"},
+  };
+  EXPECT_EQ(Run(3, Seal(method), 0, {u">"}), 0);
+  for (const auto& e : expected) EXPECT_EQ(Value(e.variable), e.value) << Narrow(e.variable);
+
+  language().Execute(u"vFor:=0");
+  language().Execute(u"vCase:=\"\"");
+  std::u16string text;
+  EXPECT_EQ(Run(4, u"  " + method, 1, {u">"}, &text), 0);
+  for (const auto& e : expected) EXPECT_EQ(Value(e.variable), e.value) << Narrow(e.variable);
+  EXPECT_EQ(Value(u"Size of array(sxl_TQ_LongLocals)"), u"6") << "two runs, three locals each";
+}
+
+TEST_P(TovikStructures, LineFeedsOfARawTextBecomeCarriageReturns) {
+  SetComparison(GetParam());
+  std::u16string text;
+  EXPECT_EQ(Run(4, u"vA:=1\r\nvB:=2\n", 0, {}, &text), 0);
+  EXPECT_EQ(text, u"vA:=1\r\rvB:=2\r");
+  EXPECT_EQ(Value(u"vA+vB"), u"3");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, TovikStructures, ::testing::ValuesIn(std::vector<ComparisonMode>{
+                             ComparisonMode::Exact, ComparisonMode::IgnoreCaseAndAccents}),
+                         [](const auto& info) {
+                           return info.param == ComparisonMode::Exact ? "Exact"
+                                                                      : "IgnoreCaseAndAccents";
+                         });
+
+}  // namespace
