@@ -214,7 +214,14 @@ void RWTFPrintText::SplitWord(RWPageComposer* composer, int32_t n, int32_t keep)
   w->length = keep;
   w->visibleLength = keep;
   w->lineBreak = 0;
-  w->Measure(composer, mText);
+  if (w->lastPrefixLength == keep && w->visibleLength > 0) {
+    // Same style, same font metrics: only the width changes, and the search measured it.
+    w->width = composer->IsScreen() ? std::ceil(w->lastPrefixWidth) : w->lastPrefixWidth;
+    w->widthEstimated = 0;
+  } else {
+    w->Measure(composer, mText);
+  }
+  w->lastPrefixLength = -1;
   // The rest is measured again only when it might fit a line; otherwise it is cut again anyway
   // and its width only needs to say that it is too wide.
   const double estimate = std::max(0.0, fullWidth - w->width);

@@ -54,6 +54,10 @@ class TFWord {
   // Set when width was derived from a longer word's measured width instead of measured (the rest
   // of a split word that is certain to be split again); BreakLines measures it before it keeps it.
   uint8_t widthEstimated = 0;
+  // The last prefix measured by FitFromEnd (its length, -1 for none, and width): the part a split
+  // keeps was measured there already.
+  int32_t lastPrefixLength = -1;
+  double lastPrefixWidth = 0;
 };
 
 struct TFLine {

@@ -15,6 +15,19 @@ uint32_t HighlightColour() {
   return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 
+namespace {
+
+bool SameResolvedFont(const RWStyle* a, const RWStyle* b) {
+  if (a->GetQDStyle() != b->GetQDStyle() || a->GetSize() != b->GetSize()) return false;
+  const char16_t* x = a->GetFont();
+  const char16_t* y = b->GetFont();
+  if (x == nullptr || y == nullptr) return x == y;
+  while (*x && *x == *y) ++x, ++y;
+  return *x == *y;
+}
+
+}  // namespace
+
 bool RWWinGDIPlusPageComposer::StyleFontLess::operator()(const RWStyle* a, const RWStyle* b) const {
   return RWStyle::FontLess(a, b);
 }
@@ -168,8 +181,15 @@ void RWWinGDIPlusPageComposer::MultiplyTransform(const float m[6]) {
 
 GpFont* RWWinGDIPlusPageComposer::GetStyleFont(const RWStyle* style, FontRecord& out) {
   if (style == nullptr) return out.font = nullptr;
+  // Runs of one style come one after the other: a style that resolves to exactly the font of the
+  // last entry found skips the ordered lookup (whose name comparison follows the user's locale).
+  if (mLastFont != mFonts.end() && SameResolvedFont(style, mLastFont->first)) {
+    out = mLastFont->second;
+    return out.font;
+  }
   auto it = mFonts.find(style);
   if (it != mFonts.end()) {
+    mLastFont = it;
     out = it->second;
     return out.font;
   }
@@ -207,7 +227,7 @@ GpFont* RWWinGDIPlusPageComposer::GetStyleFont(const RWStyle* style, FontRecord&
     record.descent = descent * scale;
     record.leading = spacing * scale - record.ascent - record.descent;
   }
-  mFonts.emplace(key, record);
+  mLastFont = mFonts.emplace(key, record).first;
   out = record;
   return out.font;
 }
@@ -219,10 +239,12 @@ void RWWinGDIPlusPageComposer::ReleaseStyleFont(const RWStyle* style) {
       if (entry.second.font) GdipDeleteFont(entry.second.font);
     }
     mFonts.clear();
+    mLastFont = mFonts.end();
     return;
   }
   auto it = mFonts.find(style);
   if (it == mFonts.end()) return;
+  if (it == mLastFont) mLastFont = mFonts.end();
   const RWStyle* key = it->first;
   if (it->second.font) GdipDeleteFont(it->second.font);
   mFonts.erase(it);

@@ -105,7 +105,9 @@ class RWWinGDIPlusPageComposer : public RWWinPageComposer {
   GpGraphics* mGraphics = nullptr;
   GpStatus mLastStatus = Ok;
   bool mDCFromGraphics = false;
-  std::map<const RWStyle*, FontRecord, StyleFontLess> mFonts;  // keys are owned resolved copies
+  using FontCache = std::map<const RWStyle*, FontRecord, StyleFontLess>;
+  FontCache mFonts;  // keys are owned resolved copies
+  FontCache::iterator mLastFont = mFonts.end();
   GpStringFormat* mMeasureFormat = nullptr;
 };
 

@@ -106,13 +106,22 @@ double TFWord::Measure(RWPageComposer* composer, const char16_t* text) {
 }
 
 int32_t TFWord::FitFromEnd(RWPageComposer* composer, const char16_t* text, double maxWidth) {
+  lastPrefixLength = -1;
   if (visibleLength <= 0 || !(width > maxWidth)) return 0;
   const double average = width / visibleLength;
   const int32_t guess = average > 0 ? static_cast<int32_t>(std::min<double>(maxWidth / average, visibleLength)) : 1;
   // Prefixes of 1 to visibleLength - 1 characters; 0 characters when not even one fits.
+  int32_t lastLength = -1;
+  double lastWidth = 0;
   const int32_t n = LargestFitting(0, visibleLength - 1, guess, [&](int32_t k) {
-    return k == 0 || !(PrefixWidth(composer, text, k) > maxWidth);
+    if (k == 0) return true;
+    const double w = PrefixWidth(composer, text, k);
+    if (!(w > maxWidth)) lastLength = k, lastWidth = w;
+    return !(w > maxWidth);
   });
+  // Keep the width of the prefix that fits: a split word takes it as its own.
+  lastPrefixLength = n == lastLength ? n : -1;
+  lastPrefixWidth = lastWidth;
   return visibleLength - n;
 }
 
