@@ -21,6 +21,11 @@ class RWArray {
 
   // Takes ownership of item.
   void Append(T* item) { mItems.push_back(item); }
+  // Takes ownership of item and puts it at index (at the end when index is past it).
+  void Insert(size_t index, T* item) {
+    if (index > mItems.size()) index = mItems.size();
+    mItems.insert(mItems.begin() + static_cast<std::ptrdiff_t>(index), item);
+  }
   // Gives up ownership of the element at index and removes it; null outside the array.
   T* Detach(size_t index) {
     if (index >= mItems.size()) return nullptr;

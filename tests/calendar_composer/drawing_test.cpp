@@ -1,0 +1,207 @@
+// Drawing laid-out texts on a composer with made-up metrics: paging, vertical alignment, the three
+// ellipsis modes, rotation, and the base composer's text boxes.
+#include <gtest/gtest.h>
+
+#include "fake_composer.h"
+
+namespace composertest {
+namespace {
+
+struct Drawn {
+  std::string text;
+  float x;
+  float y;
+};
+
+std::vector<Drawn> Strings(const FakeComposer& c) {
+  std::vector<Drawn> out;
+  for (const DrawnString& d : c.drawn) out.push_back({A(d.text), d.x, d.y});
+  return out;
+}
+
+bool operator==(const Drawn& a, const Drawn& b) { return a.text == b.text && a.x == b.x && a.y == b.y; }
+std::ostream& operator<<(std::ostream& os, const Drawn& d) { return os << d.text << "@" << d.x << "," << d.y; }
+
+TEST(TextDrawing, EllipsisModesTable) {
+  // "aaaa bbbb cccc" is 70 wide in a box 42 wide; the ellipsis is 5 wide; baselines at 8.
+  struct Case {
+    const char* name;
+    int32_t align;
+    int mode;
+    std::vector<Drawn> drawn;
+  } cases[] = {
+      {"end: whole leading words, a cut word, the ellipsis flush right", 1, 1,
+       {{"aaaa", 0, 8}, {" ", 20, 8}, {"bb", 25, 8}, {"~", 37, 8}}},
+      {"default alignment cuts at the end too", 0, 2, {{"aaaa", 0, 8}, {" ", 20, 8}, {"bb", 25, 8}, {"~", 37, 8}}},
+      {"start: the ellipsis at the left, the end in its place", 3, 2,
+       {{"~", 0, 8}, {"bb", 7, 8}, {" ", 17, 8}, {"cccc", 22, 8}}},
+      {"right-aligned in mode 1 is cut in the middle", 3, 1, {{"aaa", 0, 8}, {"~", 18.5, 8}, {"ccc", 27, 8}}},
+      {"middle: the start, a centred ellipsis, the end", 2, 1, {{"aaa", 0, 8}, {"~", 18.5, 8}, {"ccc", 27, 8}}},
+      {"no ellipsis: drawn up to the first word crossing the edge", 1, 0,
+       {{"aaaa", 0, 8}, {" ", 20, 8}, {"bbbb", 25, 8}}},
+  };
+  for (const Case& c : cases) {
+    FakeComposer composer;
+    TestStyle style;
+    style.SetLong("halg", c.align);
+    composer.DrawTextBox(u"aaaa bbbb cccc", &style.style, RWRect{0, 0, 20, 42}, false, false, false, c.mode, nullptr);
+    EXPECT_EQ(Strings(composer), c.drawn) << c.name;
+  }
+}
+
+TEST(TextDrawing, PagingAcrossBoxes) {
+  FakeComposer composer;
+  TestStyle style;
+  RWTFPrintText text(&style.style);
+  RWRect box{0, 0, 100, 100};
+  text.Layout(&composer, u"aa\rbb\rcc", box, true, false);
+  RWRect page1{0, 0, 10, 100};
+  EXPECT_EQ(text.Draw(&composer, page1, true, true, 0), 1);
+  RWRect page2{100, 0, 110, 100};
+  EXPECT_EQ(text.Draw(&composer, page2, true, true, 0), 2);
+  EXPECT_EQ(Strings(composer), (std::vector<Drawn>{{"aa", 0, 8}, {"bb", 0, 108}}));
+  EXPECT_FLOAT_EQ(text.consumedHeight, 20);
+  // Measuring now describes what is left: one line.
+  RWRect rest{0, 0, 0, 0};
+  text.Draw(&composer, rest, false, false, 0);
+  EXPECT_DOUBLE_EQ(rest.bottom, 10);
+  text.ResetDrawing();
+  RWRect whole{0, 0, 0, 0};
+  text.Draw(&composer, whole, false, false, 0);
+  EXPECT_DOUBLE_EQ(whole.bottom, 30);
+  EXPECT_DOUBLE_EQ(whole.right, 100);
+}
+
+TEST(TextDrawing, PartialLines) {
+  struct Case {
+    double height;
+    bool stop;
+    int next;
+    size_t drawn;
+  } cases[] = {{30, true, 3, 3}, {30.0005, true, 3, 3}, {29, true, 2, 2}, {29, false, 3, 3}, {5, true, 0, 0},
+               {5, false, 1, 1}};
+  for (const Case& c : cases) {
+    FakeComposer composer;
+    TestStyle style;
+    RWTFPrintText text(&style.style);
+    RWRect box{0, 0, 100, 100};
+    text.Layout(&composer, u"aa\rbb\rcc", box, true, false);
+    RWRect page{0, 0, c.height, 100};
+    EXPECT_EQ(text.Draw(&composer, page, c.stop, true, 0), c.next) << c.height << c.stop;
+    EXPECT_EQ(composer.drawn.size(), c.drawn) << c.height << c.stop;
+    EXPECT_EQ(composer.depth, 0u);  // the clip was popped
+    ASSERT_EQ(composer.clips.size(), 1u);
+    EXPECT_DOUBLE_EQ(composer.clips[0].bottom, c.height);
+  }
+}
+
+TEST(TextDrawing, VerticalAlignmentOnlyWhenTheWholeTextFits) {
+  struct Case {
+    int32_t valign;
+    double height;
+    float baseline;
+  } cases[] = {{0, 50, 8}, {1, 50, 8}, {2, 50, 28}, {3, 50, 48}, {3, 5, 8}, {2, 5, 8}};
+  for (const Case& c : cases) {
+    FakeComposer composer;
+    TestStyle style;
+    style.SetLong("valg", c.valign);
+    composer.DrawTextBox(u"aa", &style.style, RWRect{0, 0, c.height, 100}, true, false, false, 0, nullptr);
+    ASSERT_EQ(composer.drawn.size(), 1u);
+    EXPECT_FLOAT_EQ(composer.drawn[0].y, c.baseline) << c.valign << " " << c.height;
+  }
+}
+
+TEST(TextDrawing, ResumedDrawingIgnoresVerticalAlignment) {
+  FakeComposer composer;
+  TestStyle style;
+  style.SetLong("valg", 3);
+  RWTFPrintText* cache = nullptr;
+  composer.DrawTextBox(u"aa\rbb", &style.style, RWRect{0, 0, 10, 100}, true, false, true, 0, &cache);
+  composer.DrawTextBox(nullptr, &style.style, RWRect{0, 0, 50, 100}, true, false, true, 0, &cache);
+  EXPECT_EQ(Strings(composer), (std::vector<Drawn>{{"aa", 0, 8}, {"bb", 0, 8}}));
+  delete cache;
+}
+
+TEST(TextDrawing, RotatedTextDrawsInTheInnerBoxAndMeasuresTurned) {
+  FakeComposer composer;
+  TestStyle style;
+  style.SetReal("rotd", 90);
+  RWTFPrintText text(&style.style);
+  RWRect layout{0, 0, 40, 100};
+  text.Layout(&composer, u"aaaa bbbb cccc", layout, true, false);
+  RWRect box{0, 0, 40, 100};
+  text.Draw(&composer, box, false, true, 0);
+  ASSERT_EQ(composer.transforms.size(), 1u);
+  ASSERT_EQ(composer.drawn.size(), 3u);
+  EXPECT_FLOAT_EQ(composer.drawn[0].x, 30);  // the inner box is 40 wide, centred
+  EXPECT_FLOAT_EQ(composer.drawn[0].y, -30 + 8);
+  EXPECT_DOUBLE_EQ(box.left, 0);
+  EXPECT_DOUBLE_EQ(box.top, 0);
+  EXPECT_DOUBLE_EQ(box.right, 100);  // the inner box turned back: 100 wide, 40 high
+  EXPECT_DOUBLE_EQ(box.bottom, 40);
+
+  text.ResetDrawing();
+  RWRect measured{5, 5, 45, 105};
+  text.Draw(&composer, measured, false, false, 0);
+  EXPECT_EQ(composer.transforms.size(), 1u);  // measuring applies no transform
+  EXPECT_DOUBLE_EQ(measured.top, 5);
+  EXPECT_DOUBLE_EQ(measured.left, 5);
+  EXPECT_DOUBLE_EQ(measured.right - measured.left, 30);
+  EXPECT_DOUBLE_EQ(measured.bottom - measured.top, 40);
+}
+
+TEST(TextBoxes, BackgroundAndEmptyTexts) {
+  FakeComposer composer;
+  TestStyle transparent;
+  composer.DrawTextBox(u"aa", &transparent.style, RWRect{0, 0, 10, 10}, true, false, false, 0, nullptr);
+  EXPECT_TRUE(composer.fills.empty());
+  EXPECT_EQ(composer.drawn.size(), 1u);
+
+  TestStyle opaque;
+  opaque.SetLong("bclr", static_cast<int32_t>(0xFF102030u));
+  composer.DrawTextBox(u"", &opaque.style, RWRect{1, 2, 3, 4}, true, false, false, 0, nullptr);
+  ASSERT_EQ(composer.fills.size(), 1u);
+  EXPECT_EQ(composer.fills[0].colour, 0xFF102030u);
+  EXPECT_EQ(composer.drawn.size(), 1u);
+
+  RWRect box{5, 6, 50, 60};
+  EXPECT_EQ(composer.MeasureTextBox(u"", &opaque.style, box, true, false, false, nullptr), 0);
+  EXPECT_DOUBLE_EQ(box.bottom, 5);
+  EXPECT_DOUBLE_EQ(box.right, 6);
+}
+
+TEST(TextBoxes, CachedTextIsDrawnAsLaidOut) {
+  FakeComposer composer;
+  TestStyle style;
+  RWTFPrintText* cache = nullptr;
+  composer.DrawTextBox(u"aa", &style.style, RWRect{0, 0, 20, 100}, true, false, false, 0, &cache);
+  ASSERT_NE(cache, nullptr);
+  cache->ResetDrawing();
+  composer.DrawTextBox(u"zz", &style.style, RWRect{0, 0, 20, 100}, true, false, false, 0, &cache);
+  EXPECT_EQ(Strings(composer), (std::vector<Drawn>{{"aa", 0, 8}, {"aa", 0, 8}}));
+  // Without ResetDrawing the cached text has nothing left to draw.
+  composer.DrawTextBox(u"zz", &style.style, RWRect{0, 0, 20, 100}, true, false, false, 0, &cache);
+  EXPECT_EQ(composer.drawn.size(), 2u);
+  delete cache;
+}
+
+TEST(TextBoxes, MeasureMatchesLayoutExtent) {
+  FakeComposer composer;
+  TestStyle style;
+  RWRect plain{3, 4, 100, 34};
+  const double width = composer.MeasureTextBox(u"aaa bbb ccc", &style.style, plain, true, false, false, nullptr);
+  EXPECT_DOUBLE_EQ(width, 15);
+  EXPECT_DOUBLE_EQ(plain.bottom, 3 + 30);
+
+  RWTFPrintText* cache = nullptr;
+  RWRect first{3, 4, 100, 34};
+  composer.MeasureTextBox(u"aaa bbb ccc", &style.style, first, true, false, false, &cache);
+  RWRect again{3, 4, 100, 34};
+  composer.MeasureTextBox(u"aaa bbb ccc", &style.style, again, true, false, false, &cache);
+  EXPECT_DOUBLE_EQ(again.bottom, plain.bottom);
+  EXPECT_DOUBLE_EQ(again.right - again.left, 30);  // a cached text measures at its layout width
+  delete cache;
+}
+
+}  // namespace
+}  // namespace composertest
