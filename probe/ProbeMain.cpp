@@ -93,6 +93,9 @@ void PluginMain(int32_t selector, PluginBlock* block) {
     case kProbeRunDialog:
       ProbeRunDialog(block);
       break;
+    case kProbeDialogArrays:
+      ProbeDialogArrays(block);
+      break;
     case kProbeEnvironment:
       ProbeEnvironment(block);
       break;

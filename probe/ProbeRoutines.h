@@ -21,6 +21,7 @@ enum ProbeRoutine {
   kProbeLastDropValue = 22,  // result: the dragged value of the last drop
   // Host dialogs (ProbeDialogs.cpp).
   kProbeRunDialog = 30,      // see ProbeDialogs.cpp
+  kProbeDialogArrays = 31,   // see ProbeDialogs.cpp
   // Environment: result PA_GetTKVersion; longint parameter 1 receives the flags below and text
   // parameter 2 the folder of kind 1.
   kProbeEnvironment = 40,
@@ -45,6 +46,7 @@ void ProbeAreaEvent(PluginBlock* block);
 void ProbeLastDropText(PluginBlock* block);
 void ProbeLastDropValue(PluginBlock* block);
 void ProbeRunDialog(PluginBlock* block);
+void ProbeDialogArrays(PluginBlock* block);
 void ProbeEnvironment(PluginBlock* block);
 
 constexpr int kProbeBlobBuffer = 16;

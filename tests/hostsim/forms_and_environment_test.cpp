@@ -135,3 +135,18 @@ TEST(Environment, AnswersATestSetsReachTheModule) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormsFixture, ArraysAndWholeRecordsRoundTrip) {
+  forms.DefineForm(u"Arrays", {});
+  forms.ScriptNextDialog({hostsim::ScriptStep::Validate()});
+  hostsim::RoutineCall call(host);
+  call.AddText(u"Arrays");
+  call.ExpectResult(hostsim::ResultType::Text);
+  probe.Call(kProbeDialogArrays, call);
+  EXPECT_EQ(call.ResultText(), u"10,20,30|1.5,2.5,3.5|a,b,c|ta,tb,tc|77|given");
+  EXPECT_TRUE(host.Report().Clean()) << host.Report().Text();
+}
+
+}  // namespace
