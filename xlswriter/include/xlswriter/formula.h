@@ -40,8 +40,8 @@ class function_node_t final : public expression_node_t {
   std::vector<expression_node_t*> m_args;
 };
 
-// A reference to the row and column of a cell. Cells never move, so the position is taken when
-// the node is made: the node stays valid when the cell is later replaced or destroyed.
+// A reference to the row and column of a cell. A cell never moves, so its position is taken
+// when the node is made; the node stays sound when the cell is later replaced or destroyed.
 class cellref_node_t final : public expression_node_t {
  public:
   cellref_node_t(const cell_t& cell, cell_addr_mode_t mode, cell_op_class_t op_class);
@@ -49,14 +49,13 @@ class cellref_node_t final : public expression_node_t {
   void AppendTokens(std::vector<uint8_t>& out) const override;
 
  private:
-  uint32_t m_row;
-  uint32_t m_col;
+  uint16_t m_row;
+  uint16_t m_col;
   uint16_t m_mode;
   uint16_t m_class;
 };
 
-// A rectangle from the first cell's row and column to the last cell's (positions taken when
-// the node is made, as for a cell reference).
+// A rectangle from the first cell's row and column to the last cell's.
 class area_node_t final : public expression_node_t {
  public:
   area_node_t(const cell_t& first, const cell_t& last, cell_addr_mode_t mode,
@@ -65,8 +64,7 @@ class area_node_t final : public expression_node_t {
   void AppendTokens(std::vector<uint8_t>& out) const override;
 
  private:
-  uint32_t m_first_row, m_first_col;
-  uint32_t m_last_row, m_last_col;
+  uint16_t m_row1, m_col1, m_row2, m_col2;
   uint16_t m_mode;
   uint16_t m_class;
 };
