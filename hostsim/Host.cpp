@@ -13,9 +13,13 @@ Host::Host() {
   AddModel<MemoryModel>();
   AddModel<StringModel>();
   AddModel<PictureModel>();
+  InstallQuimbalHandles(*this);
 }
 
-Host::~Host() { UnloadAll(); }
+Host::~Host() {
+  UnloadAll();
+  RemoveQuimbalHandles(*this);
+}
 
 Module& Host::Load(const std::string& path, const LoadOptions& options) {
   void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

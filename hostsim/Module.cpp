@@ -73,7 +73,10 @@ void Module::Deinitialise() {
 }
 
 void Module::Send(int32_t selector, void* params, void* data, void* result) {
+  const int caller = host_.currentModule();
+  host_.SetCurrentModule(id_);
   entry_(selector, params, data, result);
+  host_.SetCurrentModule(caller);
 }
 
 void Module::Call(int32_t routine, RoutineCall& call) {
