@@ -13,10 +13,11 @@ namespace {
 
 constexpr int32_t kReadChunk = 32000;
 
-// The streams behind the references; a reference is never 0 or -1 and never reused.
+// The streams behind the references; a reference is never 0 or -1 and never reused. Streams
+// still open when the module goes stay open (the run-time keeps them in its list of files).
 std::map<int32_t, FILE*>& Streams() {
-  static auto* streams = new std::map<int32_t, FILE*>;
-  return *streams;
+  static std::map<int32_t, FILE*> streams;
+  return streams;
 }
 int32_t gNextReference = 1;
 

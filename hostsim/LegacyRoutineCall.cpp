@@ -38,7 +38,9 @@ void LegacyRoutineCall::Track(HostHandle handle) {
 }
 
 int LegacyRoutineCall::Add(Type type, const void* bytes, size_t size) {
-  const size_t room = std::max<size_t>(size, 8);
+  // Every place has room for the largest parameter (a 260-byte variable record), so a module that
+  // reads a parameter as another kind reads zeros rather than past the place.
+  const size_t room = std::max<size_t>(size, 264);
   auto place = std::make_unique<unsigned char[]>(room);
   std::memset(place.get(), 0, room);
   if (bytes != nullptr) std::memcpy(place.get(), bytes, size);

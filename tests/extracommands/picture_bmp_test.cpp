@@ -1,0 +1,136 @@
+// Routine 22: a host picture saved as an 8-bit BMP file, checked by an independent reader.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "VendrixFixture.h"
+
+namespace {
+
+using hostsim::LegacyRoutineCall;
+
+// A host picture of the older interface: int16 size, frame, drawing records, end, trailer.
+class Picture {
+ public:
+  Picture(int16_t top, int16_t left, int16_t bottom, int16_t right) {
+    Put<int16_t>(0);
+    for (int16_t v : {top, left, bottom, right}) Put(v);
+  }
+  Picture& Fill(int16_t top, int16_t left, int16_t bottom, int16_t right, uint8_t index) {
+    bytes_.push_back(kQbPictFillRect);
+    for (int16_t v : {top, left, bottom, right}) Put(v);
+    bytes_.push_back(index);
+    return *this;
+  }
+  Picture& Pixels(int16_t top, int16_t left, int16_t bottom, int16_t right,
+                  const std::vector<uint8_t>& indexes) {
+    bytes_.push_back(kQbPictPixels);
+    for (int16_t v : {top, left, bottom, right}) Put(v);
+    bytes_.insert(bytes_.end(), indexes.begin(), indexes.end());
+    return *this;
+  }
+  std::vector<unsigned char> Bytes() const {
+    std::vector<unsigned char> all = bytes_;
+    all.push_back(kQbPictEnd);
+    const int16_t size = static_cast<int16_t>(all.size());
+    std::memcpy(all.data(), &size, 2);
+    all.insert(all.end(), 6, 0);  // trailer
+    return all;
+  }
+
+ private:
+  template <typename T>
+  void Put(T value) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&value);
+    bytes_.insert(bytes_.end(), p, p + sizeof value);
+  }
+  std::vector<unsigned char> bytes_;
+};
+
+std::string Join(const std::vector<uint8_t>& values) {
+  std::string text;
+  for (uint8_t v : values) text += (text.empty() ? "" : ",") + std::to_string(v);
+  return text;
+}
+
+class PictureBMPTest : public VendrixTest {
+ protected:
+  int32_t Save(const std::vector<unsigned char>& picture, const std::string& path) {
+    LegacyRoutineCall call(host_);
+    if (picture.empty())
+      call.AddNullHandle();
+    else
+      call.AddHandle(picture);
+    call.AddString(path);
+    call.Run(*module_, 22);
+    return call.ResultLong();
+  }
+  std::string CheckWithPIL(const std::string& path, int width, int height,
+                           const std::vector<uint8_t>& pixels) {
+    const std::string command = std::string("/usr/bin/python3 ") + READ_BMP_SCRIPT + " '" + path +
+                                "' " + std::to_string(width) + " " + std::to_string(height) +
+                                " '" + Join(pixels) + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return "no python";
+    std::string out;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) out += line;
+    pclose(pipe);
+    return out;
+  }
+};
+
+TEST_F(PictureBMPTest, SizesPaletteAndPixelsReadBackWithPIL) {
+  const struct {
+    int16_t width, height;
+  } sizes[] = {{3, 2}, {4, 2}, {5, 3}, {1, 1}};
+  for (const auto& s : sizes) {
+    // Every pixel its own colour, frame not at the origin.
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < s.width * s.height; ++i) pixels.push_back(static_cast<uint8_t>(30 + 17 * i));
+    Picture picture(10, 20, static_cast<int16_t>(10 + s.height), static_cast<int16_t>(20 + s.width));
+    picture.Pixels(10, 20, static_cast<int16_t>(10 + s.height), static_cast<int16_t>(20 + s.width), pixels);
+    const std::string path = Path("p" + std::to_string(s.width) + ".bmp");
+    ASSERT_EQ(Save(picture.Bytes(), path), 0);
+    EXPECT_EQ(CheckWithPIL(path, s.width, s.height, pixels), "OK\n") << s.width << "x" << s.height;
+  }
+  // 3 x 2: stride 4, 1086 bytes, bottom row first in the file.
+  std::ifstream in(Path("p3.bmp"), std::ios::binary);
+  const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(raw.size(), 1086u);
+  EXPECT_EQ(static_cast<uint8_t>(raw[1078]), 30 + 17 * 3);  // first pixel of the bottom row
+  EXPECT_EQ(static_cast<uint8_t>(raw[1082]), 30);           // first pixel of the top row
+}
+
+TEST_F(PictureBMPTest, FilledRectanglesOnWhite) {
+  Picture picture(0, 0, 3, 4);
+  picture.Fill(1, 1, 3, 3, 35);  // red block, bottom middle
+  const std::string path = Path("fill.bmp");
+  ASSERT_EQ(Save(picture.Bytes(), path), 0);
+  EXPECT_EQ(CheckWithPIL(path, 4, 3, {0, 0, 0, 0, 0, 35, 35, 0, 0, 35, 35, 0}), "OK\n");
+}
+
+TEST_F(PictureBMPTest, ReplacesAnExistingFile) {
+  { std::ofstream(Path("old.bmp")) << "old contents"; }
+  ASSERT_EQ(Save(Picture(0, 0, 2, 2).Bytes(), Path("old.bmp")), 0);
+  EXPECT_EQ(CheckWithPIL(Path("old.bmp"), 2, 2, {0, 0, 0, 0}), "OK\n");
+  EXPECT_FALSE(std::ifstream(Path("old.bmp.~tmp")).good());
+}
+
+TEST_F(PictureBMPTest, FailuresAnswerTheirStatusAndKeepWhatWasThere) {
+  { std::ofstream(Path("keep.bmp")) << "keep"; }
+  EXPECT_EQ(Save({}, Path("none.bmp")), -1);  // no picture
+  EXPECT_FALSE(std::ifstream(Path("none.bmp")).good());
+  EXPECT_EQ(Save({1, 2, 3}, Path("short.bmp")), -1);  // shorter than its header
+  EXPECT_EQ(Save(Picture(0, 0, 2, 2).Bytes(), Path("no/such/folder.bmp")), qbDirNotFound);
+  EXPECT_FALSE(std::ifstream(Path("no/such/folder.bmp")).good());
+  EXPECT_EQ(Save(Picture(5, 5, 5, 9).Bytes(), Path("keep.bmp")), qbParamErr);  // empty frame
+  EXPECT_EQ(Save(Picture(0, 0, 1, 30000).Bytes(), Path("keep.bmp")), qbParamErr);  // too wide
+  std::ifstream kept(Path("keep.bmp"));
+  std::string text;
+  kept >> text;
+  EXPECT_EQ(text, "keep");
+}
+
+}  // namespace
