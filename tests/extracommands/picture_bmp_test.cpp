@@ -4,49 +4,14 @@
 #include <fstream>
 #include <iterator>
 
+#include "LegacyPicture.h"
 #include "VendrixFixture.h"
 
 namespace {
 
 using hostsim::LegacyRoutineCall;
 
-// A host picture of the older interface: int16 size, frame, drawing records, end, trailer.
-class Picture {
- public:
-  Picture(int16_t top, int16_t left, int16_t bottom, int16_t right) {
-    Put<int16_t>(0);
-    for (int16_t v : {top, left, bottom, right}) Put(v);
-  }
-  Picture& Fill(int16_t top, int16_t left, int16_t bottom, int16_t right, uint8_t index) {
-    bytes_.push_back(kQbPictFillRect);
-    for (int16_t v : {top, left, bottom, right}) Put(v);
-    bytes_.push_back(index);
-    return *this;
-  }
-  Picture& Pixels(int16_t top, int16_t left, int16_t bottom, int16_t right,
-                  const std::vector<uint8_t>& indexes) {
-    bytes_.push_back(kQbPictPixels);
-    for (int16_t v : {top, left, bottom, right}) Put(v);
-    bytes_.insert(bytes_.end(), indexes.begin(), indexes.end());
-    return *this;
-  }
-  std::vector<unsigned char> Bytes() const {
-    std::vector<unsigned char> all = bytes_;
-    all.push_back(kQbPictEnd);
-    const int16_t size = static_cast<int16_t>(all.size());
-    std::memcpy(all.data(), &size, 2);
-    all.insert(all.end(), 6, 0);  // trailer
-    return all;
-  }
-
- private:
-  template <typename T>
-  void Put(T value) {
-    const auto* p = reinterpret_cast<const unsigned char*>(&value);
-    bytes_.insert(bytes_.end(), p, p + sizeof value);
-  }
-  std::vector<unsigned char> bytes_;
-};
+using Picture = hostsim::LegacyPicture;
 
 std::string Join(const std::vector<uint8_t>& values) {
   std::string text;
