@@ -1,6 +1,8 @@
 // What the older layer sends: 16-bit selectors and the bytes of the 426-byte block, call by call.
 #include <cstring>
+#include <functional>
 
+#include "MacAnsiTables.h"
 #include "VendrixFixture.h"
 
 namespace {
@@ -60,6 +62,17 @@ TEST_F(VendrixTest, OlderLayerCallsSendTheirSelectorsAndFields) {
       {"shell folder of kind 4", 41,
        [](LegacyRoutineCall& c) { c.AddString("missing.doc"); c.AddShort(0); c.AddString(""); c.AddString(""); },
        {{-424, 2, 2}, {-424, 2, 2}, {-424, 2, 2}, {-427, 4, 0}, {-424, 2, 2}}},
+      // Routine 22 reads its path length-prefixed: Mac to ANSI, length-prefixed to length-prefixed.
+      {"picture path", 22, [](LegacyRoutineCall& c) { c.AddNullHandle(); c.AddString("p.bmp"); },
+       {{-424, 2, 1}}},
+      // A text result goes back ANSI to Mac into a new handle.
+      {"read text", 26, [](LegacyRoutineCall& c) { c.AddLong(0); c.ExpectTextResult(); },
+       {{-424, 3, 0}}},
+      {"text request", 48,
+       [](LegacyRoutineCall& c) { c.AddText("abc"); c.AddText(""); c.AddShort(-2); },
+       {{-424, 2, 0}, {-424, 2, 0}, {-606, kAny, -2}, {-424, 3, 0}}},
+      {"pointer request asks whether code is compiled", 51, [](LegacyRoutineCall& c) { c.AddLong(5); },
+       {{-56, 0, 0}, {713, kAny, 0}}},
       {"print settings into a BLOB", 42, [](LegacyRoutineCall& c) { c.AddHandle({}); },
        {{-424, 4, 0}, {-556, 0, 0}, {-581, 0, 0}, {-424, 5, 0}, {-557, 0, 0}}},
   };
@@ -81,6 +94,17 @@ TEST_F(VendrixTest, OlderLayerCallsSendTheirSelectorsAndFields) {
   const auto folder = host_.journal().WithSelector(-427);
   ASSERT_EQ(folder.size(), 1u);
   EXPECT_EQ(folder[0].sent.param(3), FourCharCode("GTKF"));
+}
+
+// The host's Mac and ANSI tables are inverse permutations: no byte is lost either way.
+TEST(MacAnsiTables, RoundTripEveryByte) {
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<uint8_t>(b);
+    EXPECT_EQ(hostsim::AnsiToMac(hostsim::MacToAnsi(byte)), byte);
+    EXPECT_EQ(hostsim::MacToAnsi(hostsim::AnsiToMac(byte)), byte);
+  }
+  EXPECT_EQ(hostsim::MacToAnsi(uint8_t{0x8E}), 0xE9);  // é
+  EXPECT_EQ(hostsim::MacToAnsi(uint8_t{'A'}), 'A');
 }
 
 // The older block is the tail of the current one: the host sees each field at its offset.

@@ -98,4 +98,21 @@ TEST_F(PictureBMPTest, FailuresAnswerTheirStatusAndKeepWhatWasThere) {
   EXPECT_EQ(text, "keep");
 }
 
+// Damaged drawing records never crash: the drawing stops at the first record that does not fit.
+TEST_F(PictureBMPTest, DamagedPicturesAreDrawnAsFarAsTheyGo) {
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<unsigned char>(seed >> 16);
+  };
+  for (int round = 0; round < 40; ++round) {
+    std::vector<unsigned char> bytes = Picture(0, 0, 6, 7).Bytes();
+    bytes.resize(10);
+    const size_t length = 1 + next() % 60;
+    for (size_t i = 0; i < length; ++i) bytes.push_back(round % 2 == 0 && i == 0 ? 0x02 : next());
+    EXPECT_EQ(Save(bytes, Path("damaged.bmp")), 0) << round;
+  }
+  EXPECT_EQ(CheckWithPIL(Path("damaged.bmp"), 7, 6, {}), "OK\n");
+}
+
 }  // namespace
