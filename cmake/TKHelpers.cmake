@@ -6,7 +6,7 @@ set(TK_FUZZ_STANDALONE_DRIVER ${CMAKE_SOURCE_DIR}/fuzz/standalone_driver.cpp)
 
 # tk_add_plugin(<Name> SOURCES ...)
 # A plug-in module named after its deliverable with the extension .TKX, built with hidden
-# visibility so that only its entry point is exported, placed in
+# visibility and an export map so that only its entry point is exported, placed in
 # bundles/<Name>.bundle/Contents/Linux64/ with Contents/Resources/ beside it.
 function(tk_add_plugin name)
   cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
@@ -20,7 +20,9 @@ function(tk_add_plugin name)
     VISIBILITY_INLINES_HIDDEN ON
     LIBRARY_OUTPUT_DIRECTORY ${contents}/Linux64)
   file(MAKE_DIRECTORY ${contents}/Resources)
-  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  target_link_options(${name} PRIVATE -Wl,--no-undefined
+    -Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/plugin-exports.map)
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/plugin-exports.map)
 endfunction()
 
 # tk_plugin_bundle_dir(<Name> <out-var>): the bundle folder of a plug-in.

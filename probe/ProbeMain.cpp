@@ -1,17 +1,20 @@
 // The probe module: a plug-in used only by tests, whose routines exercise the API layer from
 // inside a loaded module. Built twice (TKProbe, TKProbeTwin) to show that two modules loaded
 // together keep their own layer state.
+#include <vector>
+
 #include "ProbeRoutines.h"
 #include "TKPluginAPI.h"
 
 namespace {
 
-HostHandle gKeptHandle = nullptr;
+// Kept in a standard container on purpose: its template code must stay inside the module.
+std::vector<HostHandle> gKeptHandles;
 PA_Unistring gKeptString{};
 
 void ReleaseKept() {
-  PA_DisposeHandle(gKeptHandle);
-  gKeptHandle = nullptr;
+  for (HostHandle handle : gKeptHandles) PA_DisposeHandle(handle);
+  gKeptHandles.clear();
   PA_DisposeUnistring(&gKeptString);
 }
 
@@ -51,7 +54,7 @@ void PluginMain(int32_t selector, PluginBlock* block) {
       PA_ReturnLong(block, PA_GetLongParameter(block, 1));
       break;
     case kProbeKeepHandle:
-      gKeptHandle = PA_NewHandle(PA_GetLongParameter(block, 1));
+      gKeptHandles.push_back(PA_NewHandle(PA_GetLongParameter(block, 1)));
       break;
     case kProbeReleaseKept:
       ReleaseKept();

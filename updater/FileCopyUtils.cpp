@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -19,6 +20,7 @@ namespace {
 uint64_t gCount = 0;
 uint64_t gFailAt = 0;
 bool gExchangeAvailable = true;
+RenameObserver gRenameObserver = nullptr;
 
 // Counts one operation; true when the test hook wants it to fail.
 bool NextOperationFails() {
@@ -32,6 +34,7 @@ void SetFailingOperation(uint64_t k) { gFailAt = k; }
 uint64_t GetOperationCount() { return gCount; }
 void ResetOperationCount() { gCount = 0; }
 void SetExchangeAvailable(bool available) { gExchangeAvailable = available; }
+void SetRenameObserver(RenameObserver observer) { gRenameObserver = observer; }
 
 VError MakeFolders(const VFilePath& folder, std::vector<VFilePath>* created) {
   if (folder.IsEmpty()) return qorn::VE_FS_INVALID_PATH;
@@ -53,6 +56,15 @@ VError CopyFolder(const VFilePath& source, const VFilePath& destination) {
   });
 }
 
+VError FlushToDisk(const VFilePath& folder) {
+  if (NextOperationFails()) return VE_FILEOPS_INJECTED_FAILURE;
+  int fd = open(folder.GetPathNoSlash().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return qorn::VE_FS_CANNOT_WRITE;
+  int rc = syncfs(fd);
+  close(fd);
+  return rc == 0 ? qorn::VE_OK : qorn::VE_FS_CANNOT_WRITE;
+}
+
 VError RenameNoReplace(const VFilePath& from, const VFilePath& to) {
   if (NextOperationFails()) return VE_FILEOPS_INJECTED_FAILURE;
   std::string a = from.GetPathNoSlash(), b = to.GetPathNoSlash();
@@ -62,7 +74,9 @@ VError RenameNoReplace(const VFilePath& from, const VFilePath& to) {
     struct stat st;
     rc = lstat(b.c_str(), &st) == 0 ? -1 : rename(a.c_str(), b.c_str());
   }
-  return rc == 0 ? qorn::VE_OK : qorn::VE_FS_CANNOT_RENAME;
+  if (rc != 0) return qorn::VE_FS_CANNOT_RENAME;
+  if (gRenameObserver) gRenameObserver("rename", from, to);
+  return qorn::VE_OK;
 }
 
 ExchangeResult Exchange(const VFilePath& a, const VFilePath& b) {
@@ -70,7 +84,10 @@ ExchangeResult Exchange(const VFilePath& a, const VFilePath& b) {
   if (NextOperationFails()) return ExchangeResult::kFailed;
   int rc = renameat2(AT_FDCWD, a.GetPathNoSlash().c_str(), AT_FDCWD, b.GetPathNoSlash().c_str(),
                      RENAME_EXCHANGE);
-  if (rc == 0) return ExchangeResult::kDone;
+  if (rc == 0) {
+    if (gRenameObserver) gRenameObserver("exchange", a, b);
+    return ExchangeResult::kDone;
+  }
   return (errno == EINVAL || errno == ENOSYS) ? ExchangeResult::kUnsupported
                                               : ExchangeResult::kFailed;
 }

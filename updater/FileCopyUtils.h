@@ -20,6 +20,10 @@ void SetFailingOperation(uint64_t k);
 uint64_t GetOperationCount();
 void ResetOperationCount();
 void SetExchangeAvailable(bool available);
+// Measurement hook: called after each rename or exchange that succeeded, with its two paths.
+using RenameObserver = void (*)(const char* operation, const qorn::VFilePath& from,
+                                const qorn::VFilePath& to);
+void SetRenameObserver(RenameObserver observer);
 
 // Creates the folder and its missing parents (one operation per folder made); the folders
 // made are appended to created.
@@ -28,6 +32,9 @@ qorn::VError MakeFolders(const qorn::VFilePath& folder, std::vector<qorn::VFileP
 qorn::VError CopyFile(const qorn::VFilePath& source, const qorn::VFilePath& destination, int options);
 // Copies a folder tree to a new folder (one operation per item created).
 qorn::VError CopyFolder(const qorn::VFilePath& source, const qorn::VFilePath& destination);
+// Writes the file system's pending data of the folder to the disk (one operation), so that a
+// copy renamed into place after it is complete even after a power failure.
+qorn::VError FlushToDisk(const qorn::VFilePath& folder);
 // Renames; fails when something stands at the destination (one operation).
 qorn::VError RenameNoReplace(const qorn::VFilePath& from, const qorn::VFilePath& to);
 

@@ -1,4 +1,6 @@
 // Client customisation of the update: the client link file and the executable's mode.
+#include <sys/stat.h>
+
 #include "BuildInfoKeys.h"
 #include "FileCopyUtils.h"
 #include "Logging.h"
@@ -70,7 +72,9 @@ bool VUpdateEngine::_FinishMacClientCustomization() {
     ThrowErrorWithPath(VE_UPDATER_BAD_UPDATE_EXECUTABLE, fUpdatePath.ToRelative("Contents/Info.plist"));
   } else {
     qorn::VFile file(fUpdatePath.ToRelative("Contents/MacOS/" + executable.ToStdString()));
-    if (file.Exists()) {
+    // A link is left alone: its mode is the mode of whatever it points at, maybe outside.
+    struct stat st;
+    if (lstat(file.GetPath().GetPath().c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
       if (qorn::VError e = file.MAC_SetPermissions(0755)) ThrowErrorWithPath(e, file.GetPath());
     }
   }

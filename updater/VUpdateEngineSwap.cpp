@@ -141,7 +141,8 @@ std::unique_ptr<qorn::VFolder> VUpdateEngine::_SwapApplications(const qorn::VFol
   VFilePath staging;
   const bool stagingFree = _ComputeTempFolderPath(install, staging, "new");
   if (stagingFree) undo.Add([staging] { FileCopyUtils::DeleteFolder(staging); });
-  if (!stagingFree || FileCopyUtils::CopyFolder(updatePath, staging)) {
+  if (!stagingFree || FileCopyUtils::CopyFolder(updatePath, staging) ||
+      FileCopyUtils::FlushToDisk(staging)) {
     ThrowErrorWithNamedPaths(VE_UPDATER_CANNOT_COPY_UPDATE, "from", updatePath, "to", install);
     rollBack();
     return nullptr;

@@ -1,14 +1,16 @@
 #include "core/HostPictureSeam.h"
 
+// The services over the API layer, used unless a test installs others.
+extern const RWHostPictureServices kHostPictureServicesPA;
+
 namespace {
 
-const RWHostPictureServices kNoHost = {nullptr, nullptr, nullptr, nullptr, nullptr};
-const RWHostPictureServices* gServices = &kNoHost;
+const RWHostPictureServices* gServices = &kHostPictureServicesPA;
 
 }  // namespace
 
 void SetHostPictureServices(const RWHostPictureServices* services) {
-  gServices = services ? services : &kNoHost;
+  gServices = services ? services : &kHostPictureServicesPA;
 }
 
 const RWHostPictureServices& HostPictureServices() { return *gServices; }

@@ -1,7 +1,7 @@
 // The host's picture services that property values use (duplicating, disposing and creating host
 // pictures, letting the host convert picture data, making a native picture for the screen).
-// The layer that talks to the host installs them; without them values hold no host pictures:
-// the creating services answer null and disposing does nothing.
+// By default they go through the plug-in API layer; tests may install others. A service left
+// null answers null (creating) or does nothing (disposing).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,6 @@ struct RWHostPictureServices {
   RWValueObject* (*createNativePicture)(void* picture);
 };
 
-// Installs the services (null restores the empty ones). The table must outlive its use.
+// Installs the services (null restores the API layer's). The table must outlive its use.
 void SetHostPictureServices(const RWHostPictureServices* services);
 const RWHostPictureServices& HostPictureServices();

@@ -181,13 +181,24 @@ RWStyle* RWStyle::Base() const {
 }
 
 const RWStyle* RWStyle::Holder(const RWStyle* start, int32_t bit) {
-  std::vector<const RWStyle*> visited;
+  // Styles already passed, to stop at the first repeat when a base chain loops. Chains are
+  // short: the first few are kept without allocating.
+  const RWStyle* firstSeen[8];
+  size_t firstCount = 0;
+  std::vector<const RWStyle*> moreSeen;
   for (const RWStyle* s = start; s != nullptr; s = s->Base()) {
     if (!(s->mFlags & kStyleInherits) || (s->mFlags & bit)) return s;
-    for (const RWStyle* seen : visited) {
-      if (seen == s) return nullptr;  // the base chain loops: stop at the first repeat
+    for (size_t i = 0; i < firstCount; ++i) {
+      if (firstSeen[i] == s) return nullptr;
     }
-    visited.push_back(s);
+    for (const RWStyle* seen : moreSeen) {
+      if (seen == s) return nullptr;
+    }
+    if (firstCount < sizeof firstSeen / sizeof firstSeen[0]) {
+      firstSeen[firstCount++] = s;
+    } else {
+      moreSeen.push_back(s);
+    }
   }
   return nullptr;
 }

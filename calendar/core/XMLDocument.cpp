@@ -2,6 +2,37 @@
 
 #include <tinyxml.h>
 
+namespace {
+
+// Trailing bytes a UTF-8 lead byte announces; -1 for bytes that start no sequence.
+int TrailingBytes(unsigned char b) {
+  if (b < 0x80) return 0;
+  if (b >= 0xC0 && b <= 0xDF) return 1;
+  if (b >= 0xE0 && b <= 0xEF) return 2;
+  if (b >= 0xF0 && b <= 0xF4) return 3;
+  return -1;
+}
+
+}  // namespace
+
+std::string WellFormedUTF8(const char* text) {
+  std::string out;
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p != 0) {
+    const int extra = TrailingBytes(*p);
+    bool complete = extra >= 0;
+    for (int k = 1; complete && k <= extra; ++k) complete = p[k] >= 0x80 && p[k] <= 0xBF;
+    if (complete) {
+      out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(extra) + 1);
+      p += extra + 1;
+    } else {
+      out += "\xEF\xBF\xBD";  // U+FFFD for a byte that starts no complete sequence
+      ++p;
+    }
+  }
+  return out;
+}
+
 bool XMLDepthWithin(const char* text, int maxDepth) {
   int depth = 0;
   for (const char* p = text; *p != 0; ++p) {
@@ -31,12 +62,17 @@ bool XMLDepthWithin(const char* text, int maxDepth) {
 }
 
 bool ParseXMLText(TiXmlDocument& doc, const char* text, std::string& error) {
+  doc.Clear();
+  doc.ClearError();
   if (text == nullptr) text = "";
   if (!XMLDepthWithin(text, kMaxXMLDepth)) {
     error = "Elements nested too deeply";
     return false;
   }
-  doc.Parse(text, nullptr, TIXML_ENCODING_UTF8);
+  // The parser steps over multi-byte characters by their lead byte alone, so a truncated
+  // sequence would take it past the end of the text.
+  const std::string utf8 = WellFormedUTF8(text);
+  doc.Parse(utf8.c_str(), nullptr, TIXML_ENCODING_UTF8);
   if (doc.Error()) {
     error = doc.ErrorDesc() ? doc.ErrorDesc() : "Error";
     return false;

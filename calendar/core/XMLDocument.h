@@ -1,5 +1,5 @@
 // Parsing of XML that comes from outside (stored object states, ' xml' property values): read as
-// UTF-8, and refused before the parser sees it when elements nest deeper than kMaxXMLDepth (the
+// UTF-8 (bytes that start no complete sequence become U+FFFD), and refused before the parser sees it when elements nest deeper than kMaxXMLDepth (the
 // parser, the printer and the loaders recurse once per level).
 #pragma once
 
@@ -9,6 +9,10 @@ class TiXmlDocument;
 class TiXmlNode;
 
 constexpr int kMaxXMLDepth = 128;
+
+// The text with every byte that starts no complete UTF-8 sequence replaced by U+FFFD
+// (well-formed text, including encoded surrogates, is unchanged).
+std::string WellFormedUTF8(const char* text);
 
 // Whether no element of the text nests deeper than maxDepth (comments and markup that only look
 // like elements count too, so the answer errs on the safe side).

@@ -174,8 +174,12 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const std::vector
 }
 
 int RunUpdaterInProcess(const std::vector<std::string>& args) {
+  return RunUpdaterInProcessWithOpener(args, OpenerExecutable());
+}
+
+int RunUpdaterInProcessWithOpener(const std::vector<std::string>& args, const std::string& opener) {
   qorn::VProcess::SetBundleFolderOverride(qorn::VFilePath::FolderFromPosix(UpdaterBundle()));
-  macos::SetApplicationOpenerPath(OpenerExecutable());
+  macos::SetApplicationOpenerPath(opener);
   std::vector<const char*> argv{"TKUpdater"};
   for (const auto& a : args) argv.push_back(a.c_str());
   return RunUpdaterProgram(static_cast<int>(argv.size()), argv.data());

@@ -64,6 +64,8 @@ ProgramResult RunProgram(const std::vector<std::string>& argv,
 // Runs the updater inside this process (the engine finds its texts in the built bundle and
 // its opener beside the built updater); standard streams stay the test's own.
 int RunUpdaterInProcess(const std::vector<std::string>& args);
+// The same with another opener program.
+int RunUpdaterInProcessWithOpener(const std::vector<std::string>& args, const std::string& opener);
 
 struct LogLine {
   std::string level;      // "INFO", "ERROR", ...

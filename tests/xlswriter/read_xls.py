@@ -60,18 +60,29 @@ def formulas(book, stream):
     return result
 
 
-def main(path):
+def row_filter(spec):
+    """--rows=A-B,C-D limits the cells listed to those rows (all rows without it)."""
+    if not spec:
+        return lambda r: True
+    spans = [tuple(int(x) for x in part.split("-")) for part in spec.split(",")]
+    return lambda r: any(lo <= r <= hi for lo, hi in spans)
+
+
+def main(path, rows_spec=None):
+    wanted = row_filter(rows_spec)
     ole = olefile.OleFileIO(path)
     streams = sorted("/".join(s) for s in ole.listdir())
     stream = ole.openstream("Workbook").read()
     record_sizes = [[t, len(d)] for t, d in records(stream)]
-    book = xlrd.open_workbook(path, formatting_info=True)
+    book = xlrd.open_workbook(path, formatting_info=True, ragged_rows=True)
     fmls = formulas(book, stream)
     out = {"streams": streams, "workbook_size": len(stream), "records": record_sizes,
            "nsheets": book.nsheets, "sheets": []}
     for index, sh in enumerate(book.sheets()):
         cells = []
         for r in range(sh.nrows):
+            if not wanted(r):
+                continue
             for c in range(sh.row_len(r)):
                 cell = sh.cell(r, c)
                 if cell.ctype == xlrd.XL_CELL_EMPTY:
@@ -96,8 +107,9 @@ def main(path):
                        "mark": h.textmark, "type": h.type} for h in sh.hyperlink_list],
             "formulas": fmls.get(index, []),
         })
-    json.dump(out, sys.stdout)
+    sys.stdout.write(json.dumps(out))
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    rows = [a[len("--rows="):] for a in sys.argv[2:] if a.startswith("--rows=")]
+    main(sys.argv[1], rows[0] if rows else None)

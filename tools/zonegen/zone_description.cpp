@@ -1,38 +1,43 @@
 // How a zone becomes a VTIMEZONE, and why it is read correctly.
 //
-// A reader of the zone file finds the offset in force at a local wall-clock
-// time L by asking every observance for its latest onset that is not after L
-// (an onset equal to L counts only when it is the observance's DTSTART) and
-// taking the observance whose onset is the latest of all. The onsets are
-// compared as plain local times, field by field; TZOFFSETFROM is not read.
-// The zones are therefore written so that this rule gives tzdata's offsets:
+// The calendar engine finds the offset in force at a local wall-clock time L
+// by asking every observance for its latest onset that is not after L (an
+// onset equal to L counts only when it is the observance's DTSTART) and
+// taking the observance whose onset is the latest of all; a time before every
+// onset gets offset 0. Onsets are compared with L as plain local times, field
+// by field; TZOFFSETFROM is not read. The zones are written so that this rule
+// gives tzdata's offsets:
 //
 // 1. Every zone starts with an observance at 1601-01-01T00:00:00 holding the
 //    offset tzdata gives before its first change (usually local mean time),
-//    so that no date of interest lies before every onset (which would read
-//    as offset 0).
+//    so that no date of interest lies before every onset.
 // 2. Each change that tzdata lists with a date becomes an onset at the local
 //    time in the offset before the change (the usual iCalendar form, the one
 //    TZOFFSETFROM describes). Changes with the same kind (STANDARD or
 //    DAYLIGHT), offsets and name share one observance: the first is its
 //    DTSTART, the others are RDATE values. This keeps the number of
-//    observances, which a reader walks on every look-up, small.
-// 3. The rule footer of the file, which governs the time after the last
-//    listed change, becomes one observance per change of the rule with an
-//    RRULE of FREQ=YEARLY and no UNTIL (a floating UNTIL cannot be compared
-//    the same way by every reader, and none is needed: the rule runs on).
-//    Listed changes at the end of the data that the footer rule reproduces
-//    exactly are left to the rule, so the rule starts at the earliest of them.
+//    observances, which the engine walks on every look-up, small.
+// 3. The rule footer of the file, which governs the time after the file's
+//    last transition, becomes one observance per change of the rule with an
+//    RRULE of FREQ=YEARLY and no UNTIL. (iCalendar wants a UTC UNTIL there,
+//    and the engine would compare it field by field with local onsets, off by
+//    the offset; none is needed, as the rule runs on.) Listed changes at the
+//    end of the data that the rule reproduces exactly are left to the rule,
+//    which then starts at the earliest of them, so files that list the rule's
+//    changes up to 2037 give the same zones as files that stop early.
 // 4. Footer times of day outside 0 to 23 hours move the change to another
 //    day; see onset_rule.h. A rule that no set of yearly rules can express is
 //    listed as dated changes up to kLastListedYear instead.
+// 5. Rules start no earlier than kFirstRuleYear, as the engine's weekdays are
+//    exact from 1901 on; changes after kLastWrittenYear are left out.
 //
 // For every change of tzdata the onsets are strictly increasing in local time
 // (checked here, warned about otherwise), so the latest onset not after L is
 // the last change before L. At a change to a later offset the skipped local
-// hour does not exist; at a change to an earlier offset the repeated local
-// hour reads as the first pass, in the earlier offset; an instant is always
-// named by exactly one local time.
+// times do not exist. At a change to an earlier offset the repeated local
+// times read as their first pass, in the offset before the change; so does
+// the onset second itself, as any onset but a DTSTART counts only once it is
+// past.
 #include "zone_description.h"
 
 #include <algorithm>
@@ -130,6 +135,7 @@ void AddRuleChange(const RuleDate& date, const LocalTimeType& from, const LocalT
       const int64_t at = RuleInstant(date, y, from.utcOffset);
       const int64_t local = at + from.utcOffset;
       if (at < ruleStart || !rule.Matches(FloorDiv(local, 86400))) continue;
+      if (CivilFromSeconds(local).year > kLastWrittenYear) break;
       Observance o;
       o.daylight = to.isDst;
       o.offsetFrom = from.utcOffset;
@@ -174,19 +180,33 @@ bool DescribeZone(const std::string& tzid, const TzifData& data, ZoneDescription
     error = "zone has no local time types";
     return false;
   }
+  for (const LocalTimeType& t : data.types) {
+    if (t.utcOffset > kLargestOffset || t.utcOffset < -kLargestOffset) {
+      error = "UTC offset " + std::to_string(t.utcOffset) + " does not fit two digits of hours";
+      return false;
+    }
+  }
   PosixTz footer;
   if (!data.footer.empty() && !ParsePosixTz(data.footer, footer, error)) return false;
 
   // The listed changes, without those that change nothing, and without those
   // before the first onset (which then fix the initial offset).
   const int64_t firstLocal = DaysFromCivil(kFirstOnsetYear, 1, 1) * 86400;
+  const int64_t endLocal = DaysFromCivil(kLastWrittenYear + 1, 1, 1) * 86400;
   LocalTimeType initial = data.types[0];
   LocalTimeType current = initial;
   std::vector<Change> changes;
   for (size_t i = 0; i < data.transitionTimes.size(); ++i) {
     const LocalTimeType& next = data.types[data.transitionTypes[i]];
     if (SameType(next, current)) continue;
-    const Change c{data.transitionTimes[i], current, next};
+    // Far-off times (some files mark the beginning of time with -2^59) are
+    // clamped so that adding an offset cannot overflow.
+    const int64_t at = std::max(std::min(data.transitionTimes[i], endLocal), firstLocal - 8 * 86400);
+    if (at + current.utcOffset >= endLocal) {
+      out.warnings.push_back("changes after the year " + std::to_string(kLastWrittenYear) + " left out");
+      break;
+    }
+    const Change c{at, current, next};
     current = next;
     if (c.at + c.from.utcOffset < firstLocal) {
       initial = next;
@@ -200,17 +220,21 @@ bool DescribeZone(const std::string& tzid, const TzifData& data, ZoneDescription
     const FooterRules r{LocalTimeType{footer.stdOffset, false, footer.stdName},
                         LocalTimeType{footer.dstOffset, true, footer.dstName}, footer.dstStart,
                         footer.dstEnd};
+    // The rule governs the time after the file's last transition, even when
+    // that transition changes nothing (zic writes such ones).
     int64_t ruleStart;
-    if (changes.empty()) {
+    if (data.transitionTimes.empty()) {
       // The rule governs all time; before its first year the zone keeps
       // standard time.
       initial = r.standard;
       ruleStart = DaysFromCivil(kFirstRuleYear, 1, 1) * 86400;
     } else {
       const size_t k = FirstRuleMadeChange(changes, r);
-      ruleStart = k < changes.size() ? changes[k].at : changes.back().at + 1;
+      ruleStart = k < changes.size() ? changes[k].at
+                                     : std::min(data.transitionTimes.back(), endLocal) + 1;
       changes.resize(k);
     }
+    ruleStart = std::max(ruleStart, DaysFromCivil(kFirstRuleYear, 1, 1) * 86400);
     AddRuleChange(r.start, r.standard, r.daylight, ruleStart, rules);
     AddRuleChange(r.end, r.daylight, r.standard, ruleStart, rules);
     std::sort(rules.listed.begin(), rules.listed.end(),

@@ -36,6 +36,10 @@ constexpr int64_t kLastListedYear = 2200;
 // The first year from which yearly rules are used: readers that count days
 // with a simplified leap-year rule get weekdays right from 1901 to 2100.
 constexpr int64_t kFirstRuleYear = 1902;
+// iCalendar writes years with four digits: later changes are left out.
+constexpr int64_t kLastWrittenYear = 9999;
+// UTC-OFFSET values have two digits of hours.
+constexpr int32_t kLargestOffset = 99 * 3600 + 59 * 60 + 59;
 
 bool DescribeZone(const std::string& tzid, const TzifData& data, ZoneDescription& out,
                   std::string& error);

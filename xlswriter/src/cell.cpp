@@ -85,6 +85,8 @@ void cell_t::fontitalic(bool on) { ChangeFont([&](font_t& f) { f.SetItalic(on); 
 void cell_t::fontstrikeout(bool on) { ChangeFont([&](font_t& f) { f.SetStrikeout(on); }); }
 void cell_t::fontshadow(bool on) { ChangeFont([&](font_t& f) { f.SetShadow(on); }); }
 
+const std::u16string& label_t::GetText() const { return GetSheet().GetWorkbook().Text(m_text); }
+
 formula_t::~formula_t() {
   if (m_auto_destruct && m_ast) m_ast->DestroyAST();
 }

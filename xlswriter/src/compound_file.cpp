@@ -60,7 +60,7 @@ bool WriteSummary(GsfOutfile* outfile, const char* name, bool document) {
 
 }  // namespace
 
-int WriteCompoundFile(const std::string& path, const std::vector<uint8_t>& workbook_stream) {
+int WriteCompoundFile(const std::string& path, const uint8_t* workbook_stream, size_t size) {
   if (path.empty()) return FILE_ERROR;
   struct stat st;
   if (stat(path.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || access(path.c_str(), W_OK) != 0)) {
@@ -84,7 +84,7 @@ int WriteCompoundFile(const std::string& path, const std::vector<uint8_t>& workb
   if (!outfile) {
     failed |= STEP_CONTAINER;
   } else {
-    if (!WriteChild(outfile, "Workbook", workbook_stream.data(), workbook_stream.size())) {
+    if (!WriteChild(outfile, "Workbook", workbook_stream, size)) {
       failed |= STEP_WORKBOOK_STREAM;
     }
     if (!WriteSummary(outfile, "\005SummaryInformation", false)) failed |= STEP_SUMMARY;

@@ -3,11 +3,11 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <cstddef>
 
 namespace xlswriter {
 
 // Answers 0, FILE_ERROR, or minus the or of the failed steps' bits (dump_status_t).
-int WriteCompoundFile(const std::string& path, const std::vector<uint8_t>& workbook_stream);
+int WriteCompoundFile(const std::string& path, const uint8_t* workbook_stream, size_t size);
 
 }  // namespace xlswriter

@@ -31,7 +31,17 @@ constexpr uint8_t kTokFuncVar = 0x42;  // tFuncVar, value class
 constexpr uint8_t kTokRef = 0x24;
 constexpr uint8_t kTokArea = 0x25;
 constexpr uint16_t kModeBits = 0xC000;
-constexpr uint16_t kClassBits = 0x60;
+
+// The token of a reference with its operand class: reference 0x24/0x25, value 0x44/0x45,
+// array 0x64/0x65. The class numbers 0x20 (value) and 0x40 (array) are added to the
+// reference-class token; or-ing 0x20 into 0x24 would leave it a reference.
+uint8_t ClassedToken(uint8_t reference_token, uint16_t op_class) {
+  switch (op_class & 0x60) {
+    case CELLOP_AS_VALUE: return static_cast<uint8_t>(reference_token + 0x20);
+    case CELLOP_AS_ARRAY: return static_cast<uint8_t>(reference_token + 0x40);
+    default: return reference_token;
+  }
+}
 
 bool FixedArgs(uint16_t func, uint8_t& args) {
   auto it = std::lower_bound(std::begin(kFixedFunctions), std::end(kFixedFunctions), func,
@@ -78,18 +88,33 @@ void function_node_t::AppendTokens(std::vector<uint8_t>& out) const {
   Put16(out, m_func);
 }
 
+cellref_node_t::cellref_node_t(const cell_t& cell, cell_addr_mode_t mode, cell_op_class_t op_class)
+    : m_row(static_cast<uint16_t>(cell.GetRow())),
+      m_col(static_cast<uint16_t>(cell.GetCol())),
+      m_mode(mode),
+      m_class(op_class) {}
+
 void cellref_node_t::AppendTokens(std::vector<uint8_t>& out) const {
-  out.push_back(static_cast<uint8_t>(kTokRef | (m_class & kClassBits)));
-  Put16(out, static_cast<uint16_t>(m_cell.GetRow()));
-  Put16(out, static_cast<uint16_t>(m_cell.GetCol() | (m_mode & kModeBits)));
+  out.push_back(ClassedToken(kTokRef, m_class));
+  Put16(out, m_row);
+  Put16(out, static_cast<uint16_t>(m_col | (m_mode & kModeBits)));
 }
 
+area_node_t::area_node_t(const cell_t& first, const cell_t& last, cell_addr_mode_t mode,
+                         cell_op_class_t op_class)
+    : m_row1(static_cast<uint16_t>(first.GetRow())),
+      m_col1(static_cast<uint16_t>(first.GetCol())),
+      m_row2(static_cast<uint16_t>(last.GetRow())),
+      m_col2(static_cast<uint16_t>(last.GetCol())),
+      m_mode(mode),
+      m_class(op_class) {}
+
 void area_node_t::AppendTokens(std::vector<uint8_t>& out) const {
-  out.push_back(static_cast<uint8_t>(kTokArea | (m_class & kClassBits)));
-  Put16(out, static_cast<uint16_t>(m_first.GetRow()));
-  Put16(out, static_cast<uint16_t>(m_last.GetRow()));
-  Put16(out, static_cast<uint16_t>(m_first.GetCol() | (m_mode & kModeBits)));
-  Put16(out, static_cast<uint16_t>(m_last.GetCol() | (m_mode & kModeBits)));
+  out.push_back(ClassedToken(kTokArea, m_class));
+  Put16(out, m_row1);
+  Put16(out, m_row2);
+  Put16(out, static_cast<uint16_t>(m_col1 | (m_mode & kModeBits)));
+  Put16(out, static_cast<uint16_t>(m_col2 | (m_mode & kModeBits)));
 }
 
 expression_node_t* expression_node_factory_t::f(expr_function_code_t func) {

@@ -2,6 +2,7 @@
 
 #include "biff/workbook_stream.h"
 #include "compound_file.h"
+#include "text_pool.h"
 #include "xlswriter/global_records.h"
 
 namespace xlswriter {
@@ -50,7 +51,7 @@ bool Utf16ToUtf8(const std::u16string& in, std::string& out) {
 
 }  // namespace
 
-workbook::workbook() {
+workbook::workbook() : m_texts(std::make_unique<text_pool>()) {
   m_fonts.push_back(std::make_unique<font_t>());
   m_default_font = m_fonts.back().get();
   m_xfs.push_back(std::make_unique<xf_t>());
@@ -94,16 +95,21 @@ font_t* workbook::CopyFont(const font_t& from) {
   return m_fonts.back().get();
 }
 
-const std::u16string* workbook::InternText(std::u16string&& text) {
-  return &*m_texts.insert(std::move(text)).first;
+uint32_t workbook::InternText(const std::string& utf8, size_t max_units) {
+  CGlobalRecords::char2str16(utf8, m_scratch);  // reuses the scratch buffer's memory
+  if (m_scratch.size() > max_units) return kNoText;
+  return m_texts->Intern(m_scratch);
 }
+
+const std::u16string& workbook::Text(uint32_t id) const { return m_texts->At(id); }
+size_t workbook::TextCount() const { return m_texts->Size(); }
 
 int workbook::Dump(const std::string& filename) {
   if (m_sheets.empty()) return NO_SHEETS;
-  std::vector<uint8_t> stream;
+  biff::ByteBuffer stream;
   const int failed = biff::BuildWorkbookStream(*this, stream);
   if (failed) return -failed;
-  return WriteCompoundFile(filename, stream);
+  return WriteCompoundFile(filename, stream.data(), stream.size());
 }
 
 int workbook::Dump(const std::u16string& filename) {

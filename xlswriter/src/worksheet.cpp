@@ -10,46 +10,70 @@
 namespace xlswriter {
 
 namespace {
-uint32_t Key(uint32_t row, uint32_t col) { return row * kMaxCols + col; }
 constexpr uint32_t kMaxRowTwips = 0x7FFF;  // the row record keeps the height in 15 bits
 }  // namespace
 
-worksheet::worksheet(workbook& book, std::u16string name) : m_book(book), m_name(std::move(name)) {}
+worksheet::worksheet(workbook& book, std::u16string name)
+    : m_book(book),
+      m_name(std::move(name)),
+      m_pool(book.Pool()),
+      m_cells(m_pool) {}
 
 worksheet::~worksheet() {
-  m_cells.clear();
+  for (const auto& [key, cell] : m_cells) Destroy(cell);
   for (auto& [row, info] : m_rows) if (info.xf) info.xf->UnMarkUsed();
   for (auto& [col, info] : m_cols) if (info.xf) info.xf->UnMarkUsed();
 }
 
-cell_t* worksheet::Place(std::unique_ptr<cell_t> cell) {
-  cell_t* raw = cell.get();
-  auto& slot = m_cells[Key(cell->GetRow(), cell->GetCol())];
-  slot = std::move(cell);  // destroys the cell that held the position
-  return raw;
+// Cells live in the workbook's block pool; a new cell destroys the one at its position.
+template <typename T, typename... Args>
+cell_t* worksheet::Make(uint32_t row, uint32_t col, Args&&... args) {
+  void* memory = m_pool.allocate(sizeof(T));
+  cell_t* cell;
+  try {
+    cell = new (memory) T(*this, row, col, std::forward<Args>(args)...);
+  } catch (...) {
+    m_pool.deallocate(memory, sizeof(T));
+    throw;
+  }
+  if (cell_t* old = m_cells.put(row, col, cell)) Destroy(old);
+  return cell;
+}
+
+void worksheet::Destroy(cell_t* cell) {
+  size_t size = 0;
+  switch (cell->GetKind()) {
+    case cell_t::LABEL: size = sizeof(label_t); break;
+    case cell_t::NUMBER: size = sizeof(number_t); break;
+    case cell_t::BOOLEAN: size = sizeof(boolean_t); break;
+    case cell_t::BLANK: size = sizeof(blank_t); break;
+    case cell_t::NOTE: size = sizeof(note_t); break;
+    case cell_t::FORMULA: size = sizeof(formula_t); break;
+  }
+  cell->~cell_t();
+  m_pool.deallocate(cell, size);
 }
 
 cell_t* worksheet::label(uint32_t row, uint32_t col, const std::string& utf8text, xf_t* xf) {
   if (!InSheet(row, col)) return nullptr;
-  std::u16string text = CGlobalRecords::char2str16(utf8text);
-  if (text.size() > kMaxCellTextUnits) return nullptr;
-  const std::u16string* interned = m_book.InternText(std::move(text));
-  return Place(std::make_unique<label_t>(*this, row, col, interned, xf));
+  const uint32_t text = m_book.InternText(utf8text, kMaxCellTextUnits);
+  if (text == workbook::kNoText) return nullptr;
+  return Make<label_t>(row, col, text, xf);
 }
 
 cell_t* worksheet::number(uint32_t row, uint32_t col, double value, xf_t* xf) {
   if (!InSheet(row, col)) return nullptr;
-  return Place(std::make_unique<number_t>(*this, row, col, value, xf));
+  return Make<number_t>(row, col, value, xf);
 }
 
 cell_t* worksheet::boolean(uint32_t row, uint32_t col, bool value, xf_t* xf) {
   if (!InSheet(row, col)) return nullptr;
-  return Place(std::make_unique<boolean_t>(*this, row, col, value, xf));
+  return Make<boolean_t>(row, col, value, xf);
 }
 
 cell_t* worksheet::blank(uint32_t row, uint32_t col, xf_t* xf) {
   if (!InSheet(row, col)) return nullptr;
-  return Place(std::make_unique<blank_t>(*this, row, col, xf));
+  return Make<blank_t>(row, col, xf);
 }
 
 cell_t* worksheet::note(uint32_t row, uint32_t col, const std::string& utf8text,
@@ -59,14 +83,14 @@ cell_t* worksheet::note(uint32_t row, uint32_t col, const std::string& utf8text,
   std::u16string author = CGlobalRecords::char2str16(utf8author);
   // The author goes into one NOTE record with the cell's position and object id.
   if (text.size() > kMaxCellTextUnits || author.size() > 4000) return nullptr;
-  return Place(std::make_unique<note_t>(*this, row, col, std::move(text), std::move(author), xf));
+  return Make<note_t>(row, col, std::move(text), std::move(author), xf);
 }
 
 cell_t* worksheet::formula(uint32_t row, uint32_t col, expression_node_t* ast,
                            bool auto_destruct, xf_t* xf) {
   if (!InSheet(row, col) || !ast) return nullptr;
   if (ast->TokenSize() > kMaxFormulaTokenBytes) return nullptr;
-  return Place(std::make_unique<formula_t>(*this, row, col, ast, auto_destruct, xf));
+  return Make<formula_t>(row, col, ast, auto_destruct, xf);
 }
 
 bool worksheet::hyperLink(const cell_t* cell, const std::string& utf8url,
@@ -82,8 +106,7 @@ bool worksheet::hyperLink(const cell_t* cell, const std::string& utf8url,
 
 cell_t* worksheet::FindCell(uint32_t row, uint32_t col) const {
   if (!InSheet(row, col)) return nullptr;
-  auto it = m_cells.find(Key(row, col));
-  return it == m_cells.end() ? nullptr : it->second.get();
+  return m_cells.find(row, col);
 }
 
 cell_t* worksheet::FindCellOrMakeBlank(uint32_t row, uint32_t col) {

@@ -1,6 +1,7 @@
 // Buffer management, editing, ordering and formatting of XF::UString.
 #include "Framework/UString.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -77,6 +78,7 @@ void UString::SetCache(char* block, int32_t kind) {
 
 void UString::SetCapacity(int32_t n) {
   if (n < 0) throw XError("inLength >= 0", kUStringSource, 323);
+  if (n == INT32_MAX) throw kMemFullErr;  // no room for the terminator
   if (mBuffer != nullptr && mCapacity < n) FreeBlocks();
   if (mCapacity < n || mBuffer == nullptr) {
     char16_t* block = AllocateUnits(n + 1);
@@ -95,6 +97,7 @@ void UString::GrowCapacity(int32_t n) {
     return;
   }
   if (mCapacity >= n) return;
+  if (n == INT32_MAX) throw kMemFullErr;
   const size_t bytes = sizeof(char16_t) * (static_cast<size_t>(n) + 1);
   if (void* moved = std::realloc(mBuffer, bytes)) {
     mBuffer = static_cast<char16_t*>(moved);

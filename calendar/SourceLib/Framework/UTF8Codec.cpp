@@ -1,6 +1,7 @@
 // UTF-8 decoding and encoding of XF::UString. The decoder is deliberately lenient: trailing bytes
 // are taken as they come, stray continuation bytes stand for themselves, and values beyond
 // Unicode become a space; it never reads past the given bytes.
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -58,8 +59,8 @@ int32_t DecodeUTF8(const unsigned char* p, int32_t n, char16_t* out) {
 
 // Encodes n units into out (or only counts when out is null); answers the bytes written. A high
 // surrogate takes the next unit, whatever it is; a high surrogate at the end stops the encoding.
-int32_t EncodeUTF8(const char16_t* p, int32_t n, unsigned char* out) {
-  int32_t bytes = 0;
+int64_t EncodeUTF8(const char16_t* p, int32_t n, unsigned char* out) {
+  int64_t bytes = 0;
   for (int32_t i = 0; i < n; ++i) {
     uint32_t value = p[i];
     if (value >= 0xD800 && value <= 0xDBFF) {
@@ -118,7 +119,8 @@ int32_t CountUTF8InUTF16(const char16_t* p, int32_t n) {
   if (p == nullptr) return 0;
   n = UnitCount(p, n);
   if (n <= 0) return 0;
-  return EncodeUTF8(p, n, nullptr);
+  const int64_t bytes = EncodeUTF8(p, n, nullptr);
+  return bytes > INT32_MAX ? INT32_MAX : static_cast<int32_t>(bytes);
 }
 
 void UString::SetUTF8(const char* p, int32_t n) {
@@ -148,7 +150,7 @@ void UString::AppendUTF8(const char* p) {
 
 char* UString::NewUTF8Copy() const {
   if (mBuffer == nullptr) return nullptr;
-  const int32_t bytes = EncodeUTF8(mBuffer, mLength, nullptr);
+  const int64_t bytes = EncodeUTF8(mBuffer, mLength, nullptr);
   auto* out = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(bytes) + 1));
   if (out == nullptr) throw kMemFullErr;
   EncodeUTF8(mBuffer, mLength, out);

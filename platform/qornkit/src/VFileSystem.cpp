@@ -108,15 +108,32 @@ VError CopyFileData(const std::string& source, const std::string& destination) {
     return VE_FS_CANNOT_COPY;
   }
   bool ok = true;
-  std::vector<char> buffer(1 << 17);
-  for (;;) {
-    ssize_t n = read(in, buffer.data(), buffer.size());
+  // The kernel copies without a round trip through this process where it can.
+  bool kernelCopy = true;
+  off_t left = st.st_size;
+  while (ok && kernelCopy && left > 0) {
+    ssize_t n = copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(left), 0);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    if (!WriteAll(out, buffer.data(), static_cast<size_t>(n))) {
-      ok = false;
-      break;
+    if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+      kernelCopy = false;
+    } else if (n <= 0) {
+      ok = n == 0;  // the file shrank meanwhile: what is left is copied below
+      kernelCopy = false;
+    } else {
+      left -= n;
+    }
+  }
+  if (ok && (!kernelCopy || left > 0)) {
+    static thread_local std::vector<char> buffer(1 << 16);
+    for (;;) {
+      ssize_t n = read(in, buffer.data(), buffer.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ok = false;
+      if (n <= 0) break;
+      if (!WriteAll(out, buffer.data(), static_cast<size_t>(n))) {
+        ok = false;
+        break;
+      }
     }
   }
   if (ok && fchmod(out, st.st_mode & 07777) != 0) ok = false;

@@ -59,7 +59,7 @@ VString& VString::VPrintf(const char* format, va_list args) {
       break;
     }
     ++p;
-    std::string spec(start, p);
+    std::string conversion(start, p);
     char buffer[128];
     switch (conv) {
       case '%':
@@ -68,22 +68,22 @@ VString& VString::VPrintf(const char* format, va_list args) {
       case 'd':
       case 'i':
         if (longs >= 2)
-          std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, long long));
+          std::snprintf(buffer, sizeof buffer, conversion.c_str(), va_arg(args, long long));
         else if (longs == 1)
-          std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, long));
+          std::snprintf(buffer, sizeof buffer, conversion.c_str(), va_arg(args, long));
         else
-          std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, int));
+          std::snprintf(buffer, sizeof buffer, conversion.c_str(), va_arg(args, int));
         fText += buffer;
         break;
       case 'u':
       case 'x':
       case 'X':
         if (longs >= 2)
-          std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, unsigned long long));
+          std::snprintf(buffer, sizeof buffer, conversion.c_str(), va_arg(args, unsigned long long));
         else if (longs == 1)
-          std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, unsigned long));
+          std::snprintf(buffer, sizeof buffer, conversion.c_str(), va_arg(args, unsigned long));
         else
-          std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, unsigned int));
+          std::snprintf(buffer, sizeof buffer, conversion.c_str(), va_arg(args, unsigned int));
         fText += buffer;
         break;
       case 'c':
@@ -100,7 +100,7 @@ VString& VString::VPrintf(const char* format, va_list args) {
         break;
       }
       default:
-        fText += spec;  // unknown conversions are copied, never read from the arguments
+        fText += conversion;  // unknown conversions are copied, never read from the arguments
         break;
     }
   }

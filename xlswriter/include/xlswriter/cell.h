@@ -69,14 +69,15 @@ class cell_t : public xf_i, public font_i {
 
 class label_t final : public cell_t {
  public:
-  // text points to the workbook's interned copy of the UTF-16 text.
-  label_t(worksheet& sheet, uint32_t row, uint32_t col, const std::u16string* text, xf_t* xf)
+  // text is the number of the workbook's stored copy of the UTF-16 text.
+  label_t(worksheet& sheet, uint32_t row, uint32_t col, uint32_t text, xf_t* xf)
       : cell_t(sheet, row, col, xf), m_text(text) {}
   kind_t GetKind() const override { return LABEL; }
-  const std::u16string& GetText() const { return *m_text; }
+  uint32_t GetTextId() const { return m_text; }
+  const std::u16string& GetText() const;
 
  private:
-  const std::u16string* m_text;
+  uint32_t m_text;
 };
 
 class number_t final : public cell_t {

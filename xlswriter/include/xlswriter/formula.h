@@ -40,16 +40,17 @@ class function_node_t final : public expression_node_t {
   std::vector<expression_node_t*> m_args;
 };
 
-// A reference to the row and column of a cell, read when the workbook is saved.
+// A reference to the row and column of a cell. A cell never moves, so its position is taken
+// when the node is made; the node stays sound when the cell is later replaced or destroyed.
 class cellref_node_t final : public expression_node_t {
  public:
-  cellref_node_t(const cell_t& cell, cell_addr_mode_t mode, cell_op_class_t op_class)
-      : m_cell(cell), m_mode(mode), m_class(op_class) {}
+  cellref_node_t(const cell_t& cell, cell_addr_mode_t mode, cell_op_class_t op_class);
   size_t TokenSize() const override { return 5; }
   void AppendTokens(std::vector<uint8_t>& out) const override;
 
  private:
-  const cell_t& m_cell;
+  uint16_t m_row;
+  uint16_t m_col;
   uint16_t m_mode;
   uint16_t m_class;
 };
@@ -58,14 +59,12 @@ class cellref_node_t final : public expression_node_t {
 class area_node_t final : public expression_node_t {
  public:
   area_node_t(const cell_t& first, const cell_t& last, cell_addr_mode_t mode,
-              cell_op_class_t op_class)
-      : m_first(first), m_last(last), m_mode(mode), m_class(op_class) {}
+              cell_op_class_t op_class);
   size_t TokenSize() const override { return 9; }
   void AppendTokens(std::vector<uint8_t>& out) const override;
 
  private:
-  const cell_t& m_first;
-  const cell_t& m_last;
+  uint16_t m_row1, m_col1, m_row2, m_col2;
   uint16_t m_mode;
   uint16_t m_class;
 };

@@ -4,15 +4,17 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
+#include "xlswriter/block_pool.h"
 #include "xlswriter/font.h"
 #include "xlswriter/formula.h"
 #include "xlswriter/worksheet.h"
 #include "xlswriter/xformat.h"
 
 namespace xlswriter {
+
+class text_pool;
 
 // Answers of Dump. A failure after the file was opened answers minus the bitwise or of the
 // failing steps' bits; the target file is then left as it was.
@@ -60,15 +62,23 @@ class workbook {
   font_t* DefaultFont() const { return m_default_font; }
   xf_t* CopyXF(const xf_t& from);
   font_t* CopyFont(const font_t& from);
-  const std::u16string* InternText(std::u16string&& text);
+  // The number of the text converted with CGlobalRecords::char2str16, stored once per
+  // workbook; kNoText when it is longer than max_units.
+  static constexpr uint32_t kNoText = 0xFFFFFFFF;
+  uint32_t InternText(const std::string& utf8, size_t max_units);
+  const std::u16string& Text(uint32_t id) const;
+  size_t TextCount() const;
 
   const std::vector<std::unique_ptr<worksheet>>& Sheets() const { return m_sheets; }
+  block_pool& Pool() { return m_pool; }
 
  private:
+  block_pool m_pool;  // first member: the cells in it go before it
   std::vector<std::unique_ptr<worksheet>> m_sheets;
   std::vector<std::unique_ptr<font_t>> m_fonts;
   std::vector<std::unique_ptr<xf_t>> m_xfs;
-  std::unordered_set<std::u16string> m_texts;
+  std::unique_ptr<text_pool> m_texts;
+  std::u16string m_scratch;
   font_t* m_default_font;
   xf_t* m_default_xf;
   expression_node_factory_t m_factory;

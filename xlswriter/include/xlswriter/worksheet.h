@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "xlswriter/block_pool.h"
 #include "xlswriter/cell.h"
+#include "xlswriter/cell_table.h"
 #include "xlswriter/range.h"
 
 namespace xlswriter {
@@ -26,6 +28,7 @@ class worksheet {
   struct col_info_t { uint16_t width; xf_t* xf; };
   struct merge_t { uint16_t row1, row2; uint8_t col1, col2; };
   struct hyperlink_t { uint16_t row; uint8_t col; std::u16string url; std::u16string mark; };
+  using cell_map_t = cell_table;
 
   worksheet(workbook& book, std::u16string name);
   ~worksheet();
@@ -67,21 +70,24 @@ class worksheet {
   const std::u16string& GetName() const { return m_name; }
   uint16_t GetDefaultColwidth() const { return m_default_colwidth; }
 
-  // What the writer reads. Cells are keyed row * 256 + column, so they iterate row by row.
-  const std::map<uint32_t, std::unique_ptr<cell_t>>& Cells() const { return m_cells; }
+  // What the writer reads.
+  const cell_map_t& Cells() const { return m_cells; }
   const std::map<uint32_t, row_info_t>& RowInfo() const { return m_rows; }
   const std::map<uint32_t, col_info_t>& ColInfo() const { return m_cols; }
   const std::vector<merge_t>& Merges() const { return m_merges; }
   const std::vector<hyperlink_t>& Hyperlinks() const { return m_links; }
 
  private:
-  cell_t* Place(std::unique_ptr<cell_t> cell);
+  template <typename T, typename... Args>
+  cell_t* Make(uint32_t row, uint32_t col, Args&&... args);
+  void Destroy(cell_t* cell);
   static bool InSheet(uint32_t row, uint32_t col) { return row < kMaxRows && col < kMaxCols; }
 
   workbook& m_book;
   std::u16string m_name;
   uint16_t m_default_colwidth = 8;
-  std::map<uint32_t, std::unique_ptr<cell_t>> m_cells;
+  block_pool& m_pool;
+  cell_map_t m_cells;
   std::map<uint32_t, row_info_t> m_rows;
   std::map<uint32_t, col_info_t> m_cols;
   std::vector<merge_t> m_merges;

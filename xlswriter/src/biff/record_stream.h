@@ -3,11 +3,28 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace xlswriter {
 namespace biff {
+
+// Grows without zero-filling: every byte is written right after it is made.
+template <typename T>
+struct uninitialized_allocator : std::allocator<T> {
+  template <typename U>
+  struct rebind { using other = uninitialized_allocator<U>; };
+  uninitialized_allocator() = default;
+  template <typename U>
+  uninitialized_allocator(const uninitialized_allocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) { ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...); }
+};
+using ByteBuffer = std::vector<uint8_t, uninitialized_allocator<uint8_t>>;
 
 constexpr size_t kMaxRecordData = 8224;  // bytes of data one record (or CONTINUE) may hold
 
@@ -34,8 +51,8 @@ class RecordStream {
   RecordStream() = default;
 
   size_t Position() const { return m_bytes.size(); }
-  const std::vector<uint8_t>& Bytes() const { return m_bytes; }
-  std::vector<uint8_t>& Bytes() { return m_bytes; }
+  const ByteBuffer& Bytes() const { return m_bytes; }
+  ByteBuffer& Bytes() { return m_bytes; }
 
   // Starts a record; End fills in its length.
   void Begin(uint16_t type) {
@@ -68,6 +85,27 @@ class RecordStream {
   }
   void Raw(const uint8_t* data, size_t size) { m_bytes.insert(m_bytes.end(), data, data + size); }
   void Raw(const std::vector<uint8_t>& data) { Raw(data.data(), data.size()); }
+  // A whole small record at once: its type, length and data.
+  template <size_t N>
+  void Record(uint16_t type, const uint8_t (&data)[N]) {
+    static_assert(N <= kMaxRecordData, "record too long");
+    const size_t at = m_bytes.size();
+    m_bytes.resize(at + 4 + N);
+    uint8_t* p = m_bytes.data() + at;
+    p[0] = static_cast<uint8_t>(type);
+    p[1] = static_cast<uint8_t>(type >> 8);
+    p[2] = static_cast<uint8_t>(N);
+    p[3] = static_cast<uint8_t>(N >> 8);
+    std::memcpy(p + 4, data, N);
+  }
+  static void Put16(uint8_t* p, uint16_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+  }
+  static void Put32(uint8_t* p, uint32_t v) {
+    Put16(p, static_cast<uint16_t>(v));
+    Put16(p + 2, static_cast<uint16_t>(v >> 16));
+  }
   void Zeros(size_t count) { m_bytes.insert(m_bytes.end(), count, 0); }
   void Patch32(size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) m_bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
@@ -100,7 +138,7 @@ class RecordStream {
   }
 
  private:
-  std::vector<uint8_t> m_bytes;
+  ByteBuffer m_bytes;
   size_t m_length_at = 0;
 };
 

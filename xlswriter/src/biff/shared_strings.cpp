@@ -11,13 +11,18 @@ struct Bucket { uint32_t stream_pos; uint16_t record_offset; };
 }  // namespace
 
 void SharedStrings::Collect(const workbook& book) {
+  constexpr uint32_t kUnused = 0xFFFFFFFF;
+  m_sst_of_text.assign(book.TextCount(), kUnused);
   for (const auto& sheet : book.Sheets()) {
     for (const auto& [key, cell] : sheet->Cells()) {
       if (cell->GetKind() != cell_t::LABEL) continue;
-      const std::u16string* text = &static_cast<const label_t&>(*cell).GetText();
+      const uint32_t id = static_cast<const label_t&>(*cell).GetTextId();
       ++m_total;
-      if (m_index.emplace(text, static_cast<uint32_t>(m_strings.size())).second) {
-        m_strings.push_back(text);
+      if (m_sst_of_text[id] == kUnused) {
+        m_sst_of_text[id] = static_cast<uint32_t>(m_strings.size());
+        const std::u16string& text = book.Text(id);
+        m_strings.push_back(&text);
+        m_bytes += 4 + 2 * text.size();
       }
     }
   }

@@ -2,7 +2,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "biff/record_stream.h"
@@ -15,13 +14,16 @@ class SharedStrings {
  public:
   // Numbers every distinct label text in the order the cells are written.
   void Collect(const workbook& book);
-  uint32_t Index(const std::u16string* text) const { return m_index.at(text); }
+  uint32_t Index(uint32_t text_id) const { return m_sst_of_text[text_id]; }
   void Write(RecordStream& out) const;
+  // About the bytes the strings take in the table.
+  size_t CharacterBytes() const { return m_bytes; }
 
  private:
   std::vector<const std::u16string*> m_strings;
-  std::unordered_map<const std::u16string*, uint32_t> m_index;
+  std::vector<uint32_t> m_sst_of_text;  // by the workbook's text number
   uint32_t m_total = 0;
+  size_t m_bytes = 0;
 };
 
 }  // namespace biff

@@ -1,6 +1,7 @@
 #include "biff/sheet_writer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -18,7 +19,7 @@ constexpr uint32_t kRowsPerBlock = 32;
 constexpr size_t kMergesPerRecord = 1026;
 constexpr uint16_t kDefaultRowTwips = 255;
 
-using CellMap = std::map<uint32_t, std::unique_ptr<cell_t>>;
+using CellMap = worksheet::cell_map_t;
 
 void WriteBof(RecordStream& out, uint16_t type) {
   out.Begin(rec::kBof);
@@ -37,26 +38,41 @@ void Simple16(RecordStream& out, uint16_t type, uint16_t value) {
   out.End();
 }
 
+// Row, column and format index: the first six bytes of every cell record.
+template <size_t N>
+void PutPosition(uint8_t (&data)[N], uint16_t row, uint16_t col, uint16_t xf) {
+  RecordStream::Put16(data, row);
+  RecordStream::Put16(data + 2, col);
+  RecordStream::Put16(data + 4, xf);
+}
+
 void WriteCell(RecordStream& out, const cell_t& cell, uint16_t xf, const SharedStrings& strings) {
   const uint16_t row = static_cast<uint16_t>(cell.GetRow());
   const uint16_t col = static_cast<uint16_t>(cell.GetCol());
   switch (cell.GetKind()) {
-    case cell_t::LABEL:
-      out.Begin(rec::kLabelSst);
-      out.U16(row); out.U16(col); out.U16(xf);
-      out.U32(strings.Index(&static_cast<const label_t&>(cell).GetText()));
+    case cell_t::LABEL: {
+      uint8_t data[10];
+      PutPosition(data, row, col, xf);
+      RecordStream::Put32(data + 6, strings.Index(static_cast<const label_t&>(cell).GetTextId()));
+      out.Record(rec::kLabelSst, data);
       break;
-    case cell_t::NUMBER:
-      out.Begin(rec::kNumber);
-      out.U16(row); out.U16(col); out.U16(xf);
-      out.F64(static_cast<const number_t&>(cell).GetNumber());
+    }
+    case cell_t::NUMBER: {
+      uint8_t data[14];
+      PutPosition(data, row, col, xf);
+      const double value = static_cast<const number_t&>(cell).GetNumber();
+      std::memcpy(data + 6, &value, 8);  // IEEE 754, little-endian like the file
+      out.Record(rec::kNumber, data);
       break;
-    case cell_t::BOOLEAN:
-      out.Begin(rec::kBoolErr);
-      out.U16(row); out.U16(col); out.U16(xf);
-      out.U8(static_cast<const boolean_t&>(cell).GetBoolean() ? 1 : 0);
-      out.U8(0);
+    }
+    case cell_t::BOOLEAN: {
+      uint8_t data[8];
+      PutPosition(data, row, col, xf);
+      data[6] = static_cast<const boolean_t&>(cell).GetBoolean() ? 1 : 0;
+      data[7] = 0;
+      out.Record(rec::kBoolErr, data);
       break;
+    }
     case cell_t::FORMULA: {
       std::vector<uint8_t> tokens;
       static_cast<const formula_t&>(cell).GetAST()->AppendTokens(tokens);
@@ -67,15 +83,17 @@ void WriteCell(RecordStream& out, const cell_t& cell, uint16_t xf, const SharedS
       out.U32(0);
       out.U16(static_cast<uint16_t>(tokens.size()));
       out.Raw(tokens);
+      out.End();
       break;
     }
     case cell_t::BLANK:
-    case cell_t::NOTE:  // a note's position keeps its format
-      out.Begin(rec::kBlank);
-      out.U16(row); out.U16(col); out.U16(xf);
+    case cell_t::NOTE: {  // a note's position keeps its format
+      uint8_t data[6];
+      PutPosition(data, row, col, xf);
+      out.Record(rec::kBlank, data);
       break;
+    }
   }
-  out.End();
 }
 
 void WriteRow(RecordStream& out, uint32_t row, uint16_t first_col, uint16_t last_col_plus1,
@@ -153,8 +171,8 @@ void WriteDimensions(RecordStream& out, const worksheet& sheet) {
   uint16_t first_col = 0, last_col_plus1 = 0;
   const CellMap& cells = sheet.Cells();
   if (!cells.empty()) {
-    first_row = cells.begin()->second->GetRow();
-    last_row_plus1 = cells.rbegin()->second->GetRow() + 1;
+    first_row = cells.first_row();
+    last_row_plus1 = cells.last_row() + 1;
     uint32_t min_col = kMaxCols, max_col = 0;
     for (const auto& [key, cell] : cells) {
       min_col = std::min(min_col, cell->GetCol());

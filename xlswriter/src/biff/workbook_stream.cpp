@@ -45,7 +45,7 @@ void WriteWindow1(RecordStream& out) {
 
 }  // namespace
 
-int BuildWorkbookStream(const workbook& book, std::vector<uint8_t>& stream) {
+int BuildWorkbookStream(const workbook& book, ByteBuffer& stream) {
   StyleTable styles;
   Notes notes;
   int failed = styles.Build(book);
@@ -54,7 +54,12 @@ int BuildWorkbookStream(const workbook& book, std::vector<uint8_t>& stream) {
   SharedStrings strings;
   strings.Collect(book);
 
+  // One allocation for the whole stream in the common case: about 24 bytes a cell record
+  // (ROW records included) and the text of the shared strings.
+  size_t estimate = 64 * 1024 + strings.CharacterBytes();
+  for (const auto& sheet : book.Sheets()) estimate += sheet->Cells().size() * 24;
   RecordStream out;
+  out.Bytes().reserve(estimate);
   WriteBof(out);
   Simple16(out, rec::kInterfaceHdr, 1200);
   out.Begin(rec::kMms);

@@ -7,15 +7,10 @@
 
 #include <cstdint>
 
-#ifndef TK_WIN32_BASIC_TYPES
-#define TK_WIN32_BASIC_TYPES
-typedef int32_t BOOL;
-typedef uint32_t UINT;
-typedef uint32_t DWORD;
-typedef uint32_t LCID;
-typedef uint32_t LCTYPE;
-typedef char16_t WCHAR;
-#endif
+#include "win32/win32_types.h"
+
+using LCID = std::uint32_t;
+using LCTYPE = std::uint32_t;
 
 // Code pages and conversion flags.
 #ifndef CP_ACP

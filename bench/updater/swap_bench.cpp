@@ -1,0 +1,135 @@
+// Swapping an application bundle of 10,000 files: the whole update, and how long the install
+// path holds no complete application (with the one-step exchange, none at all; with two
+// renames, the time between them), beside the time rsync -a takes to copy the same tree.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "FileCopyUtils.h"
+#include "VUpdateEngine.h"
+#include "macos/ApplicationOpener.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kFiles = 10000;
+using Clock = std::chrono::steady_clock;
+
+std::string gInstall;         // the install path, without its trailing '/'
+Clock::time_point gLeft;      // when the install path lost its application
+double gGapSeconds = 0;       // the longest time without a complete application
+
+void WriteBundle(const std::string& root, const std::string& version) {
+  std::filesystem::create_directories(root + "/Contents/MacOS");
+  std::ofstream(root + "/Contents/Info.plist")
+      << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleExecutable</key>"
+         "<string>App</string></dict></plist>\n";
+  std::ofstream(root + "/Contents/MacOS/App") << "#!/bin/sh\n";
+  chmod((root + "/Contents/MacOS/App").c_str(), 0755);
+  for (int i = 0; i < kFiles - 2; ++i) {
+    std::string folder = root + "/Contents/Resources/d" + std::to_string(i / 100);
+    if (i % 100 == 0) std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/f" + std::to_string(i) + ".txt") << version << " file " << i << "\n";
+  }
+}
+
+void Observe(const char* operation, const qorn::VFilePath& from, const qorn::VFilePath& to) {
+  Clock::time_point now = Clock::now();
+  if (std::string(operation) == "exchange") return;
+  if (from.GetPathNoSlash() == gInstall) gLeft = now;
+  if (to.GetPathNoSlash() == gInstall)
+    gGapSeconds = std::max(gGapSeconds, std::chrono::duration<double>(now - gLeft).count());
+}
+
+struct Fixture {
+  std::string root;
+  Fixture() {
+    char pattern[] = "/tmp/tkupd_bench_XXXXXX";
+    root = mkdtemp(pattern);
+    WriteBundle(root + "/App.app", "v1");
+    WriteBundle(root + "/up/App.app", "v2");
+    setenv("HOME", root.c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    gInstall = root + "/App.app";
+  }
+  ~Fixture() { std::filesystem::remove_all(root); }
+};
+
+Fixture& Shared() {
+  static Fixture fixture;
+  return fixture;
+}
+
+void BM_UpdateBundle(benchmark::State& state) {
+  Fixture& f = Shared();
+  const bool exchange = state.range(0) != 0;
+  FileCopyUtils::SetExchangeAvailable(exchange);
+  FileCopyUtils::SetRenameObserver(&Observe);
+  qorn::VProcess::SetBundleFolderOverride(qorn::VFilePath::FolderFromPosix(f.root));
+  macos::SetApplicationOpenerPath("/bin/true");
+  std::vector<std::string> words{"TKUpdater", "--silent", f.root + "/App.app", f.root + "/up/App.app"};
+  std::vector<const char*> argv;
+  for (auto& w : words) argv.push_back(w.c_str());
+  gGapSeconds = 0;
+  for (auto _ : state) {
+    if (RunUpdaterProgram(static_cast<int>(argv.size()), argv.data()) != 0) {
+      state.SkipWithError("the update failed");
+      break;
+    }
+    state.PauseTiming();
+    std::filesystem::remove_all(f.root + "/.local/share/Trash");
+    state.ResumeTiming();
+  }
+  state.counters["no_app_us"] = exchange ? 0.0 : gGapSeconds * 1e6;
+  FileCopyUtils::SetRenameObserver(nullptr);
+  FileCopyUtils::SetExchangeAvailable(true);
+}
+BENCHMARK(BM_UpdateBundle)->Arg(1)->Arg(0)->ArgNames({"exchange"})->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One rename of the whole bundle: the floor of any swap.
+void BM_OneRename(benchmark::State& state) {
+  Fixture& f = Shared();
+  const std::string a = f.root + "/up/App.app", b = f.root + "/up/Moved.app";
+  for (auto _ : state) {
+    rename(a.c_str(), b.c_str());
+    rename(b.c_str(), a.c_str());
+  }
+  state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_OneRename)->Unit(benchmark::kMicrosecond);
+
+void BM_RsyncSameTree(benchmark::State& state) {
+  Fixture& f = Shared();
+  const std::string destination = f.root + "/rsync-copy";
+  std::vector<std::string> words{"rsync", "-a", f.root + "/up/App.app/", destination + "/"};
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  for (auto _ : state) {
+    pid_t pid;
+    if (posix_spawnp(&pid, "rsync", nullptr, nullptr, argv.data(), environ) != 0) {
+      state.SkipWithError("rsync is not installed");
+      break;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    state.PauseTiming();
+    std::filesystem::remove_all(destination);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RsyncSameTree)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,89 @@
+// Formula nodes: function calls with no, one or two arguments, and references to a cell or a
+// rectangle of cells, made by the workbook's node factory. A node given to a parent (a function
+// node here, a formula cell in routine 22) belongs to it from then on, so its ids are forgotten:
+// a node can have one parent only.
+#include "Handlers.h"
+#include "Lookup.h"
+
+namespace tabrel {
+
+namespace xl = xlswriter;
+
+namespace {
+
+// Function numbers are 16-bit in a formula's tokens; others cannot be written.
+bool ReadFunction(const CommandArgs& args, xl::expr_function_code_t* function) {
+  const int32_t number = args.Long(2);
+  if (number < 0 || number > 0xFFFF) return false;
+  *function = static_cast<xl::expr_function_code_t>(number);
+  return true;
+}
+
+// Only the row- and column-relative bits of the address mode, and the low byte of the class.
+xl::cell_addr_mode_t ReadMode(const CommandArgs& args, int index) {
+  return static_cast<xl::cell_addr_mode_t>(static_cast<uint32_t>(args.Long(index)) & 0xC000u);
+}
+xl::cell_op_class_t ReadClass(const CommandArgs& args, int index) {
+  return static_cast<xl::cell_op_class_t>(static_cast<uint32_t>(args.Long(index)) & 0xFFu);
+}
+
+void Register(const CommandArgs& args, xl::expression_node_t* node, const xl::workbook* book) {
+  args.AnswerLong(static_cast<int32_t>(Tables().formulaNodes.Add(node, book)));
+}
+
+}  // namespace
+
+void NewFunctionNode0(const CommandArgs& args) {
+  xl::workbook* book = Tables().workbooks.Find(args.Id(1));
+  xl::expr_function_code_t function;
+  if (book == nullptr || !ReadFunction(args, &function)) return args.AnswerLong(0);
+  Register(args, book->GetFormulaFactory().f(function), book);
+}
+
+void NewFunctionNode1(const CommandArgs& args) {
+  ModuleTables& tables = Tables();
+  xl::workbook* book = tables.workbooks.Find(args.Id(1));
+  xl::expr_function_code_t function;
+  xl::expression_node_t* arg = FindIn(tables.formulaNodes, args.Id(3), book);
+  if (book == nullptr || arg == nullptr || !ReadFunction(args, &function)) return args.AnswerLong(0);
+  xl::expression_node_t* node = book->GetFormulaFactory().f(function, arg);
+  if (node != nullptr) tables.formulaNodes.ForgetObject(arg);
+  Register(args, node, book);
+}
+
+void NewFunctionNode2(const CommandArgs& args) {
+  ModuleTables& tables = Tables();
+  xl::workbook* book = tables.workbooks.Find(args.Id(1));
+  xl::expr_function_code_t function;
+  xl::expression_node_t* first = FindIn(tables.formulaNodes, args.Id(3), book);
+  xl::expression_node_t* second = FindIn(tables.formulaNodes, args.Id(4), book);
+  // The same node twice would have two parents.
+  if (book == nullptr || first == nullptr || second == nullptr || first == second ||
+      !ReadFunction(args, &function))
+    return args.AnswerLong(0);
+  xl::expression_node_t* node = book->GetFormulaFactory().f(function, first, second);
+  if (node != nullptr) {
+    tables.formulaNodes.ForgetObject(first);
+    tables.formulaNodes.ForgetObject(second);
+  }
+  Register(args, node, book);
+}
+
+void NewCellRefNode(const CommandArgs& args) {
+  ModuleTables& tables = Tables();
+  xl::workbook* book = tables.workbooks.Find(args.Id(1));
+  const xl::cell_t* cell = FindIn(tables.cells, args.Id(2), book);
+  if (book == nullptr || cell == nullptr) return args.AnswerLong(0);
+  Register(args, book->GetFormulaFactory().cell(*cell, ReadMode(args, 3), ReadClass(args, 4)), book);
+}
+
+void NewAreaNode(const CommandArgs& args) {
+  ModuleTables& tables = Tables();
+  xl::workbook* book = tables.workbooks.Find(args.Id(1));
+  const xl::cell_t* first = FindIn(tables.cells, args.Id(2), book);
+  const xl::cell_t* last = FindIn(tables.cells, args.Id(3), book);
+  if (book == nullptr || first == nullptr || last == nullptr) return args.AnswerLong(0);
+  Register(args, book->GetFormulaFactory().area(*first, *last, ReadMode(args, 4), ReadClass(args, 5)), book);
+}
+
+}  // namespace tabrel

@@ -1,0 +1,173 @@
+// A host-style script builds a workbook with every feature through the module's routines and
+// saves it; independent readers (xlrd and olefile under Debian's Python) read back what it holds.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "TabrelFixture.h"
+
+namespace tabrel_test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string RunCommand(const std::string& command, int* status) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  *status = pclose(pipe);
+  return output;
+}
+
+class TabrelReadback : public TabrelTest {
+ protected:
+  void SetUp() override {
+    TabrelTest::SetUp();
+    dir_ = fs::temp_directory_path() / ("tabrel_readback_" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    fs::remove_all(dir_);
+    TabrelTest::TearDown();
+  }
+
+  // Builds the workbook of every feature and answers its path.
+  fs::path BuildWorkbook() {
+    const int32_t book = NewBook();
+    const int32_t sheet = Run(6, {book, std::u16string(u"Données")});
+    const int32_t second = Run(6, {book, std::u16string(u"Second")});
+
+    const int32_t font = Run(2, {book, std::u16string(u"Arial")});
+    Run(72, {font, 0});          // bold
+    Run(71, {font, Word{240}});  // 12 points
+    Run(86, {font, 1});          // italic
+    const int32_t format = Run(1, {book});
+    Run(90, {format, font});
+    Run(92, {format, 2});      // "0.00"
+    Run(100, {format, 0, 1});  // thin bottom border
+    Run(98, {format, 1});      // solid fill
+    Run(97, {format, 40, 17});
+
+    Run(12, {sheet, 0, 0, format, 3.14159, 0});
+    Run(13, {sheet, 0, 1, 0, std::u16string(u"Grüße €")});
+    Run(19, {sheet, 0, 2, 0, 1});
+    Run(20, {sheet, 1, 0, 0, std::u16string(u"A note"), std::u16string(u"Author")});
+    Run(21, {sheet, 2, 0, 0, std::u16string(u"http://example.com/"), std::u16string(u"top")});
+    Run(14, {sheet, 0, Word{15}, 0});
+    Run(15, {sheet, 1, Word{5000}, 0});
+    Run(16, {sheet, 3, 0, 3, 2});
+    const int32_t range = Run(17, {sheet, 5, 0, 6, 2});
+    Run(56, {range, 0});  // six blank cells in bold
+
+    const int32_t a = Run(12, {second, 0, 0, 0, 2.0, 0});
+    const int32_t b = Run(12, {second, 1, 0, 0, 3.0, 0});
+    const int32_t area = Run(8, {book, a, b, 0xC000, 0x20});
+    const int32_t sum = Run(10, {book, 4, area});
+    EXPECT_NE(Run(22, {second, 2, 0, 0, sum}), 0);
+    const int32_t ref = Run(9, {book, b, 0xC000, 0x20});
+    const int32_t abs = Run(10, {book, 24, ref});
+    EXPECT_NE(Run(22, {second, 3, 0, 0, abs}), 0);
+
+    const fs::path path = dir_ / "every feature.xls";
+    EXPECT_EQ(Run(3, {book, std::u16string(path.u16string())}), 0);
+    return path;
+  }
+
+  json Read(const fs::path& path) {
+    int status = -1;
+    const std::string out = RunCommand(
+        "/usr/bin/python3 " TK_SOURCE_DIR "/tests/xlswriter/read_xls.py '" + path.string() + "'", &status);
+    EXPECT_EQ(status, 0) << out;
+    return json::parse(out, nullptr, false);
+  }
+
+  fs::path dir_;
+};
+
+const json* CellAt(const json& sheet, int row, int col) {
+  for (const json& cell : sheet["cells"])
+    if (cell["row"] == row && cell["col"] == col) return &cell;
+  return nullptr;
+}
+
+TEST_F(TabrelReadback, XlrdReadsBackWhatTheScriptBuilt) {
+  const json book = Read(BuildWorkbook());
+  ASSERT_FALSE(book.is_discarded());
+  ASSERT_EQ(book["nsheets"], 2);
+  const json& sheet = book["sheets"][0];
+  EXPECT_EQ(sheet["name"], "Données");
+
+  const json* number = CellAt(sheet, 0, 0);
+  ASSERT_NE(number, nullptr);
+  EXPECT_DOUBLE_EQ((*number)["value"].get<double>(), 3.14159);
+  EXPECT_EQ((*number)["font"]["weight"], 700);
+  EXPECT_EQ((*number)["font"]["height"], 240);
+  EXPECT_EQ((*number)["font"]["italic"], 1);
+  EXPECT_EQ((*number)["format"]["format_str"], "0.00");
+  EXPECT_EQ((*number)["format"]["borders"][0], 1);
+  EXPECT_EQ((*number)["format"]["fill"], 1);
+  EXPECT_EQ((*number)["format"]["fill_fg"], 10);
+  EXPECT_EQ((*number)["format"]["fill_bg"], 9);
+
+  const json* label = CellAt(sheet, 0, 1);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ((*label)["value"], "Grüße €");
+  const json* flag = CellAt(sheet, 0, 2);
+  ASSERT_NE(flag, nullptr);
+  EXPECT_EQ((*flag)["type"], "bool");
+
+  ASSERT_EQ(sheet["notes"].size(), 1u);
+  EXPECT_EQ(sheet["notes"][0]["text"], "A note");
+  EXPECT_EQ(sheet["notes"][0]["author"], "Author");
+  ASSERT_EQ(sheet["links"].size(), 1u);
+  EXPECT_EQ(sheet["links"][0]["url"], "http://example.com/");
+  EXPECT_EQ(sheet["links"][0]["mark"], "top");
+  EXPECT_EQ(sheet["rowinfo"]["0"]["height"], 300);
+  EXPECT_EQ(sheet["colinfo"]["1"]["width"], 5000);
+  EXPECT_EQ(sheet["defcolwidth"], 8);
+  ASSERT_EQ(sheet["merged"].size(), 1u);
+  EXPECT_EQ(sheet["merged"][0], json::array({3, 4, 0, 3}));
+  for (int row = 5; row <= 6; ++row)
+    for (int col = 0; col <= 2; ++col) {
+      const json* cell = CellAt(sheet, row, col);
+      ASSERT_NE(cell, nullptr) << row << "," << col;
+      EXPECT_EQ((*cell)["type"], "blank");
+      EXPECT_EQ((*cell)["font"]["weight"], 700);
+    }
+
+  const json& formulas = book["sheets"][1]["formulas"];
+  ASSERT_EQ(formulas.size(), 2u);
+  EXPECT_EQ(formulas[0]["text"], "SUM(A1:A2)");
+  EXPECT_EQ(formulas[1]["text"], "ABS(A2)");
+}
+
+TEST_F(TabrelReadback, LibreOfficeRecalculatesTheFormulas) {
+  int status = -1;
+  RunCommand("command -v soffice >/dev/null 2>&1", &status);
+  if (status != 0) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+  const int32_t book = NewBook();
+  const int32_t sheet = Run(6, {book, std::u16string(u"Only")});
+  const int32_t a = Run(12, {sheet, 0, 0, 0, 2.5, 0});
+  const int32_t b = Run(12, {sheet, 1, 0, 0, 4.0, 0});
+  const int32_t sum = Run(10, {book, 4, Run(8, {book, a, b, 0xC000, 0x20})});
+  Run(22, {sheet, 2, 0, 0, sum});
+  const fs::path path = dir_ / "sum.xls";
+  ASSERT_EQ(Run(3, {book, std::u16string(path.u16string())}), 0);
+  const std::string profile = (dir_ / "profile").string();
+  RunCommand("cd '" + dir_.string() + "' && HOME='" + dir_.string() +
+                 "' timeout 180 soffice --headless --norestore -env:UserInstallation=file://" + profile +
+                 " --convert-to csv sum.xls >/dev/null 2>&1",
+             &status);
+  int readStatus = -1;
+  const std::string csv = RunCommand("cat '" + (dir_ / "sum.csv").string() + "'", &readStatus);
+  EXPECT_EQ(csv, "2.5\n4\n6.5\n");
+}
+
+}  // namespace
+}  // namespace tabrel_test

@@ -1,0 +1,151 @@
+// Every file operation of the swap and the migration made to fail in turn: after each run the
+// install path holds the old or the new application, complete, and the exit code and the log
+// say which.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "FileCopyUtils.h"
+#include "UpdaterTestSupport.h"
+
+using namespace updater_test;
+
+namespace {
+
+enum class Scenario { kPlain, kClient, kSeparateInstall };
+
+struct FaultCase {
+  const char* name;
+  Scenario scenario;
+  bool exchange;  // whether the file system offers the one-step exchange
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+class FaultInjection : public ::testing::TestWithParam<FaultCase> {
+ protected:
+  void TearDown() override {
+    FileCopyUtils::SetFailingOperation(0);
+    FileCopyUtils::SetExchangeAvailable(true);
+  }
+
+  struct Outcome {
+    int exitCode;
+    std::vector<std::string> log;
+    uint64_t operations;
+  };
+
+  // One run on fresh folders, failing operation k (0: none); checks the folders afterwards.
+  Outcome RunOnce(uint64_t k) {
+    const FaultCase& c = GetParam();
+    TempDir dir;
+    setenv("HOME", dir.path().c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    const std::string app = dir / "App.app", update = dir / "up/App.app", logs = dir / "logs";
+    const std::string install = c.scenario == Scenario::kSeparateInstall ? dir / "Apps/App.app" : app;
+    BundleSpec oldSpec = Version("v1"), newSpec = Version("v2");
+    oldSpec.extraFiles = newSpec.extraFiles = 2;
+    MakeBundle(app, oldSpec);
+    MakeBundle(update, newSpec);
+    std::vector<std::string> words{"--silent", "--log-dir", logs, app, update};
+    if (c.scenario == Scenario::kClient) {
+      WriteFile(app + "/Contents/Database/ZuruzirOdariv.TKlink", "<old link/>");
+      WriteFile(app + "/Contents/ClientLocal/data", "user data");
+      WriteFile(dir / "client.json", R"({"ServerPlatform": "mac"})");
+      words.insert(words.begin(), {"--client-info", dir / "client.json"});
+    }
+    if (c.scenario == Scenario::kSeparateInstall) {
+      WriteFile(install + "/precious", "keep me");
+      words.insert(words.begin(), {"--install-path", install});
+    }
+    const TreeSnapshot oldApp = Snapshot(app), oldInstall = Snapshot(install);
+    const TreeSnapshot originalUpdate = Snapshot(update);
+
+    FileCopyUtils::SetExchangeAvailable(c.exchange);
+    FileCopyUtils::ResetOperationCount();
+    FileCopyUtils::SetFailingOperation(k);
+    Outcome outcome;
+    outcome.exitCode = RunUpdaterInProcess(words);
+    outcome.operations = FileCopyUtils::GetOperationCount();
+    FileCopyUtils::SetFailingOperation(0);
+    outcome.log = Messages(ReadLog(FindLogFile(logs)));
+    auto logged = [&](const std::string& line) {
+      return std::find(outcome.log.begin(), outcome.log.end(), line) != outcome.log.end();
+    };
+
+    if (outcome.exitCode == 0) {
+      // The new application, complete, at the install path; the old one in the trash.
+      EXPECT_EQ(Snapshot(install), Snapshot(update)) << "k=" << k;
+      EXPECT_EQ(Snapshot(dir / ".local/share/Trash/files/App_old0001").count("Contents/version"), 1u) << "k=" << k;
+      EXPECT_EQ(outcome.log.back(), "INFO TKUP Update successful - <DT>");
+      if (c.scenario == Scenario::kSeparateInstall) {
+        EXPECT_EQ(ReadFile(dir / "Apps/App_old0001/precious"), "keep me") << "k=" << k;
+      }
+    } else {
+      // The old application, byte for byte, where it was; nothing left beside it.
+      EXPECT_EQ(outcome.exitCode, 2) << "k=" << k;
+      EXPECT_EQ(Snapshot(app), oldApp) << "k=" << k;
+      EXPECT_EQ(Snapshot(install), oldInstall) << "k=" << k;
+      EXPECT_EQ(outcome.log.back(), "INFO TKUP Update failed - <DT>");
+      bool installFailed = logged("ERROR TKUP Up-to-date application install failed");
+      bool migrationFailed = c.scenario == Scenario::kClient && !logged(
+          "INFO TKUP Proceeding with up-to-date application install...");
+      EXPECT_TRUE(installFailed || migrationFailed) << "k=" << k << ::testing::PrintToString(outcome.log);
+      std::vector<std::string> expected{"App.app", "logs", "up"};
+      if (c.scenario == Scenario::kSeparateInstall) expected.insert(expected.begin() + 1, "Apps");
+      if (c.scenario == Scenario::kClient) expected.insert(expected.begin() + 1, "client.json");
+      EXPECT_EQ(ListFolder(dir.path()), expected) << "k=" << k;
+      if (c.scenario == Scenario::kSeparateInstall) {
+        EXPECT_EQ(ListFolder(dir / "Apps"), std::vector<std::string>{"App.app"}) << "k=" << k;
+      }
+    }
+    if (c.scenario != Scenario::kClient) {
+      EXPECT_EQ(Snapshot(update), originalUpdate) << "k=" << k;
+    }
+    return outcome;
+  }
+};
+
+TEST_P(FaultInjection, EveryOperationFailsInTurn) {
+  Outcome clean = RunOnce(0);
+  ASSERT_EQ(clean.exitCode, 0) << ::testing::PrintToString(clean.log);
+  ASSERT_GT(clean.operations, 10u);
+  for (uint64_t k = 1; k <= clean.operations; ++k) {
+    Outcome faulty = RunOnce(k);
+    EXPECT_EQ(faulty.exitCode, 2) << "k=" << k;  // each counted operation matters
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FaultInjection,
+    ::testing::Values(FaultCase{"PlainExchange", Scenario::kPlain, true},
+                      FaultCase{"PlainTwoRenames", Scenario::kPlain, false},
+                      FaultCase{"ClientExchange", Scenario::kClient, true},
+                      FaultCase{"ClientTwoRenames", Scenario::kClient, false},
+                      FaultCase{"SeparateInstallExchange", Scenario::kSeparateInstall, true},
+                      FaultCase{"SeparateInstallTwoRenames", Scenario::kSeparateInstall, false}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+// A real write failure: the file-size limit stops the copy of a large file half-way.
+TEST(DiskFull, FileSizeLimitDuringTheCopyKeepsTheOldApplication) {
+  if (!Exists("/usr/bin/prlimit")) GTEST_SKIP() << "prlimit is missing";
+  TempDir dir;
+  const std::string app = dir / "App.app", update = dir / "up/App.app", logs = dir / "logs";
+  MakeBundle(app, Version("v1"));
+  MakeBundle(update, Version("v2"));
+  WriteFile(update + "/Contents/Resources/big.bin", std::string(256 * 1024, 'x'));
+  const TreeSnapshot oldApp = Snapshot(app);
+  ProgramResult r = RunProgram({"/usr/bin/prlimit", "--fsize=65536", "--", UpdaterExecutable(), "--silent",
+                                "--log-dir", logs, app, update},
+                               {"HOME=" + dir.path()});
+  EXPECT_EQ(r.exitCode, 2) << r.err;
+  EXPECT_EQ(Snapshot(app), oldApp);
+  EXPECT_EQ(ListFolder(dir.path()), (std::vector<std::string>{"App.app", "logs", "up"}));
+  std::vector<std::string> log = Messages(ReadLog(FindLogFile(logs)));
+  EXPECT_NE(std::find(log.begin(), log.end(),
+                      "ERROR TKUP The update '" + update + "/' could not be copied to '" + app + "/'."),
+            log.end());
+}
+
+}  // namespace

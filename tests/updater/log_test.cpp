@@ -1,0 +1,229 @@
+// The log file of a run, line by line: a successful run and each error of the updater.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <ctime>
+
+#include "FileCopyUtils.h"
+#include "UpdaterTestSupport.h"
+#include <filesystem>
+
+using namespace updater_test;
+
+namespace {
+
+class LogFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("HOME", dir.path().c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    MakeBundle(app, Version("v1"));
+    MakeBundle(update, Version("v2"));
+  }
+  void TearDown() override {
+    FileCopyUtils::SetFailingOperation(0);
+    FileCopyUtils::ResetOperationCount();
+  }
+
+  // Runs the updater with --silent, the log folder and the words; returns the log's messages.
+  std::vector<std::string> Run(std::vector<std::string> words, int expectedExit) {
+    words.insert(words.begin(), {"--silent", "--log-dir", logs});
+    EXPECT_EQ(RunUpdaterInProcess(words), expectedExit);
+    return Messages(ReadLog(FindLogFile(logs)));
+  }
+  std::vector<std::string> RunPlain(int expectedExit) { return Run({app, update}, expectedExit); }
+
+  std::string RestartLine(const std::string& installPath) const {
+    return "INFO TKUP Restarting installed application ('" + OpenerExecutable() + " -a " + installPath + "/')...";
+  }
+  void WriteClientInfo(const std::string& json) { WriteFile(clientInfo, json); }
+
+  TempDir dir;
+  const std::string app = dir / "App.app";
+  const std::string update = dir / "up/App.app";
+  const std::string logs = dir / "logs";
+  const std::string clientInfo = dir / "client.json";
+};
+
+const std::string kStart = "INFO TKUP Updater starting - <DT>";
+const std::string kWaiting = "INFO TKUP Waiting for external process to quit";
+const std::string kSkipping = "INFO TKUP Skipping process wait (negative pid)";
+const std::string kInstall = "INFO TKUP Proceeding with up-to-date application install...";
+const std::string kRollBack = "INFO TKUP Rolling back up-to-date application install";
+const std::string kInstallFailed = "ERROR TKUP Up-to-date application install failed";
+const std::string kError100 = "ERROR TKUP The up-to-date application could not be installed.";
+const std::string kRestart = "INFO TKUP Proceeding with up-to-date application restart...";
+const std::string kMigrating = "INFO TKUP Migrating existing user data to up-to-date application";
+const std::string kFailed = "INFO TKUP Update failed - <DT>";
+const std::string kSuccess = "INFO TKUP Update successful - <DT>";
+
+std::string LogName(time_t t) {
+  struct tm local;
+  localtime_r(&t, &local);
+  char name[64];
+  strftime(name, sizeof name, "%Y-%m-%d_%H-%M-%S_log_1.txt", &local);
+  return name;
+}
+
+TEST_F(LogFile, SuccessfulRunNamedByLocalDateAndTime) {
+  time_t before = time(nullptr);
+  std::vector<std::string> lines = RunPlain(0);
+  time_t after = time(nullptr);
+  std::vector<std::string> expected{kStart, kWaiting, kSkipping, kInstall, kRestart, RestartLine(app),
+                                    "INFO TKUP Updated application restarted, returned 0",
+                                    "INFO TKUP Up-to-date application restarted", kSuccess};
+  EXPECT_EQ(lines, expected);
+  std::string name = ListFolder(logs).at(0);
+  bool named = false;
+  for (time_t t = before; t <= after; ++t) named = named || name == LogName(t);
+  EXPECT_TRUE(named) << name;
+}
+
+TEST_F(LogFile, NoLogFolderWritesNoFile) {
+  EXPECT_EQ(RunUpdaterInProcess({"--silent", app, dir / "none.app"}), 2);
+  EXPECT_FALSE(Exists(logs));
+}
+
+TEST_F(LogFile, MissingApplicationAndUpdate) {
+  std::vector<std::string> lines = Run({dir / "no.app", dir / "none.app"}, 2);
+  std::vector<std::string> expected{
+      kStart, "ERROR TKUP The update was not found at '" + dir.path() + "/none.app/'.",
+      "ERROR TKUP The application to update was not found at '" + dir.path() + "/no.app/'.", kFailed};
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(LogFile, UpdateInsideApplication) {
+  MakeBundle(app + "/Contents/Update.app", Version("v2"));
+  std::vector<std::string> lines = Run({app, app + "/Contents/Update.app"}, 2);
+  std::vector<std::string> expected{
+      kStart, kWaiting, kSkipping, kInstall, kInstallFailed, kError100,
+      "ERROR TKUP The update lies inside the application or install folder '" + app + "/'.", kFailed};
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(LogFile, InstallFolderCannotBeMade) {
+  WriteFile(dir / "plainfile", "x");
+  std::vector<std::string> lines = Run({"--install-path", dir / "plainfile/sub/App.app", app, update}, 2);
+  std::vector<std::string> expected{
+      kStart, kWaiting, kSkipping, kInstall, kRollBack, kInstallFailed, kError100,
+      "ERROR TKUP The folder '" + dir.path() + "/plainfile/sub/' that is to hold the installed application could not be created.",
+      kFailed};
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(ReadFile(app + "/Contents/version"), "v1\n");
+}
+
+TEST_F(LogFile, UpdateCannotBeCopied) {
+  ASSERT_EQ(mkfifo((update + "/Contents/pipe").c_str(), 0644), 0);
+  std::vector<std::string> lines = RunPlain(2);
+  std::vector<std::string> expected{
+      kStart, kWaiting, kSkipping, kInstall, kRollBack, kInstallFailed, kError100,
+      "ERROR TKUP The update '" + update + "/' could not be copied to '" + app + "/'.", kFailed};
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(ListFolder(dir.path()), (std::vector<std::string>{"App.app", "logs", "up"}));
+}
+
+TEST_F(LogFile, ApplicationCannotBeRenamed) {
+  // Fail the exchange that follows the copy of every item of the update and its flush.
+  FileCopyUtils::SetFailingOperation(Snapshot(update).size() + 2);
+  std::vector<std::string> lines = RunPlain(2);
+  std::vector<std::string> expected{
+      kStart, kWaiting, kSkipping, kInstall, kRollBack, kInstallFailed, kError100,
+      "ERROR TKUP The application '" + app + "/' could not be renamed to '" + dir.path() + "/App_old0001/'.", kFailed};
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(LogFile, ClientInfoUnreadable) {
+  WriteClientInfo("{\"ServerPlatform\": 3}");
+  std::vector<std::string> lines = Run({"--client-info", clientInfo, app, update}, 2);
+  std::vector<std::string> expected{
+      kStart, "ERROR TKUP The client information file is not a readable JSON object with a \"ServerPlatform\" text.",
+      kFailed};
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(LogFile, UnsafeExecutableName) {
+  std::filesystem::remove_all(update);
+  BundleSpec spec = Version("v2");
+  spec.executable = "../../evil";
+  MakeBundle(update, spec);
+  WriteClientInfo("{\"ServerPlatform\": \"WIN\"}");
+  std::vector<std::string> lines = Run({"--client-info", clientInfo, app, update}, 2);
+  std::vector<std::string> expected{
+      kStart, "ERROR TKUP The update's property list '" + update +
+                  "/Contents/Info.plist' is missing or does not name an executable inside the application.",
+      kFailed};
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(LogFile, ClientLocalCannotBeMade) {
+  std::filesystem::create_directories(app + "/Contents/ClientLocal");
+  WriteFile(update + "/Contents/ClientLocal", "not a folder");
+  WriteClientInfo("{\"ServerPlatform\": \"mac\"}");
+  std::vector<std::string> lines = Run({"--client-info", clientInfo, app, update}, 2);
+  std::vector<std::string> expected{
+      kStart, kWaiting, kSkipping, kMigrating,
+      "ERROR TKUP The folder '" + update + "/Contents/ClientLocal/' for the local client data could not be created.",
+      kFailed};
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(LogFile, LinkFileCannotBeCopied) {
+  WriteFile(app + "/Contents/Database/ZuruzirOdariv.TKlink", "<old/>");
+  std::filesystem::create_directories(update + "/Contents/Database/ZuruzirOdariv.TKlink");
+  WriteClientInfo("{\"ServerPlatform\": \"mac\"}");
+  std::vector<std::string> lines = Run({"--client-info", clientInfo, app, update}, 2);
+  std::vector<std::string> expected{
+      kStart, kWaiting, kSkipping, kMigrating,
+      "ERROR TKUP The file '" + app + "/Contents/Database/ZuruzirOdariv.TKlink' could not be copied to '" + update +
+          "/Contents/Database/ZuruzirOdariv.TKlink'.",
+      kFailed};
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(LogFile, LinkFileFolderCannotBeMade) {
+  WriteFile(app + "/Contents/Database/ZuruzirOdariv.TKlink", "<old/>");
+  WriteFile(update + "/Contents/Database", "not a folder");
+  WriteClientInfo("{\"ServerPlatform\": \"mac\"}");
+  std::vector<std::string> lines = Run({"--client-info", clientInfo, app, update}, 2);
+  std::vector<std::string> expected{
+      kStart, kWaiting, kSkipping, kMigrating,
+      "ERROR TKUP The folder '" + update + "/Contents/Database/' could not be created.", kFailed};
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(LogFile, LinkFileCannotBeWritten) {
+  WriteFile(update + "/Contents/Database", "not a folder");
+  WriteClientInfo("{\"ServerPlatform\": \"mac\", \"BuildIPAdress\": \"10.0.0.1\"}");
+  std::vector<std::string> lines = Run({"--client-info", clientInfo, app, update}, 2);
+  std::vector<std::string> expected{
+      kStart, "ERROR TKUP The XML file '" + update + "/Contents/Database/ZuruzirOdariv.TKlink' could not be written.",
+      kFailed};
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(LogFile, RestartCannotBeRun) {
+  std::vector<std::string> words{"--silent", "--log-dir", logs, app, update};
+  EXPECT_EQ(RunUpdaterInProcessWithOpener(words, dir / "no-opener"), 2);
+  std::vector<std::string> lines = Messages(ReadLog(FindLogFile(logs)));
+  std::vector<std::string> expected{
+      kStart, kWaiting, kSkipping, kInstall, kRestart,
+      "INFO TKUP Restarting installed application ('" + dir.path() + "/no-opener -a " + app + "/')...",
+      "ERROR TKUP Failed to restart updated application (returned error 700 - exit status -1)",
+      "ERROR TKUP Up-to-date application restart failed",
+      "ERROR TKUP The updated application could not be restarted.", kFailed};
+  EXPECT_EQ(lines, expected);
+  // The new application stays installed; the old copy stays beside it.
+  EXPECT_EQ(ReadFile(app + "/Contents/version"), "v2\n");
+  EXPECT_EQ(ReadFile(dir / "App_old0001/Contents/version"), "v1\n");
+}
+
+TEST_F(LogFile, LoggerDoesNotStart) {
+  // Folders stand where the log files of the next seconds would go.
+  time_t now = time(nullptr);
+  for (time_t t = now; t < now + 30; ++t) std::filesystem::create_directories(logs + "/" + LogName(t));
+  EXPECT_EQ(RunUpdaterInProcess({"--silent", "--log-dir", logs, app, update}), 2);
+  EXPECT_EQ(ReadFile(app + "/Contents/version"), "v1\n");  // the update was not tried
+  for (const auto& name : ListFolder(logs)) EXPECT_TRUE(std::filesystem::is_directory(logs + "/" + name));
+}
+
+}  // namespace

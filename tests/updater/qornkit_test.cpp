@@ -1,0 +1,161 @@
+// The class library stand-in and the property-list helpers, where their behaviour is ours.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "MacUtils.h"
+#include "UpdaterTestSupport.h"
+#include "qorn/VFileSystem.h"
+#include "qorn/VString.h"
+#include "qorn/VValueBag.h"
+
+using namespace updater_test;
+using qorn::VFilePath;
+using qorn::VString;
+
+namespace {
+
+TEST(VStringPrintf, Conversions) {
+  VString name("caller");
+  VString text;
+  text.Printf("%s,%d|%S|%04d|%ld|%u|%%|%q", "waitquit", -1, &name, 7, 123456789012L, 4000000000u);
+  EXPECT_EQ(text.ToStdString(), "waitquit,-1|caller|0007|123456789012|4000000000|%|%q");
+  text.Printf("%S", static_cast<const VString*>(nullptr));
+  EXPECT_EQ(text.ToStdString(), "");
+}
+
+TEST(VStringFormat, PlaceholdersFromTheBag) {
+  qorn::VValueBag bag;
+  bag.SetString("LogFilePath", "/l/x_1.txt");
+  VString kept("See '{LogFilePath}' {Unknown} {");
+  EXPECT_EQ(kept.Format(bag, true).ToStdString(), "See '/l/x_1.txt' {Unknown} {");
+  VString dropped("{Unknown}x");
+  EXPECT_EQ(dropped.Format(bag, false).ToStdString(), "x");
+}
+
+TEST(VStringGetLong, WholeDecimalNumbersOnly) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int32_t value;
+  } cases[] = {{"123", true, 123},  {"-1", true, -1},      {"+5", true, 5},          {"2147483647", true, 2147483647},
+               {"-2147483648", true, INT32_MIN}, {"2147483648", false, 0}, {"", false, 0}, {"-", false, 0},
+               {"12abc", false, 0}, {" 1", false, 0},      {"0x10", false, 0},       {"99999999999999999999", false, 0}};
+  for (const auto& c : cases) {
+    int32_t value = 0;
+    EXPECT_EQ(VString(c.text).GetLong(&value), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
+  }
+}
+
+TEST(VStringUTF16, RoundTrip) {
+  VString text("Zürich \xF0\x9F\x98\x80");
+  std::u16string units = text.ToUTF16();
+  EXPECT_EQ(units.size(), 9u);  // the emoji is a surrogate pair
+  EXPECT_EQ(VString::FromUTF16(units), text);
+}
+
+TEST(VFilePathTest, FoldersFilesAndNames) {
+  VFilePath file = VFilePath::FromPosix("/A/./B/../App.app");
+  EXPECT_TRUE(file.IsFile());
+  EXPECT_EQ(file.GetPath(), "/A/App.app");
+  EXPECT_EQ(file.AsFolder().GetPath(), "/A/App.app/");
+  EXPECT_EQ(file.GetNameWithoutExtension(), "App");
+  EXPECT_EQ(file.GetExtension(), "app");
+  EXPECT_EQ(file.AsFolder().WithName("App_old0001").GetPath(), "/A/App_old0001/");
+  EXPECT_EQ(file.AsFolder().ToRelative("Contents/Database/x.TKlink").GetPath(), "/A/App.app/Contents/Database/x.TKlink");
+  EXPECT_EQ(VFilePath::FromPosix("//A//B/").GetPath(), "/A/B/");
+  EXPECT_EQ(VFilePath::FromPosix("/A/..").GetPath(), "/");
+  EXPECT_TRUE(VFilePath::FromPosix("").IsEmpty());
+  EXPECT_TRUE(VFilePath::FromPosix("/A/App.app/Contents/").IsSameOrInside(VFilePath::FromPosix("/A/App.app/")));
+  EXPECT_FALSE(VFilePath::FromPosix("/A/App.apple/").IsSameOrInside(VFilePath::FromPosix("/A/App.app/")));
+}
+
+TEST(ResolvePathIgnoringCaseTest, FindsTheFileWhateverItsCase) {
+  TempDir dir;
+  WriteFile(dir / "B.app/Contents/Info.plist", "x");
+  EXPECT_EQ(qorn::ResolvePathIgnoringCase(VFilePath::FromPosix(dir / "B.app/contents/info.PLIST")).GetPath(),
+            dir / "B.app/Contents/Info.plist");
+  VFilePath missing = VFilePath::FromPosix(dir / "B.app/Contents/none.plist");
+  EXPECT_EQ(qorn::ResolvePathIgnoringCase(missing), missing);
+}
+
+TEST(MoveToTrash, NamesDoNotCollideAndInfoRecordsThePath) {
+  TempDir dir;
+  setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+  for (int i = 0; i < 2; ++i) {
+    WriteFile(dir / "Old app.app/file", std::to_string(i));
+    ASSERT_EQ(qorn::VFolder(VFilePath::FolderFromPosix(dir / "Old app.app")).MoveToTrash(), qorn::VE_OK);
+  }
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(ReadFile(dir / "data/Trash/files/Old app.app/file"), "0");
+  EXPECT_EQ(ReadFile(dir / "data/Trash/files/Old app.app 2/file"), "1");
+  std::string info = ReadFile(dir / "data/Trash/info/Old app.app 2.trashinfo");
+  EXPECT_EQ(info.substr(0, info.find("DeletionDate=")),
+            "[Trash Info]\nPath=" + dir.path() + "/Old%20app.app\n");
+  EXPECT_FALSE(Exists(dir / "Old app.app"));
+}
+
+TEST(MoveToTrash, AcrossDevicesCopiesThenDeletes) {
+  struct stat tmp, shm;
+  TempDir dir;
+  if (stat(dir.path().c_str(), &tmp) != 0 || stat("/dev/shm", &shm) != 0 || tmp.st_dev == shm.st_dev)
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  std::string home = "/dev/shm/tkupd_trash_" + std::to_string(getpid());
+  setenv("XDG_DATA_HOME", home.c_str(), 1);
+  WriteFile(dir / "App.app/Contents/x", "data");
+  symlink("x", (dir / "App.app/Contents/link").c_str());
+  TreeSnapshot before = Snapshot(dir / "App.app");
+  EXPECT_EQ(qorn::VFolder(VFilePath::FolderFromPosix(dir / "App.app")).MoveToTrash(), qorn::VE_OK);
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(Snapshot(home + "/Trash/files/App.app"), before);
+  EXPECT_FALSE(Exists(dir / "App.app"));
+  std::filesystem::remove_all(home);
+}
+
+TEST(MacUtilsTest, ExecutableNameFromPropertyList) {
+  TempDir dir;
+  BundleSpec spec = Version("v1");
+  spec.executable = "Zürich App";
+  MakeBundle(dir / "A.app", spec);
+  CFPropertyListRef list = MacUtils::LoadInfoPlist(VFilePath::FolderFromPosix(dir / "A.app"));
+  ASSERT_NE(list, nullptr);
+  CFStringRef key = CFStringCreateWithCString(kCFAllocatorDefault, "CFBundleExecutable", kCFStringEncodingUTF8);
+  VString name;
+  EXPECT_TRUE(MacUtils::GetKeyValueFromBundle(list, key, name));
+  EXPECT_EQ(name.ToStdString(), "Zürich App");
+  CFStringRef other = CFStringCreateWithCString(kCFAllocatorDefault, "Missing", kCFStringEncodingUTF8);
+  EXPECT_FALSE(MacUtils::GetKeyValueFromBundle(list, other, name));
+  CFRelease(other);
+  CFRelease(key);
+  MacUtils::CloseInfoPList(list);
+}
+
+TEST(MacUtilsTest, TextLongerThanTheBufferIsRefused) {
+  TempDir dir;
+  for (size_t length : {499u, 500u}) {
+    BundleSpec spec = Version("v1");
+    spec.executable = std::string(length, 'x');
+    std::filesystem::remove_all(dir / "A.app");
+    MakeBundle(dir / "A.app", spec);
+    CFPropertyListRef list = MacUtils::LoadInfoPlist(VFilePath::FolderFromPosix(dir / "A.app"));
+    CFStringRef key = CFStringCreateWithCString(kCFAllocatorDefault, "CFBundleExecutable", kCFStringEncodingUTF8);
+    VString name;
+    EXPECT_EQ(MacUtils::GetKeyValueFromBundle(list, key, name), length == 499u) << length;
+    CFRelease(key);
+    MacUtils::CloseInfoPList(list);
+  }
+}
+
+TEST(MacUtilsTest, MissingOrBrokenPropertyList) {
+  TempDir dir;
+  EXPECT_EQ(MacUtils::LoadInfoPlist(VFilePath::FolderFromPosix(dir / "None.app")), nullptr);
+  WriteFile(dir / "B.app/Contents/Info.plist", "<plist><dict><key>unterminated");
+  EXPECT_EQ(MacUtils::LoadInfoPlist(VFilePath::FolderFromPosix(dir / "B.app")), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// End-to-end updates on real folders: the swap, the trash, the restart, client builds.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "UpdaterTestSupport.h"
+
+using namespace updater_test;
+
+namespace {
+
+class Update : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("HOME", dir.path().c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    BundleSpec oldSpec = Version("v1");
+    oldSpec.startMarker = dir / "old-started";
+    MakeBundle(app, oldSpec);
+    BundleSpec newSpec = Version("v2");
+    newSpec.startMarker = marker;
+    MakeBundle(update, newSpec);
+  }
+
+  int Run(std::vector<std::string> words) {
+    words.insert(words.begin(), {"--silent", "--log-dir", logs});
+    return RunUpdaterInProcess(words);
+  }
+  std::vector<std::string> Log() { return Messages(ReadLog(FindLogFile(logs))); }
+  std::string Trash(const std::string& name) const { return dir / (".local/share/Trash/files/" + name); }
+
+  TempDir dir;
+  const std::string app = dir / "App.app";
+  const std::string update = dir / "up/App.app";
+  const std::string logs = dir / "logs";
+  const std::string marker = dir / "new-started";
+  const std::string clientInfo = dir / "client.json";
+};
+
+TEST_F(Update, PlainUpdateSwapsRestartsAndTrashesTheOldCopy) {
+  TreeSnapshot before = Snapshot(app), wanted = Snapshot(update);
+  const std::string params = dir / "it's a \"link\".TKlink";
+  ASSERT_EQ(Run({"--restart-params", params, app, update}), 0);
+  EXPECT_EQ(Snapshot(app), wanted);
+  EXPECT_EQ(Snapshot(update), wanted);  // the update is copied, never moved
+  EXPECT_EQ(Snapshot(Trash("App_old0001")), before);
+  EXPECT_EQ(ReadFile(dir / ".local/share/Trash/info/App_old0001.trashinfo").substr(0, 19), "[Trash Info]\nPath=/");
+  ASSERT_TRUE(WaitForFile(marker));
+  EXPECT_EQ(ReadFile(marker), params + "\n");  // one argument, blanks and quotes unchanged
+  EXPECT_FALSE(Exists(dir / "old-started"));
+  EXPECT_EQ(ListFolder(dir.path()), (std::vector<std::string>{".local", "App.app", "logs", "new-started", "up"}));
+}
+
+TEST_F(Update, TemporaryNameTakesTheFirstFreeNumber) {
+  std::filesystem::create_directories(dir / "App_old0001");
+  WriteFile(dir / "App_old0002", "a file takes the name too");
+  ASSERT_EQ(Run({app, update}), 0);
+  EXPECT_EQ(ReadFile(Trash("App_old0003") + "/Contents/version"), "v1\n");
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "App_old0001"));
+}
+
+TEST_F(Update, SeparateInstallPathIsMadeAndTheApplicationSetAside) {
+  const std::string install = dir / "Applications/new/App.app";
+  ASSERT_EQ(Run({"--install-path", install, app, update}), 0);
+  EXPECT_EQ(Snapshot(install), Snapshot(update));
+  EXPECT_FALSE(Exists(app));
+  EXPECT_EQ(ReadFile(Trash("App_old0001") + "/Contents/version"), "v1\n");
+}
+
+TEST_F(Update, FolderAtTheInstallPathIsSetAsideNotDeleted) {
+  const std::string install = dir / "Other/App.app";
+  WriteFile(install + "/precious.txt", "keep me");
+  ASSERT_EQ(Run({app, update, "--install-path", install}), 0);
+  EXPECT_EQ(Snapshot(install), Snapshot(update));
+  EXPECT_EQ(ReadFile(dir / "Other/App_old0001/precious.txt"), "keep me");
+}
+
+TEST_F(Update, InstallPathInsideTheUpdateIsRefused) {
+  TreeSnapshot before = Snapshot(dir.path());
+  EXPECT_EQ(Run({"--install-path", update + "/Contents/X.app", app, update}), 2);
+  TreeSnapshot after = Snapshot(dir.path());
+  for (auto it = after.begin(); it != after.end();) it = it->first.rfind("logs", 0) == 0 ? after.erase(it) : std::next(it);
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(Update, PropertyListFoundWithoutRegardToCase) {
+  std::filesystem::rename(update + "/Contents/Info.plist", update + "/Contents/info.plist");
+  chmod((update + "/Contents/MacOS/App").c_str(), 0644);
+  WriteFile(clientInfo, R"({"ServerPlatform": "wIn"})");
+  ASSERT_EQ(Run({"--client-info", clientInfo, app, update}), 0);
+  struct stat st;
+  ASSERT_EQ(stat((app + "/Contents/MacOS/App").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0755u);
+  EXPECT_TRUE(WaitForFile(marker));
+}
+
+struct ClientCase {
+  const char* name;
+  const char* clientInfo;
+  bool oldLinkFile;
+  const char* expectedLink;  // null: no link file in the installed application
+  unsigned expectedMode;     // of the main executable, written 0644 in the update
+};
+
+void PrintTo(const ClientCase& c, std::ostream* os) { *os << c.name; }
+
+class ClientBuild : public Update, public ::testing::WithParamInterface<ClientCase> {};
+
+TEST_P(ClientBuild, LinkFileAndExecutableMode) {
+  const ClientCase& c = GetParam();
+  chmod((update + "/Contents/MacOS/App").c_str(), 0644);
+  const std::string link = "/Contents/Database/ZuruzirOdariv.TKlink";
+  if (c.oldLinkFile) WriteFile(app + link, "<old link/>");
+  WriteFile(clientInfo, c.clientInfo);
+  ASSERT_EQ(Run({"--client-info", clientInfo, app, update}), 0) << ::testing::PrintToString(Log());
+  if (c.expectedLink) {
+    EXPECT_EQ(ReadFile(app + link), c.expectedLink);
+  } else {
+    EXPECT_FALSE(Exists(app + link));
+  }
+  struct stat st;
+  ASSERT_EQ(stat((app + "/Contents/MacOS/App").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, c.expectedMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClientBuild,
+    ::testing::Values(
+        ClientCase{"AddressPortAndName",
+                   R"({"ServerPlatform": "mac", "BuildIPAdress": "10.1.2.3", "BuildIPPort": "19812", "PublishName": "Sales & <Co>"})",
+                   false,
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<database_shortcut is_remote=\"true\" "
+                   "server_database_name=\"Sales &amp; &lt;Co&gt;\" server_path=\"10.1.2.3:19812\"/>\n",
+                   0644},
+        ClientCase{"PortAsNumberIgnored", R"({"ServerPlatform": "WIN", "BuildIPAdress": "srv", "BuildIPPort": 19812})", false,
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<database_shortcut is_remote=\"true\" "
+                   "server_database_name=\"\" server_path=\"srv\"/>\n",
+                   0755},
+        ClientCase{"NoAddressNoLinkFile", R"({"ServerPlatform": "Win"})", false, nullptr, 0755},
+        ClientCase{"OldLinkFileWins", R"({"ServerPlatform": "linux", "BuildIPAdress": "srv"})", true, "<old link/>", 0644}),
+    [](const ::testing::TestParamInfo<ClientCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Update, ClientLocalIsEmptyInTheUpdateAndKeptWithTheOldCopy) {
+  WriteFile(app + "/Contents/ClientLocal/cache.db", "user data");
+  WriteFile(clientInfo, R"({"ServerPlatform": "mac"})");
+  ASSERT_EQ(Run({"--client-info", clientInfo, app, update}), 0);
+  EXPECT_TRUE(ListFolder(app + "/Contents/ClientLocal").empty());
+  EXPECT_EQ(ReadFile(Trash("App_old0001") + "/Contents/ClientLocal/cache.db"), "user data");
+}
+
+TEST_F(Update, UpdateKeepsItsOwnClientLocal) {
+  WriteFile(app + "/Contents/ClientLocal/cache.db", "user data");
+  WriteFile(update + "/Contents/ClientLocal/shipped.txt", "shipped");
+  WriteFile(clientInfo, R"({"ServerPlatform": "mac"})");
+  ASSERT_EQ(Run({"--client-info", clientInfo, app, update}), 0);
+  EXPECT_EQ(ListFolder(app + "/Contents/ClientLocal"), std::vector<std::string>{"shipped.txt"});
+}
+
+TEST_F(Update, ClientInfoFolderPathIsNoClientBuild) {
+  WriteFile(app + "/Contents/ClientLocal/cache.db", "user data");
+  ASSERT_EQ(Run({"--client-info", dir / "folder/", app, update}), 0);
+  EXPECT_FALSE(Exists(app + "/Contents/ClientLocal"));
+}
+
+TEST_F(Update, ClientBuildWithoutPropertyListStopsBeforeTouchingTheApplication) {
+  std::filesystem::remove(update + "/Contents/Info.plist");
+  WriteFile(clientInfo, R"({"ServerPlatform": "win"})");
+  EXPECT_EQ(Run({"--client-info", clientInfo, app, update}), 2);
+  EXPECT_EQ(ReadFile(app + "/Contents/version"), "v1\n");
+}
+
+TEST_F(Update, UnsafeExecutableNameIsNeverStarted) {
+  // The name leads out of the bundle to a script that would leave a mark when run.
+  std::filesystem::remove_all(update);
+  BundleSpec spec = Version("v2");
+  spec.executable = "../../../escape.sh";
+  MakeBundle(update, spec);
+  WriteFile(dir / "escape.sh", "#!/bin/sh\ntouch '" + marker + "'\n", 0755);
+  ASSERT_EQ(Run({app, update}), 0);  // the opener's status alone never fails the restart
+  std::vector<std::string> log = Log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "INFO TKUP Updated application restarted, returned 1"), log.end());
+  EXPECT_FALSE(Exists(marker));
+  EXPECT_EQ(ReadFile(app + "/Contents/version"), "v2\n");
+}
+
+TEST_F(Update, ApplicationThatFailsToRestartKeepsTheOldCopy) {
+  EXPECT_EQ(RunUpdaterInProcessWithOpener({"--silent", "--log-dir", logs, app, update}, dir / "missing-opener"), 2);
+  EXPECT_EQ(ReadFile(app + "/Contents/version"), "v2\n");
+  EXPECT_EQ(ReadFile(dir / "App_old0001/Contents/version"), "v1\n");
+  EXPECT_FALSE(Exists(dir / ".local/share/Trash/files"));
+}
+
+}  // namespace
