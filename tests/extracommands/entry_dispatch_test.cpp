@@ -94,15 +94,27 @@ TEST_F(VendrixTest, InitialisationAnswers1632) { EXPECT_EQ(module_->answeredVers
 TEST_F(VendrixTest, RoutinesSeventeenToFiftyOneReachTheirHandlers) {
   model_.tables.push_back({"Invoices", 3, 4, {}, "", ""});
   model_.folders[4] = "/tmp/";
+  LegacyRoutineCall open(host_);
+  open.AddString(Path("dispatch.txt"));
+  open.AddShort(0);
+  open.Run(*module_, 19);
+  const int32_t file = open.ResultLong();
+  ASSERT_NE(file, 0);
   for (int32_t routine = -5; routine <= 60; ++routine) {
     if (routine == -1 || routine == -2) continue;
     host_.journal().Clear();
     const auto countsBefore = tkwin::GetWindowCallCounts();
     LegacyRoutineCall call(host_);
-    // Parameters that read as empty whatever kind a routine expects.
-    call.AddNullHandle();
-    call.AddNullText();
-    for (int i = 3; i <= 6; ++i) call.AddShort(0);
+    if (routine == 20 || routine == 21) {
+      // An open file: 20 writes into it, 21 closes it.
+      call.AddLong(file);
+      call.AddText("z");
+    } else {
+      // Parameters that read as empty whatever kind a routine expects.
+      call.AddNullHandle();
+      call.AddNullText();
+      for (int i = 3; i <= 6; ++i) call.AddShort(0);
+    }
     call.PresetSlot(kUntouched);
     if (routine == 26) call.ExpectTextResult();
     call.Run(*module_, routine);
@@ -112,7 +124,7 @@ TEST_F(VendrixTest, RoutinesSeventeenToFiftyOneReachTheirHandlers) {
     bool reached = false;
     switch (routine) {
       case 17: case 18: reached = windowCalls; break;
-      case 20: case 21: reached = true; break;  // a reference the registry lacks: nothing to do
+      case 20: case 21: reached = true; break;  // seen in the file below
       case 31: reached = hostCalls && host_.journal().last().selector == -257; break;
       case 26: reached = hostCalls; break;
       case 19: case 22: case 24: case 25: case 30: case 41: case 42: case 43: case 44: case 47:
@@ -127,8 +139,17 @@ TEST_F(VendrixTest, RoutinesSeventeenToFiftyOneReachTheirHandlers) {
     }
     EXPECT_TRUE(reached) << routine;
   }
-  LegacyRoutineCall off(host_);
-  off.Run(*module_, 18);
+  // 20 wrote into the file and 21 closed it: a later write is refused.
+  LegacyRoutineCall late(host_);
+  late.AddLong(file);
+  late.AddText("late");
+  late.Run(*module_, 20);
+  std::FILE* written = std::fopen(Path("dispatch.txt").c_str(), "rb");
+  ASSERT_NE(written, nullptr);
+  char bytes[8] = {};
+  EXPECT_EQ(std::fread(bytes, 1, sizeof bytes, written), 1u);
+  std::fclose(written);
+  EXPECT_EQ(bytes[0], 'z');
 }
 
 TEST_F(VendrixTest, ShutDownLeavesFullScreenAndFreesBothListsButFilesStayOpen) {
