@@ -4,7 +4,12 @@
 
 #include <stdexcept>
 
+#include "ConversionModel.h"
 #include "CoreModels.h"
+#include "LanguageModel.h"
+#include "MethodModel.h"
+#include "StringListModel.h"
+#include "VariableModel.h"
 #include "Trampolines.h"
 
 namespace hostsim {
@@ -13,6 +18,12 @@ Host::Host() {
   AddModel<MemoryModel>();
   AddModel<StringModel>();
   AddModel<PictureModel>();
+  // Variables, the language over them, methods and commands, localised strings, conversions.
+  AddModel<VariableModel>();
+  AddModel<LanguageModel>();
+  AddModel<MethodModel>();
+  AddModel<StringListModel>();
+  AddModel<ConversionModel>();
   InstallQuimbalHandles(*this);
 }
 

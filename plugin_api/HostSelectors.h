@@ -30,17 +30,47 @@ enum HostSelector : int32_t {
 
   // Host variables.
   eHS_ClearVariable = -410,
+  eHS_GetVariable = -19,
+  eHS_SetVariable = -20,
+  eHS_GetInterprocessVariable = -125,
+  eHS_SetInterprocessVariable = -126,
+  eHS_GetStringVariable = -615,  // any text kind as a new host string
+  eHS_GetPointerValue = -585,
+  eHS_SetPointerValue = -586,
 
-  // Arrays inside host variables.
+  // Arrays inside host variables (element storage goes through eHS_HandleMemory).
 
   // Plug-in areas, drag and drop, pasteboards.
 
-  // Formatting, evaluation and text conversion.
+  // Formatting, evaluation and text conversion (text conversions also use eHS_HandleTransfer).
+  eHS_Format = -47,           // value kind in param1 (ValueKindParam)
+  eHS_Evaluate = -61,         // value kind in param1 (ValueKindParam)
+  eHS_CompareMacStrings = -60,
+  eHS_ConvertCharset = -675,
+  eHS_GetExportFilter = -24,
+  eHS_GetImportFilter = -25,
+  eHS_GetPackedRecord = -26,
+  eHS_SetPackedRecord = -27,
 
   // Host environment queries.
   eHS_Environment = -56,  // request code in param3 ("FAST")
 
   // Methods, tokens, commands and localised strings.
+  eHS_CreateMethod = -32,
+  eHS_ModifyMethod = -672,
+  eHS_ExecuteMethod = -30,            // EXECUTE
+  eHS_ExecuteFunction = -31,          // EXECUTE FUNCTION
+  eHS_Tokenize = -82,
+  eHS_Detokenize = -185,
+  eHS_ByteSwapTokens = -162,
+  eHS_ExecuteTokens = -83,
+  eHS_ExecuteTokensAsFunction = -84,
+  eHS_GetMethodID = -508,
+  eHS_ExecuteMethodByID = -118,
+  eHS_GetCommandID = -506,
+  eHS_GetCommandName = -507,
+  eHS_ExecuteCommandByID = -636,
+  eHS_LocaliseString = -637,
 
   // Records and selections.
 
@@ -70,7 +100,34 @@ enum HandleMemoryOp : int32_t {
 };
 
 // Sub-operations of eHS_HandleTransfer, in param1 (2 and 3 are text conversions).
+// Sub-operation 4 is both ToUserData and the text conversion without a change of character set:
+// the host tells them apart by param2, 0 for ToUserData and a StringFormsCode for a conversion.
 enum HandleTransferOp : int32_t {
+  eHT_MacToAnsi = 2,
+  eHT_AnsiToMac = 3,
   eHT_ToUserData = 4,
+  eHT_ConvertSameSet = 4,
   eHT_FromUserData = 5,
 };
+
+// param2 of a text conversion: the source and destination string forms (length-prefixed or
+// zero-terminated).
+enum StringFormsCode : int32_t {
+  eSF_PrefixedToPrefixed = 1,
+  eSF_PrefixedToTerminated = 2,
+  eSF_TerminatedToPrefixed = 3,
+  eSF_TerminatedToTerminated = 4,
+  eSF_Unknown = -1,
+};
+
+// param1 of eHS_Format and eHS_Evaluate: the kind of the value (PA_VariableKind numbers).
+enum ValueKindParam : int32_t {
+  eVP_Text = 0,
+  eVP_Real = 1,
+  eVP_Date = 4,
+  eVP_Longint = 9,
+  eVP_Time = 11,
+};
+
+// Markers of the method and localised-string calls.
+constexpr int32_t kMethodCallMarker = 825306672;  // record field of -32 and -672

@@ -15,4 +15,10 @@ enum PA_LayerError : int16_t {
   // A host call was attempted before the host initialised the module (gCallTK is null):
   // nothing is called and every answer field reads as zero.
   eLE_NotInitialised = 4013,
+  // A call by id with a negative parameter count, or with a count but no parameter array:
+  // nothing is called.
+  eLE_BadParameterList = 4014,
+  // PA_ResizeArray to a count whose element storage does not fit a handle size (int32): the
+  // array keeps its count, as after a failed resize.
+  eLE_ArrayTooLarge = 4015,
 };

@@ -27,7 +27,9 @@ class CICalendarDateTime {
   CICalendarDateTime(int32_t year, int32_t month, int32_t day, int32_t hours, int32_t minutes, int32_t seconds,
                      const CICalendarTimezone* zone = nullptr);
   CICalendarDateTime(const CICalendarDateTime&) = default;
+  CICalendarDateTime(CICalendarDateTime&&) noexcept = default;
   CICalendarDateTime& operator=(const CICalendarDateTime&) = default;
+  CICalendarDateTime& operator=(CICalendarDateTime&&) noexcept = default;
   virtual ~CICalendarDateTime() = default;
 
   // Fields. Setters store the value unchanged and clear the posix cache.

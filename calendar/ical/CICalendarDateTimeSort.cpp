@@ -43,6 +43,7 @@ int64_t SortInstant(const CICalendarDateTime& d) {
 }  // namespace
 
 void SortDateTimes(CICalendarDateTimeList& list) {
+  if (list.size() < 2) return;
   bool dateOnly = false;
   if (ComparesByFields(list, dateOnly)) {
     if (dateOnly)

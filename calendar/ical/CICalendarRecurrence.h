@@ -44,7 +44,7 @@ class CICalendarRecurrence {
   // and range: instances kept per generation, frequency steps per generation, candidates per
   // step. A generation that reaches one stops there, as if at the range end.
   static constexpr size_t kMaxInstances = 200000;
-  static constexpr size_t kMaxSteps = 2000000;
+  static constexpr size_t kMaxSteps = 1000000;
   static constexpr size_t kMaxCandidates = 20000;
 
   CICalendarRecurrence() { Clear(); }

@@ -32,8 +32,14 @@ void CICalendarRecurrence::Expand(const CICalendarDateTime& start, const CICalen
     // A generation cut short by a limit is good only up to its last instance.
     if (!mFullyCached && mCutShort && !mRecurrences.empty()) mCacheUpto = mRecurrences.back();
   }
+  const auto inRange = [&range](const CICalendarDateTime& i) {
+    return !Before(i, range.GetStart()) && Before(i, range.GetEnd());
+  };
+  size_t count = 0;
+  for (const CICalendarDateTime& i : mRecurrences) count += inRange(i) ? 1 : 0;
+  out.reserve(out.size() + count);
   for (const CICalendarDateTime& i : mRecurrences)
-    if (!Before(i, range.GetStart()) && Before(i, range.GetEnd())) out.push_back(i);
+    if (inRange(i)) out.push_back(i);
 }
 
 bool CICalendarRecurrence::SimpleExpand(const CICalendarDateTime& start, const CICalendarDateTime& upto,

@@ -37,14 +37,12 @@ void ExpandEach(CICalendarDateTimeList& items, const Values& values, F f) {
 // Keeps, in order, the candidates that match at least one value.
 template <typename Values, typename F>
 void LimitEach(CICalendarDateTimeList& items, const Values& values, F matches) {
-  CICalendarDateTimeList kept;
-  for (const CICalendarDateTime& c : items)
+  const auto matchesNone = [&](const CICalendarDateTime& c) {
     for (const auto& v : values)
-      if (matches(c, v)) {
-        kept.push_back(c);
-        break;
-      }
-  items.swap(kept);
+      if (matches(c, v)) return false;
+    return true;
+  };
+  items.erase(std::remove_if(items.begin(), items.end(), matchesNone), items.end());
 }
 
 }  // namespace
@@ -61,6 +59,7 @@ void CICalendarRecurrence::GenerateSet(const CICalendarDateTime& anchor, CICalen
     case eRecurrence_HOURLY: GenerateHourlySet(anchor, items); break;
     case eRecurrence_MINUTELY: GenerateMinutelySet(anchor, items); break;
     case eRecurrence_SECONDLY: GenerateSecondlySet(anchor, items); break;
+    default: items.clear(); break;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "CICalendarRecurrence.h"
+#include "CICalendarUtils.h"
 #include "cstringutils.h"
 
 namespace iCal {
@@ -177,7 +178,7 @@ void CICalendarRecurrence::Parse(const cdstring& text) {
 }
 
 void CICalendarRecurrence::Generate(std::ostream& os) const {
-  os << "FREQ=" << kFrequencies[mFreq];
+  os << "FREQ=" << kFrequencies[(mFreq >= eRecurrence_SECONDLY && mFreq <= eRecurrence_YEARLY) ? mFreq : eRecurrence_YEARLY];
   if (mUseCount) {
     os << ";COUNT=" << mCount;
   } else if (mUseUntil) {
@@ -193,7 +194,7 @@ void CICalendarRecurrence::Generate(std::ostream& os) const {
     for (size_t i = 0; i < mByDay.size(); ++i) {
       if (i != 0) os << ',';
       if (mByDay[i].first != 0) os << mByDay[i].first;
-      os << kWeekdays[mByDay[i].second];
+      os << kWeekdays[FloorMod(mByDay[i].second, 7)];
     }
   }
   WriteList(os, "BYMONTHDAY=", mByMonthDay);
@@ -201,7 +202,7 @@ void CICalendarRecurrence::Generate(std::ostream& os) const {
   WriteList(os, "BYWEEKNO=", mByWeekNo);
   WriteList(os, "BYMONTH=", mByMonth);
   WriteList(os, "BYSETPOS=", mBySetPos);
-  if (mWeekstart != eRecurrence_WEEKDAY_MO) os << ";WKST=" << kWeekdays[mWeekstart];
+  if (mWeekstart != eRecurrence_WEEKDAY_MO) os << ";WKST=" << kWeekdays[FloorMod(mWeekstart, 7)];
 }
 
 cdstring CICalendarRecurrence::GetText() const {

@@ -15,7 +15,9 @@ class CICalendarTimezone {
   CICalendarTimezone() = default;  // floating
   CICalendarTimezone(bool utc, const cdstring& tzid) : mUTC(utc), mTimezone(tzid) {}
   CICalendarTimezone(const CICalendarTimezone&) = default;
+  CICalendarTimezone(CICalendarTimezone&&) noexcept = default;
   CICalendarTimezone& operator=(const CICalendarTimezone&) = default;
+  CICalendarTimezone& operator=(CICalendarTimezone&&) noexcept = default;
   virtual ~CICalendarTimezone() = default;
 
   bool GetUTC() const { return mUTC; }

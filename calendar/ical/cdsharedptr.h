@@ -5,6 +5,13 @@
 #include <cstdint>
 #include <utility>
 
+namespace cdsharedptr_detail {
+// Decrements the use count; at 0 frees it and answers true (the holder then deletes the
+// object). Kept out of line: it also keeps GCC from mistaking a count that other holders
+// still share for one this holder has freed.
+bool ReleaseCount(int32_t* count);
+}  // namespace cdsharedptr_detail
+
 template <typename T>
 class cdsharedptr {
  public:
@@ -41,13 +48,9 @@ class cdsharedptr {
 
  private:
   void Release() {
-    if (mCount == nullptr) return;
-    if (--*mCount == 0) {
-      delete mObject;
-      delete mCount;
-    }
-    mObject = nullptr;
-    mCount = nullptr;
+    int32_t* count = std::exchange(mCount, nullptr);
+    T* object = std::exchange(mObject, nullptr);
+    if (count != nullptr && cdsharedptr_detail::ReleaseCount(count)) delete object;
   }
 
   T* mObject = nullptr;

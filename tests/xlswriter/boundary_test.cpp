@@ -52,11 +52,12 @@ TEST(Boundaries, SharedStringsAcrossContinueRecords) {
   for (size_t i = 0; i < texts.size(); ++i) s->label(static_cast<uint32_t>(i), 0, texts[i]);
   const std::string path = dir.File("sst.xls");
   ASSERT_EQ(wb.Dump(path), NO_ERRORS);
-  const json book = ReadBack(path);
+  const json book = ReadBack(path, "", true);
   ExpectRecordsFit(book);
   int continues = 0;
   for (const auto& record : book["records"]) continues += record[0] == 0x3C;
   EXPECT_GT(continues, 40);
+  EXPECT_EQ(book["extsst"]["ok"], true) << book["extsst"];
   const json& sheet = book["sheets"][0];
   for (size_t i = 0; i < texts.size(); ++i) {
     const json* cell = CellAt(sheet, static_cast<int>(i), 0);
@@ -83,7 +84,8 @@ TEST(Boundaries, StreamsAroundTheSmallStreamCutOff) {
   for (size_t size : {4095u, 4096u, 4097u}) {
     const std::string path = dir.File("s" + std::to_string(size) + ".xls");
     WriteStreamOfSize(path, size);
-    const json book = ReadBack(path);
+    const json book = ReadBack(path, "", true);
+    ExpectRecordsFit(book);
     EXPECT_EQ(book["workbook_size"], size);
     const json* cell = CellAt(book["sheets"][0], 0, 0);
     ASSERT_NE(cell, nullptr);

@@ -46,3 +46,38 @@ TEST(LibreOffice, RecalculatesFormulasWhenConvertingToCsv) {
 }
 
 }  // namespace
+
+namespace {
+
+// LibreOffice places notes through their drawing records (MSODRAWING, OBJ, TXO): converting to
+// xlsx keeps a note only when those were understood.
+TEST(LibreOffice, ImportsNotesAndHyperlinks) {
+  std::string out;
+  if (xlstest::Run("command -v soffice >/dev/null 2>&1 && command -v unzip >/dev/null 2>&1", out) != 0) {
+    GTEST_SKIP() << "LibreOffice (soffice) or unzip is not installed";
+  }
+  ScratchDir dir;
+  workbook wb;
+  worksheet* s = wb.sheet("Notes");
+  s->note(4, 0, "first note", "Ann");
+  s->note(1, 2, "zweite Notiz \xC3\xA4", "Bob");
+  cell_t* link = s->label(6, 1, "http://example.com/x");
+  s->hyperLink(link, "http://example.com/x", "");
+  ASSERT_EQ(wb.Dump(dir.File("notes.xls")), NO_ERRORS);
+  const std::string command = "cd '" + dir.Path() + "' && HOME='" + dir.Path() +
+                              "' timeout 180 soffice --headless --norestore"
+                              " -env:UserInstallation=file://" + dir.Path() + "/profile"
+                              " --convert-to xlsx --outdir '" + dir.Path() +
+                              "' notes.xls >/dev/null 2>&1";
+  ASSERT_EQ(xlstest::Run(command, out), 0);
+  ASSERT_EQ(xlstest::Run("unzip -p '" + dir.File("notes.xlsx") + "' xl/comments1.xml", out), 0);
+  EXPECT_NE(out.find("ref=\"A5\""), std::string::npos) << out;
+  EXPECT_NE(out.find("first note"), std::string::npos) << out;
+  EXPECT_NE(out.find("ref=\"C2\""), std::string::npos) << out;
+  EXPECT_NE(out.find("zweite Notiz ä"), std::string::npos) << out;
+  ASSERT_EQ(xlstest::Run("unzip -p '" + dir.File("notes.xlsx") +
+                             "' xl/worksheets/_rels/sheet1.xml.rels", out), 0);
+  EXPECT_NE(out.find("http://example.com/x"), std::string::npos) << out;
+}
+
+}  // namespace

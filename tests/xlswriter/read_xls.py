@@ -43,6 +43,52 @@ def records(stream):
         pos += 4 + size
 
 
+def records_at(stream):
+    pos = 0
+    while pos + 4 <= len(stream):
+        rtype, size = struct.unpack_from("<HH", stream, pos)
+        yield pos, rtype, stream[pos + 4:pos + 4 + size]
+        pos += 4 + size
+
+
+def check_extsst(stream):
+    """Walks the shared string table across its CONTINUE records and compares the position of
+    every bucket's first string with what EXTSST says."""
+    recs = list(records_at(stream))
+    start = next((i for i, r in enumerate(recs) if r[1] == 0x00FC), None)
+    if start is None:
+        return {"present": False}
+    index, (pos, _, data) = start, recs[start]
+    unique = struct.unpack_from("<I", data, 4)[0]
+    off, starts = 8, []
+    for _ in range(unique):
+        if off >= len(data):
+            index += 1
+            pos, _, data = recs[index]
+            off = 0
+        starts.append((pos + 4 + off, 4 + off))
+        cch, flags = struct.unpack_from("<HB", data, off)
+        off += 3
+        size = 2 if flags & 1 else 1
+        remaining = cch
+        while remaining:
+            take = min((len(data) - off) // size, remaining)
+            off += take * size
+            remaining -= take
+            if remaining:
+                index += 1
+                pos, rtype, data = recs[index]
+                assert rtype == 0x003C, "string continues outside a CONTINUE record"
+                size = 2 if data[0] & 1 else 1
+                off = 1
+    ext = next(r for r in recs[index + 1:] if r[1] == 0x00FF)[2]
+    dsst = struct.unpack_from("<H", ext, 0)[0]
+    buckets = [struct.unpack_from("<IH", ext, 2 + 8 * i) for i in range((len(ext) - 2) // 8)]
+    expected = [starts[i] for i in range(0, unique, dsst)]
+    return {"present": True, "dsst": dsst, "buckets": len(buckets),
+            "ok": buckets == expected}
+
+
 def formulas(book, stream):
     """Decodes every FORMULA record with xlrd's decompiler, per sheet."""
     result, sheet = {}, -1
@@ -61,14 +107,14 @@ def formulas(book, stream):
 
 
 def row_filter(spec):
-    """--rows=A-B,C-D limits the cells listed to those rows (all rows without it)."""
+    """--rows=A-B,C-D limits the cells and row records listed to those rows (all without it)."""
     if not spec:
         return lambda r: True
     spans = [tuple(int(x) for x in part.split("-")) for part in spec.split(",")]
     return lambda r: any(lo <= r <= hi for lo, hi in spans)
 
 
-def main(path, rows_spec=None):
+def main(path, rows_spec=None, with_records=False):
     wanted = row_filter(rows_spec)
     ole = olefile.OleFileIO(path)
     streams = sorted("/".join(s) for s in ole.listdir())
@@ -76,7 +122,9 @@ def main(path, rows_spec=None):
     record_sizes = [[t, len(d)] for t, d in records(stream)]
     book = xlrd.open_workbook(path, formatting_info=True, ragged_rows=True)
     fmls = formulas(book, stream)
-    out = {"streams": streams, "workbook_size": len(stream), "records": record_sizes,
+    out = {"streams": streams, "workbook_size": len(stream),
+           "records": record_sizes if with_records else None,
+           "extsst": check_extsst(stream),
            "nsheets": book.nsheets, "sheets": []}
     for index, sh in enumerate(book.sheets()):
         cells = []
@@ -99,7 +147,7 @@ def main(path, rows_spec=None):
                         for c, i in sh.colinfo_map.items()},
             "rowinfo": {str(r): {"height": i.height, "custom": not i.has_default_height,
                                  "xf": i.xf_index if i.has_default_xf_index else None}
-                        for r, i in sh.rowinfo_map.items()},
+                        for r, i in sh.rowinfo_map.items() if wanted(r)},
             "defcolwidth": sh.defcolwidth,
             "notes": [{"row": r, "col": c, "text": n.text, "author": n.author}
                       for (r, c), n in sorted(sh.cell_note_map.items())],
@@ -112,4 +160,4 @@ def main(path, rows_spec=None):
 
 if __name__ == "__main__":
     rows = [a[len("--rows="):] for a in sys.argv[2:] if a.startswith("--rows=")]
-    main(sys.argv[1], rows[0] if rows else None)
+    main(sys.argv[1], rows[0] if rows else None, "--records" in sys.argv[2:])

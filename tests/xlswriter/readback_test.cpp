@@ -142,7 +142,7 @@ TEST_F(ReadBackTest, IdenticalFormatsAndFontsAreMergedOnWrite) {
   }
   const std::string path = m_dir.File("book.xls");
   ASSERT_EQ(wb.Dump(path), NO_ERRORS);
-  const json book = ReadBack(path);
+  const json book = ReadBack(path, "", true);
   const json& sheet = book["sheets"][0];
   EXPECT_EQ((*CellAt(sheet, 0, 0))["xf"], 16);
   EXPECT_EQ((*CellAt(sheet, 499, 0))["xf"], 16);

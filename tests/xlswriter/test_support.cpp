@@ -34,11 +34,12 @@ int Run(const std::string& command, std::string& out) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-nlohmann::json ReadBack(const std::string& path, const std::string& rows) {
+nlohmann::json ReadBack(const std::string& path, const std::string& rows, bool with_records) {
   std::string out;
   std::string command = std::string("/usr/bin/python3 ") + TK_SOURCE_DIR +
                         "/tests/xlswriter/read_xls.py '" + path + "'";
   if (!rows.empty()) command += " --rows=" + rows;
+  if (with_records) command += " --records";
   if (Run(command, out) != 0) throw std::runtime_error("the readers failed on " + path);
   return nlohmann::json::parse(out);
 }

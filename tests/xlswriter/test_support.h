@@ -19,8 +19,10 @@ class ScratchDir {
 };
 
 // What olefile and xlrd read from the workbook (see read_xls.py); throws when they fail.
-// rows ("A-B,C-D") limits the cells listed to those rows.
-nlohmann::json ReadBack(const std::string& path, const std::string& rows = "");
+// rows ("A-B,C-D") limits the cells and row records listed to those rows; with_records adds
+// the type and size of every record of the stream.
+nlohmann::json ReadBack(const std::string& path, const std::string& rows = "",
+                        bool with_records = false);
 
 // Runs a shell command; answers its exit status and puts its standard output in out.
 int Run(const std::string& command, std::string& out);

@@ -34,11 +34,4 @@ void font_t::SetUnderlineStyle(underline_option_t option) { options::Underline(o
 void font_t::SetScriptStyle(script_option_t option) { options::Script(option, m_script); }
 void font_t::SetColor(color_name_t option) { options::PaletteIndex(option, m_color); }
 
-bool font_t::SameAs(const font_t& o) const {
-  return m_name == o.m_name && m_height == o.m_height && m_weight == o.m_weight &&
-         m_underline == o.m_underline && m_script == o.m_script && m_color == o.m_color &&
-         m_italic == o.m_italic && m_strikeout == o.m_strikeout && m_outline == o.m_outline &&
-         m_shadow == o.m_shadow;
-}
-
 }  // namespace xlswriter

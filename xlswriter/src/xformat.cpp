@@ -55,14 +55,4 @@ uint16_t xf_t::GetBorderColor(border_side_t side) const {
   return options::BorderSide(side) ? m_border_color[static_cast<size_t>(side)] : 0;
 }
 
-bool xf_t::SameAs(const xf_t& o) const {
-  const bool same_font = m_font == o.m_font || (m_font && o.m_font && m_font->SameAs(*o.m_font));
-  return same_font && m_format == o.m_format && m_halign == o.m_halign &&
-         m_valign == o.m_valign && m_rotation == o.m_rotation &&
-         m_fill_pattern == o.m_fill_pattern && m_fill_fg == o.m_fill_fg &&
-         m_fill_bg == o.m_fill_bg && m_wrap == o.m_wrap && m_locked == o.m_locked &&
-         m_hidden == o.m_hidden && m_border_style == o.m_border_style &&
-         m_border_color == o.m_border_color;
-}
-
 }  // namespace xlswriter

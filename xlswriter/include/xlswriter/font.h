@@ -41,8 +41,6 @@ class font_t {
   bool GetOutline() const { return m_outline; }
   bool GetShadow() const { return m_shadow; }
 
-  bool SameAs(const font_t& other) const;
-
   // How many cell formats use this font (private copies are made when it is shared).
   uint32_t Usage() const { return m_usage; }
   void MarkUsed() { ++m_usage; }

@@ -188,7 +188,8 @@ enum cell_addr_mode_t : uint16_t {
   CELL_RELATIVE_A1 = 0xC000
 };
 
-// Operand class of a reference token, or-ed into the token byte.
+// Operand class of a reference token: reference (0x24, 0x25), value (0x44, 0x45) or array
+// (0x64, 0x65) token.
 enum cell_op_class_t : uint16_t {
   CELLOP_AS_REFERENCE = 0x00,
   CELLOP_AS_VALUE = 0x20,

@@ -48,9 +48,6 @@ class xf_t {
   bool IsLocked() const { return m_locked; }
   bool IsHidden() const { return m_hidden; }
 
-  // Same attributes, the font compared by value.
-  bool SameAs(const xf_t& other) const;
-
   // How many cells, rows and columns use this format.
   uint32_t Usage() const { return m_usage; }
   void MarkUsed() { ++m_usage; }

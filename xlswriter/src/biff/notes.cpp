@@ -20,11 +20,11 @@ constexpr uint16_t kDggContainer = 0xF000, kDgg = 0xF006, kDgContainer = 0xF002,
 constexpr uint16_t kTextBoxShape = 202;
 
 struct Property { uint16_t id; uint32_t value; };
-// A note's look: fit the shape to the text, the tooltip fill colour, a shadow, hidden until
-// the cell is pointed at.
+// A note's look: its text id, fit the shape to the text, the tooltip fill colour, a shadow,
+// hidden until the cell is pointed at.
 constexpr Property kNoteProperties[] = {
-    {0x00BF, 0x00080008}, {0x0181, 0x08000050}, {0x0183, 0x08000050}, {0x01BF, 0x00100010},
-    {0x0201, 0x00000000}, {0x023F, 0x00030003}, {0x03BF, 0x00020002},
+    {0x0080, 0x00000000}, {0x00BF, 0x00080008}, {0x0181, 0x08000050}, {0x0183, 0x08000050},
+    {0x01BF, 0x00100010}, {0x0201, 0x00000000}, {0x023F, 0x00030003}, {0x03BF, 0x00020002},
 };
 constexpr uint32_t kPropertyCount = sizeof kNoteProperties / sizeof kNoteProperties[0];
 
@@ -70,7 +70,7 @@ void WriteObj(RecordStream& out, uint16_t object_id) {
   out.U16(0x12);
   out.U16(0x19);  // a note
   out.U16(object_id);
-  out.U16(0x4011);
+  out.U16(0x0011);  // locked, printed
   out.Zeros(12);
   out.U16(0x0D);  // ftNts
   out.U16(0x16);
