@@ -4,12 +4,16 @@ set(TK_BUNDLE_DIR ${CMAKE_BINARY_DIR}/bundles)
 set(TK_DEMO_DIR ${CMAKE_BINARY_DIR}/demos)
 set(TK_FUZZ_STANDALONE_DRIVER ${CMAKE_SOURCE_DIR}/fuzz/standalone_driver.cpp)
 
-# tk_add_plugin(<Name> SOURCES ...)
+# tk_add_plugin(<Name> SOURCES ... [EXPORT_MAP <file>])
 # A plug-in module named after its deliverable with the extension .TKX, built with hidden
-# visibility and an export map so that only its entry point is exported, placed in
-# bundles/<Name>.bundle/Contents/Linux64/ with Contents/Resources/ beside it.
+# visibility and an export map so that only its entry point is exported (EXPORT_MAP replaces the
+# shared map for a module that exports more), placed in bundles/<Name>.bundle/Contents/Linux64/
+# with Contents/Resources/ beside it.
 function(tk_add_plugin name)
-  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXPORT_MAP" "SOURCES" ${ARGN})
+  if(NOT ARG_EXPORT_MAP)
+    set(ARG_EXPORT_MAP ${CMAKE_SOURCE_DIR}/cmake/plugin-exports.map)
+  endif()
   add_library(${name} MODULE ${ARG_SOURCES})
   set(contents ${TK_BUNDLE_DIR}/${name}.bundle/Contents)
   set_target_properties(${name} PROPERTIES
@@ -20,9 +24,8 @@ function(tk_add_plugin name)
     VISIBILITY_INLINES_HIDDEN ON
     LIBRARY_OUTPUT_DIRECTORY ${contents}/Linux64)
   file(MAKE_DIRECTORY ${contents}/Resources)
-  target_link_options(${name} PRIVATE -Wl,--no-undefined
-    -Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/plugin-exports.map)
-  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/plugin-exports.map)
+  target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,--version-script=${ARG_EXPORT_MAP})
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${ARG_EXPORT_MAP})
 endfunction()
 
 # tk_plugin_bundle_dir(<Name> <out-var>): the bundle folder of a plug-in.

@@ -24,9 +24,13 @@ Host::Host() {
   AddModel<MethodModel>();
   AddModel<StringListModel>();
   AddModel<ConversionModel>();
+  InstallQuimbalHandles(*this);
 }
 
-Host::~Host() { UnloadAll(); }
+Host::~Host() {
+  UnloadAll();
+  RemoveQuimbalHandles(*this);
+}
 
 Module& Host::Load(const std::string& path, const LoadOptions& options) {
   void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -90,6 +90,10 @@ class Host {
   int callDepth() const { return callDepth_; }
   void EnterModule() { ++callDepth_; }
   void LeaveModule() { --callDepth_; }
+  // The module whose entry point is running (its id owns the run-time handles it makes), or
+  // kHostOwner between calls.
+  int currentModule() const { return currentModule_; }
+  void SetCurrentModule(int id) { currentModule_ = id; }
 
   // Called by the trampolines: journals the call, applies planned faults, runs the handler.
   void Dispatch(Module& module, Interface interface, int32_t selector, HostCallBlock& block);
@@ -107,6 +111,12 @@ class Host {
   std::vector<std::pair<int, std::string>> names_;
   int nextModuleId_ = 1;
   int callDepth_ = 0;
+  int currentModule_ = kHostOwner;
 };
+
+// The compatibility run-time's handles are the host's: while a Host lives, the run-time makes
+// and frees its handles in that host's heap (QuimbalHandles.cpp).
+void InstallQuimbalHandles(Host& host);
+void RemoveQuimbalHandles(Host& host);
 
 }  // namespace hostsim

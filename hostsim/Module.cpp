@@ -73,9 +73,12 @@ void Module::Deinitialise() {
 }
 
 void Module::Send(int32_t selector, void* params, void* data, void* result) {
+  const int caller = host_.currentModule();
+  host_.SetCurrentModule(id_);
   host_.EnterModule();
   entry_(selector, params, data, result);
   host_.LeaveModule();
+  host_.SetCurrentModule(caller);
 }
 
 void Module::Call(int32_t routine, RoutineCall& call) {

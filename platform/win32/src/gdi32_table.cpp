@@ -55,6 +55,14 @@ HWND AddWindow(const Window& window) { return static_cast<HWND>(Add(TheTables().
 Window* FindWindow(HWND window) { return Find(TheTables().windows, window); }
 void RemoveWindow(HWND window) { TheTables().windows.erase(Key(window)); }
 
+void ResizeWindow(Window& window, int width, int height) {
+  if (window.width == width && window.height == height) return;
+  if (window.surface != nullptr) cairo_surface_destroy(window.surface);
+  window.surface = nullptr;
+  window.width = width;
+  window.height = height;
+}
+
 cairo_surface_t* WindowSurface(HWND handle) {
   Window* window = FindWindow(handle);
   if (window == nullptr) return nullptr;

@@ -50,7 +50,18 @@ struct Window {
   int width = 0;
   int height = 0;
   cairo_surface_t* surface = nullptr;  // owned, made on first use
+  // USER32 state (user32_*.cpp): position on the screen, style words, menu bar, maximised state.
+  int x = 0;
+  int y = 0;
+  LONG_PTR style = 0;
+  LONG_PTR exStyle = 0;
+  void* menu = nullptr;  // HMENU
+  bool zoomed = false;
+  int restoreRect[4] = {0, 0, 0, 0};  // x, y, width, height before maximising
 };
+
+// Changes a window's size; its pixels are made afresh at the new size on next use.
+void ResizeWindow(Window& window, int width, int height);
 
 HDC AddDc(const DeviceContext& dc);
 DeviceContext* FindDc(HDC dc);

@@ -1,0 +1,96 @@
+// Plain file access for the host's language: open (19), write a text (20), close (21) and read
+// up to 32000 bytes (26). Streams are known by references that the open-file registry records.
+#include <cstdio>
+#include <map>
+
+#include "ExtraCommands.h"
+#include "LegacyAPI/LegacyAPI.h"
+#include "OpenFiles.h"
+#include "quimbal/quimbal.h"
+#include "win32/ansi_text.h"
+
+namespace {
+
+constexpr int32_t kReadChunk = 32000;
+
+// The streams behind the references; a reference is never 0 or -1 and never reused. Streams
+// still open when the module goes stay open (the run-time keeps them in its list of files).
+std::map<int32_t, FILE*>& Streams() {
+  static std::map<int32_t, FILE*> streams;
+  return streams;
+}
+int32_t gNextReference = 1;
+
+FILE* StreamOf(int32_t reference) {
+  if (!IsOpenFile(reference)) return nullptr;
+  auto it = Streams().find(reference);
+  return it != Streams().end() ? it->second : nullptr;
+}
+
+}  // namespace
+
+void XC_OpenFile(PluginBlock* block) {
+  char path[256];
+  PA_GetStringParameter(block, 1, path);
+  path[255] = 0;
+  const int16_t mode = PA_GetShortParameter(block, 2);
+  // Mode 2 asks for "rwb", which the platform's run-time refuses: it opens nothing. The mode is
+  // checked here because this run-time would take "rwb" as a plain read.
+  const char* modeText = mode == 0 ? "wbe" : mode == 1 ? "rbe" : nullptr;
+  int32_t reference = 0;
+  if (modeText != nullptr) {
+    const std::string systemPath = tkwin::AnsiToUtf8(path);
+    FILE* stream = systemPath.empty() ? nullptr : std::fopen(systemPath.c_str(), modeText);
+    if (stream != nullptr && gNextReference > 0) {
+      reference = gNextReference++;
+      Streams()[reference] = stream;
+      RegisterOpenFile(reference);
+      if (!IsOpenFile(reference)) {  // the registry could not grow: the file is not usable
+        std::fclose(stream);
+        Streams().erase(reference);
+        reference = 0;
+      }
+    } else if (stream != nullptr) {
+      std::fclose(stream);
+    }
+  }
+  PA_ReturnLong(block, reference);
+}
+
+void XC_WriteText(PluginBlock* block) {
+  FILE* stream = StreamOf(PA_GetLongParameter(block, 1));
+  if (stream == nullptr) return;
+  const int32_t n = PA_GetTextParameter(block, 2, nullptr);
+  if (n <= 0) return;
+  QbHandle buffer = qb_NewHandle(n + 1);
+  if (buffer == nullptr) return;
+  qb_HLock(buffer);
+  const int32_t got = PA_GetTextParameter(block, 2, *buffer);
+  if (got > 0 && got <= n) std::fwrite(*buffer, 1, static_cast<size_t>(got), stream);
+  qb_HUnlock(buffer);
+  qb_DisposeHandle(buffer);
+}
+
+void XC_CloseFile(PluginBlock* block) {
+  const int32_t reference = PA_GetLongParameter(block, 1);
+  FILE* stream = StreamOf(reference);
+  if (stream == nullptr) return;
+  std::fclose(stream);
+  Streams().erase(reference);
+  UnregisterOpenFile(reference);
+}
+
+void XC_ReadText(PluginBlock* block) {
+  const int32_t reference = PA_GetLongParameter(block, 1);
+  QbHandle buffer = qb_NewHandle(kReadChunk);
+  int32_t n = 0;
+  FILE* stream = StreamOf(reference);
+  if (buffer != nullptr && stream != nullptr) {
+    qb_HLock(buffer);
+    n = static_cast<int32_t>(std::fread(*buffer, 1, kReadChunk, stream));
+    qb_HUnlock(buffer);
+    qb_SetHandleSize(buffer, n);
+  }
+  PA_ReturnText(block, buffer != nullptr ? *buffer : "", buffer != nullptr ? n : 0);
+  qb_DisposeHandle(buffer);
+}

@@ -1,0 +1,103 @@
+#include "LegacyStrings.h"
+
+#include "LegacyHostCall.h"
+
+int16_t sCharSet = kSetAnsi;
+int16_t sStringKind = kFormZeroTerminated;
+bool sZeroTerminatedText = false;
+
+void PA_UseAnsiCharSet() { sCharSet = kSetAnsi; }
+void PA_UsePascalStrings() { sStringKind = kFormLengthPrefixed; }
+void PA_UseCStrings() { sStringKind = kFormZeroTerminated; }
+
+void PA_ConvertStrings(const char* source, int16_t sourceForm, int16_t sourceSet,
+                       char* destination, int16_t destinationForm, int16_t destinationSet) {
+  LegacyCallBlock block;
+  xcapi::ClearBlock(block);
+  block.param1 = sourceSet == kSetMac && destinationSet == kSetAnsi   ? eLT_MacToAnsi
+                 : sourceSet == kSetAnsi && destinationSet == kSetMac ? eLT_AnsiToMac
+                                                                      : eLT_Raw;
+  const bool fromPascal = sourceForm == kFormLengthPrefixed;
+  const bool toPascal = destinationForm == kFormLengthPrefixed;
+  block.param2 = fromPascal ? (toPascal ? eLF_PascalToPascal : eLF_PascalToC)
+                            : (toPascal ? eLF_CToPascal : eLF_CToC);
+  block.param3 = tkpa::PointerParam(source);
+  block.param4 = tkpa::PointerParam(destination);
+  xcapi::CallHost(eLS_HandleTransfer, block, xcapi::ErrorRule::HostError);
+}
+
+void ToUserString(const unsigned char* hostString, char* buffer) {
+  PA_ConvertStrings(reinterpret_cast<const char*>(hostString), kFormLengthPrefixed, kSetMac,
+                    buffer, sStringKind, sCharSet);
+}
+
+void FromUserString(const char* string, unsigned char* hostString) {
+  PA_ConvertStrings(string, sStringKind, sCharSet, reinterpret_cast<char*>(hostString),
+                    kFormLengthPrefixed, kSetMac);
+}
+
+int32_t ToUserText(HostHandle text, char* buffer) {
+  if (text == nullptr) {
+    if (!sZeroTerminatedText) return 0;
+    if (buffer != nullptr) buffer[0] = 0;
+    return 1;
+  }
+  LegacyCallBlock block;
+  xcapi::ClearBlock(block);
+  block.param1 = sCharSet != kSetMac ? eLT_MacToAnsi : eLT_Raw;
+  block.param2 = eLF_Handle;
+  block.param3 = tkpa::PointerParam(buffer);
+  block.param4 = 0;
+  block.handle = text;
+  xcapi::CallHost(eLS_HandleTransfer, block, xcapi::ErrorRule::Untouched);
+  int32_t count = static_cast<int32_t>(block.param4);
+  if (count < 0) count = 0;
+  if (sZeroTerminatedText) {
+    if (buffer != nullptr) buffer[count] = 0;
+    ++count;
+  }
+  return count;
+}
+
+HostHandle FromUserText(const char* buffer, int32_t* size) {
+  if (buffer == nullptr || size == nullptr) return nullptr;
+  LegacyCallBlock block;
+  xcapi::ClearBlock(block);
+  if (sCharSet == kSetMac) {
+    if (*size > 32000) *size = 32000;
+    block.param1 = eLT_RawToHandle;
+  } else {
+    block.param1 = eLT_AnsiToMac;
+  }
+  block.param2 = eLF_Handle;
+  block.param3 = tkpa::PointerParam(buffer);
+  block.param4 = *size;
+  block.handle = nullptr;
+  xcapi::CallHost(eLS_HandleTransfer, block, xcapi::ErrorRule::Untouched);
+  *size = static_cast<int32_t>(block.param4);
+  return static_cast<HostHandle>(block.handle);
+}
+
+int32_t ToUserData(HostHandle handle, void* buffer) {
+  if (handle == nullptr) return 0;
+  LegacyCallBlock block;
+  xcapi::ClearBlock(block);
+  block.param1 = eLT_Raw;
+  block.param2 = eLF_Handle;
+  block.param3 = tkpa::PointerParam(buffer);
+  block.handle = handle;
+  xcapi::CallHost(eLS_HandleTransfer, block, xcapi::ErrorRule::Untouched);
+  return block.param4 > 0 ? static_cast<int32_t>(block.param4) : 0;
+}
+
+HostHandle FromUserData(const void* buffer, int32_t size) {
+  if (buffer == nullptr) return nullptr;
+  LegacyCallBlock block;
+  xcapi::ClearBlock(block);
+  block.param1 = eLT_RawToHandle;
+  block.param2 = eLF_Handle;
+  block.param3 = tkpa::PointerParam(buffer);
+  block.param4 = size;
+  xcapi::CallHost(eLS_HandleTransfer, block, xcapi::ErrorRule::Untouched);
+  return static_cast<HostHandle>(block.handle);
+}

@@ -1,0 +1,34 @@
+// The older layer's 8-bit strings: host strings are length-prefixed in the host's Mac character
+// set; plug-in strings take the form and set of the module switches. Texts live in host handles.
+#pragma once
+
+#include <cstdint>
+
+#include "PluginRecords.h"
+
+// Module switches.
+extern int16_t sCharSet;            // 0 Mac, 1 ANSI
+extern int16_t sStringKind;         // 0 zero-terminated, 1 length-prefixed
+extern bool sZeroTerminatedText;    // a 0 byte appended (and counted) to texts copied out
+
+enum : int16_t { kFormZeroTerminated = 0, kFormLengthPrefixed = 1 };
+enum : int16_t { kSetMac = 0, kSetAnsi = 1 };
+
+void PA_UseAnsiCharSet();
+void PA_UsePascalStrings();
+void PA_UseCStrings();
+
+// Source and destination are 256-byte buffers.
+void PA_ConvertStrings(const char* source, int16_t sourceForm, int16_t sourceSet,
+                       char* destination, int16_t destinationForm, int16_t destinationSet);
+void ToUserString(const unsigned char* hostString, char* buffer);
+void FromUserString(const char* string, unsigned char* hostString);
+
+// A host text into the buffer (null: the byte count alone); answers the byte count.
+int32_t ToUserText(HostHandle text, char* buffer);
+// The buffer into a new host text; *size goes in and comes back as the host's count.
+HostHandle FromUserText(const char* buffer, int32_t* size);
+
+// Raw bytes: a handle into a buffer (null: the size alone), a buffer into a new handle.
+int32_t ToUserData(HostHandle handle, void* buffer);
+HostHandle FromUserData(const void* buffer, int32_t size);

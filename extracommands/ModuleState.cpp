@@ -1,0 +1,37 @@
+#include "ModuleState.h"
+
+#include "ExtraCommands.h"
+#include "OpenFiles.h"
+
+HWND gFrameWindow = nullptr;
+QbHandle gAreaList = nullptr;
+
+HWND FindFrameWindow() {
+  HWND window = static_cast<HWND>(qb_GetNativeWindow(qb_GetCurrentWindow()));
+  if (window == nullptr) return nullptr;
+  const HWND desktop = GetDesktopWindow();
+  for (;;) {
+    const HWND parent = GetParent(window);
+    if (parent == nullptr || parent == desktop) return window;
+    window = parent;
+  }
+}
+
+void NewAreaList() { gAreaList = qb_NewHandle(0); }
+
+void FreeAreaList() {
+  qb_DisposeHandle(gAreaList);
+  gAreaList = nullptr;
+}
+
+void InitPlugin() {
+  gFrameWindow = FindFrameWindow();
+  NewAreaList();
+  ResetOpenFiles();
+}
+
+void DeinitPlugin() {
+  FreeAreaList();
+  XC_FullScreenOff(nullptr);
+  FreeOpenFiles();
+}

@@ -1,0 +1,152 @@
+// Routine 22: a host picture saved as an uncompressed 8-bit BMP file. The picture is drawn into
+// an offscreen world of 256 colours the size of its frame, and the file is written next to its
+// destination under a temporary name and then renamed over it, so a failure never loses an
+// existing file.
+#include <cstdio>
+#include <cstring>
+
+#include "BMPFormat.h"
+#include "ExtraCommands.h"
+#include "LegacyAPI/LegacyAPI.h"
+#include "quimbal/quimbal.h"
+
+namespace {
+
+constexpr int32_t kCreator = FourCharCode("TK06");
+constexpr int32_t kFileType = FourCharCode("BMP ");
+constexpr int16_t kSelfCopyMode = 1024;
+constexpr int8_t kReadWrite = 3;
+constexpr int32_t kPictureHeaderSize = 10;  // int16 size, then the frame
+
+// A temporary file beside the destination; made afresh when a stale one is in the way.
+QbErr CreateTemporary(const QbFileSpec& target, QbFileSpec* temporary) {
+  const int written = std::snprintf(temporary->path, sizeof temporary->path, "%s.~tmp", target.path);
+  if (written < 0 || static_cast<size_t>(written) >= sizeof temporary->path) return qbParamErr;
+  QbErr status = qb_FSpCreate(temporary, kCreator, kFileType, -1);
+  if (status == qbDuplicateFile && qb_FSpDelete(temporary) == qbNoErr)
+    status = qb_FSpCreate(temporary, kCreator, kFileType, -1);
+  return status;
+}
+
+QbErr Write(int16_t file, const void* bytes, int32_t count) {
+  int32_t n = count;
+  return qb_FSWrite(file, &n, bytes);
+}
+
+// Writes headers, palette and pixels into the open file; answers the first error.
+QbErr WriteBMP(int16_t file, QbPixMap* pixels, int32_t width, int32_t height) {
+  const uint32_t stride = (static_cast<uint32_t>(width) + 3u) & ~3u;
+  const uint64_t imageBytes = static_cast<uint64_t>(stride) * static_cast<uint64_t>(height);
+  if (imageBytes + kBMPPixelOffset > 0x7FFFFFFFu) return qbParamErr;
+
+  BMPFileHeader fileHeader{};
+  fileHeader.type = kBMPType;
+  fileHeader.fileSize = static_cast<uint32_t>(imageBytes + kBMPPixelOffset);
+  fileHeader.pixelOffset = kBMPPixelOffset;
+  SwapBMPFileHeader(&fileHeader);
+  QbErr status = Write(file, &fileHeader, sizeof fileHeader);
+  if (status != qbNoErr) return status;
+
+  BMPInfoHeader info{};
+  info.size = sizeof info;
+  info.width = width;
+  info.height = height;
+  info.planes = 1;
+  info.bitsPerPixel = 8;
+  SwapBMPInfoHeader(&info);
+  status = Write(file, &info, sizeof info);
+  if (status != qbNoErr) return status;
+
+  unsigned char* palette = reinterpret_cast<unsigned char*>(qb_NewPtr(kBMPPaletteSize));
+  status = qb_MemError();
+  if (status != qbNoErr) return status;
+  for (int i = 0; i < 256; ++i) {
+    const QbRGB rgb = pixels->colorTable[i].rgb;
+    palette[4 * i + 0] = static_cast<unsigned char>(rgb.blue >> 8);
+    palette[4 * i + 1] = static_cast<unsigned char>(rgb.green >> 8);
+    palette[4 * i + 2] = static_cast<unsigned char>(rgb.red >> 8);
+    palette[4 * i + 3] = 0;
+  }
+  status = Write(file, palette, kBMPPaletteSize);
+  qb_DisposePtr(reinterpret_cast<char*>(palette));
+  if (status != qbNoErr) return status;
+
+  char* rows = qb_NewPtrClear(static_cast<int32_t>(imageBytes));  // padding bytes are 0
+  status = qb_MemError();
+  if (status != qbNoErr) return status;
+  const size_t rowBytes = static_cast<size_t>(pixels->rowBytes & 0x7FFF);
+  const char* base = qb_GetPixBaseAddr(pixels);
+  for (int32_t i = 0; i < height; ++i)
+    std::memcpy(rows + static_cast<size_t>(height - 1 - i) * stride,
+                base + static_cast<size_t>(i) * rowBytes, static_cast<size_t>(width));
+  status = Write(file, rows, static_cast<int32_t>(imageBytes));
+  qb_DisposePtr(rows);
+  return status;
+}
+
+// Creates, writes and puts the file in place; answers the status of the failing step.
+QbErr SaveWorld(const char* path, QbPixMap* pixels, int32_t width, int32_t height) {
+  QbFileSpec target;
+  qb_FSMakeFSSpec(0, 0, path, &target);  // a missing file is fine: it is made
+  if (target.path[0] == 0) return qbParamErr;
+  QbFileSpec temporary;
+  QbErr status = CreateTemporary(target, &temporary);
+  if (status != qbNoErr) return status;
+  int16_t file = 0;
+  status = qb_FSpOpenDF(&temporary, kReadWrite, &file);
+  if (status == qbNoErr) {
+    status = WriteBMP(file, pixels, width, height);
+    const QbErr closed = qb_FSClose(file);
+    if (status == qbNoErr) status = closed;
+    if (status == qbNoErr) status = qb_FSpReplace(&temporary, &target);
+  }
+  if (status != qbNoErr) qb_FSpDelete(&temporary);
+  return status;
+}
+
+}  // namespace
+
+void XC_PictureToBMP(PluginBlock* block) {
+  int32_t status = -1;
+  QbHandle picture = PA_GetPictureHandleParameter(block, 1, nullptr, nullptr);
+  char pascalPath[256] = {};
+  PA_UsePascalStrings();
+  PA_GetStringParameter(block, 2, pascalPath);
+  PA_UseCStrings();
+  if (picture == nullptr || qb_GetHandleSize(picture) < kPictureHeaderSize) {
+    PA_ReturnLong(block, status);
+    return;
+  }
+  char path[256];
+  const size_t length = static_cast<unsigned char>(pascalPath[0]);
+  std::memcpy(path, pascalPath + 1, length);
+  path[length] = 0;
+
+  QbRect frame;
+  std::memcpy(&frame, *picture + 2, sizeof frame);
+  qb_OffsetRect(&frame, static_cast<int16_t>(-frame.left), static_cast<int16_t>(-frame.top));
+  const int32_t width = static_cast<int32_t>(frame.right) - frame.left;
+  const int32_t height = static_cast<int32_t>(frame.bottom) - frame.top;
+
+  QbWorldRef savedWorld = nullptr;
+  void* savedDevice = nullptr;
+  qb_GetWorld(&savedWorld, &savedDevice);
+  QbWorldRef world = nullptr;
+  status = qb_NewWorld(&world, 8, &frame);
+  if (status == qbNoErr) {
+    qb_SetWorld(world, nullptr);
+    qb_ForeColor(30);  // white
+    qb_EraseRect(&frame);
+    qb_HLock(picture);
+    qb_DrawPicture(picture, &frame);
+    qb_HUnlock(picture);
+    QbPixMap* pixels = qb_GetWorldPixMap(world);
+    qb_LockPixels(pixels);
+    qb_CopyBits(pixels, pixels, &frame, &frame, kSelfCopyMode);
+    status = SaveWorld(path, pixels, width, height);
+    qb_SetWorld(savedWorld, savedDevice);
+    qb_UnlockPixels(pixels);
+    qb_DisposeWorld(world);
+  }
+  PA_ReturnLong(block, status);
+}

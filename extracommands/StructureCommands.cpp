@@ -1,0 +1,132 @@
+// Routines 24, 25 and 44: table information, field information, and table creation from a name
+// and three arrays (field names, types and lengths).
+#include <cstdio>
+#include <cstring>
+
+#include "ExtraCommands.h"
+#include "LegacyAPI/LegacyAPI.h"
+
+namespace {
+
+constexpr size_t kMaxNameLength = 31;
+constexpr size_t kMaxExtraLength = 81;
+constexpr uint16_t kFieldAttributes = 0x0C00;
+constexpr uint8_t kTextArray = 18, kStringArray = 21, kIntegerArray = 15, kLongintArray = 16;
+
+enum CreateStatus : int32_t {
+  kEmptyName = -1,
+  kNameTaken = -2,
+  kWrongKind = -3,
+  kCountMismatch = -4,
+  kBadDefinition = -5,
+  kAddFailed = -6,
+  kCreationRefused = -7,
+  kLookupFailed = -8,
+};
+
+void Cut(char* text, size_t max) {
+  if (std::strlen(text) > max) text[max] = 0;
+}
+
+int32_t NumberAt(const PA_VarBlock& array, int32_t index) {
+  return array.kind == kIntegerArray ? PA_GetIntegerInArray(array, index)
+                                     : PA_GetLongintInArray(array, index);
+}
+
+int32_t CreateTable(PluginBlock* block) {
+  char name[256] = {};
+  PA_GetStringParameter(block, 1, name);
+  name[255] = 0;
+  Cut(name, kMaxNameLength);
+  if (name[0] == 0) return kEmptyName;
+
+  const int32_t tableCount = PA_CountTables();
+  for (int32_t t = 1; t <= tableCount && t <= 32767; ++t) {
+    char existing[256] = {};
+    PA_GetTableName(static_cast<int16_t>(t), existing);
+    existing[255] = 0;
+    if (std::strcmp(existing, name) == 0) return kNameTaken;
+  }
+
+  const PA_VarBlock names = PA_GetVariableParameter(block, 2);
+  const PA_VarBlock types = PA_GetVariableParameter(block, 3);
+  const PA_VarBlock lengths = PA_GetVariableParameter(block, 4);
+  int32_t code = 0;
+  if ((names.kind != kTextArray && names.kind != kStringArray) ||
+      (types.kind != kIntegerArray && types.kind != kLongintArray) ||
+      (lengths.kind != kIntegerArray && lengths.kind != kLongintArray))
+    code = kWrongKind;
+  // A count mismatch replaces a kind error found just before it.
+  if (PA_GetArrayNbElements(names) != PA_GetArrayNbElements(types) ||
+      PA_GetArrayNbElements(types) != PA_GetArrayNbElements(lengths))
+    code = kCountMismatch;
+  if (code != 0) return code;
+
+  HostHandle list = PA_NewFieldList();
+  const int32_t n = PA_GetArrayNbElements(names);
+  for (int32_t i = 1; i <= n && code == 0; ++i) {
+    char fieldName[1024] = {};
+    if (names.kind == kTextArray)
+      PA_GetTextInArray(names, i, fieldName, sizeof fieldName);
+    else
+      PA_GetStringInArray(names, i, fieldName);
+    Cut(fieldName, kMaxNameLength);
+    const int32_t type = NumberAt(types, i);
+    const int32_t length = NumberAt(lengths, i);
+    if (!IsValidFieldDefinition(type, length)) {
+      code = kBadDefinition;
+    } else {
+      PA_AddFieldToList(list, fieldName, type, static_cast<int16_t>(length), kFieldAttributes);
+      if (PA_GetLastError() != 0) code = kAddFailed;
+    }
+  }
+  if (code != 0) {
+    PA_DisposeHandle(list);
+    return code;
+  }
+
+  char extra1[256] = {}, extra2[256] = {};
+  PA_GetStringParameter(block, 5, extra1);
+  PA_GetStringParameter(block, 6, extra2);
+  extra1[255] = extra2[255] = 0;
+  Cut(extra1, kMaxExtraLength);
+  Cut(extra2, kMaxExtraLength);
+  PA_CreateTable(list, name, extra1, extra2);
+  if (PA_GetLastError() != 0) return kCreationRefused;
+
+  char tableReference[260];
+  std::snprintf(tableReference, sizeof tableReference, "[%s]", name);
+  int16_t table = 0, field = 0;
+  PA_GetTableAndFieldNumbers(tableReference, &table, &field);
+  if (PA_GetLastError() != 0) return kLookupFailed;
+  return table;
+}
+
+}  // namespace
+
+void XC_GetTableInfo(PluginBlock* block) {
+  int16_t first = 0, second = 0;
+  const int16_t error = GetTableInfo(PA_GetShortParameter(block, 1), &first, &second);
+  PA_SetShortParameter(block, 2, first);
+  PA_SetShortParameter(block, 3, second);
+  PA_ReturnLong(block, error);
+}
+
+void XC_GetFieldInfo(PluginBlock* block) {
+  const int16_t table = PA_GetShortParameter(block, 1);
+  const int16_t field = PA_GetShortParameter(block, 2);
+  int16_t relatedTable = 0, relatedField = 0;
+  int32_t attributes = 0;
+  char listName[256] = {};
+  PA_GetFieldRelation(table, field, &relatedTable, &relatedField);
+  PA_GetFieldProperties(table, field, nullptr, nullptr, nullptr, &attributes);
+  PA_GetFieldList(table, field, listName);
+  const int16_t error = PA_GetLastError();
+  PA_SetShortParameter(block, 3, relatedTable);
+  PA_SetShortParameter(block, 4, relatedField);
+  PA_SetLongParameter(block, 5, attributes);
+  PA_SetStringParameter(block, 6, listName);
+  PA_ReturnLong(block, error);
+}
+
+void XC_CreateTable(PluginBlock* block) { PA_ReturnLong(block, CreateTable(block)); }

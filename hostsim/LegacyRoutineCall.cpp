@@ -1,0 +1,206 @@
+#include "LegacyRoutineCall.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Host.h"
+
+namespace hostsim {
+
+namespace {
+template <typename T>
+T Load(const void* place) {
+  T value{};
+  if (place != nullptr) std::memcpy(&value, place, sizeof value);
+  return value;
+}
+}  // namespace
+
+LegacyRoutineCall::LegacyRoutineCall(Host& host) : host_(host) {}
+
+LegacyRoutineCall::~LegacyRoutineCall() {
+  // What the host made, and what the module handed over, is released with the call.
+  for (HostHandle handle : handles_)
+    if (host_.handles().IsLive(handle) && host_.handles().Owner(handle) == kHostOwner)
+      host_.handles().Dispose(handle, kHostOwner);
+}
+
+HostHandle LegacyRoutineCall::MakeHandle(const void* bytes, size_t size) {
+  HostHandle handle =
+      host_.handles().NewWithBytes(bytes, static_cast<int32_t>(size), kHostOwner);
+  Track(handle);
+  return handle;
+}
+
+void LegacyRoutineCall::Track(HostHandle handle) {
+  if (handle != nullptr && std::find(handles_.begin(), handles_.end(), handle) == handles_.end())
+    handles_.push_back(handle);
+}
+
+int LegacyRoutineCall::Add(Type type, const void* bytes, size_t size) {
+  // Every place has room for the largest parameter (a 260-byte variable record), so a module that
+  // reads a parameter as another kind reads zeros rather than past the place.
+  const size_t room = std::max<size_t>(size, 264);
+  auto place = std::make_unique<unsigned char[]>(room);
+  std::memset(place.get(), 0, room);
+  if (bytes != nullptr) std::memcpy(place.get(), bytes, size);
+  elements_.push_back(place.get());
+  storage_.push_back(std::move(place));
+  types_.push_back(type);
+  return static_cast<int>(storage_.size());
+}
+
+int LegacyRoutineCall::AddShort(int16_t value) { return Add(Type::Short, &value, sizeof value); }
+int LegacyRoutineCall::AddLong(int32_t value) { return Add(Type::Long, &value, sizeof value); }
+
+int LegacyRoutineCall::AddString(const std::string& mac) {
+  unsigned char pascal[256] = {};
+  const size_t length = std::min<size_t>(mac.size(), 255);
+  pascal[0] = static_cast<unsigned char>(length);
+  std::memcpy(pascal + 1, mac.data(), length);
+  return Add(Type::String, pascal, sizeof pascal);
+}
+
+int LegacyRoutineCall::AddText(const std::string& mac) {
+  const LegacyTextRecord record{static_cast<int16_t>(std::min<size_t>(mac.size(), 32767)),
+                                MakeHandle(mac.data(), mac.size())};
+  return Add(Type::Text, &record, sizeof record);
+}
+
+int LegacyRoutineCall::AddNullText() {
+  const LegacyTextRecord record{0, nullptr};
+  return Add(Type::Text, &record, sizeof record);
+}
+
+int LegacyRoutineCall::AddHandle(const std::vector<unsigned char>& bytes) {
+  HostHandle handle = MakeHandle(bytes.data(), bytes.size());
+  return Add(Type::Handle, &handle, sizeof handle);
+}
+
+int LegacyRoutineCall::AddNullHandle() {
+  HostHandle none = nullptr;
+  return Add(Type::Handle, &none, sizeof none);
+}
+
+int LegacyRoutineCall::AddVariable(const PA_VarBlock& record) {
+  return Add(Type::Variable, &record, sizeof record);
+}
+
+int LegacyRoutineCall::AddRaw(void* element) {
+  const int index = Add(Type::Raw, nullptr, 0);
+  elements_.back() = element;
+  return index;
+}
+
+namespace {
+PA_VarBlock ArrayRecord(uint8_t kind, int32_t count, HostHandle elements) {
+  PA_VarBlock record;
+  std::memset(&record, 0, sizeof record);
+  record.kind = kind;
+  record.value.array.count = count;
+  record.value.array.elements = elements;
+  record.value.array.current = 0;
+  return record;
+}
+}  // namespace
+
+int LegacyRoutineCall::AddIntegerArray(const std::vector<int16_t>& values) {
+  std::vector<int16_t> all(1, 0);
+  all.insert(all.end(), values.begin(), values.end());
+  HostHandle h = MakeHandle(all.data(), all.size() * sizeof(int16_t));
+  return AddVariable(ArrayRecord(15, static_cast<int32_t>(values.size()), h));
+}
+
+int LegacyRoutineCall::AddLongintArray(const std::vector<int32_t>& values) {
+  std::vector<int32_t> all(1, 0);
+  all.insert(all.end(), values.begin(), values.end());
+  HostHandle h = MakeHandle(all.data(), all.size() * sizeof(int32_t));
+  return AddVariable(ArrayRecord(16, static_cast<int32_t>(values.size()), h));
+}
+
+int LegacyRoutineCall::AddTextArray(const std::vector<std::string>& mac) {
+  std::vector<LegacyTextRecord> all(1, LegacyTextRecord{0, nullptr});
+  for (const std::string& text : mac)
+    all.push_back(LegacyTextRecord{static_cast<int16_t>(text.size()), MakeHandle(text.data(), text.size())});
+  HostHandle h = MakeHandle(all.data(), all.size() * sizeof(LegacyTextRecord));
+  return AddVariable(ArrayRecord(18, static_cast<int32_t>(mac.size()), h));
+}
+
+int LegacyRoutineCall::AddStringArray(const std::vector<std::string>& mac, int16_t elementSize) {
+  // The first int16 of the data is the element size; element i starts at 2 + i x size.
+  std::vector<unsigned char> data(2 + static_cast<size_t>(elementSize) * (mac.size() + 1), 0);
+  std::memcpy(data.data(), &elementSize, 2);
+  for (size_t i = 0; i < mac.size(); ++i) {
+    unsigned char* element = data.data() + 2 + static_cast<size_t>(elementSize) * (i + 1);
+    const size_t length = std::min<size_t>(mac[i].size(), static_cast<size_t>(elementSize) - 1);
+    element[0] = static_cast<unsigned char>(length);
+    std::memcpy(element + 1, mac[i].data(), length);
+  }
+  HostHandle h = MakeHandle(data.data(), data.size());
+  return AddVariable(ArrayRecord(21, static_cast<int32_t>(mac.size()), h));
+}
+
+void LegacyRoutineCall::ExpectTextResult() {
+  textResult_ = true;
+  resultText_ = LegacyTextRecord{0, nullptr};
+  slot_ = static_cast<int64_t>(reinterpret_cast<intptr_t>(&resultText_));
+}
+
+void LegacyRoutineCall::Run(Module& module, int32_t routine) {
+  static int hostData = 0;  // the host's own pointer; no module reads it
+  module.Send(routine, elements_.data(), &hostData, &slot_);
+  // Handles the module left in text and handle places, and the text result, become the host's.
+  for (size_t i = 0; i < storage_.size(); ++i) {
+    const int index = static_cast<int>(i) + 1;
+    if (types_[i] == Type::Text || types_[i] == Type::Handle) {
+      HostHandle handle = HandleAt(index);
+      if (host_.handles().IsLive(handle)) host_.handles().HandOver(handle);
+      Track(handle);
+    }
+  }
+  if (textResult_ && host_.handles().IsLive(resultText_.handle)) {
+    host_.handles().HandOver(resultText_.handle);
+    Track(resultText_.handle);
+  }
+}
+
+unsigned char* LegacyRoutineCall::Place(int index) const {
+  if (index < 1 || index > static_cast<int>(elements_.size())) return nullptr;
+  return static_cast<unsigned char*>(elements_[static_cast<size_t>(index - 1)]);
+}
+
+int16_t LegacyRoutineCall::ShortAt(int index) const { return Load<int16_t>(Place(index)); }
+int32_t LegacyRoutineCall::LongAt(int index) const { return Load<int32_t>(Place(index)); }
+
+std::string LegacyRoutineCall::StringAt(int index) const {
+  const unsigned char* place = Place(index);
+  if (place == nullptr) return {};
+  return std::string(reinterpret_cast<const char*>(place + 1), place[0]);
+}
+
+int16_t LegacyRoutineCall::TextLengthAt(int index) const {
+  return Load<LegacyTextRecord>(Place(index)).length;
+}
+
+std::string LegacyRoutineCall::TextAt(int index) const {
+  const std::vector<unsigned char> bytes =
+      host_.handles().Bytes(Load<LegacyTextRecord>(Place(index)).handle);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+HostHandle LegacyRoutineCall::HandleAt(int index) const {
+  const Type type = types_.at(static_cast<size_t>(index - 1));
+  if (type == Type::Text) return Load<LegacyTextRecord>(Place(index)).handle;
+  return Load<HostHandle>(Place(index));
+}
+
+std::vector<unsigned char> LegacyRoutineCall::HandleBytesAt(int index) const {
+  return host_.handles().Bytes(HandleAt(index));
+}
+
+std::string LegacyRoutineCall::ResultText() const {
+  const std::vector<unsigned char> bytes = host_.handles().Bytes(resultText_.handle);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace hostsim

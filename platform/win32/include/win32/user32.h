@@ -1,0 +1,98 @@
+// USER32 stand-in: the window calls of full-screen mode (parents, style words, menu bars,
+// window positions, system commands) over the simulated desktop's window table, and SHELL32's
+// ShellExecuteA, which starts the machine's document opener.
+#pragma once
+
+#include <string>
+
+#include "win32/gdi32.h"
+#include "win32/win32_types.h"
+
+struct HMENU__;
+using HMENU = HMENU__*;
+using LRESULT = LONG_PTR;
+
+// Window long indexes.
+constexpr int GWL_STYLE = -16;
+constexpr int GWL_EXSTYLE = -20;
+
+// Window styles.
+constexpr LONG_PTR WS_OVERLAPPED = 0x00000000;
+constexpr LONG_PTR WS_MAXIMIZEBOX = 0x00010000;
+constexpr LONG_PTR WS_MINIMIZEBOX = 0x00020000;
+constexpr LONG_PTR WS_THICKFRAME = 0x00040000;
+constexpr LONG_PTR WS_SYSMENU = 0x00080000;
+constexpr LONG_PTR WS_CAPTION = 0x00C00000;
+constexpr LONG_PTR WS_VISIBLE = 0x10000000;
+constexpr LONG_PTR WS_OVERLAPPEDWINDOW =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+
+// SetWindowPos flags.
+constexpr UINT SWP_NOSIZE = 0x0001;
+constexpr UINT SWP_NOMOVE = 0x0002;
+constexpr UINT SWP_NOZORDER = 0x0004;
+constexpr UINT SWP_FRAMECHANGED = 0x0020;
+
+// Messages and system commands.
+constexpr UINT WM_SYSCOMMAND = 0x0112;
+constexpr WPARAM SC_MAXIMIZE = 0xF030;
+constexpr WPARAM SC_RESTORE = 0xF120;
+
+// Show commands.
+constexpr INT SW_HIDE = 0;
+constexpr INT SW_SHOWNORMAL = 1;
+constexpr INT SW_SHOWMAXIMIZED = 3;
+constexpr INT SW_SHOW = 5;
+constexpr INT SW_MINIMIZE = 6;
+
+// System metrics.
+constexpr int SM_CXSCREEN = 0;
+constexpr int SM_CYSCREEN = 1;
+
+// ShellExecuteA errors (values of 32 or below are failures).
+constexpr INT SE_ERR_FNF = 2;
+constexpr INT SE_ERR_PNF = 3;
+constexpr INT SE_ERR_NOASSOC = 31;
+
+extern "C" {
+
+HWND WINAPI GetParent(HWND window);
+LONG_PTR WINAPI GetWindowLongPtrA(HWND window, int index);
+LONG_PTR WINAPI SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
+HMENU WINAPI GetMenu(HWND window);
+BOOL WINAPI SetMenu(HWND window, HMENU menu);
+HMENU WINAPI CreateMenu();
+BOOL WINAPI DestroyMenu(HMENU menu);
+BOOL WINAPI IsMenu(HMENU menu);
+BOOL WINAPI GetWindowRect(HWND window, RECT* rect);
+BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height,
+                         UINT flags);
+LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL WINAPI IsZoomed(HWND window);
+int WINAPI GetSystemMetrics(int index);
+
+// Opens a document (or starts a program) with the machine's document opener.
+HINSTANCE WINAPI ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
+                               LPCSTR directory, INT showCommand);
+
+}  // extern "C"
+
+namespace tkwin {
+
+// Counters of what the window calls did, for tests.
+struct WindowCallCounts {
+  int styleChanges = 0;     // SetWindowLongPtrA(GWL_STYLE)
+  int framesChanged = 0;    // SetWindowPos with SWP_FRAMECHANGED
+  int maximises = 0;        // WM_SYSCOMMAND SC_MAXIMIZE
+  int restores = 0;         // WM_SYSCOMMAND SC_RESTORE
+  int menuChanges = 0;      // SetMenu
+};
+WindowCallCounts GetWindowCallCounts();
+void ResetWindowCallCounts();
+
+// The program ShellExecuteA starts with the document as its one argument ("xdg-open" at start;
+// looked up on PATH unless it holds a slash). Parameters follow as further arguments.
+void SetDocumentOpener(const std::string& program);
+std::string DocumentOpener();
+
+}  // namespace tkwin

@@ -1,0 +1,67 @@
+// A host with the older interface's model, a frame window holding the host's current window,
+// and Vendrix loaded and initialised.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Host.h"
+#include "LegacyInterfaceModel.h"
+#include "LegacyRoutineCall.h"
+#include "quimbal/quimbal.h"
+#include "win32/user32.h"
+
+class VendrixTest : public ::testing::Test {
+ protected:
+  static constexpr LONG_PTR kFrameStyle = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+
+  void SetUp() override {
+    frame_ = tkwin::CreateTestWindow(800, 600);
+    SetWindowLongPtrA(frame_, GWL_STYLE, kFrameStyle);
+    SetWindowPos(frame_, nullptr, 100, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    menu_ = CreateMenu();
+    SetMenu(frame_, menu_);
+    current_ = tkwin::CreateTestWindow(200, 100, frame_);
+    qb_SetCurrentNativeWindow(current_);
+    tkwin::ResetWindowCallCounts();
+    char pattern[] = "/tmp/vendrix_test_XXXXXX";
+    folder_ = mkdtemp(pattern);
+    if (loadOnSetUp_) module_ = &host_.Load(VENDRIX_MODULE);
+  }
+
+  void TearDown() override {
+    host_.UnloadAll();
+    const hostsim::TeardownReport report = host_.Report();
+    EXPECT_TRUE(report.Clean()) << report.Text();
+    qb_SetCurrentNativeWindow(nullptr);
+    tkwin::DestroyTestWindow(current_);
+    tkwin::DestroyTestWindow(frame_);
+    DestroyMenu(menu_);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+
+  // Journal entries of the older interface, without handle memory traffic.
+  std::vector<hostsim::JournalEntry> Requests() {
+    std::vector<hostsim::JournalEntry> found;
+    for (const auto& e : host_.journal().entries())
+      if (e.selector != -434) found.push_back(e);
+    return found;
+  }
+
+  hostsim::Host host_;
+  hostsim::LegacyInterfaceModel& model_ = host_.AddModel<hostsim::LegacyInterfaceModel>();
+  hostsim::Module* module_ = nullptr;
+  bool loadOnSetUp_ = true;
+  HWND frame_ = nullptr;
+  HWND current_ = nullptr;
+  HMENU menu_ = nullptr;
+  std::string folder_;
+};

@@ -1,0 +1,174 @@
+// Entry, handshake, dispatch, start-up and shut-down of Vendrix through the simulator.
+#include <dirent.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "VendrixFixture.h"
+
+namespace {
+
+using hostsim::LegacyRoutineCall;
+
+constexpr int64_t kUntouched = 0x5A5A5A5A5A5A5A5ALL;
+
+int OpenDescriptors() {
+  int count = 0;
+  if (DIR* dir = opendir("/proc/self/fd")) {
+    while (readdir(dir) != nullptr) ++count;
+    closedir(dir);
+  }
+  return count;
+}
+
+std::vector<std::string> ExportedSymbols(const std::string& path) {
+  std::vector<std::string> symbols;
+  FILE* pipe = popen(("nm -D --defined-only '" + path + "' 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return symbols;
+  char line[512];
+  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+    std::string text(line);
+    std::string name = text.substr(text.find_last_of(' ') + 1);
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+    symbols.push_back(name);
+  }
+  pclose(pipe);
+  return symbols;
+}
+
+class EntryTest : public VendrixTest {
+ protected:
+  EntryTest() { loadOnSetUp_ = false; }
+};
+
+TEST_F(EntryTest, ExportsExactlyItsTwoFunctions) {
+  EXPECT_EQ(ExportedSymbols(VENDRIX_MODULE), (std::vector<std::string>{"DllMain", "TeskPack"}));
+}
+
+TEST_F(EntryTest, DllMainKeepsTheModuleAndAnswersOne) {
+  hostsim::LoadOptions options;
+  options.initialise = false;
+  hostsim::Module& module = host_.Load(VENDRIX_MODULE, options);
+  using DllMainFunction = int32_t (*)(void*, uint32_t, void*);
+  auto dllMain = reinterpret_cast<DllMainFunction>(module.Symbol("DllMain"));
+  ASSERT_NE(dllMain, nullptr);
+  int marker = 0;
+  for (uint32_t reason : {0u, 1u, 2u, 3u}) EXPECT_EQ(dllMain(&marker, reason, nullptr), 1);
+}
+
+// The older handshake: callback from offset 12, 1632 written at offset 20; only -1 starts up.
+TEST_F(EntryTest, HandshakeTakesTheCallbackAndOnlySelectorMinusOneStartsUp) {
+  for (int32_t selector : {-1, -200}) {
+    hostsim::LoadOptions options;
+    options.initialise = false;
+    hostsim::Module& module = host_.Load(VENDRIX_MODULE, options);
+    const size_t handlesBefore = host_.handles().LiveCount();
+    unsigned char block[24];
+    std::memset(block, 0x5A, sizeof block);
+    const uint64_t callback = reinterpret_cast<uintptr_t>(module.callback());
+    std::memcpy(block + 12, &callback, 8);
+    std::memset(block + 20, 0, 4);
+    module.Send(selector, block, nullptr, nullptr);
+    int32_t answered = 0;
+    std::memcpy(&answered, block + 20, 4);
+    EXPECT_EQ(answered, 1632) << selector;
+    for (size_t i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}) EXPECT_EQ(block[i], 0x5A) << i;
+    // InitPlugin makes the area-instance list, a run-time handle in the host's heap.
+    EXPECT_EQ(host_.handles().LiveCount(), handlesBefore + (selector == -1 ? 1 : 0)) << selector;
+    // The callback is the one from offset 12: a routine's host call arrives through it.
+    host_.journal().Clear();
+    LegacyRoutineCall call(host_);
+    call.Run(module, 30);
+    ASSERT_EQ(host_.journal().size(), 1u) << selector;
+    EXPECT_EQ(host_.journal().last().interface, hostsim::Interface::Legacy);
+    EXPECT_EQ(host_.journal().last().selector, -256);
+    module.Send(-2, nullptr, nullptr, nullptr);  // the handshake was sent by hand
+    host_.Unload(module);
+  }
+}
+
+TEST_F(VendrixTest, InitialisationAnswers1632) { EXPECT_EQ(module_->answeredVersion(), 1632); }
+
+// Each listed routine reaches its handler (seen through what it does); every other number leaves
+// the result slot as the host passed it and asks the host nothing.
+TEST_F(VendrixTest, RoutinesSeventeenToFiftyOneReachTheirHandlers) {
+  model_.tables.push_back({"Invoices", 3, 4, {}, "", ""});
+  model_.folders[4] = "/tmp/";
+  LegacyRoutineCall open(host_);
+  open.AddString(Path("dispatch.txt"));
+  open.AddShort(0);
+  open.Run(*module_, 19);
+  const int32_t file = open.ResultLong();
+  ASSERT_NE(file, 0);
+  for (int32_t routine = -5; routine <= 60; ++routine) {
+    if (routine == -1 || routine == -2) continue;
+    host_.journal().Clear();
+    const auto countsBefore = tkwin::GetWindowCallCounts();
+    LegacyRoutineCall call(host_);
+    if (routine == 20 || routine == 21) {
+      // An open file: 20 writes into it, 21 closes it.
+      call.AddLong(file);
+      call.AddText("z");
+    } else {
+      // Parameters that read as empty whatever kind a routine expects.
+      call.AddNullHandle();
+      call.AddNullText();
+      for (int i = 3; i <= 6; ++i) call.AddShort(0);
+    }
+    call.PresetSlot(kUntouched);
+    if (routine == 26) call.ExpectTextResult();
+    call.Run(*module_, routine);
+    const auto counts = tkwin::GetWindowCallCounts();
+    const bool windowCalls = counts.styleChanges != countsBefore.styleChanges;
+    const bool hostCalls = !host_.journal().empty();
+    bool reached = false;
+    switch (routine) {
+      case 17: case 18: reached = windowCalls; break;
+      case 20: case 21: reached = true; break;  // seen in the file below
+      case 31: reached = hostCalls && host_.journal().last().selector == -257; break;
+      case 26: reached = hostCalls; break;
+      case 19: case 22: case 24: case 25: case 30: case 41: case 42: case 43: case 44: case 47:
+      case 48: case 51:
+        reached = call.Slot() != kUntouched;
+        break;
+      default:
+        EXPECT_EQ(call.Slot(), kUntouched) << routine;
+        EXPECT_FALSE(hostCalls) << routine;
+        EXPECT_FALSE(windowCalls) << routine;
+        continue;
+    }
+    EXPECT_TRUE(reached) << routine;
+  }
+  // 20 wrote into the file and 21 closed it: a later write is refused.
+  LegacyRoutineCall late(host_);
+  late.AddLong(file);
+  late.AddText("late");
+  late.Run(*module_, 20);
+  std::FILE* written = std::fopen(Path("dispatch.txt").c_str(), "rb");
+  ASSERT_NE(written, nullptr);
+  char bytes[8] = {};
+  EXPECT_EQ(std::fread(bytes, 1, sizeof bytes, written), 1u);
+  std::fclose(written);
+  EXPECT_EQ(bytes[0], 'z');
+}
+
+TEST_F(VendrixTest, ShutDownLeavesFullScreenAndFreesBothListsButFilesStayOpen) {
+  LegacyRoutineCall open(host_);
+  open.AddString(Path("kept.txt"));
+  open.AddShort(0);
+  open.Run(*module_, 19);
+  ASSERT_NE(open.ResultLong(), 0);
+  LegacyRoutineCall on(host_);
+  on.Run(*module_, 17);
+  ASSERT_EQ(GetMenu(frame_), nullptr);
+  const int descriptors = OpenDescriptors();
+  host_.Unload(*module_);
+  module_ = nullptr;
+  EXPECT_EQ(GetWindowLongPtrA(frame_, GWL_STYLE), kFrameStyle);
+  EXPECT_EQ(GetMenu(frame_), menu_);
+  EXPECT_FALSE(IsZoomed(frame_));
+  EXPECT_EQ(OpenDescriptors(), descriptors);  // the file is still open
+  EXPECT_EQ(host_.handles().LiveCount(), 0u); // area list and registry freed
+}
+
+}  // namespace

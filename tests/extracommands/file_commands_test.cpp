@@ -1,0 +1,125 @@
+// Routines 19, 20, 21 and 26: plain files opened, written, read and closed by reference.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "VendrixFixture.h"
+
+namespace {
+
+using hostsim::LegacyRoutineCall;
+
+class FileCommandsTest : public VendrixTest {
+ protected:
+  int32_t Open(const std::string& path, int16_t mode) {
+    LegacyRoutineCall call(host_);
+    call.AddString(path);
+    call.AddShort(mode);
+    call.Run(*module_, 19);
+    return call.ResultLong();
+  }
+  void Write(int32_t file, const std::string& text) {
+    LegacyRoutineCall call(host_);
+    call.AddLong(file);
+    call.AddText(text);
+    call.Run(*module_, 20);
+  }
+  void Close(int32_t file) {
+    LegacyRoutineCall call(host_);
+    call.AddLong(file);
+    call.Run(*module_, 21);
+  }
+  std::string Read(int32_t file) {
+    LegacyRoutineCall call(host_);
+    call.AddLong(file);
+    call.ExpectTextResult();
+    call.Run(*module_, 26);
+    EXPECT_EQ(static_cast<size_t>(call.ResultTextLength()), call.ResultText().size());
+    return call.ResultText();
+  }
+  std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+};
+
+TEST_F(FileCommandsTest, ModesOpenWhatTheyShould) {
+  { std::ofstream(Path("exists.txt")) << "x"; }
+  const struct {
+    const char* name;
+    int16_t mode;
+    bool opens;
+  } cases[] = {
+      {"new.txt", 0, true},       {"exists.txt", 0, true},  {"exists.txt", 1, true},
+      {"missing.txt", 1, false},  {"exists.txt", 2, false}, {"exists.txt", -1, false},
+      {"untouched.txt", 7, false}, {"no/folder.txt", 0, false},
+  };
+  for (const auto& c : cases) {
+    const int32_t file = Open(Path(c.name), c.mode);
+    EXPECT_EQ(file != 0, c.opens) << c.name << " mode " << c.mode;
+    EXPECT_NE(file, -1);
+    if (file != 0) Close(file);
+  }
+  EXPECT_FALSE(std::ifstream(Path("untouched.txt")).good());
+  EXPECT_FALSE(std::ifstream(Path("missing.txt")).good());
+  EXPECT_EQ(Contents(Path("exists.txt")), "");  // mode 0 truncated it
+}
+
+TEST_F(FileCommandsTest, WritesTextBytesWithoutTerminator) {
+  const int32_t file = Open(Path("w.txt"), 0);
+  ASSERT_NE(file, 0);
+  Write(file, "");
+  Write(file, "abc");
+  Write(file, "de");
+  Close(file);
+  EXPECT_EQ(Contents(Path("w.txt")), "abcde");
+}
+
+TEST_F(FileCommandsTest, ReadsInChunksOf32000Bytes) {
+  std::string data(70000, 'q');
+  for (size_t i = 0; i < data.size(); i += 7) data[i] = static_cast<char>('a' + i % 26);
+  { std::ofstream(Path("big.txt"), std::ios::binary) << data; }
+  const int32_t file = Open(Path("big.txt"), 1);
+  ASSERT_NE(file, 0);
+  std::string whole;
+  for (size_t expected : {32000u, 32000u, 6000u, 0u, 0u}) {
+    const std::string part = Read(file);
+    EXPECT_EQ(part.size(), expected);
+    whole += part;
+  }
+  EXPECT_EQ(whole, data);
+  Close(file);
+}
+
+TEST_F(FileCommandsTest, ClosedAndUnknownReferencesDoNothing) {
+  const int32_t first = Open(Path("a.txt"), 0);
+  const int32_t second = Open(Path("b.txt"), 0);
+  const int32_t third = Open(Path("c.txt"), 0);
+  ASSERT_TRUE(first != 0 && second != 0 && third != 0);
+  EXPECT_TRUE(first != second && second != third && first != third);
+  Close(second);
+  Close(second);  // finds nothing
+  Write(second, "late");
+  EXPECT_EQ(Contents(Path("b.txt")), "");
+  for (int32_t unknown : {0, -1, 12345}) {
+    Write(unknown, "x");
+    Close(unknown);
+    EXPECT_EQ(Read(unknown), "");
+  }
+  Write(first, "1");
+  Write(third, "3");
+  Close(first);
+  Close(third);
+  EXPECT_EQ(Contents(Path("a.txt")), "1");
+  EXPECT_EQ(Contents(Path("c.txt")), "3");
+}
+
+TEST_F(FileCommandsTest, PathsInAnsiReachTheFileSystemAsUtf8) {
+  // "é" is 0x8E in the host's Mac set, 0xE9 in ANSI, and two bytes in UTF-8.
+  const int32_t file = Open(folder_ + "/caf\x8E.txt", 0);
+  ASSERT_NE(file, 0);
+  Close(file);
+  EXPECT_TRUE(std::ifstream(folder_ + "/caf\xC3\xA9.txt").good());
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// Routines 17 and 18: the host's frame window without menu bar and frame, maximised, and back.
+#include "VendrixFixture.h"
+
+namespace {
+
+using hostsim::LegacyRoutineCall;
+
+class FullScreenTest : public VendrixTest {
+ protected:
+  void Routine(int32_t number) {
+    LegacyRoutineCall call(host_);
+    call.Run(*module_, number);
+  }
+  RECT Rect() const {
+    RECT r{};
+    GetWindowRect(frame_, &r);
+    return r;
+  }
+};
+
+TEST_F(FullScreenTest, OnAndOffRestoreStyleMenuAndPositionExactly) {
+  const RECT before = Rect();
+  Routine(17);
+  EXPECT_EQ(GetWindowLongPtrA(frame_, GWL_STYLE), kFrameStyle ^ 0xCF0000);
+  EXPECT_EQ(GetMenu(frame_), nullptr);
+  EXPECT_TRUE(IsZoomed(frame_));
+  EXPECT_EQ(Rect().right - Rect().left, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(tkwin::GetWindowCallCounts().framesChanged, 1);
+  Routine(17);  // already on: nothing
+  Routine(18);
+  const RECT after = Rect();
+  EXPECT_EQ(GetWindowLongPtrA(frame_, GWL_STYLE), kFrameStyle);
+  EXPECT_EQ(GetMenu(frame_), menu_);
+  EXPECT_FALSE(IsZoomed(frame_));
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.top, before.top);
+  EXPECT_EQ(after.right, before.right);
+  EXPECT_EQ(after.bottom, before.bottom);
+  const auto counts = tkwin::GetWindowCallCounts();
+  EXPECT_EQ(counts.maximises, 1);
+  EXPECT_EQ(counts.restores, 1);
+}
+
+TEST_F(FullScreenTest, OffBeforeOnDoesNothing) {
+  Routine(18);
+  const auto counts = tkwin::GetWindowCallCounts();
+  EXPECT_EQ(counts.restores, 0);
+  EXPECT_EQ(counts.styleChanges, 0);
+  EXPECT_EQ(counts.menuChanges, 0);
+  EXPECT_EQ(GetMenu(frame_), menu_);
+}
+
+TEST_F(FullScreenTest, StyleBitsAreToggledNotCleared) {
+  // A frame lacking the maximise box gains it.
+  const LONG_PTR style = kFrameStyle & ~WS_MAXIMIZEBOX;
+  SetWindowLongPtrA(frame_, GWL_STYLE, style);
+  Routine(17);
+  EXPECT_EQ(GetWindowLongPtrA(frame_, GWL_STYLE) & WS_MAXIMIZEBOX, WS_MAXIMIZEBOX);
+  Routine(18);
+  EXPECT_EQ(GetWindowLongPtrA(frame_, GWL_STYLE), style);
+}
+
+}  // namespace

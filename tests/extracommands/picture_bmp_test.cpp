@@ -1,0 +1,118 @@
+// Routine 22: a host picture saved as an 8-bit BMP file, checked by an independent reader.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "LegacyPicture.h"
+#include "VendrixFixture.h"
+
+namespace {
+
+using hostsim::LegacyRoutineCall;
+
+using Picture = hostsim::LegacyPicture;
+
+std::string Join(const std::vector<uint8_t>& values) {
+  std::string text;
+  for (uint8_t v : values) text += (text.empty() ? "" : ",") + std::to_string(v);
+  return text;
+}
+
+class PictureBMPTest : public VendrixTest {
+ protected:
+  int32_t Save(const std::vector<unsigned char>& picture, const std::string& path) {
+    LegacyRoutineCall call(host_);
+    if (picture.empty())
+      call.AddNullHandle();
+    else
+      call.AddHandle(picture);
+    call.AddString(path);
+    call.Run(*module_, 22);
+    return call.ResultLong();
+  }
+  std::string CheckWithPIL(const std::string& path, int width, int height,
+                           const std::vector<uint8_t>& pixels) {
+    const std::string command = std::string("/usr/bin/python3 ") + READ_BMP_SCRIPT + " '" + path +
+                                "' " + std::to_string(width) + " " + std::to_string(height) +
+                                " '" + Join(pixels) + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return "no python";
+    std::string out;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) out += line;
+    pclose(pipe);
+    return out;
+  }
+};
+
+TEST_F(PictureBMPTest, SizesPaletteAndPixelsReadBackWithPIL) {
+  const struct {
+    int16_t width, height;
+  } sizes[] = {{3, 2}, {4, 2}, {5, 3}, {1, 1}};
+  for (const auto& s : sizes) {
+    // Every pixel its own colour, frame not at the origin.
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < s.width * s.height; ++i) pixels.push_back(static_cast<uint8_t>(30 + 17 * i));
+    Picture picture(10, 20, static_cast<int16_t>(10 + s.height), static_cast<int16_t>(20 + s.width));
+    picture.Pixels(10, 20, static_cast<int16_t>(10 + s.height), static_cast<int16_t>(20 + s.width), pixels);
+    const std::string path = Path("p" + std::to_string(s.width) + ".bmp");
+    ASSERT_EQ(Save(picture.Bytes(), path), 0);
+    EXPECT_EQ(CheckWithPIL(path, s.width, s.height, pixels), "OK\n") << s.width << "x" << s.height;
+  }
+  // 3 x 2: stride 4, 1086 bytes, bottom row first in the file.
+  std::ifstream in(Path("p3.bmp"), std::ios::binary);
+  const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(raw.size(), 1086u);
+  EXPECT_EQ(static_cast<uint8_t>(raw[1078]), 30 + 17 * 3);  // first pixel of the bottom row
+  EXPECT_EQ(static_cast<uint8_t>(raw[1082]), 30);           // first pixel of the top row
+}
+
+TEST_F(PictureBMPTest, FilledRectanglesOnWhite) {
+  Picture picture(0, 0, 3, 4);
+  picture.Fill(1, 1, 3, 3, 35);  // red block, bottom middle
+  const std::string path = Path("fill.bmp");
+  ASSERT_EQ(Save(picture.Bytes(), path), 0);
+  EXPECT_EQ(CheckWithPIL(path, 4, 3, {0, 0, 0, 0, 0, 35, 35, 0, 0, 35, 35, 0}), "OK\n");
+}
+
+TEST_F(PictureBMPTest, ReplacesAnExistingFile) {
+  { std::ofstream(Path("old.bmp")) << "old contents"; }
+  ASSERT_EQ(Save(Picture(0, 0, 2, 2).Bytes(), Path("old.bmp")), 0);
+  EXPECT_EQ(CheckWithPIL(Path("old.bmp"), 2, 2, {0, 0, 0, 0}), "OK\n");
+  EXPECT_FALSE(std::ifstream(Path("old.bmp.~tmp")).good());
+}
+
+TEST_F(PictureBMPTest, FailuresAnswerTheirStatusAndKeepWhatWasThere) {
+  { std::ofstream(Path("keep.bmp")) << "keep"; }
+  EXPECT_EQ(Save({}, Path("none.bmp")), -1);  // no picture
+  EXPECT_FALSE(std::ifstream(Path("none.bmp")).good());
+  EXPECT_EQ(Save({1, 2, 3}, Path("short.bmp")), -1);  // shorter than its header
+  EXPECT_EQ(Save(Picture(0, 0, 2, 2).Bytes(), Path("no/such/folder.bmp")), qbDirNotFound);
+  EXPECT_FALSE(std::ifstream(Path("no/such/folder.bmp")).good());
+  EXPECT_EQ(Save(Picture(5, 5, 5, 9).Bytes(), Path("keep.bmp")), qbParamErr);  // empty frame
+  EXPECT_EQ(Save(Picture(0, 0, 1, 30000).Bytes(), Path("keep.bmp")), qbParamErr);  // too wide
+  std::ifstream kept(Path("keep.bmp"));
+  std::string text;
+  kept >> text;
+  EXPECT_EQ(text, "keep");
+}
+
+// Damaged drawing records never crash: the drawing stops at the first record that does not fit.
+TEST_F(PictureBMPTest, DamagedPicturesAreDrawnAsFarAsTheyGo) {
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<unsigned char>(seed >> 16);
+  };
+  for (int round = 0; round < 40; ++round) {
+    std::vector<unsigned char> bytes = Picture(0, 0, 6, 7).Bytes();
+    bytes.resize(10);
+    const size_t length = 1 + next() % 60;
+    for (size_t i = 0; i < length; ++i) bytes.push_back(round % 2 == 0 && i == 0 ? 0x02 : next());
+    EXPECT_EQ(Save(bytes, Path("damaged.bmp")), 0) << round;
+  }
+  EXPECT_EQ(CheckWithPIL(Path("damaged.bmp"), 7, 6, {}), "OK\n");
+}
+
+}  // namespace

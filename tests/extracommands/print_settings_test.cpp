@@ -1,0 +1,99 @@
+// Routines 42 and 43: print settings into a BLOB behind an 8-byte header, and back, in either
+// byte order.
+#include "VendrixFixture.h"
+
+namespace {
+
+using hostsim::LegacyRoutineCall;
+using Bytes = std::vector<unsigned char>;
+
+class PrintSettingsTest : public VendrixTest {
+ protected:
+  // Routine 42 on a BLOB; answers the status and the BLOB afterwards.
+  std::pair<int32_t, Bytes> ToBlob(const Bytes& blob) {
+    LegacyRoutineCall call(host_);
+    call.AddHandle(blob);
+    call.Run(*module_, 42);
+    return {call.ResultLong(), call.HandleBytesAt(1)};
+  }
+  int32_t FromBlob(const Bytes& blob, int32_t options, bool null = false) {
+    LegacyRoutineCall call(host_);
+    if (null)
+      call.AddNullHandle();
+    else
+      call.AddHandle(blob);
+    call.AddLong(options);
+    call.Run(*module_, 43);
+    return call.ResultLong();
+  }
+};
+
+TEST_F(PrintSettingsTest, RoundTripOnTheSameMachine) {
+  const auto [status, blob] = ToBlob({9, 9});
+  ASSERT_EQ(status, 1);
+  Bytes expected{0x4B, 0x54, 0x53, 0x50, 0x00, 0x00, 0x01, 0x00};
+  expected.insert(expected.end(), model_.printSettings.begin(), model_.printSettings.end());
+  EXPECT_EQ(blob, expected);
+  model_.applyAnswer = 0;
+  EXPECT_EQ(FromBlob(blob, 77), 0);
+  EXPECT_TRUE(model_.RequestsWith(-584).empty());
+  const auto applied = model_.RequestsWith(-582);
+  ASSERT_EQ(applied.size(), 1u);
+  EXPECT_EQ(applied[0].bytes, model_.printSettings);
+  EXPECT_EQ(applied[0].param[0], 77);
+  EXPECT_EQ(model_.sessionsOpened, model_.sessionsClosed);
+}
+
+TEST_F(PrintSettingsTest, BigEndianBlobIsConvertedFirst) {
+  Bytes blob{0x50, 0x53, 0x54, 0x4B, 0x00, 0x01, 0x00, 0x00, 0xAA, 0xBB};
+  model_.applyAnswer = -5;
+  EXPECT_EQ(FromBlob(blob, 3), -5);
+  ASSERT_EQ(model_.requests.size(), 2u);
+  EXPECT_EQ(model_.requests[0].selector, -584);
+  EXPECT_EQ(model_.requests[0].param[0], 256);
+  EXPECT_EQ(model_.requests[0].bytes, (Bytes{0xAA, 0xBB}));
+  EXPECT_EQ(model_.requests[1].selector, -582);
+}
+
+TEST_F(PrintSettingsTest, BadHeadersAreRefused) {
+  const Bytes cases[] = {
+      {0x4B, 0x54, 0x53, 0x50, 0x00, 0x00, 0x02, 0x00, 1},  // right code, other version
+      {'n', 'o', 't', ' ', 'o', 'u', 'r', 's', 1, 2},
+      {0x4B, 0x54, 0x53},                                     // shorter than the header
+      {},
+  };
+  for (const Bytes& blob : cases) EXPECT_EQ(FromBlob(blob, 0), -1);
+  EXPECT_EQ(FromBlob({}, 0, true), -1);  // no BLOB
+  EXPECT_TRUE(model_.requests.empty());  // nothing reached the host's settings
+  EXPECT_EQ(model_.sessionsOpened, model_.sessionsClosed);
+}
+
+TEST_F(PrintSettingsTest, HeaderAloneHandsOverEmptySettings) {
+  EXPECT_EQ(FromBlob({0x4B, 0x54, 0x53, 0x50, 0x00, 0x00, 0x01, 0x00}, 0), 0);
+  ASSERT_EQ(model_.RequestsWith(-582).size(), 1u);
+  EXPECT_TRUE(model_.RequestsWith(-582)[0].bytes.empty());
+}
+
+TEST_F(PrintSettingsTest, FailuresLeaveTheBlobAsItWas) {
+  model_.printerAvailable = false;
+  EXPECT_EQ(ToBlob({1, 2}), std::make_pair(0, Bytes{1, 2}));
+  EXPECT_EQ(FromBlob({0x4B, 0x54, 0x53, 0x50, 0x00, 0x00, 0x01, 0x00}, 0), 0);
+  model_.printerAvailable = true;
+  model_.settingsAnswer = -9;
+  EXPECT_EQ(ToBlob({1, 2}), std::make_pair(-9, Bytes{1, 2}));
+  // The settings come but the BLOB cannot be made: a failure, and the BLOB stays.
+  model_.settingsAnswer = 1;
+  host_.handlers().Override(-424, [](hostsim::CallContext& c) {
+    if (c.block.param1 == 5) {
+      c.block.error = -108;
+      c.block.handle = nullptr;
+      return;
+    }
+    (*c.host.handlers().Model(-424, c.block.param1, hostsim::Interface::Legacy))(c);
+  }, hostsim::Interface::Legacy);
+  EXPECT_EQ(ToBlob({1, 2}), std::make_pair(-1, Bytes{1, 2}));
+  host_.handlers().RemoveOverride(-424, hostsim::Interface::Legacy);
+  EXPECT_EQ(model_.sessionsOpened, model_.sessionsClosed);
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// Routine 41 (shell execution through the document opener), the tips setting (30, 31) and the
+// requests only the host interprets (47, 48, 51).
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "VendrixFixture.h"
+
+namespace {
+
+using hostsim::LegacyRoutineCall;
+
+class ShellTest : public VendrixTest {
+ protected:
+  void SetUp() override {
+    VendrixTest::SetUp();
+    log_ = Path("opener.log");
+    setenv("VENDRIX_OPENER_LOG", log_.c_str(), 1);
+    tkwin::SetDocumentOpener(RECORD_ARGS_SCRIPT);
+  }
+  void TearDown() override {
+    tkwin::SetDocumentOpener("xdg-open");
+    unsetenv("VENDRIX_OPENER_LOG");
+    VendrixTest::TearDown();
+  }
+  int32_t Execute(const std::string& file, int16_t mode, const std::string& parameters,
+                  const std::string& folder) {
+    LegacyRoutineCall call(host_);
+    call.AddString(file);
+    call.AddShort(mode);
+    call.AddString(parameters);
+    call.AddString(folder);
+    call.Run(*module_, 41);
+    return call.ResultLong();
+  }
+  // The opener runs detached: wait until it has written its record.
+  std::vector<std::string> OpenerLog() {
+    for (int i = 0; i < 500; ++i) {
+      std::ifstream in(log_);
+      std::stringstream text;
+      text << in.rdbuf();
+      if (text.str().find("cwd:") != std::string::npos) {
+        std::vector<std::string> lines;
+        std::string line;
+        while (std::getline(text, line)) lines.push_back(line);
+        return lines;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return {};
+  }
+  std::string log_;
+};
+
+TEST_F(ShellTest, ADocumentNameReachesTheOpenerOnceAsOneArgument) {
+  const std::string name = Path("my \"odd\"; file $(touch x) & more.txt");
+  { std::ofstream(name) << "doc"; }
+  EXPECT_EQ(Execute(name, 0, "", folder_), 0);
+  EXPECT_EQ(OpenerLog(), (std::vector<std::string>{"call", "arg:" + name, "cwd:" + folder_}));
+  EXPECT_FALSE(std::ifstream(folder_ + "/x").good());
+}
+
+TEST_F(ShellTest, ParametersAreSplitIntoArgumentsAndTheFolderDefaultsToTheHostsFolder) {
+  { std::ofstream(Path("doc.txt")) << "doc"; }
+  model_.folders[4] = folder_ + "/Sub";  // cut after the last separator: runs in folder_/
+  EXPECT_EQ(Execute("doc.txt", 1, "-a \"b c\";d", ""), 0);
+  EXPECT_EQ(OpenerLog(),
+            (std::vector<std::string>{"call", "arg:doc.txt", "arg:-a", "arg:b c;d", "cwd:" + folder_}));
+}
+
+TEST_F(ShellTest, ShellErrorsComeBackUnchanged) {
+  EXPECT_EQ(Execute(Path("missing.doc"), 0, "", folder_), SE_ERR_FNF);
+  EXPECT_EQ(Execute("x.doc", 0, "", Path("no-such-folder")), SE_ERR_PNF);
+  { std::ofstream(Path("doc.txt")) << "doc"; }
+  tkwin::SetDocumentOpener(Path("no-such-opener"));
+  EXPECT_EQ(Execute(Path("doc.txt"), 2, "", folder_), SE_ERR_NOASSOC);
+}
+
+TEST_F(VendrixTest, TipsSetting) {
+  const struct {
+    int32_t set;
+    int32_t read;
+  } cases[] = {{1, 1}, {256, 0}, {0x1FF, -1}, {0, 0}};
+  for (const auto& c : cases) {
+    LegacyRoutineCall set(host_);
+    set.AddLong(c.set);
+    set.PresetSlot(0x77);
+    set.Run(*module_, 31);
+    EXPECT_EQ(set.Slot(), 0x77);  // no result
+    LegacyRoutineCall get(host_);
+    get.Run(*module_, 30);
+    EXPECT_EQ(get.ResultLong(), c.read) << c.set;
+  }
+}
+
+TEST_F(VendrixTest, ResourceFileRequest) {
+  model_.resFileAnswer = -33;
+  LegacyRoutineCall call(host_);
+  for (int16_t v : {1, 2, 3, 4}) call.AddShort(v);
+  call.Run(*module_, 47);
+  EXPECT_EQ(call.ResultLong(), -33);
+  ASSERT_EQ(model_.RequestsWith(-351).size(), 1u);
+  EXPECT_EQ(model_.RequestsWith(-351)[0].table, 7);
+  model_.resourceFile = -1;
+  LegacyRoutineCall none(host_);
+  for (int16_t v : {1, 2, 3, 4}) none.AddShort(v);
+  none.Run(*module_, 47);
+  EXPECT_EQ(none.ResultLong(), 1);
+  EXPECT_EQ(model_.RequestsWith(-351).size(), 1u);
+}
+
+TEST_F(VendrixTest, TextRequest) {
+  const struct {
+    std::string text;
+    int16_t answer;
+    std::string sent;
+    std::string out;
+  } cases[] = {
+      {"caf\x8E", 0, "caf\xE9", "reply"},
+      {"", 0, "", "reply"},
+      {"abc", -9, "abc", "before"},
+  };
+  for (const auto& c : cases) {
+    model_.requests.clear();
+    model_.textAnswer = c.answer;
+    LegacyRoutineCall call(host_);
+    call.AddText(c.text);
+    call.AddText("before");
+    call.AddShort(12);
+    call.Run(*module_, 48);
+    EXPECT_EQ(call.ResultLong(), c.answer);
+    ASSERT_EQ(model_.requests.size(), 1u);
+    EXPECT_EQ(model_.requests[0].text, c.sent);
+    EXPECT_EQ(model_.requests[0].param[1], 12);
+    EXPECT_EQ(call.TextAt(2), c.out);
+  }
+}
+
+TEST_F(VendrixTest, PointerRequest) {
+  model_.pointerAnswer = -4;
+  // Interpreted code: the parameter's own address.
+  int64_t data = 0x1122334455667788;
+  LegacyRoutineCall interpreted(host_);
+  interpreted.AddRaw(&data);
+  interpreted.Run(*module_, 51);
+  EXPECT_EQ(interpreted.ResultLong(), -4);
+  EXPECT_EQ(model_.RequestsWith(713).back().param[0], static_cast<int64_t>(reinterpret_cast<intptr_t>(&data)));
+  // Compiled code: a pointer variable; the 8 bytes at its address.
+  model_.compiled = true;
+  PA_VarBlock pointer;
+  std::memset(&pointer, 0, sizeof pointer);
+  pointer.kind = eVK_Pointer;
+  pointer.value.pointer = &data;
+  LegacyRoutineCall compiled(host_);
+  compiled.AddVariable(pointer);
+  compiled.Run(*module_, 51);
+  EXPECT_EQ(model_.RequestsWith(713).back().param[0], data);
+  pointer.kind = eVK_Longint;
+  LegacyRoutineCall other(host_);
+  other.AddVariable(pointer);
+  other.Run(*module_, 51);
+  EXPECT_EQ(model_.RequestsWith(713).back().param[0], 0);
+}
+
+}  // namespace

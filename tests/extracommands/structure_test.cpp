@@ -1,0 +1,169 @@
+// Routines 24, 25 and 44: table and field information, and table creation.
+#include "VendrixFixture.h"
+
+namespace {
+
+using hostsim::LegacyRoutineCall;
+
+class StructureTest : public VendrixTest {
+ protected:
+  void SetUp() override {
+    VendrixTest::SetUp();
+    model_.tables.push_back({"invoices", 11, 12, {{"Total", 1, 0, 0x41, 2, 3, "Amounts"}}, "", ""});
+  }
+  struct Fields {
+    int namesKind = 18, typesKind = 15, lengthsKind = 16;
+    std::vector<std::string> names{"Name", "Count"};
+    std::vector<int32_t> types{0, 9};
+    std::vector<int32_t> lengths{20, 0};
+  };
+  int32_t Create(const std::string& name, const Fields& f, const std::string& extra1 = "x1",
+                 const std::string& extra2 = "x2") {
+    LegacyRoutineCall call(host_);
+    call.AddString(name);
+    if (f.namesKind == 18) call.AddTextArray(f.names);
+    else if (f.namesKind == 21) call.AddStringArray(f.names, 32);
+    else call.AddLongintArray(std::vector<int32_t>(f.names.size(), 1));
+    auto numbers = [&call](int kind, const std::vector<int32_t>& values) {
+      if (kind == 15) call.AddIntegerArray(std::vector<int16_t>(values.begin(), values.end()));
+      else call.AddLongintArray(values);
+    };
+    numbers(f.typesKind, f.types);
+    numbers(f.lengthsKind, f.lengths);
+    call.AddString(extra1);
+    call.AddString(extra2);
+    call.Run(*module_, 44);
+    return call.ResultLong();
+  }
+};
+
+TEST_F(StructureTest, TableInformation) {
+  const struct {
+    int16_t table;
+    int32_t status;
+    int16_t first, second;
+  } cases[] = {{1, 0, 11, 12}, {9, -50, 0, 0}};
+  for (const auto& c : cases) {
+    LegacyRoutineCall call(host_);
+    call.AddShort(c.table);
+    call.AddShort(-7);
+    call.AddShort(-7);
+    call.Run(*module_, 24);
+    EXPECT_EQ(call.ResultLong(), c.status);
+    EXPECT_EQ(call.ShortAt(2), c.first);
+    EXPECT_EQ(call.ShortAt(3), c.second);
+  }
+}
+
+TEST_F(StructureTest, FieldInformation) {
+  LegacyRoutineCall call(host_);
+  call.AddShort(1);
+  call.AddShort(1);
+  call.AddShort(0);
+  call.AddShort(0);
+  call.AddLong(0);
+  call.AddString("");
+  call.Run(*module_, 25);
+  EXPECT_EQ(call.ResultLong(), 0);
+  EXPECT_EQ(call.ShortAt(3), 2);
+  EXPECT_EQ(call.ShortAt(4), 3);
+  EXPECT_EQ(call.LongAt(5), 0x41);
+  EXPECT_EQ(call.StringAt(6), "Amounts");
+}
+
+TEST_F(StructureTest, CreationStatuses) {
+  Fields good;
+  Fields namesAsLongints = good;
+  namesAsLongints.namesKind = 16;
+  Fields namesAsLongintsShort = namesAsLongints;
+  namesAsLongintsShort.types = {0};
+  namesAsLongintsShort.lengths = {20};
+  Fields threeNamesTwoTypes = good;
+  threeNamesTwoTypes.names.push_back("Third");
+  Fields alphaTooShort = good;
+  alphaTooShort.lengths = {1, 0};
+  Fields alphaTooLong = good;
+  alphaTooLong.lengths = {81, 0};
+  Fields alphaBounds = good;
+  alphaBounds.names = {"A", "B"};
+  alphaBounds.types = {0, 0};
+  alphaBounds.lengths = {2, 80};
+  Fields type5 = good;
+  type5.types = {5, 9};
+  Fields type30 = good;
+  type30.types = {30, 9};
+  type30.lengths = {0, 0};
+  Fields mixedKinds = good;
+  mixedKinds.namesKind = 21;
+  const struct {
+    const char* what;
+    std::string name;
+    Fields fields;
+    int32_t status;
+  } cases[] = {
+      {"empty name", "", good, -1},
+      {"lower-case name exists only", "Invoices", good, 2},
+      {"exact name exists", "invoices", good, -2},
+      {"names in a longint array", "T3", namesAsLongints, -3},
+      {"kind and count both wrong", "T4", namesAsLongintsShort, -4},
+      {"three names, two types", "T5", threeNamesTwoTypes, -4},
+      {"alpha length 1", "T6", alphaTooShort, -5},
+      {"alpha length 81", "T7", alphaTooLong, -5},
+      {"type 5", "T8", type5, -5},
+      {"alpha lengths 2 and 80", "T9", alphaBounds, 3},
+      {"type 30 length 0", "T10", type30, 4},
+      {"strings, integers, longints", "T11", mixedKinds, 5},
+  };
+  for (const auto& c : cases) {
+    const size_t requestsBefore = host_.journal().Count(-167);
+    EXPECT_EQ(Create(c.name, c.fields), c.status) << c.what;
+    EXPECT_EQ(host_.journal().Count(-167), requestsBefore + (c.status > 0 ? 1 : 0)) << c.what;
+  }
+  const hostsim::LegacyTable& made = model_.tables.at(1);
+  EXPECT_EQ(made.name, "Invoices");
+  ASSERT_EQ(made.fields.size(), 2u);
+  EXPECT_EQ(made.fields[0].name, "Name");
+  EXPECT_EQ(made.fields[0].type, 0);
+  EXPECT_EQ(made.fields[0].length, 20);
+  EXPECT_EQ(made.fields[0].attributes, 0x0C00);
+  EXPECT_EQ(made.fields[1].type, 9);
+  EXPECT_EQ(made.extra1, "x1");
+  EXPECT_EQ(made.extra2, "x2");
+}
+
+TEST_F(StructureTest, LongNamesAndTextsAreCutToTheirFields) {
+  Fields f;
+  f.names = {std::string(40, 'n'), std::string(2000, 'm')};
+  EXPECT_EQ(Create(std::string(40, 't'), f, std::string(200, 'a'), std::string(200, 'b')), 2);
+  const hostsim::LegacyTable& made = model_.tables.at(1);
+  EXPECT_EQ(made.name, std::string(31, 't'));
+  EXPECT_EQ(made.fields[0].name, std::string(31, 'n'));
+  EXPECT_EQ(made.fields[1].name, std::string(31, 'm'));
+  EXPECT_EQ(made.extra1, std::string(81, 'a'));
+  EXPECT_EQ(made.extra2, std::string(81, 'b'));
+}
+
+TEST_F(StructureTest, HostRefusalsAnswerTheirStatus) {
+  model_.refuseCreation = true;
+  EXPECT_EQ(Create("Refused", Fields{}), -7);
+  model_.refuseCreation = false;
+  host_.faults().ErrorOn(-50, 1, -50);
+  EXPECT_EQ(Create("Lost", Fields{}), -8);
+}
+
+TEST_F(StructureTest, TheListHoldsAtMost511Fields) {
+  Fields f;
+  f.names.clear();
+  f.types.clear();
+  f.lengths.clear();
+  for (int i = 0; i < 512; ++i) {
+    f.names.push_back("F" + std::to_string(i));
+    f.types.push_back(9);
+    f.lengths.push_back(0);
+  }
+  f.namesKind = 21;
+  EXPECT_EQ(Create("Wide", f), -6);
+  EXPECT_EQ(host_.journal().Count(-167), 0u);
+}
+
+}  // namespace
