@@ -67,30 +67,30 @@ std::vector<std::string> ListFolder(const std::string& path) {
   return names;
 }
 
-void MakeBundle(const std::string& path, const BundleSpec& spec) {
+void MakeBundle(const std::string& path, const BundleSpec& layout) {
   std::filesystem::create_directories(path + "/Contents/MacOS");
-  if (!spec.plistName.empty()) {
-    WriteFile(path + "/Contents/" + spec.plistName,
+  if (!layout.plistName.empty()) {
+    WriteFile(path + "/Contents/" + layout.plistName,
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
               "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
               "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
               "<plist version=\"1.0\">\n<dict>\n"
-              "\t<key>CFBundleExecutable</key>\n\t<string>" + spec.executable + "</string>\n"
-              "\t<key>CFBundleShortVersionString</key>\n\t<string>" + spec.version + "</string>\n"
+              "\t<key>CFBundleExecutable</key>\n\t<string>" + layout.executable + "</string>\n"
+              "\t<key>CFBundleShortVersionString</key>\n\t<string>" + layout.version + "</string>\n"
               "</dict>\n</plist>\n");
   }
   std::string script = "#!/bin/sh\n";
-  if (!spec.startMarker.empty()) {
-    script += "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + spec.startMarker + ".tmp'\n";
-    script += "mv '" + spec.startMarker + ".tmp' '" + spec.startMarker + "'\n";
+  if (!layout.startMarker.empty()) {
+    script += "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + layout.startMarker + ".tmp'\n";
+    script += "mv '" + layout.startMarker + ".tmp' '" + layout.startMarker + "'\n";
   }
-  if (spec.executable.find('/') == std::string::npos && !spec.executable.empty() &&
-      spec.executable != "." && spec.executable != "..")
-    WriteFile(path + "/Contents/MacOS/" + spec.executable, script, 0755);
-  WriteFile(path + "/Contents/version", spec.version + "\n");
-  for (int i = 0; i < spec.extraFiles; ++i)
+  if (layout.executable.find('/') == std::string::npos && !layout.executable.empty() &&
+      layout.executable != "." && layout.executable != "..")
+    WriteFile(path + "/Contents/MacOS/" + layout.executable, script, 0755);
+  WriteFile(path + "/Contents/version", layout.version + "\n");
+  for (int i = 0; i < layout.extraFiles; ++i)
     WriteFile(path + "/Contents/Resources/file" + std::to_string(i) + ".txt",
-              spec.version + " resource " + std::to_string(i) + "\n");
+              layout.version + " resource " + std::to_string(i) + "\n");
   symlink("version", (path + "/Contents/current").c_str());
 }
 

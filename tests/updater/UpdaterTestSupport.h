@@ -35,13 +35,13 @@ struct BundleSpec {
   std::string startMarker;
 };
 inline BundleSpec Version(const std::string& version) {
-  BundleSpec spec;
-  spec.version = version;
-  return spec;
+  BundleSpec layout;
+  layout.version = version;
+  return layout;
 }
 // Writes a bundle folder: Contents/Info.plist, Contents/MacOS/<executable> (a script),
 // Contents/Resources/file<i>.txt, Contents/version, and a link Contents/current -> version.
-void MakeBundle(const std::string& path, const BundleSpec& spec);
+void MakeBundle(const std::string& path, const BundleSpec& layout);
 
 void WriteFile(const std::string& path, const std::string& content, unsigned mode = 0644);
 std::string ReadFile(const std::string& path);

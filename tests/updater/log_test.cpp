@@ -143,9 +143,9 @@ TEST_F(LogFile, ClientInfoUnreadable) {
 
 TEST_F(LogFile, UnsafeExecutableName) {
   std::filesystem::remove_all(update);
-  BundleSpec spec = Version("v2");
-  spec.executable = "../../evil";
-  MakeBundle(update, spec);
+  BundleSpec layout = Version("v2");
+  layout.executable = "../../evil";
+  MakeBundle(update, layout);
   WriteClientInfo("{\"ServerPlatform\": \"WIN\"}");
   std::vector<std::string> lines = Run({"--client-info", clientInfo, app, update}, 2);
   std::vector<std::string> expected{

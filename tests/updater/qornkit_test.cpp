@@ -119,9 +119,9 @@ TEST(MoveToTrash, AcrossDevicesCopiesThenDeletes) {
 
 TEST(MacUtilsTest, ExecutableNameFromPropertyList) {
   TempDir dir;
-  BundleSpec spec = Version("v1");
-  spec.executable = "Zürich App";
-  MakeBundle(dir / "A.app", spec);
+  BundleSpec layout = Version("v1");
+  layout.executable = "Zürich App";
+  MakeBundle(dir / "A.app", layout);
   CFPropertyListRef list = MacUtils::LoadInfoPlist(VFilePath::FolderFromPosix(dir / "A.app"));
   ASSERT_NE(list, nullptr);
   CFStringRef key = CFStringCreateWithCString(kCFAllocatorDefault, "CFBundleExecutable", kCFStringEncodingUTF8);
@@ -138,10 +138,10 @@ TEST(MacUtilsTest, ExecutableNameFromPropertyList) {
 TEST(MacUtilsTest, TextLongerThanTheBufferIsRefused) {
   TempDir dir;
   for (size_t length : {499u, 500u}) {
-    BundleSpec spec = Version("v1");
-    spec.executable = std::string(length, 'x');
+    BundleSpec layout = Version("v1");
+    layout.executable = std::string(length, 'x');
     std::filesystem::remove_all(dir / "A.app");
-    MakeBundle(dir / "A.app", spec);
+    MakeBundle(dir / "A.app", layout);
     CFPropertyListRef list = MacUtils::LoadInfoPlist(VFilePath::FolderFromPosix(dir / "A.app"));
     CFStringRef key = CFStringCreateWithCString(kCFAllocatorDefault, "CFBundleExecutable", kCFStringEncodingUTF8);
     VString name;

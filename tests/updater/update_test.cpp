@@ -174,9 +174,9 @@ TEST_F(Update, ClientBuildWithoutPropertyListStopsBeforeTouchingTheApplication) 
 TEST_F(Update, UnsafeExecutableNameIsNeverStarted) {
   // The name leads out of the bundle to a script that would leave a mark when run.
   std::filesystem::remove_all(update);
-  BundleSpec spec = Version("v2");
-  spec.executable = "../../../escape.sh";
-  MakeBundle(update, spec);
+  BundleSpec layout = Version("v2");
+  layout.executable = "../../../escape.sh";
+  MakeBundle(update, layout);
   WriteFile(dir / "escape.sh", "#!/bin/sh\ntouch '" + marker + "'\n", 0755);
   ASSERT_EQ(Run({app, update}), 0);  // the opener's status alone never fails the restart
   std::vector<std::string> log = Log();

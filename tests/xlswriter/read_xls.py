@@ -106,11 +106,11 @@ def formulas(book, stream):
     return result
 
 
-def row_filter(spec):
+def row_filter(rows_wanted):
     """--rows=A-B,C-D limits the cells and row records listed to those rows (all without it)."""
-    if not spec:
+    if not rows_wanted:
         return lambda r: True
-    spans = [tuple(int(x) for x in part.split("-")) for part in spec.split(",")]
+    spans = [tuple(int(x) for x in part.split("-")) for part in rows_wanted.split(",")]
     return lambda r: any(lo <= r <= hi for lo, hi in spans)
 
 

@@ -48,38 +48,38 @@ bool ParentExists(const std::string& path) {
 extern "C" {
 
 QbErr qb_FSMakeFSSpec(int16_t /*volume*/, int32_t /*directory*/, const char* ansiPath,
-                      QbFileSpec* spec) {
-  if (spec == nullptr) return qbParamErr;
-  spec->path[0] = 0;
+                      QbFileSpec* fileSpec) {
+  if (fileSpec == nullptr) return qbParamErr;
+  fileSpec->path[0] = 0;
   const std::string path = tkwin::AnsiToUtf8(ansiPath);
-  if (path.empty() || path.size() >= sizeof spec->path) return qbParamErr;
-  std::memcpy(spec->path, path.c_str(), path.size() + 1);
+  if (path.empty() || path.size() >= sizeof fileSpec->path) return qbParamErr;
+  std::memcpy(fileSpec->path, path.c_str(), path.size() + 1);
   struct stat info;
-  return stat(spec->path, &info) == 0 ? qbNoErr : qbFileNotFound;
+  return stat(fileSpec->path, &info) == 0 ? qbNoErr : qbFileNotFound;
 }
 
-QbErr qb_FSpCreate(const QbFileSpec* spec, int32_t /*creator*/, int32_t /*fileType*/,
+QbErr qb_FSpCreate(const QbFileSpec* fileSpec, int32_t /*creator*/, int32_t /*fileType*/,
                    int16_t /*script*/) {
   // Type and creator codes have no place on this file system.
-  if (spec == nullptr || spec->path[0] == 0) return qbParamErr;
-  if (!ParentExists(spec->path)) return qbDirNotFound;
-  const int fd = open(spec->path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fileSpec == nullptr || fileSpec->path[0] == 0) return qbParamErr;
+  if (!ParentExists(fileSpec->path)) return qbDirNotFound;
+  const int fd = open(fileSpec->path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return FromErrno(errno);
   close(fd);
   return qbNoErr;
 }
 
-QbErr qb_FSpDelete(const QbFileSpec* spec) {
-  if (spec == nullptr || spec->path[0] == 0) return qbParamErr;
-  if (unlink(spec->path) != 0) return errno == ENOENT ? qbFileNotFound : FromErrno(errno);
+QbErr qb_FSpDelete(const QbFileSpec* fileSpec) {
+  if (fileSpec == nullptr || fileSpec->path[0] == 0) return qbParamErr;
+  if (unlink(fileSpec->path) != 0) return errno == ENOENT ? qbFileNotFound : FromErrno(errno);
   return qbNoErr;
 }
 
-QbErr qb_FSpOpenDF(const QbFileSpec* spec, int8_t permission, int16_t* refNum) {
-  if (spec == nullptr || refNum == nullptr) return qbParamErr;
+QbErr qb_FSpOpenDF(const QbFileSpec* fileSpec, int8_t permission, int16_t* refNum) {
+  if (fileSpec == nullptr || refNum == nullptr) return qbParamErr;
   *refNum = 0;
   const int flags = permission == 1 ? O_RDONLY : permission == 2 ? O_WRONLY : O_RDWR;
-  const int fd = open(spec->path, flags | O_CLOEXEC);
+  const int fd = open(fileSpec->path, flags | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? qbFileNotFound : FromErrno(errno);
   if (gNextRef <= 0) gNextRef = 1;
   while (OpenFiles().count(gNextRef) != 0) ++gNextRef;

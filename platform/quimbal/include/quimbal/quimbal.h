@@ -109,10 +109,10 @@ constexpr uint8_t kQbPictPixels = 0x02;
 struct QbFileSpec {
   char path[1024];  // UTF-8
 };
-QbErr qb_FSMakeFSSpec(int16_t volume, int32_t directory, const char* ansiPath, QbFileSpec* spec);
-QbErr qb_FSpCreate(const QbFileSpec* spec, int32_t creator, int32_t fileType, int16_t script);
-QbErr qb_FSpDelete(const QbFileSpec* spec);
-QbErr qb_FSpOpenDF(const QbFileSpec* spec, int8_t permission, int16_t* refNum);
+QbErr qb_FSMakeFSSpec(int16_t volume, int32_t directory, const char* ansiPath, QbFileSpec* fileSpec);
+QbErr qb_FSpCreate(const QbFileSpec* fileSpec, int32_t creator, int32_t fileType, int16_t script);
+QbErr qb_FSpDelete(const QbFileSpec* fileSpec);
+QbErr qb_FSpOpenDF(const QbFileSpec* fileSpec, int8_t permission, int16_t* refNum);
 QbErr qb_FSWrite(int16_t refNum, int32_t* count, const void* buffer);
 QbErr qb_FSClose(int16_t refNum);
 // Replaces the file of `target` by the file of `source` in one step (the source name goes away).
