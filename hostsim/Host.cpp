@@ -113,6 +113,7 @@ void Host::Dispatch(Module& module, Interface interface, int32_t selector, HostC
   entry.moduleId = module.id();
   entry.interface = interface;
   entry.selector = selector;
+  entry.depth = callDepth_;
   entry.sent = BlockView(block);
   const FaultPlan::Decision fault = faults_.OnCall(selector);
   if (fault.fault) {

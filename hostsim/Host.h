@@ -85,6 +85,12 @@ class Host {
   // A problem seen outside the stores (a handler that threw, for instance).
   void AddProblem(int moduleId, std::string what) { problems_.push_back({moduleId, std::move(what)}); }
 
+  // Entry-point calls on the stack (the host sends nested area events while a module's call to
+  // it runs); Module keeps it up to date.
+  int callDepth() const { return callDepth_; }
+  void EnterModule() { ++callDepth_; }
+  void LeaveModule() { --callDepth_; }
+
   // Called by the trampolines: journals the call, applies planned faults, runs the handler.
   void Dispatch(Module& module, Interface interface, int32_t selector, HostCallBlock& block);
 
@@ -100,6 +106,7 @@ class Host {
   std::vector<Problem> problems_;
   std::vector<std::pair<int, std::string>> names_;
   int nextModuleId_ = 1;
+  int callDepth_ = 0;
 };
 
 }  // namespace hostsim

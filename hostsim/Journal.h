@@ -21,6 +21,8 @@ struct JournalEntry {
   BlockView answered;
   bool handled = false;       // a model or override answered (false: unknown selector or fault)
   bool faulted = false;       // a planned fault answered instead of the model
+  int depth = 0;              // entry-point calls on the stack: 1 for a call from a routine or
+                              // area event, 2 from an event the host sent during that call...
 };
 
 class Journal {

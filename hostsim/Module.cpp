@@ -73,7 +73,9 @@ void Module::Deinitialise() {
 }
 
 void Module::Send(int32_t selector, void* params, void* data, void* result) {
+  host_.EnterModule();
   entry_(selector, params, data, result);
+  host_.LeaveModule();
 }
 
 void Module::Call(int32_t routine, RoutineCall& call) {

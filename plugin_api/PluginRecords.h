@@ -328,6 +328,63 @@ static_assert(offsetof(PA_AreaEventBlock, longValue) == 10);
 static_assert(offsetof(PA_AreaEventBlock, vertical) == 14);
 static_assert(offsetof(PA_AreaEventBlock, horizontal) == 16);
 static_assert(offsetof(PA_AreaEventBlock, reply) == 18);
+
+// The host's area-properties record, pointed to by the event record's value field during events
+// 16, 26, 600 and 602. The reference layer copies its first 76 bytes, the calendar copy 80.
+struct PA_AreaPropertiesBlock {
+  int16_t firstWord;
+  uint8_t reserved2[14];
+  void* advancedData;        // the module's design-time data (PA_SetAdvancedProperties)
+  int32_t advancedSize;
+  uint8_t reserved28;
+  uint8_t offscreen;         // non-zero: drawing goes into a picture or a printout
+  int16_t page;              // form page of the area, 0 for all pages
+  uint8_t reserved32[18];
+  int64_t drawingContext;    // macOS drawing context
+  uint8_t reserved58[4];
+  int64_t window;            // Windows window handle
+  int64_t deviceContext;     // Windows device context
+  uint8_t reserved78[2];
+};
+static_assert(sizeof(PA_AreaPropertiesBlock) == 80);
+static_assert(offsetof(PA_AreaPropertiesBlock, advancedData) == 16);
+static_assert(offsetof(PA_AreaPropertiesBlock, advancedSize) == 24);
+static_assert(offsetof(PA_AreaPropertiesBlock, offscreen) == 29);
+static_assert(offsetof(PA_AreaPropertiesBlock, page) == 30);
+static_assert(offsetof(PA_AreaPropertiesBlock, drawingContext) == 50);
+static_assert(offsetof(PA_AreaPropertiesBlock, window) == 62);
+static_assert(offsetof(PA_AreaPropertiesBlock, deviceContext) == 70);
+
+// Bytes of the properties record that PA_GetPluginProperties copies.
+#ifdef TK_CALENDAR_COPY
+constexpr size_t kAreaPropertiesCopySize = 80;
+#else
+constexpr size_t kAreaPropertiesCopySize = 76;
+#endif
+
+// The host's drag record, pointed to by the event record's value field during events 80 to 82.
+struct PA_DragInfoBlock {
+  int64_t value;             // the dragged value
+  uint8_t reserved8[18];
+  int16_t sourceProcess;     // process the drag comes from
+  uint8_t reserved28[4];
+  int16_t vertical;          // pointer position in screen coordinates
+  int16_t horizontal;
+  uint8_t reserved36[4];
+  uint8_t isVariable;        // non-zero when a variable is dragged
+  uint8_t reserved41[33];
+  int16_t field;             // field number of a dragged field
+  int16_t table;             // table number of a dragged table or field
+  int64_t context;           // drag context (names the drag's pasteboard)
+};
+static_assert(sizeof(PA_DragInfoBlock) == 86);
+static_assert(offsetof(PA_DragInfoBlock, sourceProcess) == 26);
+static_assert(offsetof(PA_DragInfoBlock, vertical) == 32);
+static_assert(offsetof(PA_DragInfoBlock, horizontal) == 34);
+static_assert(offsetof(PA_DragInfoBlock, isVariable) == 40);
+static_assert(offsetof(PA_DragInfoBlock, field) == 74);
+static_assert(offsetof(PA_DragInfoBlock, table) == 76);
+static_assert(offsetof(PA_DragInfoBlock, context) == 78);
 #endif  // 64-bit records
 
 struct PA_AreaRect {

@@ -81,6 +81,24 @@ void PluginMain(int32_t selector, PluginBlock* block) {
     case kProbeDoubleDispose:
       DoubleDispose(block);
       break;
+    case kProbeArea:
+      ProbeAreaEvent(block);
+      break;
+    case kProbeLastDropText:
+      ProbeLastDropText(block);
+      break;
+    case kProbeLastDropValue:
+      ProbeLastDropValue(block);
+      break;
+    case kProbeRunDialog:
+      ProbeRunDialog(block);
+      break;
+    case kProbeDialogArrays:
+      ProbeDialogArrays(block);
+      break;
+    case kProbeEnvironment:
+      ProbeEnvironment(block);
+      break;
     default:
       break;
   }

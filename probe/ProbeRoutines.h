@@ -1,6 +1,8 @@
 // Routine numbers of the probe modules, shared by the probes and their tests.
 #pragma once
 
+#include "PluginRecords.h"
+
 enum ProbeRoutine {
   kProbeLastError = 1,       // result: the module's sErrorCode
   kProbeEchoLong = 2,        // result: longint parameter 1
@@ -13,7 +15,39 @@ enum ProbeRoutine {
   kProbePictureFromBlob = 9, // picture result: a picture made from blob parameter 1's bytes
   kProbeCompareTexts = 10,   // result: PA_CompareUnistrings of text parameters 1 and 2
   kProbeDoubleDispose = 11,  // disposes a new handle twice; result: the error word after
+  // Plug-in areas (ProbeAreas.cpp): the area routine, and what the last drop brought.
+  kProbeArea = 20,           // area events: see ProbeAreas.cpp
+  kProbeLastDropText = 21,   // text result: the pasteboard text of the last drop
+  kProbeLastDropValue = 22,  // result: the dragged value of the last drop
+  // Host dialogs (ProbeDialogs.cpp).
+  kProbeRunDialog = 30,      // see ProbeDialogs.cpp
+  kProbeDialogArrays = 31,   // see ProbeDialogs.cpp
+  // Environment: result PA_GetTKVersion; longint parameter 1 receives the flags below and text
+  // parameter 2 the folder of kind 1.
+  kProbeEnvironment = 40,
 };
+
+// Area event the probe answers by writing past the end of the event record (tests the host's
+// guard bytes).
+constexpr int16_t kProbeOverrunEvent = 127;
+
+enum ProbeEnvironmentFlag {
+  kProbeCompiled = 1,
+  kProbeClient = 2,
+  kProbeServer = 4,
+  kProbeMono = 8,
+  kProbeLocked = 16,
+};
+
+// The pasteboard kind the probe's areas drag with.
+constexpr char16_t kProbeDragKind[] = u"com.tk.probe.text";
+
+void ProbeAreaEvent(PluginBlock* block);
+void ProbeLastDropText(PluginBlock* block);
+void ProbeLastDropValue(PluginBlock* block);
+void ProbeRunDialog(PluginBlock* block);
+void ProbeDialogArrays(PluginBlock* block);
+void ProbeEnvironment(PluginBlock* block);
 
 constexpr int kProbeBlobBuffer = 16;
 
