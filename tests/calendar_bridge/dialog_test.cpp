@@ -8,6 +8,7 @@
 #include "LayerOnHost.h"
 #include "MethodModel.h"
 #include "core/CDialog.h"
+#include "win32/gdi32.h"
 #include "win32/user32_dialog.h"
 
 namespace {
@@ -36,6 +37,9 @@ class TestDialog : public CDialog {
   void OnCancel() override { hooks += "cancel "; }
   void OnClosed() override { hooks += "closed"; }
   void SetKind(int16_t kind) { mWindowKind = kind; }
+  void SetPosition(int16_t mode) { mPositionMode = mode; }
+  int16_t Kind() const { return mWindowKind; }
+  int16_t Position() const { return mPositionMode; }
 
   std::string hooks;
   int endOnStep = -1;
@@ -161,6 +165,41 @@ TEST_F(Dialogs, CurrentDialogFollowsNesting) {
     unused.SetKind(0);  // never run: its closed reference does not stay current
   }
   EXPECT_EQ(gCurrentDialog, outerRef);
+}
+
+// Window kind and placement chosen from host command 445 and the host's main window.
+TEST_F(Dialogs, PrepareWindowChoosesKindAndPlacement) {
+  int32_t mode = 0;
+  host.FindModel<MethodModel>()->AddCommand(445, u"Window mode",
+                                            [&mode](MethodCall& call) { call.ReturnLongint(mode); });
+  HWND mainWindow = tkwin::CreateTestWindow(800, 600);
+  // PA_GetHWND without a window answers the host's main window.
+  host.handlers().Register(eHS_GetUpdateHDC, [mainWindow](CallContext& c) {
+    if (c.block.handle == nullptr) c.block.handle = mainWindow;
+  });
+  struct Case {
+    int32_t mode;
+    int16_t kind, position;
+    bool zoomed;
+    int16_t kindAfter, positionAfter;
+  };
+  const std::vector<Case> cases = {
+      {9, 0, 0, false, 1, 5},   {14, 0, 3, false, 1, 1}, {9, 2, 0, false, 2, 0},
+      {9, 0, 5, false, 0, 5},   {3, 0, 0, true, 0, 1},   {3, 0, 0, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mode << " " << c.kind << " " << c.position);
+    mode = c.mode;
+    ShowWindow(mainWindow, c.zoomed ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    TestDialog dialog("Settings");
+    dialog.SetKind(c.kind);
+    dialog.SetPosition(c.position);
+    dialog.PrepareWindow();
+    EXPECT_EQ(dialog.Kind(), c.kindAfter);
+    EXPECT_EQ(dialog.Position(), c.positionAfter);
+  }
+  tkwin::DestroyTestWindow(mainWindow);
+  EXPECT_TRUE(Clean());
 }
 
 TEST_F(Dialogs, DialogDestroyedWithoutRunningClosesItsHostDialog) {
