@@ -105,8 +105,8 @@ int32_t Utf16Length(const char16_t* text) {
 
 // A new host string from n units of text (null text: an empty string).
 PA_Unistring NewHostString(const char16_t* text, int32_t n) {
-  const std::u16string copy = text != nullptr && n > 0 ? std::u16string(text, static_cast<size_t>(n))
-                                                     : std::u16string();
+  const std::u16string copy =
+      text != nullptr && n > 0 ? std::u16string(text, static_cast<size_t>(n)) : std::u16string();
   return PA_CreateUnistring(copy.c_str());
 }
 
@@ -434,7 +434,10 @@ void PRTKPAVar::SetValue(int32_t index) {
 
 void PRTKPAVar::MoveElement(int32_t from, int32_t to) {
   const uint32_t count = static_cast<uint32_t>(mCount);
-  if (static_cast<uint32_t>(from) > count || static_cast<uint32_t>(to) > count || from == to) return;
+  // Compared unsigned: a negative index counts as too large.
+  if (static_cast<uint32_t>(from) > count || static_cast<uint32_t>(to) > count || from == to) {
+    return;
+  }
   const uint8_t kind = UnifyVarKind(mRecord.kind);
   if (kind == eVK_ArrayBoolean) {
     uint8_t* bits = Element(kind, from);

@@ -170,8 +170,8 @@ TEST_F(Dialogs, CurrentDialogFollowsNesting) {
 // Window kind and placement chosen from host command 445 and the host's main window.
 TEST_F(Dialogs, PrepareWindowChoosesKindAndPlacement) {
   int32_t mode = 0;
-  host.FindModel<MethodModel>()->AddCommand(445, u"Window mode",
-                                            [&mode](MethodCall& call) { call.ReturnLongint(mode); });
+  host.FindModel<MethodModel>()->AddCommand(
+      445, u"Window mode", [&mode](MethodCall& call) { call.ReturnLongint(mode); });
   HWND mainWindow = tkwin::CreateTestWindow(800, 600);
   // PA_GetHWND without a window answers the host's main window.
   host.handlers().Register(eHS_GetUpdateHDC, [mainWindow](CallContext& c) {

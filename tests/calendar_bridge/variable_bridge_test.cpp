@@ -356,6 +356,29 @@ TEST_F(VariableBridge, MoveElementShiftsTheElementsBetween) {
   EXPECT_TRUE(Clean());
 }
 
+// Blob and pointer arrays carry no values the bridge converts: reads give nothing, writes and
+// moves change nothing.
+TEST_F(VariableBridge, ArraysWithoutValueKindsGiveNothing) {
+  for (const char16_t* declare : {u"ARRAY BLOB(aBlob;2)", u"ARRAY POINTER(aPtr;2)"}) {
+    SCOPED_TRACE(std::string(declare, declare + 14));
+    Execute(declare);
+    ASSERT_EQ(sErrorCode, 0);
+    auto var = Wrap(declare[6] == u'B' ? u"aBlob" : u"aPtr");
+    EXPECT_EQ(var->Count(), 2);
+    var->GetValue(1);
+    EXPECT_EQ(Describe(var->Value()), "empty");
+    var->GetValue(-1);
+    EXPECT_EQ(Describe(var->Value()), "empty");
+    PA_VarBlock element{};
+    var->GetElement(1, &element);
+    EXPECT_EQ(Val(element.kind), 5);
+    var->Value().SetLong(3);
+    var->SetValue(1);
+    var->MoveElement(1, 2);
+  }
+  EXPECT_TRUE(Clean());
+}
+
 TEST_F(VariableBridge, BooleanArrayMovesBitByBit) {
   Execute(u"ARRAY BOOLEAN(aB;9)");
   Execute(u"aB{9}:=True");
