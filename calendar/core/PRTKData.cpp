@@ -1,0 +1,467 @@
+#include "core/PRTKData.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "TKPluginAPI.h"
+
+namespace {
+
+enum class Layout : uint8_t { None, Bytes8, Date, Byte, Int16, Int32, ArrayHeader, Blob, Text };
+
+// The layout of kinds 1 to 34 (index kind - 1).
+constexpr Layout kLayouts[34] = {
+    Layout::Bytes8,       // 1 real
+    Layout::None,         // 2
+    Layout::None,         // 3
+    Layout::Date,         // 4 date
+    Layout::None,         // 5
+    Layout::Byte,         // 6 boolean
+    Layout::None,         // 7
+    Layout::Int16,        // 8 integer
+    Layout::Int32,        // 9 longint
+    Layout::Bytes8,       // 10 picture
+    Layout::Int32,        // 11 time
+    Layout::None,         // 12
+    Layout::ArrayHeader,  // 13
+    Layout::ArrayHeader,  // 14
+    Layout::ArrayHeader,  // 15
+    Layout::ArrayHeader,  // 16
+    Layout::ArrayHeader,  // 17
+    Layout::None,         // 18
+    Layout::ArrayHeader,  // 19
+    Layout::ArrayHeader,  // 20
+    Layout::None,         // 21
+    Layout::ArrayHeader,  // 22
+    Layout::Bytes8,       // 23 pointer
+    Layout::None,         // 24
+    Layout::None,         // 25
+    Layout::None,         // 26
+    Layout::None,         // 27
+    Layout::None,         // 28
+    Layout::None,         // 29
+    Layout::Blob,         // 30 blob
+    Layout::ArrayHeader,  // 31
+    Layout::ArrayHeader,  // 32
+    Layout::Text,         // 33 text
+    Layout::ArrayHeader,  // 34
+};
+
+bool IsArrayKind(uint8_t kind) {
+  switch (kind) {
+    case 13: case 14: case 15: case 16: case 17: case 19: case 20: case 22: case 31: case 32:
+    case 34:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Element bytes that MoveElement shifts; booleans move bit by bit, other kinds not at all.
+int32_t MovedElementSize(uint8_t kind) {
+  switch (kind) {
+    case 14: case 19: return 8;
+    case 15: return 2;
+    case 16: case 32: return 4;
+    case 17: return 6;
+    case 20: return 42;
+    case 34: return 20;
+    default: return 0;
+  }
+}
+
+void CopyBytes(const PA_VarBlock& source, PA_VarBlock& destination, size_t offset, size_t size) {
+  std::memcpy(reinterpret_cast<uint8_t*>(&destination) + offset,
+              reinterpret_cast<const uint8_t*>(&source) + offset, size);
+}
+
+template <typename T>
+T Load(const uint8_t* p) {
+  T value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
+
+template <typename T>
+void Store(uint8_t* p, T value) {
+  std::memcpy(p, &value, sizeof value);
+}
+
+// An owned (malloc'd) 0-terminated copy of n units.
+char16_t* NewUTF16Copy(const char16_t* text, int32_t n) {
+  auto* copy = static_cast<char16_t*>(std::malloc((static_cast<size_t>(n) + 1) * sizeof(char16_t)));
+  if (copy == nullptr) throw int32_t{-108};
+  if (n > 0) std::memcpy(copy, text, static_cast<size_t>(n) * sizeof(char16_t));
+  copy[n] = 0;
+  return copy;
+}
+
+int32_t Utf16Length(const char16_t* text) {
+  int32_t n = 0;
+  while (text[n] != 0) ++n;
+  return n;
+}
+
+// A new host string from n units of text (null text: an empty string).
+PA_Unistring NewHostString(const char16_t* text, int32_t n) {
+  const std::u16string copy =
+      text != nullptr && n > 0 ? std::u16string(text, static_cast<size_t>(n)) : std::u16string();
+  return PA_CreateUnistring(copy.c_str());
+}
+
+void PackedDate(int32_t packed, int16_t& day, int16_t& month, int16_t& year) {
+  day = static_cast<int16_t>(packed & 0x1F);
+  month = static_cast<int16_t>((packed >> 5) & 0x0F);
+  year = static_cast<int16_t>(packed >> 9);
+}
+
+bool GetBit(const uint8_t* bits, int32_t index) { return (bits[index / 8] >> (index % 8)) & 1; }
+
+void SetBit(uint8_t* bits, int32_t index, bool value) {
+  const uint8_t mask = static_cast<uint8_t>(1u << (index % 8));
+  if (value) {
+    bits[index / 8] |= mask;
+  } else {
+    bits[index / 8] &= static_cast<uint8_t>(~mask);
+  }
+}
+
+}  // namespace
+
+void CopyVarBlockValue(const PA_VarBlock& source, PA_VarBlock& destination, int32_t kindIndex) {
+  if (kindIndex < 0 || kindIndex >= 34) return;
+  switch (kLayouts[kindIndex]) {
+    case Layout::Bytes8: CopyBytes(source, destination, 2, 8); break;
+    case Layout::Date: CopyBytes(source, destination, 2, 6); break;
+    case Layout::Byte: CopyBytes(source, destination, 2, 1); break;
+    case Layout::Int16: CopyBytes(source, destination, 2, 2); break;
+    case Layout::Int32: CopyBytes(source, destination, 2, 4); break;
+    case Layout::ArrayHeader: CopyBytes(source, destination, 2, 14); break;
+    case Layout::Blob: CopyBytes(source, destination, 2, 12); break;
+    case Layout::Text: CopyBytes(source, destination, 2, 20); break;
+    case Layout::None: break;
+  }
+}
+
+void PRTKData::SetPictureCopy(HostPicture picture) {
+  mValue.Clear();
+  mValue.SetHostPicture(picture != nullptr ? PA_DuplicatePicture(picture) : nullptr, true);
+}
+
+PRTKPAVar::PRTKPAVar(const PA_VarBlock& record) {
+  std::memset(&mRecord, 0, sizeof mRecord);
+  mRecord.kind = record.kind;
+  mRecord.reference = record.reference;
+  if (record.kind >= 1 && record.kind <= 34) CopyVarBlockValue(record, mRecord, record.kind - 1);
+  // The older text kinds have no layout of their own but are read as the string they hold.
+  if (record.kind == eVK_OlderText0 || record.kind == eVK_OlderText2 ||
+      record.kind == eVK_OlderText24) {
+    CopyVarBlockValue(record, mRecord, eVK_Text - 1);
+  }
+}
+
+PRTKPAVar::~PRTKPAVar() {
+  if (mOwned) PA_ClearVariable(&mRecord);
+}
+
+uint8_t* PRTKPAVar::Element(uint8_t arrayKind, int32_t index) const {
+  if (mRecord.kind != arrayKind) return nullptr;
+  const PA_VarArray array = mRecord.value.array;
+  if (array.elements == nullptr || *array.elements == nullptr) return nullptr;
+  if (index < 0 || index > array.count) return nullptr;
+  auto* data = reinterpret_cast<uint8_t*>(*array.elements);
+  if (arrayKind == eVK_ArrayBoolean) return data;  // bits, addressed by the caller
+  return data + static_cast<size_t>(index) * static_cast<size_t>(MovedElementSize(arrayKind));
+}
+
+void PRTKPAVar::Refresh(int32_t index) {
+  if (index != -1 && index != -2) return;
+  mCount = IsArrayKind(mRecord.kind) ? mRecord.value.array.count : 0;
+}
+
+void PRTKPAVar::GetValue(int32_t index) {
+  mValue.Clear();
+  const uint8_t kind = UnifyVarKind(mRecord.kind);
+  const bool arrayOfValues = kind == 14 || kind == 15 || kind == 16 || kind == 17 || kind == 19 ||
+                             kind == 22 || kind == 32 || kind == 34;
+  if (arrayOfValues && index == -1) {
+    // The older text arrays 18 and 21 carry no current element.
+    const bool older = mRecord.kind == eVK_OlderTextArray18 || mRecord.kind == eVK_OlderTextArray21;
+    mValue.SetLong(older ? -1 : mRecord.value.array.current);
+    return;
+  }
+  switch (kind) {
+    case eVK_Real: mValue.SetReal(mRecord.value.real); break;
+    case eVK_TableFieldReference: SetPictureCopy(nullptr); break;
+    case eVK_Picture: SetPictureCopy(mRecord.value.picture); break;
+    case eVK_Date:
+      mValue.SetDate(mRecord.value.date.day, mRecord.value.date.month, mRecord.value.date.year);
+      break;
+    case eVK_Boolean: mValue.SetBool(mRecord.value.boolean); break;
+    case eVK_Integer: mValue.SetLong(Load<int16_t>(mRecord.value.bytes)); break;
+    case eVK_Longint: mValue.SetLong(mRecord.value.longint); break;
+    case eVK_Time: mValue.SetTime(mRecord.value.time); break;
+    case eVK_Text: {
+      const PA_Unistring text = mRecord.value.text;
+      const int32_t n = text.text != nullptr && text.length > 0 ? text.length : 0;
+      mValue.SetUTF16(NewUTF16Copy(text.text, n), true);
+      break;
+    }
+    case eVK_ArrayReal: {
+      const uint8_t* e = Element(kind, index);
+      mValue.SetReal(e ? Load<double>(e) : 0.0);
+      break;
+    }
+    case eVK_ArrayInteger: {
+      const uint8_t* e = Element(kind, index);
+      mValue.SetLong(e ? Load<int16_t>(e) : 0);
+      break;
+    }
+    case eVK_ArrayLongint: {
+      const uint8_t* e = Element(kind, index);
+      mValue.SetLong(e ? Load<int32_t>(e) : 0);
+      break;
+    }
+    case eVK_ArrayDate: {
+      const uint8_t* e = Element(kind, index);
+      const PA_VarDate date = e ? Load<PA_VarDate>(e) : PA_VarDate{0, 0, 0};
+      mValue.SetDate(date.day, date.month, date.year);
+      break;
+    }
+    case eVK_ArrayPicture: {
+      const uint8_t* e = Element(kind, index);
+      SetPictureCopy(e ? Load<HostPicture>(e) : nullptr);
+      break;
+    }
+    case eVK_ArrayBoolean: {
+      const uint8_t* bits = Element(kind, index);
+      mValue.SetBool(bits != nullptr && GetBit(bits, index));
+      break;
+    }
+    case eVK_ArrayTime: {
+      const uint8_t* e = Element(kind, index);
+      mValue.SetTime(e ? Load<int32_t>(e) : 0);
+      break;
+    }
+    case eVK_ArrayText: {
+      const uint8_t* e = Element(kind, index);
+      const PA_Unistring text = e ? Load<PA_Unistring>(e) : PA_Unistring{};
+      if (text.text != nullptr && text.text[0] != 0) {
+        mValue.SetUTF16(NewUTF16Copy(text.text, Utf16Length(text.text)), true);
+      } else {
+        mValue.SetUTF16(nullptr, true);
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+void PRTKPAVar::GetElement(int32_t index, PA_VarBlock* out) {
+  if (out == nullptr) return;
+  const uint8_t kind = UnifyVarKind(mRecord.kind);
+  std::memset(out, 0, sizeof *out);
+  switch (kind) {
+    case eVK_Real: case eVK_Date: case eVK_Boolean: case eVK_Integer: case eVK_Longint:
+    case eVK_Time:
+      out->kind = mRecord.kind;
+      out->reference = mRecord.reference;
+      CopyVarBlockValue(mRecord, *out, kind - 1);
+      return;
+    case eVK_Picture: {
+      const HostPicture picture = mRecord.value.picture;
+      PA_SetPictureVariable(out, picture != nullptr ? PA_DuplicatePicture(picture) : nullptr);
+      break;
+    }
+    case eVK_Text: {
+      PA_Unistring text = NewHostString(mRecord.value.text.text, mRecord.value.text.length);
+      PA_SetStringVariable(out, &text);
+      break;
+    }
+    case eVK_ArrayReal: {
+      const uint8_t* e = Element(kind, index);
+      PA_SetRealVariable(out, e ? Load<double>(e) : 0.0);
+      break;
+    }
+    case eVK_ArrayInteger: {
+      const uint8_t* e = Element(kind, index);
+      PA_SetLongintVariable(out, e ? Load<int16_t>(e) : 0);
+      break;
+    }
+    case eVK_ArrayLongint:
+    case eVK_ArrayTime: {
+      const uint8_t* e = Element(kind, index);
+      PA_SetLongintVariable(out, e ? Load<int32_t>(e) : 0);
+      break;
+    }
+    case eVK_ArrayDate: {
+      const uint8_t* e = Element(kind, index);
+      const PA_VarDate date = e ? Load<PA_VarDate>(e) : PA_VarDate{0, 0, 0};
+      PA_SetDateVariable(out, date.day, date.month, date.year);
+      break;
+    }
+    case eVK_ArrayPicture: {
+      const uint8_t* e = Element(kind, index);
+      const HostPicture picture = e ? Load<HostPicture>(e) : nullptr;
+      PA_SetPictureVariable(out, picture != nullptr ? PA_DuplicatePicture(picture) : nullptr);
+      break;
+    }
+    case eVK_ArrayBoolean: {
+      const uint8_t* bits = Element(kind, index);
+      PA_SetBooleanVariable(out, bits != nullptr && GetBit(bits, index) ? 1 : 0);
+      break;
+    }
+    case eVK_ArrayText: {
+      const uint8_t* e = Element(kind, index);
+      const PA_Unistring element = e ? Load<PA_Unistring>(e) : PA_Unistring{};
+      const int32_t n = element.text != nullptr ? Utf16Length(element.text) : 0;
+      PA_Unistring text = NewHostString(element.text, n);
+      PA_SetStringVariable(out, &text);
+      break;
+    }
+    default:
+      *out = PA_CreateVariable(eVK_Undefined);
+      return;
+  }
+  out->reference = 0;
+}
+
+const char16_t* PRTKPAVar::ValueText() const {
+  return mValue.Kind() == kRWUTF16 ? mValue.UTF16() : nullptr;
+}
+
+void PRTKPAVar::SetScalarText() {
+  const PA_Unistring old = mRecord.value.text;
+  const bool hadText = UnifyVarKind(mRecord.kind) == eVK_Text;
+  const char16_t* source = ValueText();
+  PA_Unistring text = NewHostString(source, source ? Utf16Length(source) : 0);
+  if (mOwned && hadText && old.text != nullptr) {
+    PA_Unistring replaced = old;
+    PA_DisposeUnistring(&replaced);
+  }
+  mRecord.kind = eVK_Text;
+  mRecord.reference = 0;
+  mRecord.value.text = text;
+  // The new string is ours whatever held the old one.
+  mOwned = true;
+}
+
+void PRTKPAVar::SetScalarPicture() {
+  const HostPicture old = mRecord.kind == eVK_Picture ? mRecord.value.picture : nullptr;
+  HostPicture picture = mValue.NewHostPicture();
+  if (mOwned && old != nullptr && old != picture) PA_DisposePicture(old);
+  mRecord.kind = eVK_Picture;
+  mRecord.reference = 0;
+  mRecord.value.picture = picture;
+  mOwned = true;
+}
+
+void PRTKPAVar::SetValue(int32_t index) {
+  const uint8_t kind = UnifyVarKind(mRecord.kind);
+  const int32_t payload = mValue.Long();
+  switch (kind) {
+    case eVK_Real:
+      mRecord.kind = eVK_Real;
+      mRecord.value.real = mValue.Real();
+      break;
+    case eVK_Date: {
+      int16_t day, month, year;
+      PackedDate(payload, day, month, year);
+      mRecord.kind = eVK_Date;
+      mRecord.value.date = PA_VarDate{day, month, year};
+      break;
+    }
+    case eVK_Boolean:
+      mRecord.kind = eVK_Boolean;
+      mRecord.value.boolean = payload != 0 ? 1 : 0;
+      break;
+    case eVK_Integer:
+      mRecord.kind = eVK_Integer;
+      Store<int16_t>(mRecord.value.bytes, static_cast<int16_t>(payload));
+      break;
+    case eVK_Longint:
+      mRecord.kind = eVK_Longint;
+      mRecord.value.longint = payload;
+      break;
+    case eVK_Time:
+      mRecord.kind = eVK_Time;
+      mRecord.value.time = payload;
+      break;
+    case eVK_Picture: SetScalarPicture(); return;
+    case eVK_Text: SetScalarText(); return;
+    case eVK_ArrayReal:
+      if (uint8_t* e = Element(kind, index)) Store<double>(e, mValue.Real());
+      break;
+    case eVK_ArrayInteger:
+      if (uint8_t* e = Element(kind, index)) Store<int16_t>(e, static_cast<int16_t>(payload));
+      break;
+    case eVK_ArrayLongint:
+    case eVK_ArrayTime:
+      if (uint8_t* e = Element(kind, index)) Store<int32_t>(e, payload);
+      break;
+    case eVK_ArrayDate:
+      if (uint8_t* e = Element(kind, index)) {
+        PA_VarDate date;
+        PackedDate(payload, date.day, date.month, date.year);
+        Store<PA_VarDate>(e, date);
+      }
+      break;
+    case eVK_ArrayBoolean:
+      if (uint8_t* bits = Element(kind, index)) SetBit(bits, index, payload != 0);
+      break;
+    case eVK_ArrayPicture:
+      // A picture is made only where it can be stored, so none is left over.
+      if (uint8_t* e = Element(kind, index)) {
+        HostPicture picture = mValue.NewHostPicture();
+        const HostPicture old = Load<HostPicture>(e);
+        if (old != nullptr && old != picture) PA_DisposePicture(old);
+        Store<HostPicture>(e, picture);
+      }
+      break;
+    case eVK_ArrayText:
+      if (uint8_t* e = Element(kind, index)) {
+        const char16_t* source = ValueText();
+        const PA_Unistring text = NewHostString(source, source ? Utf16Length(source) : 0);
+        PA_Unistring old = Load<PA_Unistring>(e);
+        if (old.text != nullptr) PA_DisposeUnistring(&old);
+        Store<PA_Unistring>(e, text);
+      }
+      break;
+    default: break;
+  }
+}
+
+void PRTKPAVar::MoveElement(int32_t from, int32_t to) {
+  const uint32_t count = static_cast<uint32_t>(mCount);
+  // Compared unsigned: a negative index counts as too large.
+  if (static_cast<uint32_t>(from) > count || static_cast<uint32_t>(to) > count || from == to) {
+    return;
+  }
+  const uint8_t kind = UnifyVarKind(mRecord.kind);
+  if (kind == eVK_ArrayBoolean) {
+    uint8_t* bits = Element(kind, from);
+    if (bits == nullptr || to > mRecord.value.array.count) return;
+    const bool saved = GetBit(bits, from);
+    if (from < to) {
+      for (int32_t i = from; i < to; ++i) SetBit(bits, i, GetBit(bits, i + 1));
+    } else {
+      for (int32_t i = from; i > to; --i) SetBit(bits, i, GetBit(bits, i - 1));
+    }
+    SetBit(bits, to, saved);
+    return;
+  }
+  const int32_t size = MovedElementSize(kind);
+  if (size == 0) return;
+  uint8_t* source = Element(kind, from);
+  uint8_t* target = Element(kind, to);
+  if (source == nullptr || target == nullptr) return;
+  uint8_t saved[42];
+  std::memcpy(saved, source, static_cast<size_t>(size));
+  if (from < to) {
+    std::memmove(source, source + size, static_cast<size_t>(to - from) * static_cast<size_t>(size));
+  } else {
+    std::memmove(target + size, target, static_cast<size_t>(from - to) * static_cast<size_t>(size));
+  }
+  std::memcpy(target, saved, static_cast<size_t>(size));
+}

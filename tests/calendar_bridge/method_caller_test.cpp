@@ -1,0 +1,200 @@
+// DMTKCallback against the simulator: the exact texts of calls by name (quotation marks,
+// backslashes and long texts), calls by id and by command number with their parameter records,
+// results, host errors, refused calls and the message for a parameter of another kind.
+#include <string>
+#include <vector>
+
+#include "LanguageModel.h"
+#include "LayerOnHost.h"
+#include "MethodModel.h"
+#include "core/DMTKCallback.h"
+
+namespace {
+
+using namespace hostsim;
+
+class MethodCaller : public LayerOnHost {
+ public:
+  void SetUp() override {
+    LayerOnHost::SetUp();
+    host.FindModel<MethodModel>()->AddCommand(90, u"Char", [](MethodCall&) {});
+    LanguageModel& language = *host.FindModel<LanguageModel>();
+    language.AddCommand(u"Char", [](LangCall& call) {
+      return Value::Text(std::u16string(1, static_cast<char16_t>(call.args.at(0).number)));
+    });
+    // A method the host knows only by name in the language: it keeps its arguments.
+    language.AddCommand(u"Echo", [this](LangCall& call) {
+      echoed.clear();
+      for (const Value& arg : call.args) echoed.push_back(ToText(arg));
+      return Value::Whole(static_cast<int64_t>(call.args.size()));
+    });
+  }
+  void SetText(PA_VarBlock& record, const std::u16string& text) {
+    PA_ClearVariable(&record);
+    PA_Unistring string = Text(text.c_str());
+    PA_SetStringVariable(&record, &string);
+  }
+  std::u16string LastText() {
+    const auto& received = host.FindModel<LanguageModel>()->received();
+    return received.empty() ? std::u16string() : received.back();
+  }
+  std::vector<std::u16string> echoed;
+};
+
+TEST_F(MethodCaller, CallsByNameQuoteTextsSoTheyArriveUnchanged) {
+  const std::u16string x80(80, u'x');
+  struct Case {
+    std::u16string text;
+    std::u16string call;
+  };
+  const std::vector<Case> cases = {
+      {u"", u"Echo(\"\";7)"},
+      {u"plain", u"Echo(\"plain\";7)"},
+      {u"ab\"c", u"Echo(\"ab\"+Char(34)+\"c\";7)"},
+      {u"\"start", u"Echo(Char(34)+\"start\";7)"},
+      {u"end\"", u"Echo(\"end\"+Char(34);7)"},
+      {u"\"\"", u"Echo(Char(34)+Char(34);7)"},
+      {x80, u"Echo(\"" + x80 + u"\";7)"},
+      {x80 + u"y", u"Echo(\"" + x80 + u"\"+\"y\";7)"},
+      {x80 + x80 + u"0123456789",
+       u"Echo(\"" + x80 + u"\"+\"" + x80 + u"\"+\"0123456789\";7)"},
+      // A backslash would escape the closing quotation mark in the host's text literals.
+      {u"a\\\";Evil(1", u"Echo(\"a\"+Char(92)+Char(34)+\";Evil(1\";7)"},
+      {u"a\\", u"Echo(\"a\"+Char(92);7)"},
+      {u"x);Evil(\"", u"Echo(\"x);Evil(\"+Char(34);7)"},
+  };
+  DMTKCallback caller;
+  caller.SetMethod(u"Echo");
+  EXPECT_EQ(caller.Id(), 0);  // the host knows no method of that name
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+    SetText(caller.Records()[1], c.text);
+    PA_SetLongintVariable(&caller.Records()[2], 7);
+    EXPECT_EQ(caller.CallNow(true, 2), 2);
+    EXPECT_EQ(caller.LastError(), 0);
+    EXPECT_EQ(LastText(), c.call);
+    EXPECT_EQ(echoed, (std::vector<std::u16string>{c.text, u"7"}));
+  }
+  // No parameters: an empty pair of parentheses.
+  caller.CallNow(true, 0);
+  EXPECT_EQ(LastText(), u"Echo()");
+}
+
+TEST_F(MethodCaller, ParameterOfAnotherKindIsReportedAndLeftEmpty) {
+  DMTKCallback caller;
+  caller.SetMethod(u"Echo");
+  PA_SetRealVariable(&caller.Records()[1], 1.5);
+  PA_SetLongintVariable(&caller.Records()[2], -3);
+  testing::internal::CaptureStdout();
+  caller.CallNow(true, 2);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Application Error - unexpected value kind in DMTKCallback::CallNow().\n");
+  EXPECT_EQ(LastText(), u"Echo(;-3)");
+}
+
+TEST_F(MethodCaller, CallsByIdPassTheParameterRecordsAndReadTheResult) {
+  MethodModel& methods = *host.FindModel<MethodModel>();
+  std::vector<std::u16string> seen;
+  double real = 0;
+  int16_t error = 0;
+  int kind = 0;  // 0 longint, 1 real, 2 boolean, 3 text
+  methods.AddMethod(u"Known", 12, [&](MethodCall& call) {
+    seen = {call.TextAt(0), std::u16string(1, static_cast<char16_t>(u'0' + call.LongintAt(1)))};
+    call.error = error;
+    if (kind == 0) call.ReturnLongint(-1);
+    if (kind == 1) call.ReturnReal(real);
+    if (kind == 2) call.ReturnBoolean(true);
+    if (kind == 3) call.ReturnText(u"text");
+  });
+  DMTKCallback caller;
+  caller.SetMethod(u"Known");
+  EXPECT_EQ(caller.Id(), 12);
+  SetText(caller.Records()[1], u"quoted \"as is\"");
+  PA_SetLongintVariable(&caller.Records()[2], 5);
+  host.journal().Clear();
+  EXPECT_EQ(caller.CallNow(true, 2), -1);
+  EXPECT_EQ(caller.LastError(), 0);
+  EXPECT_EQ(host.journal().Count(-118), 1u);
+  EXPECT_EQ(seen, (std::vector<std::u16string>{u"quoted \"as is\"", u"5"}));
+
+  struct Result {
+    int kind;
+    double real;
+    int32_t resultKind;
+    int32_t expected;
+  };
+  for (const Result& r : std::vector<Result>{{0, 0, 6, 1},       // -1 read as a boolean
+                                             {1, 7.9, 9, 7},     // reals are truncated
+                                             {1, -7.9, 9, -7},
+                                             {1, 1e12, 9, 0},    // out of range: 0
+                                             {2, 0, 9, 1},
+                                             {3, 0, 9, -1}}) {   // another kind
+    kind = r.kind;
+    real = r.real;
+    caller.SetResultKind(r.resultKind);
+    EXPECT_EQ(caller.CallNow(true, 2), r.expected) << r.kind << " " << r.real;
+  }
+  // A host error is answered as the result, and LastError tells it from a result.
+  kind = 0;
+  error = -7;
+  caller.SetResultKind(9);
+  EXPECT_EQ(caller.CallNow(true, 2), -7);
+  EXPECT_EQ(caller.LastError(), -7);
+  error = 0;
+  EXPECT_EQ(caller.CallNow(true, 2), -1);
+  EXPECT_EQ(caller.LastError(), 0);
+}
+
+TEST_F(MethodCaller, HostCommandsByNumber) {
+  MethodModel& methods = *host.FindModel<MethodModel>();
+  methods.AddCommand(500, u"Add", [](MethodCall& call) {
+    call.ReturnLongint(call.LongintAt(0) + call.LongintAt(1));
+  });
+  methods.AddCommand(501, u"Name", [](MethodCall& call) { call.ReturnText(u"name"); });
+  DMTKCallback caller;
+  caller.SetCommand(500, 2);
+  EXPECT_EQ(caller.Count(), 3);
+  EXPECT_EQ(caller.ResultKind(), 5);
+  PA_SetLongintVariable(&caller.Records()[1], 40);
+  PA_SetLongintVariable(&caller.Records()[2], 2);
+  host.journal().Clear();
+  EXPECT_EQ(caller.CallNow(true, 2), 42);
+  EXPECT_EQ(host.journal().Count(-636), 1u);
+  EXPECT_EQ(caller.CallNow(true, 1), 40);  // the first parameter only
+
+  caller.SetCommand(501, 0);
+  EXPECT_EQ(caller.CallNow(true, 0), -1);  // a text result is no number
+  EXPECT_EQ(caller.LastError(), 0);
+  EXPECT_EQ(Read(caller.Records()[0].value.text), u"name");
+}
+
+TEST_F(MethodCaller, CallsThatCannotBeMadeCallNothing) {
+  DMTKCallback caller;
+  EXPECT_EQ(caller.CallNow(true, 0), -1);  // no records
+  caller.SetMethod(u"");
+  EXPECT_EQ(caller.Count(), 3);
+  EXPECT_EQ(caller.Records(), nullptr);
+  host.journal().Clear();
+  EXPECT_EQ(caller.CallNow(true, 0), -1);
+  caller.SetMethod(u"Echo");
+  EXPECT_EQ(caller.CallNow(true, 3), -1);  // n must stay below the record count
+  EXPECT_EQ(caller.CallNow(true, -1), -1);
+  EXPECT_EQ(caller.LastError(), -1);
+  EXPECT_EQ(host.journal().Count(-31), 0u);
+}
+
+TEST_F(MethodCaller, RecordsAreReleasedWhenReplacedAndAtTheEnd) {
+  {
+    DMTKCallback caller;
+    caller.SetMethod(u"Echo");
+    SetText(caller.Records()[1], u"held by the caller");
+    caller.SetCommand(90, 1);  // releases the method's records
+    SetText(caller.Records()[1], u"again");
+    caller.ClearParameters(true);
+    caller.SetMethod(u"Echo");
+    SetText(caller.Records()[2], u"last");
+  }
+  EXPECT_TRUE(Clean());
+}
+
+}  // namespace
