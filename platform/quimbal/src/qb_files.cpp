@@ -1,4 +1,4 @@
-// Mac-style file calls over the file system: a file specification is a UTF-8 path, files are
+// Mac-style file calls over the file system: a file reference is a UTF-8 path, files are
 // created empty, opened by reference number and written at their position.
 #include <fcntl.h>
 #include <sys/stat.h>
