@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Host.h"
+#include "Unaligned.h"
 #include "LanguageErrors.h"
 #include "Ownership.h"
 #include "VarValues.h"
@@ -14,18 +15,6 @@ namespace hostsim {
 namespace {
 
 [[noreturn]] void Mismatch(const std::string& what) { throw LangError(kHostTypeMismatch, what); }
-
-template <typename T>
-T LoadAt(const void* address) {
-  T value;
-  std::memcpy(&value, address, sizeof value);
-  return value;
-}
-
-template <typename T>
-void StoreAt(void* address, const T& value) {
-  std::memcpy(address, &value, sizeof value);
-}
 
 // The language declares arrays of at most this many elements.
 constexpr double kMaxArrayElements = 100000;

@@ -4,17 +4,9 @@
 #include <cstring>
 
 #include "Host.h"
+#include "Unaligned.h"
 
 namespace hostsim {
-
-namespace {
-template <typename T>
-T Load(const void* place) {
-  T value{};
-  if (place != nullptr) std::memcpy(&value, place, sizeof value);
-  return value;
-}
-}  // namespace
 
 LegacyRoutineCall::LegacyRoutineCall(Host& host) : host_(host) {}
 
@@ -169,8 +161,8 @@ unsigned char* LegacyRoutineCall::Place(int index) const {
   return static_cast<unsigned char*>(elements_[static_cast<size_t>(index - 1)]);
 }
 
-int16_t LegacyRoutineCall::ShortAt(int index) const { return Load<int16_t>(Place(index)); }
-int32_t LegacyRoutineCall::LongAt(int index) const { return Load<int32_t>(Place(index)); }
+int16_t LegacyRoutineCall::ShortAt(int index) const { return LoadAt<int16_t>(Place(index)); }
+int32_t LegacyRoutineCall::LongAt(int index) const { return LoadAt<int32_t>(Place(index)); }
 
 std::string LegacyRoutineCall::StringAt(int index) const {
   const unsigned char* place = Place(index);
@@ -179,19 +171,19 @@ std::string LegacyRoutineCall::StringAt(int index) const {
 }
 
 int16_t LegacyRoutineCall::TextLengthAt(int index) const {
-  return Load<LegacyTextRecord>(Place(index)).length;
+  return LoadAt<LegacyTextRecord>(Place(index)).length;
 }
 
 std::string LegacyRoutineCall::TextAt(int index) const {
   const std::vector<unsigned char> bytes =
-      host_.handles().Bytes(Load<LegacyTextRecord>(Place(index)).handle);
+      host_.handles().Bytes(LoadAt<LegacyTextRecord>(Place(index)).handle);
   return std::string(bytes.begin(), bytes.end());
 }
 
 HostHandle LegacyRoutineCall::HandleAt(int index) const {
   const Type type = types_.at(static_cast<size_t>(index - 1));
-  if (type == Type::Text) return Load<LegacyTextRecord>(Place(index)).handle;
-  return Load<HostHandle>(Place(index));
+  if (type == Type::Text) return LoadAt<LegacyTextRecord>(Place(index)).handle;
+  return LoadAt<HostHandle>(Place(index));
 }
 
 std::vector<unsigned char> LegacyRoutineCall::HandleBytesAt(int index) const {

@@ -4,17 +4,9 @@
 #include <cstring>
 
 #include "Host.h"
+#include "Unaligned.h"
 
 namespace hostsim {
-
-namespace {
-template <typename T>
-T Load(const void* place) {
-  T value{};
-  if (place != nullptr) std::memcpy(&value, place, sizeof value);
-  return value;
-}
-}  // namespace
 
 RoutineCall::RoutineCall(Host& host) : host_(host) {}
 
@@ -129,26 +121,26 @@ unsigned char* RoutineCall::Place(int index) const {
 
 RoutineCall::Type RoutineCall::TypeAt(int index) const { return types_.at(static_cast<size_t>(index - 1)); }
 
-int16_t RoutineCall::ShortAt(int index) const { return Load<int16_t>(Place(index)); }
-int32_t RoutineCall::LongAt(int index) const { return Load<int32_t>(Place(index)); }
-double RoutineCall::RealAt(int index) const { return Load<double>(Place(index)); }
-PA_Unistring RoutineCall::UnistringAt(int index) const { return Load<PA_Unistring>(Place(index)); }
+int16_t RoutineCall::ShortAt(int index) const { return LoadAt<int16_t>(Place(index)); }
+int32_t RoutineCall::LongAt(int index) const { return LoadAt<int32_t>(Place(index)); }
+double RoutineCall::RealAt(int index) const { return LoadAt<double>(Place(index)); }
+PA_Unistring RoutineCall::UnistringAt(int index) const { return LoadAt<PA_Unistring>(Place(index)); }
 std::u16string RoutineCall::TextAt(int index) const {
   return host_.strings().Text(UnistringAt(index));
 }
-HostPicture RoutineCall::PictureAt(int index) const { return Load<HostPicture>(Place(index)); }
-HostHandle RoutineCall::HandleAt(int index) const { return Load<HostHandle>(Place(index)); }
+HostPicture RoutineCall::PictureAt(int index) const { return LoadAt<HostPicture>(Place(index)); }
+HostHandle RoutineCall::HandleAt(int index) const { return LoadAt<HostHandle>(Place(index)); }
 std::vector<unsigned char> RoutineCall::BlobAt(int index) const {
   return host_.handles().Bytes(HandleAt(index));
 }
-PA_VarDate RoutineCall::DateAt(int index) const { return Load<PA_VarDate>(Place(index)); }
-int32_t RoutineCall::TimeAt(int index) const { return Load<int32_t>(Place(index)); }
-PA_VarBlock RoutineCall::VariableAt(int index) const { return Load<PA_VarBlock>(Place(index)); }
+PA_VarDate RoutineCall::DateAt(int index) const { return LoadAt<PA_VarDate>(Place(index)); }
+int32_t RoutineCall::TimeAt(int index) const { return LoadAt<int32_t>(Place(index)); }
+PA_VarBlock RoutineCall::VariableAt(int index) const { return LoadAt<PA_VarBlock>(Place(index)); }
 void* RoutineCall::ElementAt(int index) const { return Place(index); }
 
 std::u16string RoutineCall::ResultText() const { return host_.strings().Text(text_); }
-HostPicture RoutineCall::ResultPicture() const { return Load<HostPicture>(&slot_); }
-HostHandle RoutineCall::ResultBlob() const { return Load<HostHandle>(&slot_); }
+HostPicture RoutineCall::ResultPicture() const { return LoadAt<HostPicture>(&slot_); }
+HostHandle RoutineCall::ResultBlob() const { return LoadAt<HostHandle>(&slot_); }
 std::vector<unsigned char> RoutineCall::ResultBlobBytes() const {
   return host_.handles().Bytes(ResultBlob());
 }

@@ -4,24 +4,13 @@
 #include <cstring>
 
 #include "Host.h"
+#include "Unaligned.h"
 
 namespace hostsim {
 
 namespace {
 
 constexpr size_t kNestedBytes = 16;  // kind, reference byte, count, handle, current element
-
-template <typename T>
-T LoadAt(const void* address) {
-  T value;
-  std::memcpy(&value, address, sizeof value);
-  return value;
-}
-
-template <typename T>
-void StoreAt(void* address, const T& value) {
-  std::memcpy(address, &value, sizeof value);
-}
 
 PA_VarBlock Nested(const unsigned char* element) {
   PA_VarBlock record;
