@@ -40,13 +40,6 @@ void NameCall(int32_t selector, int16_t table, int16_t field, bool withMode, cha
 }
 
 // Kind of what a pointer designates: -1 none, 0 variable, 1 table, 2 field.
-int32_t PointerKindOf(const PA_PointerBlock* pointer) {
-  if (pointer == nullptr) return -1;
-  if (pointer->pointerKind == 1) return 0;
-  const int16_t field = pointer->target.tableField.field;
-  return field != 0 ? 2 : 1;
-}
-
 HostCallBlock ValueBlock(int16_t table, int16_t field) {
   HostCallBlock block;
   ClearBlock(block);  // also the handle and field-handle presets of the value calls
@@ -172,7 +165,7 @@ void PA_GetPointerValueProperties(PA_PointerBlock* pointer, int32_t* kind, int32
                                   int32_t* third) {
   sErrorCode = 0;
   if (kind != nullptr) *kind = eVK_Undefined;
-  const int32_t pointerKind = PointerKindOf(pointer);
+  const int32_t pointerKind = PA_GetPointerKind(pointer);
   if (pointerKind == 2) {
     int32_t type = -1;
     int16_t length = 0;
