@@ -94,18 +94,21 @@ void CICalendarComponentRecur::Finalise() {
   }
 }
 
-void CICalendarComponentRecur::FixStartEnd() {
-  if (!mHasStart || mEnd.CompareDateTime(mStart) > 0) return;
-  mEnd = mStart;
-  mEndFromDuration = false;
-  mEnd.SetDay(mEnd.GetDay() + 1);
-  mEnd.Normalise();
-  if (mStart.IsDateOnly()) {
-    mEndFromDuration = true;
-  } else if (mEnd.GetHours() != 0 || mEnd.GetMinutes() != 0 || mEnd.GetSeconds() != 0) {
-    mEnd.SetHours(0);
-    mEnd.SetMinutes(0);
-    mEnd.SetSeconds(0);
+void CICalendarComponentRecur::FixStartEnd() { KeepEndAfterStart(mStart, mHasStart, mEnd, mEndFromDuration); }
+
+void CICalendarComponentRecur::KeepEndAfterStart(const CICalendarDateTime& start, bool hasStart,
+                                                 CICalendarDateTime& end, bool& endFromDuration) {
+  if (!hasStart || end.CompareDateTime(start) > 0) return;
+  end = start;
+  endFromDuration = false;
+  end.SetDay(end.GetDay() + 1);
+  end.Normalise();
+  if (start.IsDateOnly()) {
+    endFromDuration = true;
+  } else if (end.GetHours() != 0 || end.GetMinutes() != 0 || end.GetSeconds() != 0) {
+    end.SetHours(0);
+    end.SetMinutes(0);
+    end.SetSeconds(0);
   }
 }
 

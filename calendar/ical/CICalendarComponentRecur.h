@@ -37,6 +37,12 @@ class CICalendarComponentRecur : public CICalendarComponent {
   static cdstring MapKey(const cdstring& uid);
   static cdstring MapKey(const cdstring& uid, const cdstring& ridText);
 
+  // Keeps an end after its start (when there is one): otherwise the end moves to the next day,
+  // the next date for a date-only start (end from DURATION set), midnight for a timed start
+  // (end from DURATION cleared). Free/busy components correct their end the same way.
+  static void KeepEndAfterStart(const CICalendarDateTime& start, bool hasStart, CICalendarDateTime& end,
+                                bool& endFromDuration);
+
   // Called by the component database once the master is set: take over what this lacks.
   void InitFromMaster();
   void SetMaster(CICalendarComponentRecur* master) { mMaster = master; }

@@ -1,0 +1,200 @@
+#include "CICalendarVAlarm.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+#include "CICalendarComponentRecur.h"
+#include "CICalendarValue.h"
+#include "CICalendarVAlarmActions.h"
+
+namespace iCal {
+
+namespace {
+
+const char* const kAlarmStatus = "X-KALVERTO-ALARM-STATUS";
+const char* const kLastTrigger = "X-KALVERTO-LAST-TRIGGER";
+// A trigger further in the past than this has been missed and is not announced any more.
+const int64_t kMissedAfterSeconds = 86400;
+
+CICalendarVAlarm::NowFunction sNow = &CICalendarDateTime::GetNowUTC;
+
+// from + steps × interval seconds; a product beyond 64 bits is clamped (the date arithmetic
+// then clamps the year).
+CICalendarDateTime StepsAfter(const CICalendarDateTime& from, int64_t steps, int64_t interval) {
+  const int64_t limit = std::numeric_limits<int64_t>::max();
+  int64_t total = 0;
+  if (interval != 0 && steps > limit / std::llabs(interval)) total = interval > 0 ? limit : -limit;
+  else total = steps * interval;
+  return from + CICalendarDuration(total);
+}
+
+}  // namespace
+
+CICalendarVAlarm::CICalendarVAlarm(int32_t calendarRef, int32_t serial)
+    : CICalendarComponent(calendarRef, serial),
+      mAction(new CICalendarVAlarmDisplay),
+      mTriggerOffset(3600),
+      mRepeatInterval(300) {}
+
+CICalendarVAlarm::CICalendarVAlarm(const CICalendarVAlarm& other)
+    : CICalendarComponent(other),
+      mActionKind(other.mActionKind),
+      mAction(other.mAction->Clone()),
+      mTriggerAbsolute(other.mTriggerAbsolute),
+      mTriggerOn(other.mTriggerOn),
+      mTriggerOffset(other.mTriggerOffset),
+      mRelatedToStart(other.mRelatedToStart),
+      mRepeatCount(other.mRepeatCount),
+      mRepeatInterval(other.mRepeatInterval),
+      mNextTriggerComputed(false),
+      mStatus(other.mStatus),
+      mLastTrigger(other.mLastTrigger),
+      mNextTrigger(other.mNextTrigger),
+      mRepeatsDone(other.mRepeatsDone) {}
+
+CICalendarVAlarm::~CICalendarVAlarm() {
+  RemoveNotification(this);
+  delete mAction;
+}
+
+void CICalendarVAlarm::Finalise() {
+  CICalendarComponent::Finalise();
+
+  if (HasProperty("ACTION")) {
+    cdstring action;
+    LoadValue("ACTION", action);
+    if (action == "AUDIO") mActionKind = eAction_Audio;
+    else if (action == "DISPLAY") mActionKind = eAction_Display;
+    else if (action == "EMAIL") mActionKind = eAction_Email;
+    else if (action == "PROCEDURE") mActionKind = eAction_Procedure;
+    else mActionKind = eAction_Unknown;
+    InitAction();
+  }
+
+  if (const CICalendarProperty* trigger = FindProperty("TRIGGER")) {
+    if (LoadValue("TRIGGER", mTriggerOn)) {
+      mTriggerAbsolute = true;
+    } else if (LoadValue("TRIGGER", mTriggerOffset)) {
+      mTriggerAbsolute = false;
+      if (!trigger->HasAttribute("RELATED")) {
+        mRelatedToStart = true;
+      } else {
+        const cdstring& related = trigger->GetAttributeValue("RELATED");
+        if (related == "START") mRelatedToStart = true;
+        else if (related == "END") mRelatedToStart = false;
+      }
+    }
+  }
+
+  LoadValue("REPEAT", mRepeatCount, CICalendarValue::eValueType_Integer);
+  LoadValue("DURATION", mRepeatInterval);
+
+  if (HasProperty(kAlarmStatus)) {
+    cdstring status;
+    LoadValue(kAlarmStatus, status);
+    if (status == "COMPLETED") mStatus = eStatus_Completed;
+    else if (status == "DISABLED") mStatus = eStatus_Disabled;
+    else mStatus = eStatus_Pending;
+  }
+
+  LoadValue(kLastTrigger, mLastTrigger);
+}
+
+void CICalendarVAlarm::InitAction() {
+  delete mAction;
+  mAction = nullptr;
+  switch (mActionKind) {
+    case eAction_Audio: mAction = new CICalendarVAlarmAudio; break;
+    case eAction_Display: mAction = new CICalendarVAlarmDisplay; break;
+    case eAction_Email: mAction = new CICalendarVAlarmEmail; break;
+    default: mAction = new CICalendarVAlarmUnknown; break;
+  }
+  mAction->Load(*this);
+}
+
+void CICalendarVAlarm::Added() {
+  AddNotification(this);
+  CICalendarComponent::Added();
+}
+
+void CICalendarVAlarm::Removed() {
+  RemoveNotification(this);
+  CICalendarComponent::Removed();
+}
+
+void CICalendarVAlarm::Changed() {
+  mNextTriggerComputed = false;
+  ChangeNotification(this);
+}
+
+void CICalendarVAlarm::GetFirstTrigger(CICalendarDateTime& out) const {
+  if (mTriggerAbsolute) {
+    out = mTriggerOn;
+    return;
+  }
+  if (const auto* owner = dynamic_cast<const CICalendarComponentRecur*>(GetOwner())) {
+    const CICalendarDateTime& base = mRelatedToStart ? owner->GetStart() : owner->GetEnd();
+    out = base + mTriggerOffset;
+  }
+}
+
+void CICalendarVAlarm::InitNextTrigger() {
+  if (mStatus == eStatus_Completed) return;
+  mNextTriggerComputed = true;
+  const CICalendarDateTime now = sNow();
+  mRepeatsDone = 0;
+  CICalendarDateTime trigger;  // 1970-01-01 00:00:00
+  GetFirstTrigger(trigger);
+
+  // Walk the repetitions up to now: stop at the first that is still ahead. The walk jumps
+  // straight to its end where that can be computed, so a huge REPEAT never means a long loop.
+  const int64_t interval = mRepeatInterval.GetTotalSeconds();
+  if (mRepeatCount > 0 && interval > 0) {
+    const int64_t behind = (now - trigger).GetTotalSeconds();
+    const int64_t skip = std::min<int64_t>(behind / interval - 1, mRepeatCount);
+    if (skip > 0) {
+      const CICalendarDateTime t = StepsAfter(trigger, skip, interval);
+      if (t.CompareDateTime(now) <= 0) {
+        trigger = t;
+        mRepeatsDone = static_cast<int32_t>(skip);
+      }
+    }
+  }
+  while (mRepeatsDone < mRepeatCount) {
+    const CICalendarDateTime t = trigger + mRepeatInterval;
+    if (t.CompareDateTime(now) > 0) break;
+    if (interval <= 0) {
+      // Repetitions that never move forward are all due once the first one is.
+      trigger = StepsAfter(trigger, int64_t(mRepeatCount) - mRepeatsDone, interval);
+      mRepeatsDone = mRepeatCount;
+      break;
+    }
+    ++mRepeatsDone;
+    trigger = t;
+  }
+
+  // Already announced, or missed by more than a day: move on to the next repetition, or finish.
+  if (trigger.CompareDateTime(mLastTrigger) == 0 || (now - trigger).GetTotalSeconds() > kMissedAfterSeconds) {
+    if (mRepeatsDone == mRepeatCount) {
+      mStatus = eStatus_Completed;
+      return;
+    }
+    trigger = trigger + mRepeatInterval;
+    ++mRepeatsDone;
+  }
+  mNextTrigger = trigger;
+}
+
+calstore::CCalendarNotification* CICalendarVAlarm::MakeNotification() {
+  if (mStatus != eStatus_Pending) return nullptr;
+  if (!mNextTriggerComputed) InitNextTrigger();
+  if (mStatus != eStatus_Pending) return nullptr;
+  CICalendarDateTime due = mNextTrigger;
+  due.AdjustToUTC();
+  return new calstore::CCalendarNotification(due, this);
+}
+
+void CICalendarVAlarm::SetNowFunction(NowFunction now) { sNow = now != nullptr ? now : &CICalendarDateTime::GetNowUTC; }
+
+}  // namespace iCal

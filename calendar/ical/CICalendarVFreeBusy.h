@@ -1,0 +1,35 @@
+// iCal::CICalendarVFreeBusy: the free/busy component. Not recurring; it reads its own start
+// and end (DTEND, or DTSTART + DURATION) and refuses every embedded component.
+#pragma once
+
+#include <cstdint>
+
+#include "CICalendarComponentKindCommon.h"
+#include "CICalendarDateTime.h"
+
+namespace iCal {
+
+class CICalendarVFreeBusy : public CICalendarComponent {
+  TK_ICAL_KIND_COMMON(CICalendarVFreeBusy, eVFREEBUSY)
+  CICalendarVFreeBusy(int32_t calendarRef, int32_t serial) : CICalendarComponent(calendarRef, serial) {}
+  CICalendarVFreeBusy(const CICalendarVFreeBusy& other) = default;
+
+  // The component's Finalise, then DTSTART and DTEND or DURATION; an end not after the start
+  // is corrected as a recurring component's is.
+  void Finalise() override;
+
+  const CICalendarDateTime& GetStart() const { return mStart; }
+  bool HasStart() const { return mHasStart; }
+  const CICalendarDateTime& GetEnd() const { return mEnd; }
+  bool HasEnd() const { return mHasEnd; }
+  bool IsEndFromDuration() const { return mEndFromDuration; }
+
+ private:
+  CICalendarDateTime mStart;
+  bool mHasStart = false;
+  CICalendarDateTime mEnd;
+  bool mHasEnd = false;
+  bool mEndFromDuration = false;
+};
+
+}  // namespace iCal

@@ -1,0 +1,39 @@
+#include "CICalendarVToDo.h"
+
+#include "CICalendarDuration.h"
+#include "CICalendarValue.h"
+
+namespace iCal {
+
+void CICalendarVToDo::Finalise() {
+  CICalendarComponentRecur::Finalise();
+
+  // The due date: DUE, else DTSTART + DURATION; without either the to-do has no due date and
+  // the end stays as the recurring component left it.
+  if (LoadValue("DUE", mEnd)) {
+    mHasEnd = true;
+  } else {
+    CICalendarDuration duration;
+    if (LoadValue("DURATION", duration)) {
+      mEnd = mStart + duration;
+      mHasEnd = true;
+    } else {
+      mHasEnd = false;
+    }
+  }
+
+  LoadValue("PRIORITY", mPriority, CICalendarValue::eValueType_Integer);
+
+  cdstring status;
+  if (LoadValue("STATUS", status)) {
+    if (status == "NEEDS-ACTION") mStatus = eStatus_NeedsAction;
+    else if (status == "COMPLETED") mStatus = eStatus_Completed;
+    else if (status == "IN-PROCESS") mStatus = eStatus_InProcess;
+    else if (status == "CANCELLED") mStatus = eStatus_Cancelled;
+  }
+
+  LoadValue("PERCENT-COMPLETE", mPercentComplete, CICalendarValue::eValueType_Integer);
+  mHasCompleted = LoadValue("COMPLETED", mCompleted);
+}
+
+}  // namespace iCal
