@@ -61,6 +61,11 @@ void CICalendarComponentDB::GetRecurrenceInstances(const cdstring& uid, Componen
     if (CICalendarComponent* c = FindInstance(uid, rid)) out.push_back(c);
 }
 
+void CICalendarComponentDB::GetRecurrenceIDs(const cdstring& uid, std::vector<CICalendarDateTime>& out) const {
+  const auto rids = mRecurrenceIndex.find(uid);
+  if (rids != mRecurrenceIndex.end()) out.insert(out.end(), rids->second.begin(), rids->second.end());
+}
+
 CICalendarComponent* CICalendarComponentDB::FindInstance(const cdstring& uid, const CICalendarDateTime& rid) const {
   return Find(CICalendarComponentRecur::MapKey(uid, rid.GetText()));
 }

@@ -29,6 +29,8 @@ class CICalendarComponentDB {
   void RemoveAllComponents();
   // Appends the overridden instances of uid still filed, in the order they were added.
   void GetRecurrenceInstances(const cdstring& uid, ComponentList& out) const;
+  // Appends the RECURRENCE-IDs indexed for uid, in the order they were added.
+  void GetRecurrenceIDs(const cdstring& uid, std::vector<CICalendarDateTime>& out) const;
   CICalendarComponent* FindInstance(const cdstring& uid, const CICalendarDateTime& rid) const;
   CICalendarComponent* Find(const cdstring& key) const;
   void CollectTimezones(std::set<cdstring>& tzids) const;

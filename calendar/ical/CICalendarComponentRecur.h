@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "CICalendarComponent.h"
+#include "CICalendarComponentExpanded.h"
+#include "CICalendarPeriod.h"
 #include "CICalendarRecurrenceSet.h"
 
 namespace iCal {
@@ -68,6 +70,21 @@ class CICalendarComponentRecur : public CICalendarComponent {
   const CICalendarDateTime& GetRecurrenceID() const { return mRecurrenceID; }
   // Null until the component was finalised with recurrence properties.
   CICalendarRecurrenceSet* GetRecurrenceSet() const { return mRecurrences; }
+  // A recurrence set with at least one entry.
+  bool IsRecurring() const { return mRecurrences != nullptr && mRecurrences->HasRecurrence(); }
+
+  // Expansion over a displayed period (CICalendarComponentRecurExpand.cpp). Both fill the
+  // instance caches of the recurrence rules.
+  // Whether an occurrence falls into the period: a single occurrence when it overlaps it, a
+  // recurring component when an instance starts in it.
+  bool WithinPeriod(const CICalendarPeriod& period);
+  // Appends one instance per occurrence in the period; out is never emptied. The dates of a
+  // master that overridden instances replace are left out (those give their own instances),
+  // and THISANDPRIOR / THISANDFUTURE overrides take over the dates their ranges cover.
+  void ExpandPeriod(const CICalendarPeriod& period, CICalendarExpandedList& out);
+  // The order of overridden instances: by start, a date-only start first among equal ones,
+  // then by their masters' DTSTAMP.
+  static bool SortByStart(const CICalendarComponentRecur* a, const CICalendarComponentRecur* b);
 
  protected:
   // Keeps the end after the start: otherwise the end moves to the next day (midnight for timed).

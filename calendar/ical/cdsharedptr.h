@@ -23,15 +23,30 @@ class cdsharedptr {
       throw;
     }
   }
-  cdsharedptr(const cdsharedptr& other) : mObject(other.mObject), mCount(other.mCount) { ++*mCount; }
+  cdsharedptr(const cdsharedptr& other) : mObject(other.mObject), mCount(other.mCount) {
+    if (mCount != nullptr) ++*mCount;
+  }
+  // Moving hands the object and its count over without touching the count, so sorting and
+  // growing lists of holders stays cheap. The source is left empty: null object, no count
+  // (use_count 0); it may still be copied, assigned or destroyed.
+  cdsharedptr(cdsharedptr&& other) noexcept
+      : mObject(std::exchange(other.mObject, nullptr)), mCount(std::exchange(other.mCount, nullptr)) {}
   ~cdsharedptr() { Release(); }
 
   cdsharedptr& operator=(const cdsharedptr& other) {
     if (mCount == other.mCount) return *this;
-    ++*other.mCount;
+    if (other.mCount != nullptr) ++*other.mCount;
     Release();
     mObject = other.mObject;
     mCount = other.mCount;
+    return *this;
+  }
+  cdsharedptr& operator=(cdsharedptr&& other) noexcept {
+    if (this != &other) {
+      Release();
+      mObject = std::exchange(other.mObject, nullptr);
+      mCount = std::exchange(other.mCount, nullptr);
+    }
     return *this;
   }
 

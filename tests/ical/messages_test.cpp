@@ -48,6 +48,31 @@ TEST(SharedPtr, SwapAndNull) {
   EXPECT_EQ(deaths, 0);
 }
 
+TEST(SharedPtr, MoveLeavesAnEmptyHolder) {
+  int deaths = 0;
+  cdsharedptr<Counted> a(new Counted(&deaths));
+  cdsharedptr<Counted> keep(a);
+  cdsharedptr<Counted> moved(std::move(a));
+  EXPECT_EQ(moved.use_count(), 2);  // handed over, not counted again
+  EXPECT_EQ(a.get(), nullptr);
+  EXPECT_EQ(a.use_count(), 0);
+  cdsharedptr<Counted> copyOfEmpty(a);  // an empty holder still copies and assigns
+  a = keep;
+  EXPECT_EQ(keep.use_count(), 3);
+  cdsharedptr<Counted> other(new Counted(&deaths));
+  other = std::move(a);  // releases its own object
+  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(keep.use_count(), 3);
+  cdsharedptr<Counted>& same = other;
+  other = std::move(same);  // moving onto itself keeps the object
+  EXPECT_EQ(keep.use_count(), 3);
+  moved = cdsharedptr<Counted>();
+  keep = copyOfEmpty;
+  EXPECT_EQ(other.use_count(), 1);
+  other = std::move(copyOfEmpty);
+  EXPECT_EQ(deaths, 2);
+}
+
 struct Recorder : CListener {
   Recorder(std::vector<std::string>* log, std::string name) : mLog(log), mName(std::move(name)) {}
   void ListenTo(int32_t message, void*) override {

@@ -1,0 +1,145 @@
+// The month view's work for one redraw: every event of a calendar expanded over a month into
+// expanded instances, then the stable sort by SortByDateTime. Calendars of 1,000 and 10,000
+// events mix single events (timed and all-day), daily and weekly series, and series with
+// overridden instances (plain and THISANDFUTURE). Run a release build:
+//   build/default/bench/ical_expand_period_bench
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "CICalendar.h"
+#include "CICalendarComponentExpanded.h"
+#include "CICalendarComponentRecur.h"
+
+namespace {
+
+// Event i of the mix, spread over the year before the benchmarked months.
+std::string EventText(int i) {
+  const int month = 1 + i % 12;
+  const int day = 1 + (i / 12) % 28;
+  const int hour = 7 + i % 11;
+  char buffer[512];
+  std::string text;
+  switch (i % 20) {
+    case 0:
+    case 1:  // all-day
+      std::snprintf(buffer, sizeof buffer,
+                    "BEGIN:VEVENT\r\nUID:e%d\r\nDTSTAMP:20230101T000000Z\r\nDTSTART;VALUE=DATE:2024%02d%02d\r\n"
+                    "SUMMARY:Day %d\r\nEND:VEVENT\r\n",
+                    i, month, day, i);
+      return buffer;
+    case 2:
+    case 3:
+    case 4:  // daily, some ending after a number of days
+      std::snprintf(buffer, sizeof buffer,
+                    "BEGIN:VEVENT\r\nUID:e%d\r\nDTSTAMP:20230101T000000Z\r\nDTSTART:2023%02d%02dT%02d0000\r\n"
+                    "DURATION:PT45M\r\nRRULE:FREQ=DAILY%s\r\nSUMMARY:Daily %d\r\nEND:VEVENT\r\n",
+                    i, month, day, hour, i % 3 == 0 ? ";COUNT=400" : "", i);
+      return buffer;
+    case 5:
+    case 6:
+    case 7:
+    case 8:  // weekly on one or several days
+      std::snprintf(buffer, sizeof buffer,
+                    "BEGIN:VEVENT\r\nUID:e%d\r\nDTSTAMP:20230101T000000Z\r\nDTSTART:2023%02d%02dT%02d3000\r\n"
+                    "DTEND:2023%02d%02dT%02d3000\r\nRRULE:FREQ=WEEKLY%s\r\nSUMMARY:Weekly %d\r\nEND:VEVENT\r\n",
+                    i, month, day, hour, month, day, hour + 1, i % 2 == 0 ? ";BYDAY=MO,WE,FR" : "", i);
+      return buffer;
+    case 9: {  // a weekly series of 2024 with an overridden instance in March and a later range
+      std::snprintf(buffer, sizeof buffer,
+                    "BEGIN:VEVENT\r\nUID:e%d\r\nDTSTAMP:20230101T000000Z\r\nDTSTART:20240105T%02d0000\r\n"
+                    "DTEND:20240105T%02d0000\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:Series %d\r\nEND:VEVENT\r\n",
+                    i, hour, hour + 1, i);
+      text = buffer;
+      std::snprintf(buffer, sizeof buffer,
+                    "BEGIN:VEVENT\r\nUID:e%d\r\nRECURRENCE-ID:20240315T%02d0000\r\nDTSTART:20240315T%02d3000\r\n"
+                    "END:VEVENT\r\n",
+                    i, hour, hour + 1);
+      text += buffer;
+      if (i % 40 == 9) {
+        std::snprintf(buffer, sizeof buffer,
+                      "BEGIN:VEVENT\r\nUID:e%d\r\nRECURRENCE-ID;RANGE=THISANDFUTURE:20240322T%02d0000\r\n"
+                      "DTSTART:20240322T%02d0000\r\nDURATION:PT2H\r\nEND:VEVENT\r\n",
+                      i, hour, hour - 1);
+        text += buffer;
+      }
+      return text;
+    }
+    default:  // single timed events
+      std::snprintf(buffer, sizeof buffer,
+                    "BEGIN:VEVENT\r\nUID:e%d\r\nDTSTAMP:20230101T000000Z\r\nDTSTART:2024%02d%02dT%02d0000\r\n"
+                    "DTEND:2024%02d%02dT%02d1500\r\nSUMMARY:Meeting %d\r\nEND:VEVENT\r\n",
+                    i, month, day, hour, month, day, hour + 1, i);
+      return buffer;
+  }
+}
+
+// One parsed calendar per size, kept for the whole run.
+iCal::CICalendar& Calendar(int events) {
+  static std::map<int, std::unique_ptr<iCal::CICalendar>> calendars;
+  std::unique_ptr<iCal::CICalendar>& cal = calendars[events];
+  if (!cal) {
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\n";
+    for (int i = 0; i < events; ++i) text += EventText(i);
+    text += "END:VCALENDAR\r\n";
+    cal = std::make_unique<iCal::CICalendar>();
+    std::istringstream in(text);
+    cal->Parse(in);
+  }
+  return *cal;
+}
+
+iCal::CICalendarPeriod Month(int year, int month) {
+  iCal::CICalendarDateTime start(year, month, 1, 0, 0, 0);
+  iCal::CICalendarDateTime end(year, month + 1, 1, 0, 0, 0);
+  start.Normalise();
+  end.Normalise();
+  return iCal::CICalendarPeriod(start, end);
+}
+
+size_t ExpandAndSort(iCal::CICalendar& cal, const iCal::CICalendarPeriod& period) {
+  iCal::CICalendarExpandedList instances;
+  for (const auto& entry : cal.GetVEvents())
+    static_cast<iCal::CICalendarComponentRecur*>(entry.second)->ExpandPeriod(period, instances);
+  std::stable_sort(instances.begin(), instances.end(), iCal::CICalendarComponentExpanded::SortByDateTime);
+  return instances.size();
+}
+
+// The same month redrawn: the rules' caches already hold the month after the first round.
+void BM_ExpandMonth(benchmark::State& state) {
+  iCal::CICalendar& cal = Calendar(static_cast<int>(state.range(0)));
+  const iCal::CICalendarPeriod period = Month(2024, 3);
+  size_t instances = ExpandAndSort(cal, period);  // fills the caches outside the timing
+  for (auto _ : state) {
+    instances = ExpandAndSort(cal, period);
+    benchmark::DoNotOptimize(instances);
+  }
+  state.counters["instances"] = static_cast<double>(instances);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(instances));
+}
+
+// A different month every round (paging through two years), so the caches rarely hold it.
+void BM_ExpandMonthPaging(benchmark::State& state) {
+  iCal::CICalendar& cal = Calendar(static_cast<int>(state.range(0)));
+  int round = 0;
+  size_t instances = 0;
+  for (auto _ : state) {
+    const iCal::CICalendarPeriod period = Month(2024, 1 + round % 24);
+    ++round;
+    instances += ExpandAndSort(cal, period);
+  }
+  state.counters["instances_per_month"] =
+      benchmark::Counter(static_cast<double>(instances), benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK(BM_ExpandMonth)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpandMonthPaging)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,53 @@
+#include "CICalendarComponentExpanded.h"
+
+#include <cstdint>
+
+#include "CICalendarComponentRecur.h"
+#include "CICalendarDuration.h"
+
+namespace iCal {
+
+namespace {
+
+CICalendarDateTime InitialStart(const CICalendarComponentRecur& owner, const CICalendarDateTime* date) {
+  if (date == nullptr) return owner.GetStart();
+  if (!owner.HasRecurrenceID()) return *date;
+  if (date->CompareDateTime(owner.GetRecurrenceID()) == 0) return owner.GetStart();
+  // A range override applied to another instance: the same shift from that instance's date
+  // as the override has from its own RECURRENCE-ID.
+  return *date + (owner.GetStart() - owner.GetRecurrenceID());
+}
+
+CICalendarDateTime InitialEnd(const CICalendarComponentRecur& owner, const CICalendarDateTime* date,
+                              const CICalendarDateTime& start) {
+  if (date == nullptr) return owner.GetEnd();
+  if (owner.HasRecurrenceID() && date->CompareDateTime(owner.GetRecurrenceID()) == 0) return owner.GetEnd();
+  return start + (owner.GetEnd() - owner.GetStart());
+}
+
+uint32_t OwnerSerial(const CICalendarComponentExpanded& e) {
+  return static_cast<uint32_t>(e.GetOwner()->GetSerial());
+}
+
+}  // namespace
+
+CICalendarComponentExpanded::CICalendarComponentExpanded(CICalendarComponentRecur* owner,
+                                                         const CICalendarDateTime* date)
+    : mOwner(owner),
+      mStart(InitialStart(*owner, date)),
+      mEnd(InitialEnd(*owner, date, mStart)),
+      mIsInstance(date != nullptr) {}
+
+bool CICalendarComponentExpanded::SortByDateTime(const cdsharedptr<CICalendarComponentExpanded>& a,
+                                                 const cdsharedptr<CICalendarComponentExpanded>& b) {
+  const CICalendarComponentExpanded& x = *a;
+  const CICalendarComponentExpanded& y = *b;
+  if (x.IsAllDay() != y.IsAllDay()) return x.IsAllDay();
+  if (const int32_t starts = x.mStart.CompareDateTime(y.mStart); starts != 0) return starts < 0;
+  if (!x.IsAllDay()) {
+    if (const int32_t ends = x.mEnd.CompareDateTime(y.mEnd); ends != 0) return ends > 0;
+  }
+  return OwnerSerial(x) < OwnerSerial(y);
+}
+
+}  // namespace iCal

@@ -1,0 +1,113 @@
+// Expansion of a recurring component over a displayed period into expanded instances.
+#include <algorithm>
+#include <vector>
+
+#include "CICalendar.h"
+#include "CICalendarComponentRecur.h"
+#include "CICalendarDateTimeSort.h"
+
+namespace iCal {
+
+namespace {
+
+using RecurList = std::vector<CICalendarComponentRecur*>;
+
+void Append(CICalendarExpandedList& out, CICalendarComponentRecur* owner, const CICalendarDateTime* date) {
+  const cdsharedptr<CICalendarComponentExpanded> instance(new CICalendarComponentExpanded(owner, date));
+  out.push_back(instance);
+}
+
+void AppendAll(CICalendarExpandedList& out, CICalendarComponentRecur* owner, const CICalendarDateTimeList& dates) {
+  for (const CICalendarDateTime& d : dates) Append(out, owner, &d);
+}
+
+// The THISANDPRIOR override that governs d: looking from the latest start back, the first
+// that starts after d.
+CICalendarComponentRecur* PriorOwner(const RecurList& prior, const CICalendarDateTime& d) {
+  for (auto it = prior.rbegin(); it != prior.rend(); ++it)
+    if ((*it)->GetStart().CompareDateTime(d) > 0) return *it;
+  return nullptr;
+}
+
+// The THISANDFUTURE override that governs d: the one with the latest start before d.
+CICalendarComponentRecur* FutureOwner(const RecurList& future, const CICalendarDateTime& d) {
+  for (auto it = future.rbegin(); it != future.rend(); ++it)
+    if ((*it)->GetStart().CompareDateTime(d) < 0) return *it;
+  return nullptr;
+}
+
+}  // namespace
+
+bool CICalendarComponentRecur::WithinPeriod(const CICalendarPeriod& period) {
+  if (!IsRecurring())
+    return mEnd.CompareDateTime(period.GetStart()) > 0 && mStart.CompareDateTime(period.GetEnd()) < 0;
+  CICalendarDateTimeList dates;
+  mRecurrences->Expand(mStart, period, dates);
+  return !dates.empty();
+}
+
+void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICalendarExpandedList& out) {
+  // An overridden instance is one occurrence even when it carries recurrence data of its own.
+  if (!IsRecurring() || mHasRecurrenceID) {
+    if (WithinPeriod(period)) Append(out, this, mHasRecurrenceID ? &mRecurrenceID : nullptr);
+    return;
+  }
+
+  // The instance starts in the period, ascending and without repeats.
+  CICalendarDateTimeList dates;
+  mRecurrences->Expand(mStart, period, dates);
+
+  CICalendar* calendar = CICalendar::GetICalendar(mCalendarRef);
+  if (calendar == nullptr) return;
+  // The overridden instances are filed in the database of this component's own kind.
+  const CICalendarComponentDB& db = calendar->GetDatabase(GetType());
+
+  CICalendarDateTimeList rids;
+  db.GetRecurrenceIDs(mUID, rids);
+  if (rids.empty()) {
+    AppendAll(out, this, dates);
+    return;
+  }
+  // Dates that overridden instances replace: those give their own instances when expanded.
+  SortDateTimes(rids);
+  const CICalendarDateTimeMatcher overridden(rids);
+  dates.erase(std::remove_if(dates.begin(), dates.end(),
+                             [&overridden](const CICalendarDateTime& d) { return overridden.Contains(d); }),
+              dates.end());
+
+  CICalendarComponentDB::ComponentList instances;
+  db.GetRecurrenceInstances(mUID, instances);
+  RecurList prior;
+  RecurList future;
+  for (CICalendarComponent* c : instances) {
+    auto* instance = dynamic_cast<CICalendarComponentRecur*>(c);
+    if (instance == nullptr) continue;
+    if (instance->IsAdjustPrior()) prior.push_back(instance);
+    if (instance->IsAdjustFuture()) future.push_back(instance);
+  }
+  if (prior.empty() && future.empty()) {
+    AppendAll(out, this, dates);
+    return;
+  }
+  // Equal overrides may come in any order. A merge sort stays within the list even when starts
+  // in different zones do not order consistently (text from outside may mix them).
+  std::stable_sort(prior.begin(), prior.end(), SortByStart);
+  std::stable_sort(future.begin(), future.end(), SortByStart);
+
+  for (const CICalendarDateTime& d : dates) {
+    CICalendarComponentRecur* owner = PriorOwner(prior, d);
+    if (CICalendarComponentRecur* later = FutureOwner(future, d)) owner = later;
+    Append(out, owner != nullptr ? owner : this, &d);
+  }
+}
+
+bool CICalendarComponentRecur::SortByStart(const CICalendarComponentRecur* a, const CICalendarComponentRecur* b) {
+  const int32_t starts = a->mStart.CompareDateTime(b->mStart);
+  if (starts != 0) return starts < 0;
+  if (a->mStart.IsDateOnly() != b->mStart.IsDateOnly()) return a->mStart.IsDateOnly();
+  const CICalendarComponentRecur* masterA = a->mMaster != nullptr ? a->mMaster : a;
+  const CICalendarComponentRecur* masterB = b->mMaster != nullptr ? b->mMaster : b;
+  return masterA->mStamp.CompareDateTime(masterB->mStamp) < 0;
+}
+
+}  // namespace iCal

@@ -1,0 +1,296 @@
+// Expansion of calendar components over a displayed period: single occurrences at the period's
+// edges, recurring masters with overridden instances and range overrides, unregistered
+// calendars, and the month view's order of expanded instances.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CICalendar.h"
+#include "CICalendarComponentExpanded.h"
+#include "CICalendarComponentKinds.h"
+#include "CICalendarVEvent.h"
+
+namespace {
+
+using namespace iCal;
+
+using Lines = std::vector<const char*>;
+
+// A calendar read from the given content lines (between BEGIN:VCALENDAR and END:VCALENDAR).
+std::unique_ptr<CICalendar> ParseCalendar(const Lines& lines) {
+  std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n";
+  for (const char* line : lines) text += std::string(line) + "\r\n";
+  text += "END:VCALENDAR\r\n";
+  auto cal = std::make_unique<CICalendar>();
+  std::istringstream in(text);
+  EXPECT_TRUE(cal->Parse(in));
+  return cal;
+}
+
+CICalendarPeriod Period(const char* from, const char* to) {
+  CICalendarDateTime start;
+  CICalendarDateTime end;
+  start.Parse(from);
+  end.Parse(to);
+  return CICalendarPeriod(start, end);
+}
+
+// "start/end", then " i" for an instance, then the owner's database key.
+std::string Describe(const CICalendarComponentExpanded& e) {
+  std::string text = e.GetInstanceStart().GetText().c_str();
+  text += "/";
+  text += e.GetInstanceEnd().GetText().c_str();
+  if (e.IsInstance()) text += " i";
+  text += " ";
+  text += e.GetOwner()->GetMapKey().c_str();
+  return text;
+}
+
+std::vector<std::string> Describe(const CICalendarExpandedList& list) {
+  std::vector<std::string> out;
+  for (const auto& e : list) out.push_back(Describe(*e));
+  return out;
+}
+
+std::vector<std::string> Expand(CICalendarComponentDB& db, const char* key, const CICalendarPeriod& period) {
+  auto* component = dynamic_cast<CICalendarComponentRecur*>(db.Find(key));
+  EXPECT_NE(component, nullptr) << key;
+  if (component == nullptr) return {};
+  CICalendarExpandedList out;
+  component->ExpandPeriod(period, out);
+  return Describe(out);
+}
+
+// The period of every case below: the week of 10 to 16 March 2024.
+const char* const kFrom = "20240310T000000";
+const char* const kTo = "20240317T000000";
+
+// The lines of one VEVENT of UID A; an overridden instance is one with a RECURRENCE-ID.
+#define EVENT(...) "BEGIN:VEVENT", "UID:A", __VA_ARGS__, "END:VEVENT"
+#define OVERRIDE EVENT
+
+TEST(ExpandPeriod, Cases) {
+  struct Case {
+    const char* name;
+    Lines lines;
+    const char* key;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"single on the first day", {EVENT("DTSTART:20240310T100000", "DTEND:20240310T110000")}, "u:A",
+       {"20240310T100000/20240310T110000 u:A"}},
+      {"single ending at the period start", {EVENT("DTSTART:20240309T230000", "DTEND:20240310T000000")}, "u:A", {}},
+      {"single starting at the period end", {EVENT("DTSTART:20240317T000000", "DTEND:20240317T010000")}, "u:A", {}},
+      {"all-day the day before", {EVENT("DTSTART;VALUE=DATE:20240309")}, "u:A", {}},
+      {"all-day on the last day", {EVENT("DTSTART;VALUE=DATE:20240316")}, "u:A", {"20240316/20240317 u:A"}},
+      {"all-day on the day of the period end", {EVENT("DTSTART;VALUE=DATE:20240317")}, "u:A", {}},
+      {"equal start and end run to midnight", {EVENT("DTSTART:20240310T000000", "DTEND:20240310T000000")}, "u:A",
+       {"20240310T000000/20240311T000000 u:A"}},
+      {"single crossing midnight into the period", {EVENT("DTSTART:20240309T230000", "DTEND:20240310T010000")},
+       "u:A", {"20240309T230000/20240310T010000 u:A"}},
+      {"daily crossing midnight lists starts in the period only",
+       {EVENT("DTSTART:20240309T230000", "DTEND:20240310T010000", "RRULE:FREQ=DAILY")},
+       "u:A",
+       {"20240310T230000/20240311T010000 i u:A", "20240311T230000/20240312T010000 i u:A",
+        "20240312T230000/20240313T010000 i u:A", "20240313T230000/20240314T010000 i u:A",
+        "20240314T230000/20240315T010000 i u:A", "20240315T230000/20240316T010000 i u:A",
+        "20240316T230000/20240317T010000 i u:A"}},
+      {"daily from earlier",
+       {EVENT("DTSTART:20240301T100000", "DTEND:20240301T110000", "RRULE:FREQ=DAILY")},
+       "u:A",
+       {"20240310T100000/20240310T110000 i u:A", "20240311T100000/20240311T110000 i u:A",
+        "20240312T100000/20240312T110000 i u:A", "20240313T100000/20240313T110000 i u:A",
+        "20240314T100000/20240314T110000 i u:A", "20240315T100000/20240315T110000 i u:A",
+        "20240316T100000/20240316T110000 i u:A"}},
+      {"all-day daily", {EVENT("DTSTART;VALUE=DATE:20240315", "RRULE:FREQ=DAILY;COUNT=5")}, "u:A",
+       {"20240315/20240316 i u:A", "20240316/20240317 i u:A"}},
+      {"a rule that ended before the period",
+       {EVENT("DTSTART:20240301T100000", "DTEND:20240301T110000", "RRULE:FREQ=DAILY;COUNT=3")}, "u:A", {}},
+      {"an overridden date is left out of the master",
+       {EVENT("DTSTART:20240301T100000", "DTEND:20240301T110000", "RRULE:FREQ=DAILY"),
+        OVERRIDE("RECURRENCE-ID:20240312T100000", "DTSTART:20240312T140000", "DTEND:20240312T150000")},
+       "u:A",
+       {"20240310T100000/20240310T110000 i u:A", "20240311T100000/20240311T110000 i u:A",
+        "20240313T100000/20240313T110000 i u:A", "20240314T100000/20240314T110000 i u:A",
+        "20240315T100000/20240315T110000 i u:A", "20240316T100000/20240316T110000 i u:A"}},
+      {"the overridden instance gives its own times",
+       {EVENT("DTSTART:20240301T100000", "DTEND:20240301T110000", "RRULE:FREQ=DAILY"),
+        OVERRIDE("RECURRENCE-ID:20240312T100000", "DTSTART:20240312T140000", "DTEND:20240312T150000")},
+       "r:A20240312T100000",
+       {"20240312T140000/20240312T150000 i r:A20240312T100000"}},
+      {"an overridden instance moved out of the period gives nothing",
+       {EVENT("DTSTART:20240301T100000", "DTEND:20240301T110000", "RRULE:FREQ=DAILY"),
+        OVERRIDE("RECURRENCE-ID:20240312T100000", "DTSTART:20240320T140000", "DTEND:20240320T150000")},
+       "r:A20240312T100000",
+       {}},
+      {"THISANDFUTURE takes the later dates",
+       {EVENT("DTSTART:20240301T100000", "DTEND:20240301T110000", "RRULE:FREQ=DAILY"),
+        OVERRIDE("RECURRENCE-ID;RANGE=THISANDFUTURE:20240314T100000", "DTSTART:20240314T120000",
+                 "DTEND:20240314T123000")},
+       "u:A",
+       {"20240310T100000/20240310T110000 i u:A", "20240311T100000/20240311T110000 i u:A",
+        "20240312T100000/20240312T110000 i u:A", "20240313T100000/20240313T110000 i u:A",
+        "20240315T120000/20240315T123000 i r:A20240314T100000",
+        "20240316T120000/20240316T123000 i r:A20240314T100000"}},
+      // Filed latest first, so the dates only go to the override of 14 March once the
+      // overrides are sorted by start.
+      {"two THISANDPRIOR: the later one takes the earlier dates",
+       {EVENT("DTSTART:20240301T100000", "DTEND:20240301T110000", "RRULE:FREQ=DAILY"),
+        OVERRIDE("RECURRENCE-ID;RANGE=THISANDPRIOR:20240314T100000", "DTSTART:20240314T080000",
+                 "DTEND:20240314T083000"),
+        OVERRIDE("RECURRENCE-ID;RANGE=THISANDPRIOR:20240312T100000", "DTSTART:20240312T090000",
+                 "DTEND:20240312T100000")},
+       "u:A",
+       {"20240310T080000/20240310T083000 i r:A20240314T100000",
+        "20240311T080000/20240311T083000 i r:A20240314T100000",
+        "20240313T080000/20240313T083000 i r:A20240314T100000", "20240315T100000/20240315T110000 i u:A",
+        "20240316T100000/20240316T110000 i u:A"}},
+      {"a later THISANDFUTURE wins over THISANDPRIOR",
+       {EVENT("DTSTART:20240301T100000", "DTEND:20240301T110000", "RRULE:FREQ=DAILY"),
+        OVERRIDE("RECURRENCE-ID;RANGE=THISANDPRIOR:20240315T100000", "DTSTART:20240315T080000"),
+        OVERRIDE("RECURRENCE-ID;RANGE=THISANDFUTURE:20240312T100000", "DTSTART:20240312T130000")},
+       "u:A",
+       {"20240310T080000/20240310T090000 i r:A20240315T100000",
+        "20240311T080000/20240311T090000 i r:A20240315T100000",
+        "20240313T130000/20240313T140000 i r:A20240312T100000",
+        "20240314T130000/20240314T140000 i r:A20240312T100000",
+        "20240316T130000/20240316T140000 i r:A20240312T100000"}},
+      {"an override whose master is missing is a single occurrence",
+       {OVERRIDE("RECURRENCE-ID:20240312T100000", "DTSTART:20240312T140000", "DTEND:20240312T150000",
+                 "RRULE:FREQ=DAILY")},
+       "r:A20240312T100000",
+       {"20240312T140000/20240312T150000 i r:A20240312T100000"}},
+  };
+  const CICalendarPeriod period = Period(kFrom, kTo);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto cal = ParseCalendar(c.lines);
+    EXPECT_EQ(Expand(cal->GetVEvents(), c.key, period), c.expected);
+  }
+}
+
+TEST(ExpandPeriod, AppendsWithoutEmptying) {
+  auto cal = ParseCalendar({EVENT("DTSTART:20240310T100000", "DTEND:20240310T110000"),
+                            "BEGIN:VEVENT", "UID:B", "DTSTART:20240301T090000", "RRULE:FREQ=WEEKLY", "END:VEVENT"});
+  const CICalendarPeriod period = Period(kFrom, kTo);
+  CICalendarExpandedList out;
+  dynamic_cast<CICalendarComponentRecur*>(cal->GetVEvents().Find("u:A"))->ExpandPeriod(period, out);
+  dynamic_cast<CICalendarComponentRecur*>(cal->GetVEvents().Find("u:B"))->ExpandPeriod(period, out);
+  EXPECT_EQ(Describe(out), (std::vector<std::string>{"20240310T100000/20240310T110000 u:A",
+                                                     "20240315T090000/20240316T000000 i u:B"}));
+}
+
+TEST(ExpandPeriod, WithinPeriod) {
+  auto cal = ParseCalendar({EVENT("DTSTART:20240301T100000", "DTEND:20240301T110000", "RRULE:FREQ=WEEKLY"),
+                            "BEGIN:VEVENT", "UID:B", "DTSTART:20240309T230000", "DTEND:20240310T010000",
+                            "RRULE:FREQ=MONTHLY", "END:VEVENT"});
+  auto* weekly = dynamic_cast<CICalendarComponentRecur*>(cal->GetVEvents().Find("u:A"));
+  auto* monthly = dynamic_cast<CICalendarComponentRecur*>(cal->GetVEvents().Find("u:B"));
+  EXPECT_TRUE(weekly->WithinPeriod(Period(kFrom, kTo)));
+  EXPECT_FALSE(weekly->WithinPeriod(Period("20240309T000000", "20240315T100000")));
+  // A recurring component counts by its instance starts: the one of 9 March runs into the
+  // period but does not start in it.
+  EXPECT_FALSE(monthly->WithinPeriod(Period(kFrom, kTo)));
+}
+
+// A component of a calendar number that is not registered: built directly from content lines.
+std::unique_ptr<CICalendarVEvent> Unregistered(const Lines& lines) {
+  auto event = std::make_unique<CICalendarVEvent>(9999, 1);
+  for (const char* line : lines) {
+    CICalendarProperty p;
+    p.Parse(line);
+    event->AddProperty(p);
+  }
+  event->Finalise();
+  return event;
+}
+
+TEST(ExpandPeriod, UnregisteredCalendar) {
+  ASSERT_EQ(CICalendar::GetICalendar(9999), nullptr);
+  const CICalendarPeriod period = Period(kFrom, kTo);
+  auto recurring = Unregistered({"UID:A", "DTSTART:20240301T100000", "DTEND:20240301T110000", "RRULE:FREQ=DAILY"});
+  CICalendarExpandedList out;
+  recurring->ExpandPeriod(period, out);
+  EXPECT_TRUE(out.empty());
+  // A single occurrence does not need its calendar.
+  auto single = Unregistered({"UID:B", "DTSTART:20240311T100000", "DTEND:20240311T110000"});
+  single->ExpandPeriod(period, out);
+  EXPECT_EQ(Describe(out), std::vector<std::string>{"20240311T100000/20240311T110000 u:B"});
+}
+
+// Overridden to-dos are filed in the to-do database, which their master consults.
+TEST(ExpandPeriod, OverriddenToDo) {
+  auto cal = ParseCalendar({"BEGIN:VTODO", "UID:T", "DTSTART:20240314T100000", "RRULE:FREQ=DAILY", "END:VTODO", "BEGIN:VTODO", "UID:T",
+                            "RECURRENCE-ID:20240315T100000", "DTSTART:20240315T160000", "END:VTODO"});
+  EXPECT_EQ(Expand(cal->GetVToDos(), "u:T", Period(kFrom, kTo)),
+            (std::vector<std::string>{"20240314T100000/20240315T000000 i u:T",
+                                      "20240316T100000/20240317T000000 i u:T"}));
+}
+
+TEST(SortByDateTime, Orderings) {
+  struct Side {
+    CICalendarDateTime start;
+    CICalendarDateTime end;
+    int32_t serial;
+  };
+  struct Case {
+    const char* name;
+    Side a;
+    Side b;
+    bool aFirst;
+    bool bFirst;
+  };
+  const CICalendarDateTime mar4(2024, 3, 4);
+  const CICalendarDateTime mar5(2024, 3, 5);
+  const CICalendarDateTime mar6(2024, 3, 6);
+  const CICalendarDateTime at0900(2024, 3, 4, 9, 0, 0);
+  const CICalendarDateTime at1000(2024, 3, 4, 10, 0, 0);
+  const CICalendarDateTime at1100(2024, 3, 4, 11, 0, 0);
+  const Case cases[] = {
+      {"all-day before an earlier timed one", {mar5, mar6, 2}, {at0900, at1000, 1}, true, false},
+      {"all-day by start before serial", {mar4, mar5, 9}, {mar5, mar6, 1}, true, false},
+      {"equal all-day by serial", {mar5, mar6, 1}, {mar5, mar6, 2}, true, false},
+      {"all-day of different lengths by serial", {mar5, mar6, 3}, {mar5, CICalendarDateTime(2024, 3, 9), 2}, false,
+       true},
+      {"serials compare as unsigned", {mar5, mar6, -1}, {mar5, mar6, 1}, false, true},
+      {"timed: the longer one first", {at0900, at1100, 2}, {at0900, at1000, 1}, true, false},
+      {"timed by start before end", {at0900, at1000, 2}, {at1000, at1100, 1}, true, false},
+      {"timed ties by serial", {at0900, at1000, 5}, {at0900, at1000, 4}, false, true},
+      {"complete ties compare equal", {at0900, at1000, 4}, {at0900, at1000, 4}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CICalendarVEvent ownerA(0, c.a.serial);
+    CICalendarVEvent ownerB(0, c.b.serial);
+    ownerA.SetStartEnd(c.a.start, c.a.end);
+    ownerB.SetStartEnd(c.b.start, c.b.end);
+    const cdsharedptr<CICalendarComponentExpanded> a(new CICalendarComponentExpanded(&ownerA, nullptr));
+    const cdsharedptr<CICalendarComponentExpanded> b(new CICalendarComponentExpanded(&ownerB, nullptr));
+    EXPECT_EQ(CICalendarComponentExpanded::SortByDateTime(a, b), c.aFirst);
+    EXPECT_EQ(CICalendarComponentExpanded::SortByDateTime(b, a), c.bFirst);
+  }
+}
+
+// The month view's use: every event of a calendar expanded into one list, then sorted.
+TEST(SortByDateTime, SortsAnExpandedWeek) {
+  auto cal = ParseCalendar({EVENT("DTSTART:20240311T090000", "DTEND:20240311T100000", "RRULE:FREQ=DAILY;COUNT=2"),
+                            "BEGIN:VEVENT", "UID:B", "DTSTART;VALUE=DATE:20240312", "END:VEVENT", "BEGIN:VEVENT",
+                            "UID:C", "DTSTART:20240311T090000", "DTEND:20240311T120000", "END:VEVENT"});
+  const CICalendarPeriod period = Period(kFrom, kTo);
+  CICalendarExpandedList out;
+  for (const auto& entry : cal->GetVEvents())
+    dynamic_cast<CICalendarComponentRecur*>(entry.second)->ExpandPeriod(period, out);
+  std::stable_sort(out.begin(), out.end(), CICalendarComponentExpanded::SortByDateTime);
+  EXPECT_EQ(Describe(out), (std::vector<std::string>{
+                               "20240312/20240313 u:B",
+                               "20240311T090000/20240311T120000 u:C",
+                               "20240311T090000/20240311T100000 i u:A",
+                               "20240312T090000/20240312T100000 i u:A",
+                           }));
+}
+
+}  // namespace
