@@ -5,6 +5,7 @@
 // asked, as no instant has it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -68,7 +69,8 @@ TEST(TimezoneDatabaseZdump, EngineOffsetsMatchZdump) {
   const int64_t to = YearStart(kEndYear);
   std::vector<std::string> failures;
   size_t instants = 0;
-  for (const std::string& id : ids) {
+  for (size_t zone = 0; zone < ids.size(); ++zone) {
+    const std::string& id = ids[zone];
     const auto found = zdump.find(id);
     if (found == zdump.end() || !found->second.hasInitial) {
       failures.push_back(id + ": zdump does not know this zone");
@@ -77,7 +79,12 @@ TEST(TimezoneDatabaseZdump, EngineOffsetsMatchZdump) {
     const zonegen_test::ZdumpZone& expected = found->second;
     const cdstring tzid(id.c_str());
     size_t zoneFailures = 0;
-    for (int64_t utc : expected.Instants(from, to)) {
+    // Every other zone is asked latest first: its onset caches are built once up to 2038
+    // instead of growing a year at a time.
+    std::vector<int64_t> times = expected.Instants(from, to);
+    std::sort(times.begin(), times.end());
+    if (zone % 2 == 1) std::reverse(times.begin(), times.end());
+    for (int64_t utc : times) {
       ++instants;
       const int64_t local = utc + expected.OffsetAt(utc);
       const std::set<int32_t> accepted = expected.OffsetsOfLocal(local);
