@@ -16,6 +16,32 @@ int32_t ZdumpZone::OffsetAt(int64_t utc) const {
   return offset;
 }
 
+std::vector<int64_t> ZdumpZone::Instants(int64_t from, int64_t to) const {
+  std::vector<int64_t> out;
+  int64_t previous = from;
+  for (const auto& c : changes) {
+    if (c.first < from || c.first >= to) continue;
+    out.push_back(previous + (c.first - previous) / 2);
+    out.push_back(c.first - 1);
+    out.push_back(c.first);
+    previous = c.first;
+  }
+  out.push_back(previous + (to - previous) / 2);
+  out.push_back(from);
+  out.push_back(to - 1);
+  return out;
+}
+
+std::set<int32_t> ZdumpZone::OffsetsOfLocal(int64_t local) const {
+  std::set<int32_t> offsets{initialOffset};
+  for (const auto& c : changes) offsets.insert(c.second);
+  std::set<int32_t> accepted;
+  for (int32_t o : offsets) {
+    if (OffsetAt(local - o) == o) accepted.insert(o);
+  }
+  return accepted;
+}
+
 namespace {
 
 bool RunCommand(const std::string& command, std::string& out) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ struct ZdumpZone {
 
   // The offset at a UTC second inside the years asked for.
   int32_t OffsetAt(int64_t utc) const;
+  // The UTC seconds worth checking in [from, to): the second before and the second of each
+  // change, the midpoints between changes, and both ends.
+  std::vector<int64_t> Instants(int64_t from, int64_t to) const;
+  // Every offset that names the local time (UTC seconds + offset) at some instant: one for an
+  // ordinary local time, two for a repeated one; a skipped one gets none.
+  std::set<int32_t> OffsetsOfLocal(int64_t local) const;
 };
 
 // Runs "zdump -v" and "zdump -i" over the years [firstYear, endYear) for the

@@ -126,22 +126,6 @@ std::string Utc(int64_t t) {
   return buf;
 }
 
-std::vector<int64_t> Instants(const ZdumpZone& z, int64_t from, int64_t to) {
-  std::vector<int64_t> out;
-  int64_t previous = from;
-  for (const auto& c : z.changes) {
-    if (c.first < from || c.first >= to) continue;
-    out.push_back(previous + (c.first - previous) / 2);
-    out.push_back(c.first - 1);
-    out.push_back(c.first);
-    previous = c.first;
-  }
-  out.push_back(previous + (to - previous) / 2);
-  out.push_back(from);
-  out.push_back(to - 1);
-  return out;
-}
-
 }  // namespace
 
 CheckReport CheckZonesAgainstZdump(const std::string& zoneText, const std::map<std::string, ZdumpZone>& zdump,
@@ -180,14 +164,12 @@ CheckReport CheckZonesAgainstZdump(const std::string& zoneText, const std::map<s
     }
     icaltimezone* zone = icaltimezone_new();
     icaltimezone_set_component(zone, icalcomponent_new_clone(vtz));
-    std::set<int32_t> offsets{expected.initialOffset};
-    for (const auto& c : expected.changes) offsets.insert(c.second);
 
     size_t failures = 0;
     auto fail = [&](const std::string& what) {
       if (++failures <= 3) report.failures.push_back(tzid + ": " + what);
     };
-    for (int64_t u : Instants(expected, from, to)) {
+    for (int64_t u : expected.Instants(from, to)) {
       ++report.instants;
       const int32_t want = expected.OffsetAt(u);
       {
@@ -201,10 +183,7 @@ CheckReport CheckZonesAgainstZdump(const std::string& zoneText, const std::map<s
       // The engine is asked with local times: each offset that names this
       // local time at some instant is a right answer.
       const int64_t local = u + want;
-      std::set<int32_t> accepted;
-      for (int32_t o : offsets) {
-        if (expected.OffsetAt(local - o) == o) accepted.insert(o);
-      }
+      const std::set<int32_t> accepted = expected.OffsetsOfLocal(local);
       int32_t got = 0;
       if (!EngineOffset(engine, local, got)) {
         fail("engine look-up finds no single observance at local " + Utc(local));
