@@ -16,12 +16,6 @@ TK_ICAL_KIND_TEXTS(CICalendarVFreeBusy, "VFREEBUSY", "vfreebusy")
 TK_ICAL_KIND_TEXTS(CICalendarVAlarm, "VALARM", "")
 #undef TK_ICAL_KIND_TEXTS
 
-bool CICalendarVEvent::AddComponent(CICalendarComponent* child) {
-  if (child->GetType() != eVALARM) return false;
-  Embed(child);
-  return true;
-}
-
 bool CICalendarVToDo::AddComponent(CICalendarComponent* child) {
   if (child->GetType() != eVALARM) return false;
   Embed(child);

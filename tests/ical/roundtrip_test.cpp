@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "CICalendar.h"
 #include "CICalendarContentLine.h"
 
@@ -147,7 +149,7 @@ TEST(RoundTrip, CorpusIsAFixedPointAndReadsElsewhere) {
 
     if (!entry.python) continue;
     // python3-icalendar.
-    const std::string out = testing::TempDir() + "roundtrip.ics";
+    const std::string out = testing::TempDir() + "roundtrip-" + std::to_string(getpid()) + ".ics";
     {
       std::ofstream f(out, std::ios::binary);
       f << once;

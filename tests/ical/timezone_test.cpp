@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "CICalendar.h"
 #include "CICalendarVTimezone.h"
 
@@ -111,7 +113,7 @@ TEST_F(ZoneTable, MatchesPythonZoneinfo) {
                                static_cast<int>(rng() % 60))});
     }
   }
-  const std::string in = testing::TempDir() + "zone_samples.txt";
+  const std::string in = testing::TempDir() + "zone_samples-" + std::to_string(getpid()) + ".txt";
   {
     std::ofstream out(in);
     for (const Sample& s : samples)
