@@ -16,10 +16,4 @@ TK_ICAL_KIND_TEXTS(CICalendarVFreeBusy, "VFREEBUSY", "vfreebusy")
 TK_ICAL_KIND_TEXTS(CICalendarVAlarm, "VALARM", "")
 #undef TK_ICAL_KIND_TEXTS
 
-bool CICalendarVToDo::AddComponent(CICalendarComponent* child) {
-  if (child->GetType() != eVALARM) return false;
-  Embed(child);
-  return true;
-}
-
 }  // namespace iCal

@@ -5,6 +5,13 @@
 
 namespace iCal {
 
+// Alarms are the only children a to-do embeds.
+bool CICalendarVToDo::AddComponent(CICalendarComponent* child) {
+  if (child->GetType() != eVALARM) return false;
+  Embed(child);
+  return true;
+}
+
 void CICalendarVToDo::Finalise() {
   CICalendarComponentRecur::Finalise();
 
