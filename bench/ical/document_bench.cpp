@@ -3,11 +3,17 @@
 //   parse:    engine CICalendar::Parse from an input stream; libical icalparser_parse_string, which
 //             builds the component tree with its typed values;
 //   generate: engine CICalendar::Generate into a string stream; libical
-//             icalcomponent_as_ical_string_r, both from a calendar parsed once beforehand.
+//             icalcomponent_as_ical_string_r; both from a calendar parsed once beforehand.
 // Making the input stream and freeing what a parse built are left out of the timing on both
-// sides. After the runs the engine's throughput is printed as a multiple of libical's.
+// sides. Fresh memory is kept out too, as it depends on the allocator's state rather than on
+// either library: each side runs once untimed first, and the allocator is told to keep freed
+// memory and to serve the 10 MB buffers from its heap, so that no timed run waits for the
+// system to hand out pages (costly on a virtual machine; without this, a text stream that grew
+// by fresh mappings in one run and reused memory in the next varied threefold). After the runs
+// the engine's throughput is printed as a multiple of libical's.
 #include <benchmark/benchmark.h>
 #include <libical/ical.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,14 +63,20 @@ void SetBytes(benchmark::State& state) {
 
 void BM_Engine_Parse(benchmark::State& state) {
   const std::string& doc = Document();
+  {
+    iCal::CICalendar warmUp;
+    std::istringstream in(doc);
+    warmUp.Parse(in);
+  }
   for (auto _ : state) {
     state.PauseTiming();
     auto cal = std::make_unique<iCal::CICalendar>();
-    std::istringstream in(doc);
+    auto in = std::make_unique<std::istringstream>(doc);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(cal->Parse(in));
+    benchmark::DoNotOptimize(cal->Parse(*in));
     state.PauseTiming();
     cal.reset();
+    in.reset();
     state.ResumeTiming();
   }
   SetBytes(state);
@@ -72,6 +84,7 @@ void BM_Engine_Parse(benchmark::State& state) {
 
 void BM_Libical_Parse(benchmark::State& state) {
   const std::string& doc = Document();
+  icalcomponent_free(icalparser_parse_string(doc.c_str()));  // warm-up
   for (auto _ : state) {
     icalcomponent* cal = icalparser_parse_string(doc.c_str());
     benchmark::DoNotOptimize(cal);
@@ -86,16 +99,21 @@ void BM_Engine_Generate(benchmark::State& state) {
   iCal::CICalendar cal;
   std::istringstream in(Document());
   if (!cal.Parse(in)) state.SkipWithError("the document did not parse");
+  {
+    std::ostringstream warmUp;
+    cal.Generate(warmUp, false);
+  }
   for (auto _ : state) {
     std::ostringstream out;
     cal.Generate(out, false);
-    benchmark::DoNotOptimize(out.str().size());
+    benchmark::DoNotOptimize(out.tellp());
   }
   SetBytes(state);
 }
 
 void BM_Libical_Generate(benchmark::State& state) {
   icalcomponent* cal = icalparser_parse_string(Document().c_str());
+  std::free(icalcomponent_as_ical_string_r(cal));  // warm-up
   for (auto _ : state) {
     char* text = icalcomponent_as_ical_string_r(cal);
     benchmark::DoNotOptimize(text);
@@ -138,6 +156,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
