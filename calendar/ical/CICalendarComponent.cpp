@@ -156,7 +156,10 @@ void CICalendarComponent::Changed() {
 
 void CICalendarComponent::GetTimezones(std::set<cdstring>& tzids) const {
   for (const auto& entry : mProperties) {
-    const auto* v = dynamic_cast<const CICalendarDateTimeValue*>(entry.second.GetValue());
+    // Only a date-time value with a time answers DATE-TIME; asking is cheaper than the cast.
+    const CICalendarValue* value = entry.second.GetValue();
+    if (value == nullptr || value->GetType() != CICalendarValue::eValueType_DateTime) continue;
+    const auto* v = dynamic_cast<const CICalendarDateTimeValue*>(value);
     if (v == nullptr) continue;
     const CICalendarDateTime& dt = v->GetValue();
     if (!dt.IsDateOnly() && !dt.IsUTC() && !dt.GetTimezoneID().empty()) tzids.insert(dt.GetTimezoneID());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "CICalendarTimezone.h"
@@ -80,6 +81,8 @@ class CICalendarDateTime {
 
   // iCalendar DATE or DATE-TIME text (no TZID).
   cdstring GetText() const;
+  // The same text, appended to out.
+  void AppendText(std::string& out) const;
   // Reads iCalendar DATE or DATE-TIME text; texts shorter than 8 characters change nothing.
   void Parse(const cdstring& text);
   // Time of day for display: "%d:%02d AM/PM" on the 12-hour clock, else "%02d:%02d".
@@ -109,6 +112,8 @@ class CICalendarDateTime {
 
  private:
   void Changed() { mPosixValid = false; }
+  // Writes the text of GetText into text (0-terminated) and answers its length.
+  size_t FormatText(char (&text)[96]) const;
   int32_t ZoneOffset() const;
 
   int32_t mYear = 1970;

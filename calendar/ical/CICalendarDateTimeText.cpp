@@ -23,21 +23,57 @@ int32_t ReadField(const char* text, size_t from, size_t n) {
 
 }  // namespace
 
-cdstring CICalendarDateTime::GetText() const {
-  char buf[96];
+size_t CICalendarDateTime::FormatText(char (&text)[96]) const {
+  const auto fits = [](int32_t v, int32_t most) { return v >= 0 && v <= most; };
+  const bool plain = fits(mYear, 9999) && fits(mMonth, 99) && fits(mDay, 99) &&
+                     (mDateOnly || (fits(mHours, 99) && fits(mMinutes, 99) && fits(mSeconds, 99)));
+  if (plain) {
+    // Every field fits its width: the text is the fields' digits, written directly because this
+    // runs for every date-time a calendar writes.
+    char* p = text;
+    const auto put = [&p](int32_t v, int width) {
+      for (int i = width - 1; i >= 0; --i, v /= 10) p[i] = static_cast<char>('0' + v % 10);
+      p += width;
+    };
+    put(mYear, 4);
+    put(mMonth, 2);
+    put(mDay, 2);
+    if (!mDateOnly) {
+      *p++ = 'T';
+      put(mHours, 2);
+      put(mMinutes, 2);
+      put(mSeconds, 2);
+      if (mTimezone.GetUTC()) *p++ = 'Z';
+    }
+    *p = 0;
+    return static_cast<size_t>(p - text);
+  }
+  // Fields out of their ranges (not normalised, negative): printf's form, cut at the longest
+  // text of the kind.
   size_t limit;
   if (mDateOnly) {
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d", mYear, mMonth, mDay);
+    std::snprintf(text, sizeof text, "%04d%02d%02d", mYear, mMonth, mDay);
     limit = 10;
   } else if (mTimezone.GetUTC()) {
-    std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02dZ", mYear, mMonth, mDay, mHours, mMinutes, mSeconds);
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ", mYear, mMonth, mDay, mHours, mMinutes, mSeconds);
     limit = 18;
   } else {
-    std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02d", mYear, mMonth, mDay, mHours, mMinutes, mSeconds);
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d", mYear, mMonth, mDay, mHours, mMinutes, mSeconds);
     limit = 17;
   }
-  buf[limit] = 0;
-  return cdstring(buf);
+  text[limit] = 0;
+  return std::strlen(text);
+}
+
+cdstring CICalendarDateTime::GetText() const {
+  char text[96];
+  FormatText(text);
+  return cdstring(text);
+}
+
+void CICalendarDateTime::AppendText(std::string& out) const {
+  char text[96];
+  out.append(text, FormatText(text));
 }
 
 void CICalendarDateTime::Parse(const cdstring& text) {

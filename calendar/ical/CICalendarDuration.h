@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 #include "cdstring.h"
 
@@ -26,6 +27,8 @@ class CICalendarDuration {
   // Reads iCalendar DURATION text; counts the text does not mention keep their values.
   void Parse(const cdstring& text);
   void Generate(std::ostream& os) const;
+  // The text that Generate writes, appended to out.
+  void AppendText(std::string& out) const;
   cdstring GetText() const;
 
   bool GetForward() const { return mForward; }

@@ -1,8 +1,10 @@
 #include "CICalendarProperty.h"
 
+#include <iterator>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CICalendarContentLine.h"
 #include "cstringutils.h"
@@ -76,11 +78,13 @@ CICalendarProperty::CICalendarProperty(const cdstring& name, const CICalendarDat
 
 CICalendarProperty::CICalendarProperty(const CICalendarProperty& other)
     : mName(other.mName), mAttributes(other.mAttributes),
-      mValue(other.mValue != nullptr ? other.mValue->clone() : nullptr) {}
+      mValue(other.mValue != nullptr ? other.mValue->clone() : nullptr), mDefaultType(other.mDefaultType) {}
 
 CICalendarProperty::CICalendarProperty(CICalendarProperty&& other) noexcept
-    : mName(std::move(other.mName)), mAttributes(std::move(other.mAttributes)), mValue(other.mValue) {
+    : mName(std::move(other.mName)), mAttributes(std::move(other.mAttributes)), mValue(other.mValue),
+      mDefaultType(other.mDefaultType) {
   other.mValue = nullptr;
+  other.mDefaultType = kDefaultTypeUnknown;
 }
 
 CICalendarProperty& CICalendarProperty::operator=(const CICalendarProperty& other) {
@@ -88,6 +92,7 @@ CICalendarProperty& CICalendarProperty::operator=(const CICalendarProperty& othe
   SetValue(other.mValue != nullptr ? other.mValue->clone() : nullptr);
   mName = other.mName;
   mAttributes = other.mAttributes;
+  mDefaultType = other.mDefaultType;
   return *this;
 }
 
@@ -110,7 +115,7 @@ bool CICalendarProperty::Parse(const cdstring& line) {
   char* cursor = buffer.data();
   std::unique_ptr<char[]> name(strquotedtoken(&cursor, ";:"));
   if (name == nullptr || *cursor == 0) return false;
-  mName = name.get();
+  SetName(name.get());
   for (;;) {
     switch (*cursor) {
       case 0: return mValue != nullptr;
@@ -136,9 +141,8 @@ bool CICalendarProperty::Parse(const cdstring& line) {
 void CICalendarProperty::ParseValue(const char* text) {
   SetValue(nullptr);
   InitValueTypeMaps();
-  int32_t type = CICalendarValue::eValueType_Text;
-  const auto def = sDefaultValueTypes.find(mName);
-  if (def != sDefaultValueTypes.end()) type = def->second;
+  int32_t type = DefaultType();
+  if (type == kNoDefaultType) type = CICalendarValue::eValueType_Text;
   const auto valueParam = mAttributes.find("VALUE");
   if (valueParam != mAttributes.end()) {
     const auto named = CICalendarValue::sValueTypes.mByName.find(valueParam->second.GetFirstValue());
@@ -158,33 +162,55 @@ void CICalendarProperty::ParseValue(const char* text) {
   }
 }
 
+int32_t CICalendarProperty::DefaultType() const {
+  if (mDefaultType == kDefaultTypeUnknown) {
+    InitValueTypeMaps();
+    const auto def = sDefaultValueTypes.find(mName);
+    mDefaultType = def != sDefaultValueTypes.end() ? def->second : kNoDefaultType;
+  }
+  return mDefaultType;
+}
+
 void CICalendarProperty::SetupValueAttribute() {
-  RemoveAttributes("VALUE");
-  if (mValue == nullptr) return;
-  InitValueTypeMaps();
-  const auto def = sDefaultValueTypes.find(mName);
-  if (def == sDefaultValueTypes.end()) return;
-  const int32_t type = mValue->GetType();
-  if (type == def->second) return;
-  const auto name = CICalendarValue::sValueTypes.mByType.find(type);
-  if (name == CICalendarValue::sValueTypes.mByType.end()) return;  // a code outside the table
-  AddAttribute(CICalendarAttribute("VALUE", name->second));
+  const cdstring* typeName = nullptr;
+  if (mValue != nullptr) {
+    const int32_t def = DefaultType();
+    const int32_t type = mValue->GetType();
+    if (def != kNoDefaultType && type != def) {
+      const auto name = CICalendarValue::sValueTypes.mByType.find(type);
+      if (name != CICalendarValue::sValueTypes.mByType.end()) typeName = &name->second;  // else outside the table
+    }
+  }
+  SetValueAttribute(typeName);
+}
+
+void CICalendarProperty::SetValueAttribute(const cdstring* type) {
+  static const cdstring kValue("VALUE");
+  const auto range = mAttributes.equal_range(kValue);
+  if (type != nullptr && range.first != range.second && std::next(range.first) == range.second) {
+    const std::vector<cdstring>& values = range.first->second.GetValues();
+    if (values.size() == 1 && values.front() == *type && range.first->second.GetName() == kValue) return;
+  }
+  mAttributes.erase(range.first, range.second);
+  if (type != nullptr) AddAttribute(CICalendarAttribute(kValue, *type));
 }
 
 void CICalendarProperty::Generate(std::ostream& os) {
   SetupValueAttribute();
-  // One line buffer serves every property: its storage is kept from line to line.
-  static LineBuffer sLine;
-  sLine.Clear();
-  std::ostream line(&sLine);
-  line << mName.c_str();
+  // The line is composed and folded in two buffers whose storage is kept from line to line.
+  static std::string sLine;
+  static std::string sFolded;
+  sLine.clear();
+  sLine.append(mName.c_str());
   for (const auto& entry : mAttributes) {
-    line << ';';
-    entry.second.Generate(line);
+    sLine.push_back(';');
+    entry.second.AppendText(sLine);
   }
-  line << ':';
-  if (mValue != nullptr) mValue->Generate(line);
-  WriteFoldedLine(os, sLine.Text());
+  sLine.push_back(':');
+  if (mValue != nullptr) mValue->AppendText(sLine);
+  sFolded.clear();
+  AppendFoldedLine(sFolded, sLine);
+  os.write(sFolded.data(), static_cast<std::streamsize>(sFolded.size()));
 }
 
 }  // namespace iCal

@@ -45,7 +45,10 @@ class CICalendarProperty {
   void Generate(std::ostream& os);
 
   const cdstring& GetName() const { return mName; }
-  void SetName(const cdstring& name) { mName = name; }
+  void SetName(const cdstring& name) {
+    mName = name;
+    mDefaultType = kDefaultTypeUnknown;
+  }
   const AttributeMap& GetAttributes() const { return mAttributes; }
   bool HasAttribute(const cdstring& name) const { return mAttributes.count(name) != 0; }
   // First value of the first parameter of that name (the empty text when there is none).
@@ -58,9 +61,20 @@ class CICalendarProperty {
   void SetValue(CICalendarValue* value);
 
  private:
+  static constexpr int32_t kDefaultTypeUnknown = -2;
+  static constexpr int32_t kNoDefaultType = -1;
+
+  // The default value type of the name (kNoDefaultType when the table has none), looked up
+  // once per name: writing a calendar asks it for every property.
+  int32_t DefaultType() const;
+  // Removes the VALUE parameters and, when type is not null, adds VALUE=type; a property that
+  // already has just that parameter is left alone.
+  void SetValueAttribute(const cdstring* type);
+
   cdstring mName;
   AttributeMap mAttributes;
   CICalendarValue* mValue = nullptr;
+  mutable int32_t mDefaultType = kDefaultTypeUnknown;
 };
 
 }  // namespace iCal

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,8 @@ class CICalendarRecurrence {
   void Parse(const cdstring& text);
   // Writes the rule as RRULE text, without a line end.
   void Generate(std::ostream& os) const;
+  // The text that Generate writes, appended to out.
+  void AppendText(std::string& out) const;
   cdstring GetText() const;
 
   // Appends to out the instances i with range start <= i < range end (see the source).

@@ -4,11 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <sstream>
+#include <string>
 
 #include "CICalendarRecurrence.h"
 #include "CICalendarUtils.h"
 #include "cstringutils.h"
+#include "strappend.h"
 
 namespace iCal {
 
@@ -74,10 +75,14 @@ void ReadWeekdayList(const char* p, std::vector<CICalendarRecurrence::WeekdayNum
   }
 }
 
-void WriteList(std::ostream& os, const char* name, const std::vector<int32_t>& list) {
+void AppendList(std::string& out, const char* name, const std::vector<int32_t>& list) {
   if (list.empty()) return;
-  os << ';' << name;
-  for (size_t i = 0; i < list.size(); ++i) os << (i != 0 ? "," : "") << list[i];
+  out.push_back(';');
+  out.append(name);
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (i != 0) out.push_back(',');
+    AppendDecimal(out, list[i]);
+  }
 }
 
 }  // namespace
@@ -178,37 +183,51 @@ void CICalendarRecurrence::Parse(const cdstring& text) {
 }
 
 void CICalendarRecurrence::Generate(std::ostream& os) const {
-  os << "FREQ=" << kFrequencies[(mFreq >= eRecurrence_SECONDLY && mFreq <= eRecurrence_YEARLY) ? mFreq : eRecurrence_YEARLY];
+  std::string text;
+  AppendText(text);
+  os.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void CICalendarRecurrence::AppendText(std::string& out) const {
+  out.append("FREQ=");
+  out.append(kFrequencies[(mFreq >= eRecurrence_SECONDLY && mFreq <= eRecurrence_YEARLY) ? mFreq : eRecurrence_YEARLY]);
   if (mUseCount) {
-    os << ";COUNT=" << mCount;
+    out.append(";COUNT=");
+    AppendDecimal(out, mCount);
   } else if (mUseUntil) {
-    const cdstring until = mUntil.GetText();
-    os << ";UNTIL=" << until.c_str();
+    out.append(";UNTIL=");
+    mUntil.AppendText(out);
   }
-  if (mInterval > 1) os << ";INTERVAL=" << mInterval;
-  WriteList(os, "BYSECOND=", mBySeconds);
-  WriteList(os, "BYMINUTE=", mByMinutes);
-  WriteList(os, "BYHOUR=", mByHours);
+  if (mInterval > 1) {
+    out.append(";INTERVAL=");
+    AppendDecimal(out, mInterval);
+  }
+  AppendList(out, "BYSECOND=", mBySeconds);
+  AppendList(out, "BYMINUTE=", mByMinutes);
+  AppendList(out, "BYHOUR=", mByHours);
   if (!mByDay.empty()) {
-    os << ";BYDAY=";
+    out.append(";BYDAY=");
     for (size_t i = 0; i < mByDay.size(); ++i) {
-      if (i != 0) os << ',';
-      if (mByDay[i].first != 0) os << mByDay[i].first;
-      os << kWeekdays[FloorMod(mByDay[i].second, 7)];
+      if (i != 0) out.push_back(',');
+      if (mByDay[i].first != 0) AppendDecimal(out, mByDay[i].first);
+      out.append(kWeekdays[FloorMod(mByDay[i].second, 7)]);
     }
   }
-  WriteList(os, "BYMONTHDAY=", mByMonthDay);
-  WriteList(os, "BYYEARDAY=", mByYearDay);
-  WriteList(os, "BYWEEKNO=", mByWeekNo);
-  WriteList(os, "BYMONTH=", mByMonth);
-  WriteList(os, "BYSETPOS=", mBySetPos);
-  if (mWeekstart != eRecurrence_WEEKDAY_MO) os << ";WKST=" << kWeekdays[FloorMod(mWeekstart, 7)];
+  AppendList(out, "BYMONTHDAY=", mByMonthDay);
+  AppendList(out, "BYYEARDAY=", mByYearDay);
+  AppendList(out, "BYWEEKNO=", mByWeekNo);
+  AppendList(out, "BYMONTH=", mByMonth);
+  AppendList(out, "BYSETPOS=", mBySetPos);
+  if (mWeekstart != eRecurrence_WEEKDAY_MO) {
+    out.append(";WKST=");
+    out.append(kWeekdays[FloorMod(mWeekstart, 7)]);
+  }
 }
 
 cdstring CICalendarRecurrence::GetText() const {
-  std::ostringstream os;
-  Generate(os);
-  return cdstring(os.str().c_str());
+  std::string text;
+  AppendText(text);
+  return cdstring(text.c_str());
 }
 
 bool CICalendarRecurrence::IsSimpleRule() const {

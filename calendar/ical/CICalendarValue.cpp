@@ -6,7 +6,21 @@
 #include <cstring>
 #include <string>
 
+#include "strappend.h"
+
 namespace iCal {
+
+void CICalendarValue::AppendText(std::string& out) const {
+  StringAppendBuf buffer(out);
+  std::ostream os(&buffer);
+  Generate(os);
+}
+
+void CICalendarValue::WriteAppendedText(std::ostream& os) const {
+  std::string text;
+  AppendText(text);
+  os.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
 
 CICalendarValue* CICalendarValue::CreateValue(int32_t type) {
   switch (type) {
@@ -28,8 +42,6 @@ void CICalendarDateTimeValue::Parse(const cdstring& text) {
   if (text.length() > 7) mValue.Parse(text);
 }
 
-void CICalendarDateTimeValue::Generate(std::ostream& os) const { os << mValue.GetText().c_str(); }
-
 void CICalendarIntegerValue::Parse(const cdstring& text) {
   errno = 0;
   const long v = std::strtol(text.c_str(), nullptr, 10);
@@ -37,6 +49,8 @@ void CICalendarIntegerValue::Parse(const cdstring& text) {
   else if (v < INT32_MIN) mValue = INT32_MIN;
   else mValue = static_cast<int32_t>(v);
 }
+
+void CICalendarIntegerValue::AppendText(std::string& out) const { AppendDecimal(out, mValue); }
 
 CICalendarMultiValue::CICalendarMultiValue(const CICalendarMultiValue& other)
     : CICalendarValue(other), mType(other.mType) {
@@ -62,18 +76,18 @@ void CICalendarMultiValue::Parse(const cdstring& text) {
   }
 }
 
-void CICalendarMultiValue::Generate(std::ostream& os) const {
+void CICalendarMultiValue::AppendText(std::string& out) const {
   bool first = true;
   for (const CICalendarValue* v : mValues) {
-    if (!first) os << ',';
+    if (!first) out.push_back(',');
     first = false;
-    v->Generate(os);
+    v->AppendText(out);
   }
 }
 
 void CICalendarTextValue::Parse(const cdstring& text) { mValue = UnescapeText(text); }
 
-void CICalendarTextValue::Generate(std::ostream& os) const { WriteTextEscaped(os, mValue); }
+void CICalendarTextValue::AppendText(std::string& out) const { AppendTextEscaped(out, mValue); }
 
 namespace {
 
@@ -82,9 +96,9 @@ int32_t TwoDigits(const char* p) {
   return digit(p[0]) * 10 + digit(p[1]);
 }
 
-void WriteTwoDigits(std::ostream& os, int64_t v) {
-  if (v < 10) os << '0';
-  os << v;
+void AppendTwoDigits(std::string& out, int64_t v) {
+  if (v < 10) out.push_back('0');
+  AppendDecimal(out, v);
 }
 
 }  // namespace
@@ -101,30 +115,36 @@ void CICalendarUTCOffsetValue::Parse(const cdstring& text) {
   mValue = v;
 }
 
-void CICalendarUTCOffsetValue::Generate(std::ostream& os) const {
+void CICalendarUTCOffsetValue::AppendText(std::string& out) const {
   int64_t magnitude = mValue;
   if (magnitude < 0) {
-    os << '-';
+    out.push_back('-');
     magnitude = -magnitude;
   } else {
-    os << '+';
+    out.push_back('+');
   }
-  WriteTwoDigits(os, magnitude / 3600);
-  WriteTwoDigits(os, (magnitude / 60) % 60);
-  if (magnitude % 60 != 0) WriteTwoDigits(os, magnitude % 60);
+  AppendTwoDigits(out, magnitude / 3600);
+  AppendTwoDigits(out, (magnitude / 60) % 60);
+  if (magnitude % 60 != 0) AppendTwoDigits(out, magnitude % 60);
 }
 
 void WriteTextEscaped(std::ostream& os, const cdstring& text) {
+  std::string escaped;
+  AppendTextEscaped(escaped, text);
+  os.write(escaped.data(), static_cast<std::streamsize>(escaped.size()));
+}
+
+void AppendTextEscaped(std::string& out, const cdstring& text) {
   const char* s = text.c_str();
   for (;;) {
     const size_t run = std::strcspn(s, "\r\n;\\,");
-    if (run != 0) os.write(s, static_cast<std::streamsize>(run));
+    out.append(s, run);
     s += run;
     switch (*s) {
       case 0: return;
-      case '\r': os << "\\r"; break;
-      case '\n': os << "\\n"; break;
-      default: os << '\\' << *s; break;
+      case '\r': out.append("\\r"); break;
+      case '\n': out.append("\\n"); break;
+      default: out.push_back('\\'); out.push_back(*s); break;
     }
     ++s;
   }
