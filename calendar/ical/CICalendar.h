@@ -26,7 +26,7 @@ class CICalendar : public CICalendarComponentBase, public CBroadcaster {
     ComponentFactory mFactory;
     int32_t mType;
   };
-  using FactoryMap = std::map<cdstring, FactoryEntry>;
+  using FactoryMap = std::map<cdstring, FactoryEntry, cdstring_less>;
 
   static int32_t sNextRefNum;
   static std::map<int32_t, CICalendar*> sICalendars;

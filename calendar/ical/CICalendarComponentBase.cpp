@@ -2,7 +2,7 @@
 
 namespace iCal {
 
-const CICalendarProperty* CICalendarComponentBase::FindProperty(const cdstring& name) const {
+const CICalendarProperty* CICalendarComponentBase::FindProperty(const char* name) const {
   const auto found = mProperties.find(name);
   return found != mProperties.end() ? &found->second : nullptr;
 }

@@ -37,6 +37,22 @@ bool ReadFoldedLine(std::istream& in, cdstring& lookahead, cdstring& line) {
   return true;
 }
 
+bool ContentLineReader::Next() {
+  if (!mLookahead.empty()) {
+    mLine.swap(mLookahead);
+  } else if (!ReadTextLine(mIn, mLine) || mIn.fail()) {
+    return false;
+  }
+  while (true) {
+    if (!ReadTextLine(mIn, mLookahead) || mIn.fail()) {
+      mLookahead.clear();
+      return true;
+    }
+    if (mLookahead.empty() || !IsFoldBlank(mLookahead[0])) return true;
+    mLine.append(mLookahead, 1, std::string::npos);
+  }
+}
+
 void WriteFoldedLine(std::ostream& os, const std::string& line) {
   std::string folded;
   AppendFoldedLine(folded, line);

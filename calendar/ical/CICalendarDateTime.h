@@ -84,7 +84,9 @@ class CICalendarDateTime {
   // The same text, appended to out.
   void AppendText(std::string& out) const;
   // Reads iCalendar DATE or DATE-TIME text; texts shorter than 8 characters change nothing.
-  void Parse(const cdstring& text);
+  void Parse(const cdstring& text) { ParseText(text.c_str(), text.length()); }
+  // The same from the length bytes at text, which are followed by a 0.
+  void ParseText(const char* text, size_t length);
   // Time of day for display: "%d:%02d AM/PM" on the 12-hour clock, else "%02d:%02d".
   cdstring GetTime(bool twelveHour) const;
 

@@ -16,6 +16,15 @@ namespace {
 
 // strtol of a copy of just the characters [from, from + n) of text.
 int32_t ReadField(const char* text, size_t from, size_t n) {
+  // Plain digits, the usual case, are added up directly; anything else goes to strtol.
+  int32_t value = 0;
+  size_t i = 0;
+  for (; i < n; ++i) {
+    const char c = text[from + i];
+    if (c < '0' || c > '9') break;
+    value = value * 10 + (c - '0');
+  }
+  if (i == n) return value;
   char buf[8] = {};
   std::memcpy(buf, text + from, n);
   return static_cast<int32_t>(std::strtol(buf, nullptr, 10));
@@ -76,9 +85,7 @@ void CICalendarDateTime::AppendText(std::string& out) const {
   out.append(text, FormatText(text));
 }
 
-void CICalendarDateTime::Parse(const cdstring& text) {
-  const char* s = text.c_str();
-  const size_t len = std::strlen(s);
+void CICalendarDateTime::ParseText(const char* s, size_t len) {
   if (len < 8) return;
   mYear = ReadField(s, 0, 4);
   mMonth = ReadField(s, 4, 2);

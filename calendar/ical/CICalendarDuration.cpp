@@ -49,8 +49,7 @@ int64_t CICalendarDuration::GetTotalSeconds() const {
   return mForward ? total : -total;
 }
 
-void CICalendarDuration::Parse(const cdstring& text) {
-  const char* p = text.c_str();
+void CICalendarDuration::ParseText(const char* p) {
   mForward = true;
   if (*p == '-') {
     mForward = false;

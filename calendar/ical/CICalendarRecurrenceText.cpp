@@ -3,7 +3,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "CICalendarRecurrence.h"
@@ -23,11 +22,6 @@ enum Part { eUntil, eCount, eInterval, eBySecond, eByMinute, eByHour, eByDay, eB
 const char* const kParts[] = {"UNTIL=",     "COUNT=",     "INTERVAL=", "BYSECOND=", "BYMINUTE=",
                               "BYHOUR=",    "BYDAY=",     "BYMONTHDAY=", "BYYEARDAY=", "BYWEEKNO=",
                               "BYMONTH=",   "BYSETPOS=",  "WKST=",     nullptr};
-
-struct TokenDeleter {
-  void operator()(char* p) const { delete[] p; }
-};
-using Token = std::unique_ptr<char, TokenDeleter>;
 
 // A decimal like strtol; false when it lies outside 32 bits. No digits read as 0.
 bool ReadNumber(const char*& p, int32_t& out) {
@@ -112,31 +106,34 @@ void CICalendarRecurrence::ClearCache() {
   mRecurrences.clear();
 }
 
-void CICalendarRecurrence::Parse(const cdstring& text) {
+void CICalendarRecurrence::ParseText(const char* text, size_t length) {
   Clear();
-  const size_t len = static_cast<size_t>(text.length());
-  std::unique_ptr<char[]> buffer(new char[len + 1]);
-  std::memcpy(buffer.get(), text.c_str(), len + 1);
-  char* cursor = buffer.get();
+  std::string buffer(text, length);  // the parts are cut apart in place
+  char* cursor = buffer.data();
 
-  auto next = [&cursor]() {
-    Token token(strquotedtoken(&cursor, ";"));
-    if (token && *cursor == ';') ++cursor;
-    return token;
+  // The next part up to ";" as a 0-terminated text in the buffer, or null when there is none.
+  auto next = [&cursor]() -> const char* {
+    char* start = nullptr;
+    size_t partLength = 0;
+    if (!strquotedspan(&cursor, ";", &start, &partLength)) return nullptr;
+    const bool more = *cursor == ';';
+    start[partLength] = 0;  // the ";" after an unquoted part, or the end of a quoted one
+    if (more) ++cursor;
+    return start;
   };
 
-  Token first = next();
-  if (!first || std::strncmp(first.get(), "FREQ=", 5) != 0) return;
-  const int32_t freq = strlistindex(first.get() + 5, kFrequencies);
+  const char* first = next();
+  if (first == nullptr || std::strncmp(first, "FREQ=", 5) != 0) return;
+  const int32_t freq = strlistindex(first + 5, kFrequencies);
   if (freq < 0) return;
   mFreq = static_cast<RecurrenceFrequency>(freq);
 
   while (true) {
-    Token token = next();
-    if (!token) return;
-    const int32_t part = strlistprefixindex(token.get(), kParts);
+    const char* token = next();
+    if (token == nullptr) return;
+    const int32_t part = strlistprefixindex(token, kParts);
     if (part < 0) return;
-    const char* value = std::strchr(token.get(), '=') + 1;
+    const char* value = std::strchr(token, '=') + 1;
     auto numberList = [&](std::vector<int32_t>& list) {
       if (!list.empty()) return false;  // a BY part given twice ends the reading
       ReadNumberList(value, list);

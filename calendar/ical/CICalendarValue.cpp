@@ -16,6 +16,12 @@ void CICalendarValue::AppendText(std::string& out) const {
   Generate(os);
 }
 
+void CICalendarValue::ParseText(const char* text, size_t length) {
+  cdstring copy;
+  copy.assign(text, length);
+  Parse(copy);
+}
+
 void CICalendarValue::WriteAppendedText(std::ostream& os) const {
   std::string text;
   AppendText(text);
@@ -38,13 +44,13 @@ CICalendarValue* CICalendarValue::CreateValue(int32_t type) {
   }
 }
 
-void CICalendarDateTimeValue::Parse(const cdstring& text) {
-  if (text.length() > 7) mValue.Parse(text);
+void CICalendarDateTimeValue::ParseText(const char* text, size_t length) {
+  if (length > 7) mValue.ParseText(text, length);
 }
 
-void CICalendarIntegerValue::Parse(const cdstring& text) {
+void CICalendarIntegerValue::ParseText(const char* text, size_t) {
   errno = 0;
-  const long v = std::strtol(text.c_str(), nullptr, 10);
+  const long v = std::strtol(text, nullptr, 10);
   if (v > INT32_MAX) mValue = INT32_MAX;
   else if (v < INT32_MIN) mValue = INT32_MIN;
   else mValue = static_cast<int32_t>(v);
@@ -62,14 +68,16 @@ CICalendarMultiValue::~CICalendarMultiValue() {
   for (CICalendarValue* v : mValues) delete v;
 }
 
-void CICalendarMultiValue::Parse(const cdstring& text) {
-  const char* s = text.c_str();
+void CICalendarMultiValue::ParseText(const char* text, size_t length) {
+  const char* s = text;
+  const char* const end = text + length;
+  std::string piece;  // each piece followed by its 0, as ParseText wants
   for (;;) {
-    const char* comma = std::strchr(s, ',');
-    cdstring piece;
-    piece.assign(s, comma != nullptr ? static_cast<uint64_t>(comma - s) : cdstring::npos);
+    const char* comma = static_cast<const char*>(std::memchr(s, ',', static_cast<size_t>(end - s)));
+    const char* pieceEnd = comma != nullptr ? comma : end;
+    piece.assign(s, static_cast<size_t>(pieceEnd - s));
     CICalendarValue* value = CreateValue(mType);
-    value->Parse(piece);
+    value->ParseText(piece.c_str(), piece.size());
     mValues.push_back(value);
     if (comma == nullptr) break;
     s = comma + 1;
@@ -85,7 +93,43 @@ void CICalendarMultiValue::AppendText(std::string& out) const {
   }
 }
 
-void CICalendarTextValue::Parse(const cdstring& text) { mValue = UnescapeText(text); }
+namespace {
+
+// The text of UnescapeText, appended to out; false when text holds no backslash (nothing is
+// appended then, the text stands as it is).
+bool AppendUnescaped(std::string& out, const char* s, size_t length) {
+  const char* const end = s + length;
+  const char* slash = static_cast<const char*>(std::memchr(s, '\\', length));
+  if (slash == nullptr) return false;
+  out.reserve(out.size() + length);
+  while (slash != nullptr) {
+    out.append(s, static_cast<size_t>(slash - s));
+    s = slash + 1;
+    switch (*s) {
+      case 0: return true;  // a final backslash is dropped
+      case ',': case ';': case '\\': out.push_back(*s); break;
+      case 'n': out.push_back('\n'); break;
+      case 'r': out.push_back('\r'); break;
+      default: break;  // unknown pairs are removed
+    }
+    ++s;
+    slash = static_cast<const char*>(std::memchr(s, '\\', static_cast<size_t>(end - s)));
+  }
+  out.append(s, static_cast<size_t>(end - s));
+  return true;
+}
+
+}  // namespace
+
+void CICalendarTextValue::ParseText(const char* text, size_t length) {
+  // One buffer serves every escaped text: its storage is kept from value to value.
+  static std::string sUnescaped;
+  sUnescaped.clear();
+  if (AppendUnescaped(sUnescaped, text, length))
+    mValue.assign(sUnescaped.c_str());
+  else
+    mValue.assign(text, length);
+}
 
 void CICalendarTextValue::AppendText(std::string& out) const { AppendTextEscaped(out, mValue); }
 
@@ -103,13 +147,11 @@ void AppendTwoDigits(std::string& out, int64_t v) {
 
 }  // namespace
 
-void CICalendarUTCOffsetValue::Parse(const cdstring& text) {
-  const uint64_t len = text.length();
+void CICalendarUTCOffsetValue::ParseText(const char* s, size_t len) {
   if (len != 5 && len != 7) {
     mValue = 0;
     return;
   }
-  const char* s = text.c_str();
   int32_t v = TwoDigits(s + 1) * 3600 + TwoDigits(s + 3) * 60 + (len == 7 ? TwoDigits(s + 5) : 0);
   if (s[0] != '+') v = -v;
   mValue = v;
@@ -151,24 +193,8 @@ void AppendTextEscaped(std::string& out, const cdstring& text) {
 }
 
 cdstring UnescapeText(const cdstring& text) {
-  const char* s = text.c_str();
-  if (std::strchr(s, '\\') == nullptr) return text;
   std::string out;
-  out.reserve(std::strlen(s));
-  for (; *s != 0; ++s) {
-    if (*s != '\\') {
-      out.push_back(*s);
-      continue;
-    }
-    ++s;
-    switch (*s) {
-      case 0: return cdstring(out.c_str());
-      case ',': case ';': case '\\': out.push_back(*s); break;
-      case 'n': out.push_back('\n'); break;
-      case 'r': out.push_back('\r'); break;
-      default: break;  // unknown pairs are removed
-    }
-  }
+  if (!AppendUnescaped(out, text.c_str(), static_cast<size_t>(text.length()))) return text;
   return cdstring(out.c_str());
 }
 

@@ -2,6 +2,7 @@
 // tell its type code, read the text after a content line's ":" and write it again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <ostream>
@@ -57,6 +58,12 @@ class CICalendarValue {
   // what this appends. The default goes through Generate.
   virtual void AppendText(std::string& out) const;
 
+  // Reads the data from the length bytes at text, which are followed by a 0: what Parse does
+  // with that text, without making a cdstring of it first. The engine reads content lines
+  // through this; each class of this file keeps its reading here and its Parse calls it. The
+  // default goes through Parse.
+  virtual void ParseText(const char* text, size_t length);
+
   // A new empty value of the type (owned by the caller); a dummy value for types without a class.
   static CICalendarValue* CreateValue(int32_t type);
 
@@ -72,7 +79,8 @@ class CICalendarDateTimeValue : public CICalendarValue {
   CICalendarValue* clone() const override { return new CICalendarDateTimeValue(*this); }
   int32_t GetType() const override { return mValue.IsDateOnly() ? eValueType_Date : eValueType_DateTime; }
   // Texts of 7 characters or less change nothing.
-  void Parse(const cdstring& text) override;
+  void Parse(const cdstring& text) override { ParseText(text.c_str(), text.length()); }
+  void ParseText(const char* text, size_t length) override;
   void Generate(std::ostream& os) const override { WriteAppendedText(os); }
   void AppendText(std::string& out) const override { mValue.AppendText(out); }
   const CICalendarDateTime& GetValue() const { return mValue; }
@@ -90,6 +98,7 @@ class CICalendarDurationValue : public CICalendarValue {
   CICalendarValue* clone() const override { return new CICalendarDurationValue(*this); }
   int32_t GetType() const override { return eValueType_Duration; }
   void Parse(const cdstring& text) override { mValue.Parse(text); }
+  void ParseText(const char* text, size_t) override { mValue.ParseText(text); }
   void Generate(std::ostream& os) const override { WriteAppendedText(os); }
   void AppendText(std::string& out) const override { mValue.AppendText(out); }
   const CICalendarDuration& GetValue() const { return mValue; }
@@ -106,7 +115,8 @@ class CICalendarIntegerValue : public CICalendarValue {
   CICalendarValue* clone() const override { return new CICalendarIntegerValue(*this); }
   int32_t GetType() const override { return eValueType_Integer; }
   // Decimal as strtol reads it; no digits give 0, numbers beyond 32 bits are clamped.
-  void Parse(const cdstring& text) override;
+  void Parse(const cdstring& text) override { ParseText(text.c_str(), text.length()); }
+  void ParseText(const char* text, size_t length) override;
   void Generate(std::ostream& os) const override { WriteAppendedText(os); }
   void AppendText(std::string& out) const override;
   int32_t GetValue() const { return mValue; }
@@ -139,6 +149,7 @@ class CICalendarRecurrenceValue : public CICalendarValue {
   CICalendarValue* clone() const override { return new CICalendarRecurrenceValue(*this); }
   int32_t GetType() const override { return eValueType_Recur; }
   void Parse(const cdstring& text) override { mValue.Parse(text); }
+  void ParseText(const char* text, size_t length) override { mValue.ParseText(text, length); }
   void Generate(std::ostream& os) const override { WriteAppendedText(os); }
   void AppendText(std::string& out) const override { mValue.AppendText(out); }
   const CICalendarRecurrence& GetValue() const { return mValue; }
@@ -160,7 +171,8 @@ class CICalendarMultiValue : public CICalendarValue {
   CICalendarValue* clone() const override { return new CICalendarMultiValue(*this); }
   int32_t GetType() const override { return mType; }
   // Appends one element per comma-separated piece (empty pieces included).
-  void Parse(const cdstring& text) override;
+  void Parse(const cdstring& text) override { ParseText(text.c_str(), text.length()); }
+  void ParseText(const char* text, size_t length) override;
   void Generate(std::ostream& os) const override { WriteAppendedText(os); }
   void AppendText(std::string& out) const override;
   const ValueList& GetValues() const { return mValues; }
@@ -179,6 +191,7 @@ class CICalendarPlainTextValue : public CICalendarValue {
   CICalendarPlainTextValue() = default;
   explicit CICalendarPlainTextValue(const cdstring& text) : mValue(text) {}
   void Parse(const cdstring& text) override { mValue = text; }
+  void ParseText(const char* text, size_t length) override { mValue.assign(text, length); }
   void Generate(std::ostream& os) const override { WriteAppendedText(os); }
   void AppendText(std::string& out) const override { out.append(mValue.c_str()); }
   const cdstring& GetValue() const { return mValue; }
@@ -208,7 +221,8 @@ class CICalendarTextValue : public CICalendarPlainTextValue {
   using CICalendarPlainTextValue::CICalendarPlainTextValue;
   CICalendarValue* clone() const override { return new CICalendarTextValue(*this); }
   int32_t GetType() const override { return eValueType_Text; }
-  void Parse(const cdstring& text) override;
+  void Parse(const cdstring& text) override { ParseText(text.c_str(), text.length()); }
+  void ParseText(const char* text, size_t length) override;
   void AppendText(std::string& out) const override;
 };
 
@@ -219,7 +233,8 @@ class CICalendarUTCOffsetValue : public CICalendarValue {
   explicit CICalendarUTCOffsetValue(int32_t seconds) : mValue(seconds) {}
   CICalendarValue* clone() const override { return new CICalendarUTCOffsetValue(*this); }
   int32_t GetType() const override { return eValueType_UTC_Offset; }
-  void Parse(const cdstring& text) override;
+  void Parse(const cdstring& text) override { ParseText(text.c_str(), text.length()); }
+  void ParseText(const char* text, size_t length) override;
   void Generate(std::ostream& os) const override { WriteAppendedText(os); }
   void AppendText(std::string& out) const override;
   int32_t GetValue() const { return mValue; }
@@ -236,6 +251,7 @@ class CICalendarDummyValue : public CICalendarValue {
   CICalendarValue* clone() const override { return new CICalendarDummyValue(*this); }
   int32_t GetType() const override { return mType; }
   void Parse(const cdstring& text) override { mValue = text; }
+  void ParseText(const char* text, size_t length) override { mValue.assign(text, length); }
   void Generate(std::ostream& os) const override { WriteAppendedText(os); }
   void AppendText(std::string& out) const override { out.append(mValue.c_str()); }
   const cdstring& GetValue() const { return mValue; }
