@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "CICalendar.h"
 
@@ -66,12 +67,18 @@ void CICalendarComponent::Finalise() {
 }
 
 void CICalendarComponent::Generate(std::ostream& os, bool includePrivate) {
-  os << GetBeginDelimiter().c_str() << "\r\n";
-  WriteProperties(os);
+  // The begin line and the properties go out in one piece, from a buffer whose storage is kept
+  // from component to component (an embedded component uses it after this one is done with it).
+  static std::string sText;
+  sText.clear();
+  sText.append(GetBeginDelimiter().c_str());
+  sText.append("\r\n");
+  AppendProperties(sText);
   if (includePrivate) {
-    if (!mRURL.empty()) WriteTextProperty(os, kPrivateRURL, mRURL);
-    if (!mETag.empty()) WriteTextProperty(os, kPrivateETAG, mETag);
+    if (!mRURL.empty()) AppendTextProperty(sText, kPrivateRURL, mRURL);
+    if (!mETag.empty()) AppendTextProperty(sText, kPrivateETAG, mETag);
   }
+  os.write(sText.data(), static_cast<std::streamsize>(sText.size()));
   if (mEmbedded != nullptr)
     for (CICalendarComponent* child : *mEmbedded) child->Generate(os, includePrivate);
   os << GetEndDelimiter().c_str() << "\r\n";

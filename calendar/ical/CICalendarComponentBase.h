@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <ostream>
+#include <string>
 #include <utility>
 
 #include "CICalendarDateTime.h"
@@ -65,6 +66,9 @@ class CICalendarComponentBase {
   void WriteProperties(std::ostream& os);
   // One TEXT content line, nothing stored.
   static void WriteTextProperty(std::ostream& os, const cdstring& name, const cdstring& text);
+  // The texts that the two above write, appended to out.
+  void AppendProperties(std::string& out);
+  static void AppendTextProperty(std::string& out, const cdstring& name, const cdstring& text);
 
  protected:
   const CICalendarValue* FirstValue(const char* name) const;

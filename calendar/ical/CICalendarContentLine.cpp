@@ -61,6 +61,11 @@ void WriteFoldedLine(std::ostream& os, const std::string& line) {
 
 void AppendFoldedLine(std::string& out, const std::string& line) {
   const size_t total = line.size();
+  if (total <= kFoldLength) {
+    out.append(line);
+    out.append("\r\n");
+    return;
+  }
   size_t p = 0;
   bool first = true;
   while (p < total || first) {

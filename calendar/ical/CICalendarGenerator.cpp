@@ -1,21 +1,34 @@
 // iCal::CICalendar::Generate and GenerateOne: calendars as iCalendar text with CRLF line ends.
+#include <ostream>
 #include <set>
+#include <string>
 
 #include "CICalendar.h"
 #include "CICalendarComponentRecur.h"
 #include "CICalendarVTimezone.h"
+#include "strappend.h"
 
 namespace iCal {
 
 void CICalendar::Generate(std::ostream& os, bool includePrivate) {
-  IncludeTimezones();
+  // As IncludeTimezones and then GenerateDB of each kind, in one walk: each component gives its
+  // TZIDs and is written right after, while its properties are still in the cache. Its text
+  // waits in memory until the VTIMEZONEs, which come first, have been written.
+  std::string body;
+  StringAppendBuf bodyBuffer(body);
+  std::ostream bodyStream(&bodyBuffer);
+  std::set<cdstring> tzids;
+  for (const CICalendarComponentDB* db : {&mVEvents, &mVToDos, &mVJournals, &mVFreeBusy}) {
+    for (const auto& entry : *db) {
+      entry.second->GetTimezones(tzids);
+      entry.second->Generate(bodyStream, includePrivate);
+    }
+  }
+  AddTimezones(tzids);
   os << "BEGIN:VCALENDAR\r\n";
   WriteProperties(os);
   GenerateDB(os, mVTimezones, includePrivate);
-  GenerateDB(os, mVEvents, includePrivate);
-  GenerateDB(os, mVToDos, includePrivate);
-  GenerateDB(os, mVJournals, includePrivate);
-  GenerateDB(os, mVFreeBusy, includePrivate);
+  os.write(body.data(), static_cast<std::streamsize>(body.size()));
   os << "END:VCALENDAR\r\n";
 }
 
@@ -29,6 +42,10 @@ void CICalendar::IncludeTimezones() {
   mVToDos.CollectTimezones(tzids);
   mVJournals.CollectTimezones(tzids);
   mVFreeBusy.CollectTimezones(tzids);
+  AddTimezones(tzids);
+}
+
+void CICalendar::AddTimezones(const std::set<cdstring>& tzids) {
   for (const cdstring& tzid : tzids) {
     if (FindTimezone(tzid) != nullptr || this == &sTimezoneCalendar) continue;
     if (const CICalendarVTimezone* zone = sTimezoneCalendar.FindTimezone(tzid)) {

@@ -232,6 +232,7 @@ void CICalendarProperty::SetupValueAttribute() {
 }
 
 void CICalendarProperty::SetValueAttribute(const cdstring* type) {
+  if (type == nullptr && mAttributes.empty()) return;  // nothing to remove or add
   const auto range = mAttributes.equal_range("VALUE");
   if (type != nullptr && range.first != range.second && std::next(range.first) == range.second) {
     const std::vector<cdstring>& values = range.first->second.GetValues();
@@ -242,21 +243,33 @@ void CICalendarProperty::SetValueAttribute(const cdstring* type) {
 }
 
 void CICalendarProperty::Generate(std::ostream& os) {
+  // One buffer serves every line written alone: its storage is kept from line to line.
+  static std::string sText;
+  sText.clear();
+  AppendLine(sText);
+  os.write(sText.data(), static_cast<std::streamsize>(sText.size()));
+}
+
+void CICalendarProperty::AppendLine(std::string& out) {
   SetupValueAttribute();
-  // The line is composed and folded in two buffers whose storage is kept from line to line.
-  static std::string sLine;
-  static std::string sFolded;
-  sLine.clear();
-  sLine.append(mName.c_str());
+  // The line is composed where it goes; the rare line too long for one piece is folded from a
+  // copy kept in a buffer whose storage serves every such line.
+  const size_t start = out.size();
+  out.append(mName.c_str());
   for (const auto& entry : mAttributes) {
-    sLine.push_back(';');
-    entry.second.AppendText(sLine);
+    out.push_back(';');
+    entry.second.AppendText(out);
   }
-  sLine.push_back(':');
-  if (mValue != nullptr) mValue->AppendText(sLine);
-  sFolded.clear();
-  AppendFoldedLine(sFolded, sLine);
-  os.write(sFolded.data(), static_cast<std::streamsize>(sFolded.size()));
+  out.push_back(':');
+  if (mValue != nullptr) mValue->AppendText(out);
+  if (out.size() - start <= kFoldLength) {
+    out.append("\r\n", 2);
+    return;
+  }
+  static std::string sLine;
+  sLine.assign(out, start, std::string::npos);
+  out.resize(start);
+  AppendFoldedLine(out, sLine);
 }
 
 }  // namespace iCal

@@ -46,6 +46,8 @@ class CICalendarProperty {
   void SetupValueAttribute();
   // Writes the folded line with its CRLF.
   void Generate(std::ostream& os);
+  // The text that Generate writes, appended to out (the VALUE parameter is set up the same way).
+  void AppendLine(std::string& out);
 
   const cdstring& GetName() const { return mName; }
   void SetName(const cdstring& name) {
