@@ -81,7 +81,9 @@ void CICalendarComponent::Generate(std::ostream& os, bool includePrivate) {
   os.write(sText.data(), static_cast<std::streamsize>(sText.size()));
   if (mEmbedded != nullptr)
     for (CICalendarComponent* child : *mEmbedded) child->Generate(os, includePrivate);
-  os << GetEndDelimiter().c_str() << "\r\n";
+  sText.assign(GetEndDelimiter().c_str());
+  sText.append("\r\n");
+  os.write(sText.data(), static_cast<std::streamsize>(sText.size()));
 }
 
 bool CICalendarComponent::AddComponent(CICalendarComponent*) { return false; }

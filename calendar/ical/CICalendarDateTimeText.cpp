@@ -40,18 +40,20 @@ size_t CICalendarDateTime::FormatText(char (&text)[96]) const {
     // Every field fits its width: the text is the fields' digits, written directly because this
     // runs for every date-time a calendar writes.
     char* p = text;
-    const auto put = [&p](int32_t v, int width) {
-      for (int i = width - 1; i >= 0; --i, v /= 10) p[i] = static_cast<char>('0' + v % 10);
-      p += width;
+    const auto two = [&p](int32_t v) {  // v in 0 to 99
+      p[0] = static_cast<char>('0' + v / 10);
+      p[1] = static_cast<char>('0' + v % 10);
+      p += 2;
     };
-    put(mYear, 4);
-    put(mMonth, 2);
-    put(mDay, 2);
+    two(mYear / 100);
+    two(mYear % 100);
+    two(mMonth);
+    two(mDay);
     if (!mDateOnly) {
       *p++ = 'T';
-      put(mHours, 2);
-      put(mMinutes, 2);
-      put(mSeconds, 2);
+      two(mHours);
+      two(mMinutes);
+      two(mSeconds);
       if (mTimezone.GetUTC()) *p++ = 'Z';
     }
     *p = 0;

@@ -255,7 +255,7 @@ void CICalendarProperty::AppendLine(std::string& out) {
   // The line is composed where it goes; the rare line too long for one piece is folded from a
   // copy kept in a buffer whose storage serves every such line.
   const size_t start = out.size();
-  out.append(mName.c_str());
+  if (const char* name = mName.data()) out.append(name, std::strlen(name));
   for (const auto& entry : mAttributes) {
     out.push_back(';');
     entry.second.AppendText(out);
@@ -263,7 +263,8 @@ void CICalendarProperty::AppendLine(std::string& out) {
   out.push_back(':');
   if (mValue != nullptr) mValue->AppendText(out);
   if (out.size() - start <= kFoldLength) {
-    out.append("\r\n", 2);
+    out.push_back('\r');
+    out.push_back('\n');
     return;
   }
   static std::string sLine;
