@@ -53,16 +53,17 @@ class BlockTextBuf : public std::streambuf {
 }  // namespace
 
 void CICalendar::Generate(std::ostream& os, bool includePrivate) {
-  // As IncludeTimezones and then GenerateDB of each kind, in one walk: each component gives its
-  // TZIDs and is written right after, while its properties are still in the cache. Its text
-  // waits in memory until the VTIMEZONEs, which come first, have been written.
+  // As IncludeTimezones and then GenerateDB of each kind, in one walk: each component is written
+  // and then gives its TZIDs while its properties are still in the cache (writing changes no
+  // value, so the TZIDs are those IncludeTimezones would find first). The text waits in memory
+  // until the VTIMEZONEs, which come first, have been written.
   BlockTextBuf body;
   std::ostream bodyStream(&body);
   std::set<cdstring> tzids;
   for (const CICalendarComponentDB* db : {&mVEvents, &mVToDos, &mVJournals, &mVFreeBusy}) {
     for (const auto& entry : *db) {
-      entry.second->GetTimezones(tzids);
       entry.second->Generate(bodyStream, includePrivate);
+      entry.second->GetTimezones(tzids);
     }
   }
   AddTimezones(tzids);
