@@ -1,11 +1,27 @@
-// Reading and writing a 10 MB calendar with the engine and with libical side by side. Each
-// benchmark reports bytes per second; the ratio of the two is the comparison.
+// Reading and writing a 10 MB calendar with the engine and with libical side by side, on the same
+// text. Parsing and generating are timed apart:
+//   parse:    engine CICalendar::Parse from an input stream; libical icalparser_parse_string, which
+//             builds the component tree with its typed values;
+//   generate: engine CICalendar::Generate into a string stream; libical
+//             icalcomponent_as_ical_string_r; both from a calendar parsed once beforehand.
+// Making the input stream and freeing what a parse built are left out of the timing on both
+// sides. Fresh memory is kept out too, as it depends on the allocator's state rather than on
+// either library: each side runs once untimed first, and the allocator is told to keep freed
+// memory and to serve the 10 MB buffers from its heap, so that no timed run waits for the
+// system to hand out pages (costly on a virtual machine; without this, a text stream that grew
+// by fresh mappings in one run and reused memory in the next varied threefold). After the runs
+// the engine's throughput is printed as a multiple of libical's.
 #include <benchmark/benchmark.h>
 #include <libical/ical.h>
+#include <malloc.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "CICalendar.h"
 
@@ -41,34 +57,111 @@ const std::string& Document() {
   return text;
 }
 
-void BM_Engine_ParseGenerate(benchmark::State& state) {
-  const std::string& doc = Document();
-  for (auto _ : state) {
-    iCal::CICalendar cal;
-    std::istringstream in(doc);
-    cal.Parse(in);
-    std::ostringstream out;
-    cal.Generate(out, false);
-    benchmark::DoNotOptimize(out.str().size());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(doc.size()));
+void SetBytes(benchmark::State& state) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Document().size()));
 }
 
-void BM_Libical_ParseGenerate(benchmark::State& state) {
+void BM_Engine_Parse(benchmark::State& state) {
   const std::string& doc = Document();
+  {
+    iCal::CICalendar warmUp;
+    std::istringstream in(doc);
+    warmUp.Parse(in);
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto cal = std::make_unique<iCal::CICalendar>();
+    auto in = std::make_unique<std::istringstream>(doc);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(cal->Parse(*in));
+    state.PauseTiming();
+    cal.reset();
+    in.reset();
+    state.ResumeTiming();
+  }
+  SetBytes(state);
+}
+
+void BM_Libical_Parse(benchmark::State& state) {
+  const std::string& doc = Document();
+  icalcomponent_free(icalparser_parse_string(doc.c_str()));  // warm-up
   for (auto _ : state) {
     icalcomponent* cal = icalparser_parse_string(doc.c_str());
-    char* text = icalcomponent_as_ical_string_r(cal);
-    benchmark::DoNotOptimize(text);
-    free(text);
+    benchmark::DoNotOptimize(cal);
+    state.PauseTiming();
     icalcomponent_free(cal);
+    state.ResumeTiming();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(doc.size()));
+  SetBytes(state);
 }
 
-BENCHMARK(BM_Engine_ParseGenerate)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Libical_ParseGenerate)->Unit(benchmark::kMillisecond);
+void BM_Engine_Generate(benchmark::State& state) {
+  iCal::CICalendar cal;
+  std::istringstream in(Document());
+  if (!cal.Parse(in)) state.SkipWithError("the document did not parse");
+  {
+    std::ostringstream warmUp;
+    cal.Generate(warmUp, false);
+  }
+  for (auto _ : state) {
+    std::ostringstream out;
+    cal.Generate(out, false);
+    benchmark::DoNotOptimize(out.tellp());
+  }
+  SetBytes(state);
+}
+
+void BM_Libical_Generate(benchmark::State& state) {
+  icalcomponent* cal = icalparser_parse_string(Document().c_str());
+  std::free(icalcomponent_as_ical_string_r(cal));  // warm-up
+  for (auto _ : state) {
+    char* text = icalcomponent_as_ical_string_r(cal);
+    benchmark::DoNotOptimize(text);
+    std::free(text);
+  }
+  icalcomponent_free(cal);
+  SetBytes(state);
+}
+
+BENCHMARK(BM_Engine_Parse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libical_Parse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Engine_Generate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libical_Generate)->Unit(benchmark::kMillisecond);
+
+// The console report, followed by the engine's throughput as a multiple of libical's for each
+// operation (above 1 the engine is faster).
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+        mCpuTime[run.run_name.function_name] = run.GetAdjustedCPUTime();
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const char* operation : {"Parse", "Generate"}) {
+      const auto engine = mCpuTime.find(std::string("BM_Engine_") + operation);
+      const auto libical = mCpuTime.find(std::string("BM_Libical_") + operation);
+      if (engine == mCpuTime.end() || libical == mCpuTime.end() || engine->second <= 0) continue;
+      std::printf("%-8s engine throughput / libical throughput = %.2f\n", operation,
+                  libical->second / engine->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> mCpuTime;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

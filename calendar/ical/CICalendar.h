@@ -7,6 +7,7 @@
 #include <istream>
 #include <map>
 #include <ostream>
+#include <set>
 
 #include "CBroadcaster.h"
 #include "CICalendarComponentBase.h"
@@ -26,7 +27,7 @@ class CICalendar : public CICalendarComponentBase, public CBroadcaster {
     ComponentFactory mFactory;
     int32_t mType;
   };
-  using FactoryMap = std::map<cdstring, FactoryEntry>;
+  using FactoryMap = std::map<cdstring, FactoryEntry, cdstring_less>;
 
   static int32_t sNextRefNum;
   static std::map<int32_t, CICalendar*> sICalendars;
@@ -81,6 +82,8 @@ class CICalendar : public CICalendarComponentBase, public CBroadcaster {
   const std::map<cdstring, CICalendarComponentRecord>& GetChangeRecords() const { return mRecords; }
 
  private:
+  // The second half of IncludeTimezones: copies in the zones of tzids that this calendar lacks.
+  void AddTimezones(const std::set<cdstring>& tzids);
   void SetTextProperty(cdstring& field, const char* property, const cdstring& text);
   void RemoveAllComponents();
 

@@ -5,24 +5,34 @@
 namespace iCal {
 
 void CICalendarAttribute::Generate(std::ostream& os) const {
-  os << mName.c_str() << '=';
+  std::string text;
+  AppendText(text);
+  os.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void CICalendarAttribute::AppendText(std::string& out) const {
+  out.append(mName.c_str());
+  out.push_back('=');
   bool first = true;
   for (const cdstring& v : mValues) {
-    if (!first) os << ',';
+    if (!first) out.push_back(',');
     first = false;
-    if (std::strchr(v.c_str(), '"') != nullptr) {
+    const char* text = v.c_str();
+    if (std::strchr(text, '"') != nullptr) {
       // A double quote cannot stand bare in a parameter value: quote the value and escape the
       // quotes and backslashes in it, as the reader unescapes a quoted value.
-      os << '"';
-      for (const char* c = v.c_str(); *c != 0; ++c) {
-        if (*c == '"' || *c == '\\') os << '\\';
-        os << *c;
+      out.push_back('"');
+      for (const char* c = text; *c != 0; ++c) {
+        if (*c == '"' || *c == '\\') out.push_back('\\');
+        out.push_back(*c);
       }
-      os << '"';
-    } else if (std::strpbrk(v.c_str(), ":;,") != nullptr) {
-      os << '"' << v.c_str() << '"';
+      out.push_back('"');
+    } else if (std::strpbrk(text, ":;,") != nullptr) {
+      out.push_back('"');
+      out.append(text);
+      out.push_back('"');
     } else {
-      os << v.c_str();
+      out.append(text);
     }
   }
 }

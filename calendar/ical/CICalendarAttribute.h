@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "cdstring.h"
@@ -13,7 +14,9 @@ class CICalendarAttribute {
   CICalendarAttribute() = default;
   CICalendarAttribute(const cdstring& name, const cdstring& value) : mName(name), mValues{value} {}
   CICalendarAttribute(const CICalendarAttribute&) = default;
+  CICalendarAttribute(CICalendarAttribute&&) noexcept = default;
   CICalendarAttribute& operator=(const CICalendarAttribute&) = default;
+  CICalendarAttribute& operator=(CICalendarAttribute&&) noexcept = default;
   virtual ~CICalendarAttribute() = default;
 
   const cdstring& GetName() const { return mName; }
@@ -25,6 +28,8 @@ class CICalendarAttribute {
 
   // NAME=v1,v2; a value holding ":", ";" or "," goes between double quotes.
   void Generate(std::ostream& os) const;
+  // The text that Generate writes, appended to out.
+  void AppendText(std::string& out) const;
 
  private:
   cdstring mName;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "CICalendar.h"
 
@@ -66,15 +67,23 @@ void CICalendarComponent::Finalise() {
 }
 
 void CICalendarComponent::Generate(std::ostream& os, bool includePrivate) {
-  os << GetBeginDelimiter().c_str() << "\r\n";
-  WriteProperties(os);
+  // The begin line and the properties go out in one piece, from a buffer whose storage is kept
+  // from component to component (an embedded component uses it after this one is done with it).
+  static std::string sText;
+  sText.clear();
+  sText.append(GetBeginDelimiter().c_str());
+  sText.append("\r\n");
+  AppendProperties(sText);
   if (includePrivate) {
-    if (!mRURL.empty()) WriteTextProperty(os, kPrivateRURL, mRURL);
-    if (!mETag.empty()) WriteTextProperty(os, kPrivateETAG, mETag);
+    if (!mRURL.empty()) AppendTextProperty(sText, kPrivateRURL, mRURL);
+    if (!mETag.empty()) AppendTextProperty(sText, kPrivateETAG, mETag);
   }
+  os.write(sText.data(), static_cast<std::streamsize>(sText.size()));
   if (mEmbedded != nullptr)
     for (CICalendarComponent* child : *mEmbedded) child->Generate(os, includePrivate);
-  os << GetEndDelimiter().c_str() << "\r\n";
+  sText.assign(GetEndDelimiter().c_str());
+  sText.append("\r\n");
+  os.write(sText.data(), static_cast<std::streamsize>(sText.size()));
 }
 
 bool CICalendarComponent::AddComponent(CICalendarComponent*) { return false; }
@@ -156,7 +165,10 @@ void CICalendarComponent::Changed() {
 
 void CICalendarComponent::GetTimezones(std::set<cdstring>& tzids) const {
   for (const auto& entry : mProperties) {
-    const auto* v = dynamic_cast<const CICalendarDateTimeValue*>(entry.second.GetValue());
+    // Only a date-time value with a time answers DATE-TIME; asking is cheaper than the cast.
+    const CICalendarValue* value = entry.second.GetValue();
+    if (value == nullptr || value->GetType() != CICalendarValue::eValueType_DateTime) continue;
+    const auto* v = dynamic_cast<const CICalendarDateTimeValue*>(value);
     if (v == nullptr) continue;
     const CICalendarDateTime& dt = v->GetValue();
     if (!dt.IsDateOnly() && !dt.IsUTC() && !dt.GetTimezoneID().empty()) tzids.insert(dt.GetTimezoneID());

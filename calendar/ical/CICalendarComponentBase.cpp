@@ -2,7 +2,7 @@
 
 namespace iCal {
 
-const CICalendarProperty* CICalendarComponentBase::FindProperty(const cdstring& name) const {
+const CICalendarProperty* CICalendarComponentBase::FindProperty(const char* name) const {
   const auto found = mProperties.find(name);
   return found != mProperties.end() ? &found->second : nullptr;
 }
@@ -88,12 +88,23 @@ bool CICalendarComponentBase::LoadValueRDATE(const char* name, CICalendarRecurre
 }
 
 void CICalendarComponentBase::WriteProperties(std::ostream& os) {
-  for (auto& entry : mProperties) entry.second.Generate(os);
+  std::string text;
+  AppendProperties(text);
+  os.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 void CICalendarComponentBase::WriteTextProperty(std::ostream& os, const cdstring& name, const cdstring& text) {
   CICalendarProperty p(name, text);
   p.Generate(os);
+}
+
+void CICalendarComponentBase::AppendProperties(std::string& out) {
+  for (auto& entry : mProperties) entry.second.AppendLine(out);
+}
+
+void CICalendarComponentBase::AppendTextProperty(std::string& out, const cdstring& name, const cdstring& text) {
+  CICalendarProperty p(name, text);
+  p.AppendLine(out);
 }
 
 }  // namespace iCal

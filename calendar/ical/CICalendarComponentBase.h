@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <ostream>
+#include <string>
 #include <utility>
 
 #include "CICalendarDateTime.h"
@@ -19,7 +20,7 @@ namespace iCal {
 class CICalendarComponentBase {
  public:
   // By name in byte order; properties of one name keep the order they were added in.
-  using PropertyMap = std::multimap<cdstring, CICalendarProperty>;
+  using PropertyMap = std::multimap<cdstring, CICalendarProperty, cdstring_less>;
 
   CICalendarComponentBase() = default;
   CICalendarComponentBase(const CICalendarComponentBase&) = default;
@@ -47,17 +48,27 @@ class CICalendarComponentBase {
     cdstring name = p.GetName();
     mProperties.emplace(std::move(name), std::move(p));
   }
+  // The look-ups by name take a cdstring or a plain C string (no copy of the name is made).
   void RemoveProperties(const cdstring& name) { mProperties.erase(name); }
-  bool HasProperty(const cdstring& name) const { return mProperties.count(name) != 0; }
+  void RemoveProperties(const char* name) {
+    const auto range = mProperties.equal_range(name);
+    mProperties.erase(range.first, range.second);
+  }
+  bool HasProperty(const cdstring& name) const { return mProperties.find(name) != mProperties.end(); }
+  bool HasProperty(const char* name) const { return mProperties.find(name) != mProperties.end(); }
   void RemoveAllProperties() { mProperties.clear(); }
   const PropertyMap& GetProperties() const { return mProperties; }
   PropertyMap& GetProperties() { return mProperties; }
   // The first property of name, or null.
-  const CICalendarProperty* FindProperty(const cdstring& name) const;
+  const CICalendarProperty* FindProperty(const cdstring& name) const { return FindProperty(name.c_str()); }
+  const CICalendarProperty* FindProperty(const char* name) const;
 
   void WriteProperties(std::ostream& os);
   // One TEXT content line, nothing stored.
   static void WriteTextProperty(std::ostream& os, const cdstring& name, const cdstring& text);
+  // The texts that the two above write, appended to out.
+  void AppendProperties(std::string& out);
+  static void AppendTextProperty(std::string& out, const cdstring& name, const cdstring& text);
 
  protected:
   const CICalendarValue* FirstValue(const char* name) const;

@@ -7,11 +7,12 @@ namespace iCal {
 CICalendarComponentDB::~CICalendarComponentDB() { RemoveAllComponents(); }
 
 bool CICalendarComponentDB::AddComponent(CICalendarComponent* c) {
-  const cdstring key = c->GetMapKey();
+  const cdstring& key = c->GetMapKey();
   if (key.empty()) return false;
-  auto filed = mComponents.find(key);
-  if (filed == mComponents.end()) {
-    mComponents.emplace(key, c);
+  // One search finds the component filed under the key or the place for a new one.
+  auto filed = mComponents.lower_bound(key);
+  if (filed == mComponents.end() || key < filed->first) {
+    mComponents.emplace_hint(filed, key, c);
   } else if (filed->second != c) {
     filed->second->Removed();
     delete filed->second;

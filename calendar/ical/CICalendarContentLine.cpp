@@ -37,8 +37,35 @@ bool ReadFoldedLine(std::istream& in, cdstring& lookahead, cdstring& line) {
   return true;
 }
 
+bool ContentLineReader::Next() {
+  if (!mLookahead.empty()) {
+    mLine.swap(mLookahead);
+  } else if (!ReadTextLine(mIn, mLine) || mIn.fail()) {
+    return false;
+  }
+  while (true) {
+    if (!ReadTextLine(mIn, mLookahead) || mIn.fail()) {
+      mLookahead.clear();
+      return true;
+    }
+    if (mLookahead.empty() || !IsFoldBlank(mLookahead[0])) return true;
+    mLine.append(mLookahead, 1, std::string::npos);
+  }
+}
+
 void WriteFoldedLine(std::ostream& os, const std::string& line) {
+  std::string folded;
+  AppendFoldedLine(folded, line);
+  os.write(folded.data(), static_cast<std::streamsize>(folded.size()));
+}
+
+void AppendFoldedLine(std::string& out, const std::string& line) {
   const size_t total = line.size();
+  if (total <= kFoldLength) {
+    out.append(line);
+    out.append("\r\n");
+    return;
+  }
   size_t p = 0;
   bool first = true;
   while (p < total || first) {
@@ -46,12 +73,12 @@ void WriteFoldedLine(std::ostream& os, const std::string& line) {
     size_t cut = n;
     while (cut > 0 && p + cut < total && IsContinuationByte(line[p + cut])) --cut;
     if (cut == 0) cut = n;  // not UTF-8: cut anywhere rather than make no progress
-    if (!first) os << "\r\n ";
-    os.write(line.data() + p, static_cast<std::streamsize>(cut));
+    if (!first) out.append("\r\n ");
+    out.append(line, p, cut);
     p += cut;
     first = false;
   }
-  os << "\r\n";
+  out.append("\r\n");
 }
 
 }  // namespace iCal

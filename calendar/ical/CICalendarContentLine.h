@@ -3,32 +3,11 @@
 
 #include <istream>
 #include <ostream>
-#include <streambuf>
 #include <string>
 
 #include "cdstring.h"
 
 namespace iCal {
-
-// A stream buffer that collects one content line in a string whose storage is reused.
-class LineBuffer : public std::streambuf {
- public:
-  void Clear() { mText.clear(); }
-  const std::string& Text() const { return mText; }
-
- protected:
-  int_type overflow(int_type c) override {
-    if (!traits_type::eq_int_type(c, traits_type::eof())) mText.push_back(traits_type::to_char_type(c));
-    return traits_type::not_eof(c);
-  }
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    mText.append(s, static_cast<size_t>(n));
-    return n;
-  }
-
- private:
-  std::string mText;
-};
 
 // Longest physical line the writer makes, before the continuation's space and the CRLF.
 constexpr size_t kFoldLength = 74;
@@ -38,8 +17,29 @@ constexpr size_t kFoldLength = 74;
 // loop and starts empty. False when no line could be read.
 bool ReadFoldedLine(std::istream& in, cdstring& lookahead, cdstring& line);
 
+// The document parser's reader: the content lines that ReadFoldedLine reads, in buffers that
+// keep their storage from line to line.
+class ContentLineReader {
+ public:
+  explicit ContentLineReader(std::istream& in) : mIn(in) {}
+  ContentLineReader(const ContentLineReader&) = delete;
+  ContentLineReader& operator=(const ContentLineReader&) = delete;
+
+  // Reads the next content line into Line(); false when ReadFoldedLine would answer false.
+  bool Next();
+  // The line just read. The caller may change it (the property reader unquotes in place).
+  std::string& Line() { return mLine; }
+
+ private:
+  std::istream& mIn;
+  std::string mLine;
+  std::string mLookahead;  // empty: nothing read ahead, as in ReadFoldedLine
+};
+
 // Writes line folded into pieces of at most kFoldLength bytes (never splitting a UTF-8
 // character when it can be helped; every piece at least one byte), then CRLF.
 void WriteFoldedLine(std::ostream& os, const std::string& line);
+// The text that WriteFoldedLine writes, appended to out.
+void AppendFoldedLine(std::string& out, const std::string& line);
 
 }  // namespace iCal

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "CICalendarTimezone.h"
@@ -80,8 +81,12 @@ class CICalendarDateTime {
 
   // iCalendar DATE or DATE-TIME text (no TZID).
   cdstring GetText() const;
+  // The same text, appended to out.
+  void AppendText(std::string& out) const;
   // Reads iCalendar DATE or DATE-TIME text; texts shorter than 8 characters change nothing.
-  void Parse(const cdstring& text);
+  void Parse(const cdstring& text) { ParseText(text.c_str(), text.length()); }
+  // The same from the length bytes at text, which are followed by a 0.
+  void ParseText(const char* text, size_t length);
   // Time of day for display: "%d:%02d AM/PM" on the 12-hour clock, else "%02d:%02d".
   cdstring GetTime(bool twelveHour) const;
 
@@ -109,6 +114,8 @@ class CICalendarDateTime {
 
  private:
   void Changed() { mPosixValid = false; }
+  // Writes the text of GetText into text (0-terminated) and answers its length.
+  size_t FormatText(char (&text)[96]) const;
   int32_t ZoneOffset() const;
 
   int32_t mYear = 1970;

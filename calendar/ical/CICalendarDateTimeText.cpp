@@ -16,6 +16,15 @@ namespace {
 
 // strtol of a copy of just the characters [from, from + n) of text.
 int32_t ReadField(const char* text, size_t from, size_t n) {
+  // Plain digits, the usual case, are added up directly; anything else goes to strtol.
+  int32_t value = 0;
+  size_t i = 0;
+  for (; i < n; ++i) {
+    const char c = text[from + i];
+    if (c < '0' || c > '9') break;
+    value = value * 10 + (c - '0');
+  }
+  if (i == n) return value;
   char buf[8] = {};
   std::memcpy(buf, text + from, n);
   return static_cast<int32_t>(std::strtol(buf, nullptr, 10));
@@ -23,26 +32,62 @@ int32_t ReadField(const char* text, size_t from, size_t n) {
 
 }  // namespace
 
-cdstring CICalendarDateTime::GetText() const {
-  char buf[96];
+size_t CICalendarDateTime::FormatText(char (&text)[96]) const {
+  const auto fits = [](int32_t v, int32_t most) { return v >= 0 && v <= most; };
+  const bool plain = fits(mYear, 9999) && fits(mMonth, 99) && fits(mDay, 99) &&
+                     (mDateOnly || (fits(mHours, 99) && fits(mMinutes, 99) && fits(mSeconds, 99)));
+  if (plain) {
+    // Every field fits its width: the text is the fields' digits, written directly because this
+    // runs for every date-time a calendar writes.
+    char* p = text;
+    const auto two = [&p](int32_t v) {  // v in 0 to 99
+      p[0] = static_cast<char>('0' + v / 10);
+      p[1] = static_cast<char>('0' + v % 10);
+      p += 2;
+    };
+    two(mYear / 100);
+    two(mYear % 100);
+    two(mMonth);
+    two(mDay);
+    if (!mDateOnly) {
+      *p++ = 'T';
+      two(mHours);
+      two(mMinutes);
+      two(mSeconds);
+      if (mTimezone.GetUTC()) *p++ = 'Z';
+    }
+    *p = 0;
+    return static_cast<size_t>(p - text);
+  }
+  // Fields out of their ranges (not normalised, negative): printf's form, cut at the longest
+  // text of the kind.
   size_t limit;
   if (mDateOnly) {
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d", mYear, mMonth, mDay);
+    std::snprintf(text, sizeof text, "%04d%02d%02d", mYear, mMonth, mDay);
     limit = 10;
   } else if (mTimezone.GetUTC()) {
-    std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02dZ", mYear, mMonth, mDay, mHours, mMinutes, mSeconds);
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ", mYear, mMonth, mDay, mHours, mMinutes, mSeconds);
     limit = 18;
   } else {
-    std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02d", mYear, mMonth, mDay, mHours, mMinutes, mSeconds);
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d", mYear, mMonth, mDay, mHours, mMinutes, mSeconds);
     limit = 17;
   }
-  buf[limit] = 0;
-  return cdstring(buf);
+  text[limit] = 0;
+  return std::strlen(text);
 }
 
-void CICalendarDateTime::Parse(const cdstring& text) {
-  const char* s = text.c_str();
-  const size_t len = std::strlen(s);
+cdstring CICalendarDateTime::GetText() const {
+  char text[96];
+  FormatText(text);
+  return cdstring(text);
+}
+
+void CICalendarDateTime::AppendText(std::string& out) const {
+  char text[96];
+  out.append(text, FormatText(text));
+}
+
+void CICalendarDateTime::ParseText(const char* s, size_t len) {
   if (len < 8) return;
   mYear = ReadField(s, 0, 4);
   mMonth = ReadField(s, 4, 2);

@@ -2,9 +2,10 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <sstream>
+#include <string>
 
 #include "CICalendarUtils.h"
+#include "strappend.h"
 
 namespace iCal {
 
@@ -48,8 +49,7 @@ int64_t CICalendarDuration::GetTotalSeconds() const {
   return mForward ? total : -total;
 }
 
-void CICalendarDuration::Parse(const cdstring& text) {
-  const char* p = text.c_str();
+void CICalendarDuration::ParseText(const char* p) {
   mForward = true;
   if (*p == '-') {
     mForward = false;
@@ -87,27 +87,37 @@ void CICalendarDuration::Parse(const cdstring& text) {
 }
 
 void CICalendarDuration::Generate(std::ostream& os) const {
-  if (!mForward && (mWeeks != 0 || mDays != 0 || mHours != 0 || mMinutes != 0 || mSeconds != 0)) os << '-';
-  os << 'P';
+  std::string text;
+  AppendText(text);
+  os.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void CICalendarDuration::AppendText(std::string& out) const {
+  const auto count = [&out](int32_t n, char unit) {
+    AppendDecimal(out, n);
+    out.push_back(unit);
+  };
+  if (!mForward && (mWeeks != 0 || mDays != 0 || mHours != 0 || mMinutes != 0 || mSeconds != 0)) out.push_back('-');
+  out.push_back('P');
   if (mWeeks != 0) {
-    os << mWeeks << 'W';
+    count(mWeeks, 'W');
     return;
   }
-  if (mDays != 0) os << mDays << 'D';
+  if (mDays != 0) count(mDays, 'D');
   if (mHours == 0 && mMinutes == 0 && mSeconds == 0) {
-    if (mDays == 0) os << "T0S";
+    if (mDays == 0) out.append("T0S");
     return;
   }
-  os << 'T';
-  if (mHours != 0) os << mHours << 'H';
-  if (mMinutes != 0 || (mHours != 0 && mSeconds != 0)) os << mMinutes << 'M';
-  if (mSeconds != 0) os << mSeconds << 'S';
+  out.push_back('T');
+  if (mHours != 0) count(mHours, 'H');
+  if (mMinutes != 0 || (mHours != 0 && mSeconds != 0)) count(mMinutes, 'M');
+  if (mSeconds != 0) count(mSeconds, 'S');
 }
 
 cdstring CICalendarDuration::GetText() const {
-  std::ostringstream os;
-  Generate(os);
-  return cdstring(os.str().c_str());
+  std::string text;
+  AppendText(text);
+  return cdstring(text.c_str());
 }
 
 }  // namespace iCal

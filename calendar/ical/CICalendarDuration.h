@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 #include "cdstring.h"
 
@@ -24,8 +25,12 @@ class CICalendarDuration {
   int64_t GetTotalSeconds() const;
 
   // Reads iCalendar DURATION text; counts the text does not mention keep their values.
-  void Parse(const cdstring& text);
+  void Parse(const cdstring& text) { ParseText(text.c_str()); }
+  // The same from a 0-terminated text.
+  void ParseText(const char* text);
   void Generate(std::ostream& os) const;
+  // The text that Generate writes, appended to out.
+  void AppendText(std::string& out) const;
   cdstring GetText() const;
 
   bool GetForward() const { return mForward; }

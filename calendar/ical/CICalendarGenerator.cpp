@@ -1,5 +1,10 @@
 // iCal::CICalendar::Generate and GenerateOne: calendars as iCalendar text with CRLF line ends.
+#include <algorithm>
+#include <ostream>
 #include <set>
+#include <streambuf>
+#include <string>
+#include <vector>
 
 #include "CICalendar.h"
 #include "CICalendarComponentRecur.h"
@@ -7,15 +12,65 @@
 
 namespace iCal {
 
+namespace {
+
+// Text held in blocks of a fixed size: holding a whole calendar's text this way never copies
+// what was already written, as a growing string does at every doubling.
+class BlockTextBuf : public std::streambuf {
+ public:
+  void WriteTo(std::ostream& os) const {
+    for (const std::string& block : mBlocks) os.write(block.data(), static_cast<std::streamsize>(block.size()));
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char ch = traits_type::to_char_type(c);
+    xsputn(&ch, 1);
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    size_t left = static_cast<size_t>(n);
+    while (left != 0) {
+      if (mBlocks.empty() || mBlocks.back().size() == kBlockSize) {
+        mBlocks.emplace_back();
+        mBlocks.back().reserve(kBlockSize);
+      }
+      std::string& block = mBlocks.back();
+      const size_t take = std::min(left, kBlockSize - block.size());
+      block.append(s, take);
+      s += take;
+      left -= take;
+    }
+    return n;
+  }
+
+ private:
+  static constexpr size_t kBlockSize = size_t(1) << 20;
+  std::vector<std::string> mBlocks;
+};
+
+}  // namespace
+
 void CICalendar::Generate(std::ostream& os, bool includePrivate) {
-  IncludeTimezones();
+  // As IncludeTimezones and then GenerateDB of each kind, in one walk: each component is written
+  // and then gives its TZIDs while its properties are still in the cache (writing changes no
+  // value, so the TZIDs are those IncludeTimezones would find first). The text waits in memory
+  // until the VTIMEZONEs, which come first, have been written.
+  BlockTextBuf body;
+  std::ostream bodyStream(&body);
+  std::set<cdstring> tzids;
+  for (const CICalendarComponentDB* db : {&mVEvents, &mVToDos, &mVJournals, &mVFreeBusy}) {
+    for (const auto& entry : *db) {
+      entry.second->Generate(bodyStream, includePrivate);
+      entry.second->GetTimezones(tzids);
+    }
+  }
+  AddTimezones(tzids);
   os << "BEGIN:VCALENDAR\r\n";
   WriteProperties(os);
   GenerateDB(os, mVTimezones, includePrivate);
-  GenerateDB(os, mVEvents, includePrivate);
-  GenerateDB(os, mVToDos, includePrivate);
-  GenerateDB(os, mVJournals, includePrivate);
-  GenerateDB(os, mVFreeBusy, includePrivate);
+  body.WriteTo(os);
   os << "END:VCALENDAR\r\n";
 }
 
@@ -29,6 +84,10 @@ void CICalendar::IncludeTimezones() {
   mVToDos.CollectTimezones(tzids);
   mVJournals.CollectTimezones(tzids);
   mVFreeBusy.CollectTimezones(tzids);
+  AddTimezones(tzids);
+}
+
+void CICalendar::AddTimezones(const std::set<cdstring>& tzids) {
   for (const cdstring& tzid : tzids) {
     if (FindTimezone(tzid) != nullptr || this == &sTimezoneCalendar) continue;
     if (const CICalendarVTimezone* zone = sTimezoneCalendar.FindTimezone(tzid)) {

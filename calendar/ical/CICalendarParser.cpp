@@ -1,5 +1,6 @@
 // iCal::CICalendar::Parse: calendars from iCalendar text, one unfolded content line at a time.
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "CICalendar.h"
@@ -53,10 +54,10 @@ bool CICalendar::Parse(std::istream& in) {
   std::unique_ptr<CICalendarComponent> current;
   std::unique_ptr<CICalendarComponent> parent;
   CICalendarComponentDB* target = nullptr;
-  cdstring lookahead;
-  cdstring line;
+  ContentLineReader reader(in);
   while (!in.fail()) {
-    if (!ReadFoldedLine(in, lookahead, line)) break;
+    if (!reader.Next()) break;
+    std::string& line = reader.Line();
     switch (state) {
       case eOutside:
         if (line == "BEGIN:VCALENDAR") {
@@ -65,7 +66,7 @@ bool CICalendar::Parse(std::istream& in) {
         }
         break;
       case eInCalendar: {
-        const auto factory = sComponentFactories.find(line);
+        const auto factory = sComponentFactories.find(line.c_str());
         if (factory != sComponentFactories.end()) {
           current.reset(factory->second.mFactory(mRefNum, NextSerial()));
           target = &GetDatabase(factory->second.mType);
@@ -75,7 +76,7 @@ bool CICalendar::Parse(std::istream& in) {
           state = eOutside;
         } else {
           CICalendarProperty p;
-          if (!p.Parse(line)) break;
+          if (!p.ParseInPlace(line.data())) break;
           if (!VersionAccepted(p)) return false;
           if (p.GetName() == "VERSION" || p.GetName() == "CALSCALE" || p.GetName() == "PRODID") break;
           AddProperty(std::move(p));
@@ -84,7 +85,7 @@ bool CICalendar::Parse(std::istream& in) {
       }
       case eInComponent:
       case eInEmbedded: {
-        if (line == current->GetEndDelimiter()) {
+        if (line == current->GetEndDelimiter().c_str()) {
           current->Finalise();
           if (state == eInEmbedded) {
             if (parent->AddComponent(current.get())) current.release();
@@ -98,7 +99,7 @@ bool CICalendar::Parse(std::istream& in) {
           break;
         }
         if (state == eInComponent) {
-          const auto factory = sEmbeddedComponentFactories.find(line);
+          const auto factory = sEmbeddedComponentFactories.find(line.c_str());
           if (factory != sEmbeddedComponentFactories.end()) {
             parent = std::move(current);
             current.reset(factory->second.mFactory(mRefNum, NextSerial()));
@@ -107,7 +108,7 @@ bool CICalendar::Parse(std::istream& in) {
           }
         }
         CICalendarProperty p;
-        if (p.Parse(line)) current->AddProperty(std::move(p));
+        if (p.ParseInPlace(line.data())) current->AddProperty(std::move(p));
         break;
       }
     }

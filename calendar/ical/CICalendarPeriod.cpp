@@ -1,6 +1,5 @@
 #include "CICalendarPeriod.h"
 
-#include <sstream>
 #include <string>
 
 namespace iCal {
@@ -37,17 +36,24 @@ void CICalendarPeriod::Parse(const cdstring& text) {
 }
 
 void CICalendarPeriod::Generate(std::ostream& os) const {
-  os << mStart.GetText().c_str() << '/';
+  std::string text;
+  AppendText(text);
+  os.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void CICalendarPeriod::AppendText(std::string& out) const {
+  mStart.AppendText(out);
+  out.push_back('/');
   if (mUseDuration)
-    mDuration.Generate(os);
+    mDuration.AppendText(out);
   else
-    os << mEnd.GetText().c_str();
+    mEnd.AppendText(out);
 }
 
 cdstring CICalendarPeriod::GetText() const {
-  std::ostringstream os;
-  Generate(os);
-  return cdstring(os.str().c_str());
+  std::string text;
+  AppendText(text);
+  return cdstring(text.c_str());
 }
 
 }  // namespace iCal

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "CICalendarDateTime.h"
 #include "CICalendarDuration.h"
@@ -20,6 +21,8 @@ class CICalendarPeriod {
   // Reads "start/end" or "start/duration"; a text without "/" changes nothing.
   void Parse(const cdstring& text);
   void Generate(std::ostream& os) const;
+  // The text that Generate writes, appended to out.
+  void AppendText(std::string& out) const;
   cdstring GetText() const;
 
   const CICalendarDateTime& GetStart() const { return mStart; }

@@ -1,8 +1,13 @@
 #include "CICalendarProperty.h"
 
+#include <cstring>
+#include <iterator>
 #include <memory>
-#include <utility>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "CICalendarContentLine.h"
 #include "cstringutils.h"
@@ -10,6 +15,40 @@
 namespace iCal {
 
 // The type tables are defined in CICalendar.cpp, before the time-zone calendar that uses them.
+
+namespace {
+
+// What the type tables say about one property name.
+struct NameTypes {
+  int32_t mDefaultType;  // -1 when the name has no default type
+  bool mMultiValued;
+};
+
+// The type tables by hashing the name: every property read or written asks, and the ordered
+// tables answer with a string comparison per level. Built from the tables the first time
+// (InitValueTypeMaps must have run), as they never change once built.
+NameTypes LookupNameTypes(const cdstring& name) {
+  struct Index {
+    std::vector<std::string> mNames;  // the storage the keys below look into
+    std::unordered_map<std::string_view, NameTypes> mTypes;
+  };
+  static const Index sIndex = [] {
+    Index index;
+    index.mNames.reserve(CICalendarProperty::sDefaultValueTypes.size() + CICalendarProperty::sMultiValues.size());
+    for (const auto& entry : CICalendarProperty::sDefaultValueTypes) index.mNames.emplace_back(entry.first.c_str());
+    for (const cdstring& multi : CICalendarProperty::sMultiValues) index.mNames.emplace_back(multi.c_str());
+    for (const std::string& n : index.mNames) {
+      const auto def = CICalendarProperty::sDefaultValueTypes.find(n.c_str());
+      index.mTypes[n] = {def != CICalendarProperty::sDefaultValueTypes.end() ? def->second : -1,
+                         CICalendarProperty::sMultiValues.count(n.c_str()) != 0};
+    }
+    return index;
+  }();
+  const auto found = sIndex.mTypes.find(std::string_view(name.c_str()));
+  return found != sIndex.mTypes.end() ? found->second : NameTypes{-1, false};
+}
+
+}  // namespace
 
 void CICalendarProperty::InitValueTypeMaps() {
   using V = CICalendarValue;
@@ -76,11 +115,13 @@ CICalendarProperty::CICalendarProperty(const cdstring& name, const CICalendarDat
 
 CICalendarProperty::CICalendarProperty(const CICalendarProperty& other)
     : mName(other.mName), mAttributes(other.mAttributes),
-      mValue(other.mValue != nullptr ? other.mValue->clone() : nullptr) {}
+      mValue(other.mValue != nullptr ? other.mValue->clone() : nullptr), mDefaultType(other.mDefaultType) {}
 
 CICalendarProperty::CICalendarProperty(CICalendarProperty&& other) noexcept
-    : mName(std::move(other.mName)), mAttributes(std::move(other.mAttributes)), mValue(other.mValue) {
+    : mName(std::move(other.mName)), mAttributes(std::move(other.mAttributes)), mValue(other.mValue),
+      mDefaultType(other.mDefaultType) {
   other.mValue = nullptr;
+  other.mDefaultType = kDefaultTypeUnknown;
 }
 
 CICalendarProperty& CICalendarProperty::operator=(const CICalendarProperty& other) {
@@ -88,6 +129,7 @@ CICalendarProperty& CICalendarProperty::operator=(const CICalendarProperty& othe
   SetValue(other.mValue != nullptr ? other.mValue->clone() : nullptr);
   mName = other.mName;
   mAttributes = other.mAttributes;
+  mDefaultType = other.mDefaultType;
   return *this;
 }
 
@@ -99,18 +141,23 @@ void CICalendarProperty::SetValue(CICalendarValue* value) {
   mValue = value;
 }
 
-const cdstring& CICalendarProperty::GetAttributeValue(const cdstring& name) const {
+const cdstring& CICalendarProperty::GetAttributeValue(const char* name) const {
   const auto found = mAttributes.find(name);
   return found != mAttributes.end() ? found->second.GetFirstValue() : cdstring::sEmpty;
 }
 
 bool CICalendarProperty::Parse(const cdstring& line) {
-  // strquotedtoken unquotes in place, so the reader works on its own copy.
+  // The reader unquotes in place, so it works on its own copy.
   std::string buffer(line.c_str());
-  char* cursor = buffer.data();
-  std::unique_ptr<char[]> name(strquotedtoken(&cursor, ";:"));
-  if (name == nullptr || *cursor == 0) return false;
-  mName = name.get();
+  return ParseInPlace(buffer.data());
+}
+
+bool CICalendarProperty::ParseInPlace(char* cursor) {
+  char* token = nullptr;
+  size_t length = 0;
+  if (!strquotedspan(&cursor, ";:", &token, &length) || *cursor == 0) return false;
+  mName.assign(token, length);
+  mDefaultType = kDefaultTypeUnknown;
   for (;;) {
     switch (*cursor) {
       case 0: return mValue != nullptr;
@@ -119,35 +166,39 @@ bool CICalendarProperty::Parse(const cdstring& line) {
       default: return false;  // text after a closing quote, or an unterminated quote
     }
     ++cursor;
-    std::unique_ptr<char[]> pname(strquotedtoken(&cursor, "="));
-    if (pname == nullptr || *cursor != '=') return false;
+    if (!strquotedspan(&cursor, "=", &token, &length) || *cursor != '=') return false;
+    cdstring name;
+    name.assign(token, length);
     ++cursor;
-    std::unique_ptr<char[]> v(strquotedtoken(&cursor, ":;,"));
-    CICalendarAttribute attr(pname.get(), v != nullptr ? cdstring(v.get()) : cdstring());
+    cdstring first;
+    if (strquotedspan(&cursor, ":;,", &token, &length)) first.assign(token, length);
+    CICalendarAttribute attr(name, first);
     while (*cursor == ',') {
       ++cursor;
-      std::unique_ptr<char[]> more(strquotedtoken(&cursor, ":;,"));
-      if (more != nullptr) attr.AddValue(more.get());
+      if (strquotedspan(&cursor, ":;,", &token, &length)) {
+        cdstring more;
+        more.assign(token, length);
+        attr.AddValue(more);
+      }
     }
-    mAttributes.emplace(attr.GetName(), attr);
+    mAttributes.emplace(std::move(name), std::move(attr));
   }
 }
 
 void CICalendarProperty::ParseValue(const char* text) {
   SetValue(nullptr);
   InitValueTypeMaps();
-  int32_t type = CICalendarValue::eValueType_Text;
-  const auto def = sDefaultValueTypes.find(mName);
-  if (def != sDefaultValueTypes.end()) type = def->second;
+  const NameTypes names = LookupNameTypes(mName);
+  mDefaultType = names.mDefaultType >= 0 ? names.mDefaultType : kNoDefaultType;
+  int32_t type = mDefaultType != kNoDefaultType ? mDefaultType : int32_t{CICalendarValue::eValueType_Text};
   const auto valueParam = mAttributes.find("VALUE");
   if (valueParam != mAttributes.end()) {
     const auto named = CICalendarValue::sValueTypes.mByName.find(valueParam->second.GetFirstValue());
     if (named != CICalendarValue::sValueTypes.mByName.end()) type = named->second;
   }
-  CICalendarValue* value =
-      sMultiValues.count(mName) != 0 ? new CICalendarMultiValue(type) : CICalendarValue::CreateValue(type);
+  CICalendarValue* value = names.mMultiValued ? new CICalendarMultiValue(type) : CICalendarValue::CreateValue(type);
   mValue = value;
-  value->Parse(text);
+  value->ParseText(text, std::strlen(text));
   if (type != CICalendarValue::eValueType_DateTime && type != CICalendarValue::eValueType_Time) return;
   const cdstring& tzid = GetAttributeValue("TZID");
   if (auto* dt = dynamic_cast<CICalendarDateTimeValue*>(value)) {
@@ -158,33 +209,68 @@ void CICalendarProperty::ParseValue(const char* text) {
   }
 }
 
+int32_t CICalendarProperty::DefaultType() const {
+  if (mDefaultType == kDefaultTypeUnknown) {
+    InitValueTypeMaps();
+    const int32_t type = LookupNameTypes(mName).mDefaultType;
+    mDefaultType = type >= 0 ? type : kNoDefaultType;
+  }
+  return mDefaultType;
+}
+
 void CICalendarProperty::SetupValueAttribute() {
-  RemoveAttributes("VALUE");
-  if (mValue == nullptr) return;
-  InitValueTypeMaps();
-  const auto def = sDefaultValueTypes.find(mName);
-  if (def == sDefaultValueTypes.end()) return;
-  const int32_t type = mValue->GetType();
-  if (type == def->second) return;
-  const auto name = CICalendarValue::sValueTypes.mByType.find(type);
-  if (name == CICalendarValue::sValueTypes.mByType.end()) return;  // a code outside the table
-  AddAttribute(CICalendarAttribute("VALUE", name->second));
+  const cdstring* typeName = nullptr;
+  if (mValue != nullptr) {
+    const int32_t def = DefaultType();
+    const int32_t type = mValue->GetType();
+    if (def != kNoDefaultType && type != def) {
+      const auto name = CICalendarValue::sValueTypes.mByType.find(type);
+      if (name != CICalendarValue::sValueTypes.mByType.end()) typeName = &name->second;  // else outside the table
+    }
+  }
+  SetValueAttribute(typeName);
+}
+
+void CICalendarProperty::SetValueAttribute(const cdstring* type) {
+  if (type == nullptr && mAttributes.empty()) return;  // nothing to remove or add
+  const auto range = mAttributes.equal_range("VALUE");
+  if (type != nullptr && range.first != range.second && std::next(range.first) == range.second) {
+    const std::vector<cdstring>& values = range.first->second.GetValues();
+    if (values.size() == 1 && values.front() == *type && range.first->second.GetName() == "VALUE") return;
+  }
+  mAttributes.erase(range.first, range.second);
+  if (type != nullptr) AddAttribute(CICalendarAttribute("VALUE", *type));
 }
 
 void CICalendarProperty::Generate(std::ostream& os) {
+  // One buffer serves every line written alone: its storage is kept from line to line.
+  static std::string sText;
+  sText.clear();
+  AppendLine(sText);
+  os.write(sText.data(), static_cast<std::streamsize>(sText.size()));
+}
+
+void CICalendarProperty::AppendLine(std::string& out) {
   SetupValueAttribute();
-  // One line buffer serves every property: its storage is kept from line to line.
-  static LineBuffer sLine;
-  sLine.Clear();
-  std::ostream line(&sLine);
-  line << mName.c_str();
+  // The line is composed where it goes; the rare line too long for one piece is folded from a
+  // copy kept in a buffer whose storage serves every such line.
+  const size_t start = out.size();
+  if (const char* name = mName.data()) out.append(name, std::strlen(name));
   for (const auto& entry : mAttributes) {
-    line << ';';
-    entry.second.Generate(line);
+    out.push_back(';');
+    entry.second.AppendText(out);
   }
-  line << ':';
-  if (mValue != nullptr) mValue->Generate(line);
-  WriteFoldedLine(os, sLine.Text());
+  out.push_back(':');
+  if (mValue != nullptr) mValue->AppendText(out);
+  if (out.size() - start <= kFoldLength) {
+    out.push_back('\r');
+    out.push_back('\n');
+    return;
+  }
+  static std::string sLine;
+  sLine.assign(out, start, std::string::npos);
+  out.resize(start);
+  AppendFoldedLine(out, sLine);
 }
 
 }  // namespace iCal

@@ -16,7 +16,7 @@ namespace iCal {
 
 class CICalendarProperty {
  public:
-  using AttributeMap = std::multimap<cdstring, CICalendarAttribute>;
+  using AttributeMap = std::multimap<cdstring, CICalendarAttribute, cdstring_less>;
 
   // Default value type by property name, and the names whose value is a list.
   static std::map<cdstring, int32_t> sDefaultValueTypes;
@@ -37,30 +37,56 @@ class CICalendarProperty {
   // Reads one unfolded content line; true when the property got a value. Malformed parameters
   // (text after a closing quote, an unterminated quote, a name without "=") reject the line.
   bool Parse(const cdstring& line);
+  // The same reading of a 0-terminated line held by the caller, which it may change: quoted
+  // parameter values are unescaped where they stand. The document parser reads this way.
+  bool ParseInPlace(char* line);
   // Replaces the value by one of the property's type read from text.
   void ParseValue(const char* text);
   // Makes the VALUE parameter agree with the value's type.
   void SetupValueAttribute();
   // Writes the folded line with its CRLF.
   void Generate(std::ostream& os);
+  // The text that Generate writes, appended to out (the VALUE parameter is set up the same way).
+  void AppendLine(std::string& out);
 
   const cdstring& GetName() const { return mName; }
-  void SetName(const cdstring& name) { mName = name; }
+  void SetName(const cdstring& name) {
+    mName = name;
+    mDefaultType = kDefaultTypeUnknown;
+  }
   const AttributeMap& GetAttributes() const { return mAttributes; }
-  bool HasAttribute(const cdstring& name) const { return mAttributes.count(name) != 0; }
+  // The look-ups by name take a cdstring or a plain C string (no copy of the name is made).
+  bool HasAttribute(const cdstring& name) const { return mAttributes.find(name) != mAttributes.end(); }
+  bool HasAttribute(const char* name) const { return mAttributes.find(name) != mAttributes.end(); }
   // First value of the first parameter of that name (the empty text when there is none).
-  const cdstring& GetAttributeValue(const cdstring& name) const;
+  const cdstring& GetAttributeValue(const cdstring& name) const { return GetAttributeValue(name.c_str()); }
+  const cdstring& GetAttributeValue(const char* name) const;
   void AddAttribute(const CICalendarAttribute& attr) { mAttributes.emplace(attr.GetName(), attr); }
   void RemoveAttributes(const cdstring& name) { mAttributes.erase(name); }
+  void RemoveAttributes(const char* name) {
+    const auto range = mAttributes.equal_range(name);
+    mAttributes.erase(range.first, range.second);
+  }
 
   CICalendarValue* GetValue() const { return mValue; }
   // Takes ownership of value (the old one is deleted).
   void SetValue(CICalendarValue* value);
 
  private:
+  static constexpr int32_t kDefaultTypeUnknown = -2;
+  static constexpr int32_t kNoDefaultType = -1;
+
+  // The default value type of the name (kNoDefaultType when the table has none), looked up
+  // once per name: writing a calendar asks it for every property.
+  int32_t DefaultType() const;
+  // Removes the VALUE parameters and, when type is not null, adds VALUE=type; a property that
+  // already has just that parameter is left alone.
+  void SetValueAttribute(const cdstring* type);
+
   cdstring mName;
   AttributeMap mAttributes;
   CICalendarValue* mValue = nullptr;
+  mutable int32_t mDefaultType = kDefaultTypeUnknown;
 };
 
 }  // namespace iCal

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -55,9 +56,13 @@ class CICalendarRecurrence {
   // Yearly, interval 1, no COUNT or UNTIL, no BY parts, week start MO, cache dropped.
   void Clear();
   // Replaces the rule by the rule of the RRULE text; reading stops at what it cannot read.
-  void Parse(const cdstring& text);
+  void Parse(const cdstring& text) { ParseText(text.c_str(), text.length()); }
+  // The same from the length bytes at text, which are followed by a 0.
+  void ParseText(const char* text, size_t length);
   // Writes the rule as RRULE text, without a line end.
   void Generate(std::ostream& os) const;
+  // The text that Generate writes, appended to out.
+  void AppendText(std::string& out) const;
   cdstring GetText() const;
 
   // Appends to out the instances i with range start <= i < range end (see the source).

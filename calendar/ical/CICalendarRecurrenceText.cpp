@@ -3,12 +3,12 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <sstream>
+#include <string>
 
 #include "CICalendarRecurrence.h"
 #include "CICalendarUtils.h"
 #include "cstringutils.h"
+#include "strappend.h"
 
 namespace iCal {
 
@@ -22,11 +22,6 @@ enum Part { eUntil, eCount, eInterval, eBySecond, eByMinute, eByHour, eByDay, eB
 const char* const kParts[] = {"UNTIL=",     "COUNT=",     "INTERVAL=", "BYSECOND=", "BYMINUTE=",
                               "BYHOUR=",    "BYDAY=",     "BYMONTHDAY=", "BYYEARDAY=", "BYWEEKNO=",
                               "BYMONTH=",   "BYSETPOS=",  "WKST=",     nullptr};
-
-struct TokenDeleter {
-  void operator()(char* p) const { delete[] p; }
-};
-using Token = std::unique_ptr<char, TokenDeleter>;
 
 // A decimal like strtol; false when it lies outside 32 bits. No digits read as 0.
 bool ReadNumber(const char*& p, int32_t& out) {
@@ -74,10 +69,14 @@ void ReadWeekdayList(const char* p, std::vector<CICalendarRecurrence::WeekdayNum
   }
 }
 
-void WriteList(std::ostream& os, const char* name, const std::vector<int32_t>& list) {
+void AppendList(std::string& out, const char* name, const std::vector<int32_t>& list) {
   if (list.empty()) return;
-  os << ';' << name;
-  for (size_t i = 0; i < list.size(); ++i) os << (i != 0 ? "," : "") << list[i];
+  out.push_back(';');
+  out.append(name);
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (i != 0) out.push_back(',');
+    AppendDecimal(out, list[i]);
+  }
 }
 
 }  // namespace
@@ -107,31 +106,34 @@ void CICalendarRecurrence::ClearCache() {
   mRecurrences.clear();
 }
 
-void CICalendarRecurrence::Parse(const cdstring& text) {
+void CICalendarRecurrence::ParseText(const char* text, size_t length) {
   Clear();
-  const size_t len = static_cast<size_t>(text.length());
-  std::unique_ptr<char[]> buffer(new char[len + 1]);
-  std::memcpy(buffer.get(), text.c_str(), len + 1);
-  char* cursor = buffer.get();
+  std::string buffer(text, length);  // the parts are cut apart in place
+  char* cursor = buffer.data();
 
-  auto next = [&cursor]() {
-    Token token(strquotedtoken(&cursor, ";"));
-    if (token && *cursor == ';') ++cursor;
-    return token;
+  // The next part up to ";" as a 0-terminated text in the buffer, or null when there is none.
+  auto next = [&cursor]() -> const char* {
+    char* start = nullptr;
+    size_t partLength = 0;
+    if (!strquotedspan(&cursor, ";", &start, &partLength)) return nullptr;
+    const bool more = *cursor == ';';
+    start[partLength] = 0;  // the ";" after an unquoted part, or the end of a quoted one
+    if (more) ++cursor;
+    return start;
   };
 
-  Token first = next();
-  if (!first || std::strncmp(first.get(), "FREQ=", 5) != 0) return;
-  const int32_t freq = strlistindex(first.get() + 5, kFrequencies);
+  const char* first = next();
+  if (first == nullptr || std::strncmp(first, "FREQ=", 5) != 0) return;
+  const int32_t freq = strlistindex(first + 5, kFrequencies);
   if (freq < 0) return;
   mFreq = static_cast<RecurrenceFrequency>(freq);
 
   while (true) {
-    Token token = next();
-    if (!token) return;
-    const int32_t part = strlistprefixindex(token.get(), kParts);
+    const char* token = next();
+    if (token == nullptr) return;
+    const int32_t part = strlistprefixindex(token, kParts);
     if (part < 0) return;
-    const char* value = std::strchr(token.get(), '=') + 1;
+    const char* value = std::strchr(token, '=') + 1;
     auto numberList = [&](std::vector<int32_t>& list) {
       if (!list.empty()) return false;  // a BY part given twice ends the reading
       ReadNumberList(value, list);
@@ -178,37 +180,51 @@ void CICalendarRecurrence::Parse(const cdstring& text) {
 }
 
 void CICalendarRecurrence::Generate(std::ostream& os) const {
-  os << "FREQ=" << kFrequencies[(mFreq >= eRecurrence_SECONDLY && mFreq <= eRecurrence_YEARLY) ? mFreq : eRecurrence_YEARLY];
+  std::string text;
+  AppendText(text);
+  os.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void CICalendarRecurrence::AppendText(std::string& out) const {
+  out.append("FREQ=");
+  out.append(kFrequencies[(mFreq >= eRecurrence_SECONDLY && mFreq <= eRecurrence_YEARLY) ? mFreq : eRecurrence_YEARLY]);
   if (mUseCount) {
-    os << ";COUNT=" << mCount;
+    out.append(";COUNT=");
+    AppendDecimal(out, mCount);
   } else if (mUseUntil) {
-    const cdstring until = mUntil.GetText();
-    os << ";UNTIL=" << until.c_str();
+    out.append(";UNTIL=");
+    mUntil.AppendText(out);
   }
-  if (mInterval > 1) os << ";INTERVAL=" << mInterval;
-  WriteList(os, "BYSECOND=", mBySeconds);
-  WriteList(os, "BYMINUTE=", mByMinutes);
-  WriteList(os, "BYHOUR=", mByHours);
+  if (mInterval > 1) {
+    out.append(";INTERVAL=");
+    AppendDecimal(out, mInterval);
+  }
+  AppendList(out, "BYSECOND=", mBySeconds);
+  AppendList(out, "BYMINUTE=", mByMinutes);
+  AppendList(out, "BYHOUR=", mByHours);
   if (!mByDay.empty()) {
-    os << ";BYDAY=";
+    out.append(";BYDAY=");
     for (size_t i = 0; i < mByDay.size(); ++i) {
-      if (i != 0) os << ',';
-      if (mByDay[i].first != 0) os << mByDay[i].first;
-      os << kWeekdays[FloorMod(mByDay[i].second, 7)];
+      if (i != 0) out.push_back(',');
+      if (mByDay[i].first != 0) AppendDecimal(out, mByDay[i].first);
+      out.append(kWeekdays[FloorMod(mByDay[i].second, 7)]);
     }
   }
-  WriteList(os, "BYMONTHDAY=", mByMonthDay);
-  WriteList(os, "BYYEARDAY=", mByYearDay);
-  WriteList(os, "BYWEEKNO=", mByWeekNo);
-  WriteList(os, "BYMONTH=", mByMonth);
-  WriteList(os, "BYSETPOS=", mBySetPos);
-  if (mWeekstart != eRecurrence_WEEKDAY_MO) os << ";WKST=" << kWeekdays[FloorMod(mWeekstart, 7)];
+  AppendList(out, "BYMONTHDAY=", mByMonthDay);
+  AppendList(out, "BYYEARDAY=", mByYearDay);
+  AppendList(out, "BYWEEKNO=", mByWeekNo);
+  AppendList(out, "BYMONTH=", mByMonth);
+  AppendList(out, "BYSETPOS=", mBySetPos);
+  if (mWeekstart != eRecurrence_WEEKDAY_MO) {
+    out.append(";WKST=");
+    out.append(kWeekdays[FloorMod(mWeekstart, 7)]);
+  }
 }
 
 cdstring CICalendarRecurrence::GetText() const {
-  std::ostringstream os;
-  Generate(os);
-  return cdstring(os.str().c_str());
+  std::string text;
+  AppendText(text);
+  return cdstring(text.c_str());
 }
 
 bool CICalendarRecurrence::IsSimpleRule() const {

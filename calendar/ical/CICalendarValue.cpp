@@ -6,7 +6,27 @@
 #include <cstring>
 #include <string>
 
+#include "strappend.h"
+
 namespace iCal {
+
+void CICalendarValue::AppendText(std::string& out) const {
+  StringAppendBuf buffer(out);
+  std::ostream os(&buffer);
+  Generate(os);
+}
+
+void CICalendarValue::ParseText(const char* text, size_t length) {
+  cdstring copy;
+  copy.assign(text, length);
+  Parse(copy);
+}
+
+void CICalendarValue::WriteAppendedText(std::ostream& os) const {
+  std::string text;
+  AppendText(text);
+  os.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
 
 CICalendarValue* CICalendarValue::CreateValue(int32_t type) {
   switch (type) {
@@ -24,19 +44,19 @@ CICalendarValue* CICalendarValue::CreateValue(int32_t type) {
   }
 }
 
-void CICalendarDateTimeValue::Parse(const cdstring& text) {
-  if (text.length() > 7) mValue.Parse(text);
+void CICalendarDateTimeValue::ParseText(const char* text, size_t length) {
+  if (length > 7) mValue.ParseText(text, length);
 }
 
-void CICalendarDateTimeValue::Generate(std::ostream& os) const { os << mValue.GetText().c_str(); }
-
-void CICalendarIntegerValue::Parse(const cdstring& text) {
+void CICalendarIntegerValue::ParseText(const char* text, size_t) {
   errno = 0;
-  const long v = std::strtol(text.c_str(), nullptr, 10);
+  const long v = std::strtol(text, nullptr, 10);
   if (v > INT32_MAX) mValue = INT32_MAX;
   else if (v < INT32_MIN) mValue = INT32_MIN;
   else mValue = static_cast<int32_t>(v);
 }
+
+void CICalendarIntegerValue::AppendText(std::string& out) const { AppendDecimal(out, mValue); }
 
 CICalendarMultiValue::CICalendarMultiValue(const CICalendarMultiValue& other)
     : CICalendarValue(other), mType(other.mType) {
@@ -48,32 +68,70 @@ CICalendarMultiValue::~CICalendarMultiValue() {
   for (CICalendarValue* v : mValues) delete v;
 }
 
-void CICalendarMultiValue::Parse(const cdstring& text) {
-  const char* s = text.c_str();
+void CICalendarMultiValue::ParseText(const char* text, size_t length) {
+  const char* s = text;
+  const char* const end = text + length;
+  std::string piece;  // each piece followed by its 0, as ParseText wants
   for (;;) {
-    const char* comma = std::strchr(s, ',');
-    cdstring piece;
-    piece.assign(s, comma != nullptr ? static_cast<uint64_t>(comma - s) : cdstring::npos);
+    const char* comma = static_cast<const char*>(std::memchr(s, ',', static_cast<size_t>(end - s)));
+    const char* pieceEnd = comma != nullptr ? comma : end;
+    piece.assign(s, static_cast<size_t>(pieceEnd - s));
     CICalendarValue* value = CreateValue(mType);
-    value->Parse(piece);
+    value->ParseText(piece.c_str(), piece.size());
     mValues.push_back(value);
     if (comma == nullptr) break;
     s = comma + 1;
   }
 }
 
-void CICalendarMultiValue::Generate(std::ostream& os) const {
+void CICalendarMultiValue::AppendText(std::string& out) const {
   bool first = true;
   for (const CICalendarValue* v : mValues) {
-    if (!first) os << ',';
+    if (!first) out.push_back(',');
     first = false;
-    v->Generate(os);
+    v->AppendText(out);
   }
 }
 
-void CICalendarTextValue::Parse(const cdstring& text) { mValue = UnescapeText(text); }
+namespace {
 
-void CICalendarTextValue::Generate(std::ostream& os) const { WriteTextEscaped(os, mValue); }
+// The text of UnescapeText, appended to out; false when text holds no backslash (nothing is
+// appended then, the text stands as it is).
+bool AppendUnescaped(std::string& out, const char* s, size_t length) {
+  const char* const end = s + length;
+  const char* slash = static_cast<const char*>(std::memchr(s, '\\', length));
+  if (slash == nullptr) return false;
+  out.reserve(out.size() + length);
+  while (slash != nullptr) {
+    out.append(s, static_cast<size_t>(slash - s));
+    s = slash + 1;
+    switch (*s) {
+      case 0: return true;  // a final backslash is dropped
+      case ',': case ';': case '\\': out.push_back(*s); break;
+      case 'n': out.push_back('\n'); break;
+      case 'r': out.push_back('\r'); break;
+      default: break;  // unknown pairs are removed
+    }
+    ++s;
+    slash = static_cast<const char*>(std::memchr(s, '\\', static_cast<size_t>(end - s)));
+  }
+  out.append(s, static_cast<size_t>(end - s));
+  return true;
+}
+
+}  // namespace
+
+void CICalendarTextValue::ParseText(const char* text, size_t length) {
+  // One buffer serves every escaped text: its storage is kept from value to value.
+  static std::string sUnescaped;
+  sUnescaped.clear();
+  if (AppendUnescaped(sUnescaped, text, length))
+    mValue.assign(sUnescaped.c_str());
+  else
+    mValue.assign(text, length);
+}
+
+void CICalendarTextValue::AppendText(std::string& out) const { AppendTextEscaped(out, mValue); }
 
 namespace {
 
@@ -82,73 +140,61 @@ int32_t TwoDigits(const char* p) {
   return digit(p[0]) * 10 + digit(p[1]);
 }
 
-void WriteTwoDigits(std::ostream& os, int64_t v) {
-  if (v < 10) os << '0';
-  os << v;
+void AppendTwoDigits(std::string& out, int64_t v) {
+  if (v < 10) out.push_back('0');
+  AppendDecimal(out, v);
 }
 
 }  // namespace
 
-void CICalendarUTCOffsetValue::Parse(const cdstring& text) {
-  const uint64_t len = text.length();
+void CICalendarUTCOffsetValue::ParseText(const char* s, size_t len) {
   if (len != 5 && len != 7) {
     mValue = 0;
     return;
   }
-  const char* s = text.c_str();
   int32_t v = TwoDigits(s + 1) * 3600 + TwoDigits(s + 3) * 60 + (len == 7 ? TwoDigits(s + 5) : 0);
   if (s[0] != '+') v = -v;
   mValue = v;
 }
 
-void CICalendarUTCOffsetValue::Generate(std::ostream& os) const {
+void CICalendarUTCOffsetValue::AppendText(std::string& out) const {
   int64_t magnitude = mValue;
   if (magnitude < 0) {
-    os << '-';
+    out.push_back('-');
     magnitude = -magnitude;
   } else {
-    os << '+';
+    out.push_back('+');
   }
-  WriteTwoDigits(os, magnitude / 3600);
-  WriteTwoDigits(os, (magnitude / 60) % 60);
-  if (magnitude % 60 != 0) WriteTwoDigits(os, magnitude % 60);
+  AppendTwoDigits(out, magnitude / 3600);
+  AppendTwoDigits(out, (magnitude / 60) % 60);
+  if (magnitude % 60 != 0) AppendTwoDigits(out, magnitude % 60);
 }
 
 void WriteTextEscaped(std::ostream& os, const cdstring& text) {
+  std::string escaped;
+  AppendTextEscaped(escaped, text);
+  os.write(escaped.data(), static_cast<std::streamsize>(escaped.size()));
+}
+
+void AppendTextEscaped(std::string& out, const cdstring& text) {
   const char* s = text.c_str();
   for (;;) {
     const size_t run = std::strcspn(s, "\r\n;\\,");
-    if (run != 0) os.write(s, static_cast<std::streamsize>(run));
+    out.append(s, run);
     s += run;
     switch (*s) {
       case 0: return;
-      case '\r': os << "\\r"; break;
-      case '\n': os << "\\n"; break;
-      default: os << '\\' << *s; break;
+      case '\r': out.append("\\r"); break;
+      case '\n': out.append("\\n"); break;
+      default: out.push_back('\\'); out.push_back(*s); break;
     }
     ++s;
   }
 }
 
 cdstring UnescapeText(const cdstring& text) {
-  const char* s = text.c_str();
-  if (std::strchr(s, '\\') == nullptr) return text;
   std::string out;
-  out.reserve(std::strlen(s));
-  for (; *s != 0; ++s) {
-    if (*s != '\\') {
-      out.push_back(*s);
-      continue;
-    }
-    ++s;
-    switch (*s) {
-      case 0: return cdstring(out.c_str());
-      case ',': case ';': case '\\': out.push_back(*s); break;
-      case 'n': out.push_back('\n'); break;
-      case 'r': out.push_back('\r'); break;
-      default: break;  // unknown pairs are removed
-    }
-  }
+  if (!AppendUnescaped(out, text.c_str(), static_cast<size_t>(text.length()))) return text;
   return cdstring(out.c_str());
 }
 

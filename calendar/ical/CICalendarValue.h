@@ -2,9 +2,11 @@
 // tell its type code, read the text after a content line's ":" and write it again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "CICalendarDateTime.h"
@@ -51,9 +53,23 @@ class CICalendarValue {
   virtual int32_t GetType() const = 0;
   virtual void Parse(const cdstring& text) = 0;
   virtual void Generate(std::ostream& os) const = 0;
+  // Appends the text that Generate writes to out. The engine writes content lines through this,
+  // without a stream; each class of this file keeps its text form here and its Generate writes
+  // what this appends. The default goes through Generate.
+  virtual void AppendText(std::string& out) const;
+
+  // Reads the data from the length bytes at text, which are followed by a 0: what Parse does
+  // with that text, without making a cdstring of it first. The engine reads content lines
+  // through this; each class of this file keeps its reading here and its Parse calls it. The
+  // default goes through Parse.
+  virtual void ParseText(const char* text, size_t length);
 
   // A new empty value of the type (owned by the caller); a dummy value for types without a class.
   static CICalendarValue* CreateValue(int32_t type);
+
+ protected:
+  // Generate for the classes whose text form is AppendText.
+  void WriteAppendedText(std::ostream& os) const;
 };
 
 class CICalendarDateTimeValue : public CICalendarValue {
@@ -63,8 +79,10 @@ class CICalendarDateTimeValue : public CICalendarValue {
   CICalendarValue* clone() const override { return new CICalendarDateTimeValue(*this); }
   int32_t GetType() const override { return mValue.IsDateOnly() ? eValueType_Date : eValueType_DateTime; }
   // Texts of 7 characters or less change nothing.
-  void Parse(const cdstring& text) override;
-  void Generate(std::ostream& os) const override;
+  void Parse(const cdstring& text) override { ParseText(text.c_str(), text.length()); }
+  void ParseText(const char* text, size_t length) override;
+  void Generate(std::ostream& os) const override { WriteAppendedText(os); }
+  void AppendText(std::string& out) const override { mValue.AppendText(out); }
   const CICalendarDateTime& GetValue() const { return mValue; }
   CICalendarDateTime& GetValue() { return mValue; }
   void SetValue(const CICalendarDateTime& dt) { mValue = dt; }
@@ -80,7 +98,9 @@ class CICalendarDurationValue : public CICalendarValue {
   CICalendarValue* clone() const override { return new CICalendarDurationValue(*this); }
   int32_t GetType() const override { return eValueType_Duration; }
   void Parse(const cdstring& text) override { mValue.Parse(text); }
-  void Generate(std::ostream& os) const override { mValue.Generate(os); }
+  void ParseText(const char* text, size_t) override { mValue.ParseText(text); }
+  void Generate(std::ostream& os) const override { WriteAppendedText(os); }
+  void AppendText(std::string& out) const override { mValue.AppendText(out); }
   const CICalendarDuration& GetValue() const { return mValue; }
   void SetValue(const CICalendarDuration& d) { mValue = d; }
 
@@ -95,8 +115,10 @@ class CICalendarIntegerValue : public CICalendarValue {
   CICalendarValue* clone() const override { return new CICalendarIntegerValue(*this); }
   int32_t GetType() const override { return eValueType_Integer; }
   // Decimal as strtol reads it; no digits give 0, numbers beyond 32 bits are clamped.
-  void Parse(const cdstring& text) override;
-  void Generate(std::ostream& os) const override { os << mValue; }
+  void Parse(const cdstring& text) override { ParseText(text.c_str(), text.length()); }
+  void ParseText(const char* text, size_t length) override;
+  void Generate(std::ostream& os) const override { WriteAppendedText(os); }
+  void AppendText(std::string& out) const override;
   int32_t GetValue() const { return mValue; }
   void SetValue(int32_t v) { mValue = v; }
 
@@ -111,7 +133,8 @@ class CICalendarPeriodValue : public CICalendarValue {
   CICalendarValue* clone() const override { return new CICalendarPeriodValue(*this); }
   int32_t GetType() const override { return eValueType_Period; }
   void Parse(const cdstring& text) override { mValue.Parse(text); }
-  void Generate(std::ostream& os) const override { mValue.Generate(os); }
+  void Generate(std::ostream& os) const override { WriteAppendedText(os); }
+  void AppendText(std::string& out) const override { mValue.AppendText(out); }
   const CICalendarPeriod& GetValue() const { return mValue; }
   void SetValue(const CICalendarPeriod& p) { mValue = p; }
 
@@ -126,7 +149,9 @@ class CICalendarRecurrenceValue : public CICalendarValue {
   CICalendarValue* clone() const override { return new CICalendarRecurrenceValue(*this); }
   int32_t GetType() const override { return eValueType_Recur; }
   void Parse(const cdstring& text) override { mValue.Parse(text); }
-  void Generate(std::ostream& os) const override { mValue.Generate(os); }
+  void ParseText(const char* text, size_t length) override { mValue.ParseText(text, length); }
+  void Generate(std::ostream& os) const override { WriteAppendedText(os); }
+  void AppendText(std::string& out) const override { mValue.AppendText(out); }
   const CICalendarRecurrence& GetValue() const { return mValue; }
   CICalendarRecurrence& GetValue() { return mValue; }
 
@@ -146,8 +171,10 @@ class CICalendarMultiValue : public CICalendarValue {
   CICalendarValue* clone() const override { return new CICalendarMultiValue(*this); }
   int32_t GetType() const override { return mType; }
   // Appends one element per comma-separated piece (empty pieces included).
-  void Parse(const cdstring& text) override;
-  void Generate(std::ostream& os) const override;
+  void Parse(const cdstring& text) override { ParseText(text.c_str(), text.length()); }
+  void ParseText(const char* text, size_t length) override;
+  void Generate(std::ostream& os) const override { WriteAppendedText(os); }
+  void AppendText(std::string& out) const override;
   const ValueList& GetValues() const { return mValues; }
   ValueList& GetValues() { return mValues; }
   // Takes ownership of value.
@@ -164,7 +191,9 @@ class CICalendarPlainTextValue : public CICalendarValue {
   CICalendarPlainTextValue() = default;
   explicit CICalendarPlainTextValue(const cdstring& text) : mValue(text) {}
   void Parse(const cdstring& text) override { mValue = text; }
-  void Generate(std::ostream& os) const override { os << mValue.c_str(); }
+  void ParseText(const char* text, size_t length) override { mValue.assign(text, length); }
+  void Generate(std::ostream& os) const override { WriteAppendedText(os); }
+  void AppendText(std::string& out) const override { out.append(mValue.c_str()); }
   const cdstring& GetValue() const { return mValue; }
   void SetValue(const cdstring& text) { mValue = text; }
 
@@ -192,8 +221,9 @@ class CICalendarTextValue : public CICalendarPlainTextValue {
   using CICalendarPlainTextValue::CICalendarPlainTextValue;
   CICalendarValue* clone() const override { return new CICalendarTextValue(*this); }
   int32_t GetType() const override { return eValueType_Text; }
-  void Parse(const cdstring& text) override;
-  void Generate(std::ostream& os) const override;
+  void Parse(const cdstring& text) override { ParseText(text.c_str(), text.length()); }
+  void ParseText(const char* text, size_t length) override;
+  void AppendText(std::string& out) const override;
 };
 
 // Seconds east of UTC, written as +HHMM or +HHMMSS.
@@ -203,8 +233,10 @@ class CICalendarUTCOffsetValue : public CICalendarValue {
   explicit CICalendarUTCOffsetValue(int32_t seconds) : mValue(seconds) {}
   CICalendarValue* clone() const override { return new CICalendarUTCOffsetValue(*this); }
   int32_t GetType() const override { return eValueType_UTC_Offset; }
-  void Parse(const cdstring& text) override;
-  void Generate(std::ostream& os) const override;
+  void Parse(const cdstring& text) override { ParseText(text.c_str(), text.length()); }
+  void ParseText(const char* text, size_t length) override;
+  void Generate(std::ostream& os) const override { WriteAppendedText(os); }
+  void AppendText(std::string& out) const override;
   int32_t GetValue() const { return mValue; }
   void SetValue(int32_t seconds) { mValue = seconds; }
 
@@ -219,7 +251,9 @@ class CICalendarDummyValue : public CICalendarValue {
   CICalendarValue* clone() const override { return new CICalendarDummyValue(*this); }
   int32_t GetType() const override { return mType; }
   void Parse(const cdstring& text) override { mValue = text; }
-  void Generate(std::ostream& os) const override { os << mValue.c_str(); }
+  void ParseText(const char* text, size_t length) override { mValue.assign(text, length); }
+  void Generate(std::ostream& os) const override { WriteAppendedText(os); }
+  void AppendText(std::string& out) const override { out.append(mValue.c_str()); }
   const cdstring& GetValue() const { return mValue; }
 
  private:
@@ -229,6 +263,7 @@ class CICalendarDummyValue : public CICalendarValue {
 
 // TEXT escaping: CR, LF, ";", "\" and "," go out as backslash pairs.
 void WriteTextEscaped(std::ostream& os, const cdstring& text);
+void AppendTextEscaped(std::string& out, const cdstring& text);
 // Undoes the escaping; an unknown pair and a final lone backslash are dropped.
 cdstring UnescapeText(const cdstring& text);
 

@@ -128,34 +128,45 @@ void cdstring::MD5Hex(cdstring& out) const {
 }
 
 std::istream& getline(std::istream& in, cdstring& out) {
+  std::string text;
+  if (ReadTextLine(in, text)) out.assign(text.c_str());
+  return in;
+}
+
+bool ReadTextLine(std::istream& in, std::string& out) {
   std::istream::sentry sentry(in, true);
-  if (!sentry) return in;
-  out = cdstring::sEmpty;
-  constexpr size_t kChunk = 512;
-  char chunk[kChunk];
-  size_t used = 0;
-  bool atEnd = false;
+  if (!sentry) return false;
+  out.clear();
   std::streambuf* buf = in.rdbuf();
+  if (buf == nullptr) {
+    in.setstate(std::ios::eofbit | std::ios::badbit);
+    return true;
+  }
+  // Characters are gathered in stretches of 512; each stretch keeps its bytes up to its first 0.
+  constexpr size_t kStretch = 512;
+  char stretch[kStretch];
+  size_t used = 0;
   using traits = std::istream::traits_type;
-  while (true) {
-    const traits::int_type c = buf != nullptr ? buf->sbumpc() : traits::eof();
-    if (traits::eq_int_type(c, traits::eof())) {
-      atEnd = true;
-      break;
+  for (;;) {
+    const traits::int_type c = buf->sbumpc();
+    // One comparison lets every character above CR through; the rest are looked at closely.
+    if (c <= '\r') {
+      if (traits::eq_int_type(c, traits::eof())) {
+        in.setstate(std::ios::eofbit);
+        break;
+      }
+      if (c == '\n') break;
+      if (c == '\r') {
+        if (traits::eq_int_type(buf->sgetc(), traits::to_int_type('\n'))) buf->sbumpc();
+        break;
+      }
     }
-    const char ch = traits::to_char_type(c);
-    if (ch == '\n') break;
-    if (ch == '\r') {
-      if (traits::eq_int_type(buf->sgetc(), traits::to_int_type('\n'))) buf->sbumpc();
-      break;
-    }
-    if (used == kChunk) {
-      out.append(chunk, used);
+    if (used == kStretch) {
+      out.append(stretch, strnlen(stretch, used));
       used = 0;
     }
-    chunk[used++] = ch;
+    stretch[used++] = traits::to_char_type(c);
   }
-  if (used != 0) out.append(chunk, used);
-  if (atEnd) in.setstate(buf != nullptr ? std::ios::eofbit : (std::ios::eofbit | std::ios::badbit));
-  return in;
+  out.append(stretch, strnlen(stretch, used));
+  return true;
 }

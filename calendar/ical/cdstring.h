@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <istream>
+#include <string>
 
 class cdstring {
  public:
@@ -56,5 +58,21 @@ class cdstring {
   char* mData = nullptr;
 };
 
+// The order of cdstring::operator<, which also compares a cdstring with a plain C string (null
+// counting as the empty text), so that ordered containers look names up without making a
+// cdstring for each question.
+struct cdstring_less {
+  using is_transparent = void;
+  bool operator()(const cdstring& a, const cdstring& b) const { return a < b; }
+  bool operator()(const cdstring& a, const char* b) const { return std::strcmp(a.c_str(), b != nullptr ? b : "") < 0; }
+  bool operator()(const char* a, const cdstring& b) const { return std::strcmp(a != nullptr ? a : "", b.c_str()) < 0; }
+};
+
 // Reads one line (ended by LF, CR or CR LF; the end itself is not stored) into out.
 std::istream& getline(std::istream& in, cdstring& out);
+
+// The same reading into a std::string whose storage the caller reuses from line to line. The
+// text read is the text getline stores: a 0 byte drops the rest of its 512-byte stretch of the
+// line, as the string's bounded append did when lines were gathered in stretches of 512. False
+// (out unchanged) when the stream refused to read; end of input sets eofbit as getline does.
+bool ReadTextLine(std::istream& in, std::string& out);

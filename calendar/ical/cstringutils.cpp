@@ -12,7 +12,17 @@ char* strduplicate(const char* s) {
 }
 
 char* strquotedtoken(char** cursor, const char* delimiters) {
-  if (delimiters == nullptr || cursor == nullptr || *cursor == nullptr) return nullptr;
+  char* start = nullptr;
+  size_t length = 0;
+  if (!strquotedspan(cursor, delimiters, &start, &length)) return nullptr;
+  char* token = new char[length + 1];
+  std::memcpy(token, start, length);
+  token[length] = 0;
+  return token;
+}
+
+bool strquotedspan(char** cursor, const char* delimiters, char** start, size_t* length) {
+  if (delimiters == nullptr || cursor == nullptr || *cursor == nullptr) return false;
   char* p = *cursor;
   while (*p == ' ') ++p;
   if (*p == '"') {
@@ -22,26 +32,23 @@ char* strquotedtoken(char** cursor, const char* delimiters) {
     while (*read != 0 && *read != '"') {
       if (*read == '\\') {
         ++read;
-        if (*read == 0) return nullptr;  // a final backslash: no closing quote
+        if (*read == 0) return false;  // a final backslash: no closing quote
       }
       *write++ = *read++;
     }
-    if (*read != '"') return nullptr;  // no closing quote; the cursor stays
+    if (*read != '"') return false;  // no closing quote; the cursor stays
     *write = 0;
     *cursor = read + 1;
-    return strduplicate(p + 1);
+    *start = p + 1;
+    *length = static_cast<size_t>(write - (p + 1));
+    return *length != 0;
   }
   // An unquoted token runs to the first delimiter, where the cursor stops.
   const size_t len = std::strcspn(p, delimiters);
-  char* end = p + len;
-  char* token = nullptr;
-  if (len != 0) {
-    token = new char[len + 1];
-    std::memcpy(token, p, len);
-    token[len] = 0;
-  }
-  *cursor = end;
-  return token;
+  *cursor = p + len;
+  *start = p;
+  *length = len;
+  return len != 0;
 }
 
 namespace {

@@ -222,6 +222,37 @@ TEST(Generator, TimezonesAndPrivateData) {
   CICalendar::sTimezoneCalendar.Clear();
 }
 
+// Generate writes each component and collects its zones in one walk; the text and the zones it
+// copies in are those of IncludeTimezones followed by the frame and the databases in order.
+TEST(Generator, OneWalkEqualsIncludeThenWrite) {
+  CICalendar::sTimezoneCalendar.Clear();
+  ASSERT_TRUE(ParseText(CICalendar::sTimezoneCalendar, kZoneDoc));
+  const std::string doc =
+      "BEGIN:VCALENDAR\r\nX-A:1\r\nBEGIN:VTIMEZONE\r\nTZID:Own\r\nBEGIN:STANDARD\r\nDTSTART:19701025T030000\r\n"
+      "TZOFFSETTO:+0300\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n"
+      "BEGIN:VEVENT\r\nUID:e\r\nDTSTART;TZID=Z:20240101T100000\r\nDTEND;TZID=Missing:20240101T110000\r\nEND:VEVENT\r\n"
+      "BEGIN:VTODO\r\nUID:t\r\nDUE;TZID=Own:20240102T100000\r\nEND:VTODO\r\n"
+      "BEGIN:VJOURNAL\r\nUID:j\r\nDTSTART;VALUE=DATE:20240103\r\nEND:VJOURNAL\r\nEND:VCALENDAR\r\n";
+  CICalendar walked;
+  CICalendar stepped;
+  ASSERT_TRUE(ParseText(walked, doc));
+  ASSERT_TRUE(ParseText(stepped, doc));
+  const std::string text = Generated(walked, true);
+  stepped.IncludeTimezones();
+  std::ostringstream os;
+  os << "BEGIN:VCALENDAR\r\n";
+  stepped.WriteProperties(os);
+  for (CICalendarComponentDB* db : {&stepped.GetVTimezones(), &stepped.GetVEvents(), &stepped.GetVToDos(),
+                                    &stepped.GetVJournals(), &stepped.GetVFreeBusy()})
+    stepped.GenerateDB(os, *db, true);
+  os << "END:VCALENDAR\r\n";
+  EXPECT_EQ(text, os.str());
+  EXPECT_NE(walked.FindTimezone("Z"), nullptr);
+  EXPECT_EQ(walked.FindTimezone("Missing"), nullptr);
+  EXPECT_EQ(walked.GetVTimezones().size(), 2u);
+  CICalendar::sTimezoneCalendar.Clear();
+}
+
 TEST(Generator, OneRecurringEventWithInstances) {
   CICalendar cal;
   ASSERT_TRUE(ParseText(cal,

@@ -145,6 +145,35 @@ TEST(ContentLine, Unfolding) {
   EXPECT_FALSE(iCal::ReadFoldedLine(in, lookahead, line));
 }
 
+// The document parser's reader gives the lines ReadFoldedLine gives, and leaves the stream alike.
+TEST(ContentLine, ReaderAgreesWithReadFoldedLine) {
+  const std::string withZero = "X:" + std::string(600, 'a') + std::string(1, '\0') + "b" + std::string(500, 'c');
+  const std::string inputs[] = {
+      "DESCRIPTION:abc\r\n def\r\n\tghi\r\nSUMMARY:x\r\n",
+      "A:1\n  two blanks\rB:2",
+      "A:1\r\n\r\n\r\nB:2\r\n \r\n x\r\n\r\n",
+      "\r\nA:1\r\r\nB:2\r",
+      "",
+      " lone continuation\r\n\x0b vertical tab\r\n\x0c form feed",
+      std::string("A:1") + '\0' + "hidden\r\nB:" + '\0' + "\r\n" + withZero + "\r\n " + withZero,
+  };
+  for (const std::string& input : inputs) {
+    std::istringstream expectedIn(input);
+    std::istringstream actualIn(input);
+    cdstring lookahead, line;
+    iCal::ContentLineReader reader(actualIn);
+    for (int i = 0; i < 20; ++i) {
+      const bool expected = iCal::ReadFoldedLine(expectedIn, lookahead, line);
+      ASSERT_EQ(reader.Next(), expected) << i;
+      if (expected) {
+        EXPECT_EQ(reader.Line(), std::string(line.c_str())) << i;
+      }
+      EXPECT_EQ(actualIn.rdstate(), expectedIn.rdstate()) << i;
+      if (!expected) break;
+    }
+  }
+}
+
 TEST(ContentLine, LongFoldedLineUnfoldsWhole) {
   std::string folded = "DESCRIPTION:";
   for (int i = 0; i < 100000; ++i) folded += "abcdefgh\r\n ";

@@ -207,6 +207,26 @@ TEST(DateTime, Text) {
   EXPECT_STREQ(CICalendarDateTime(2024, 7, 4, 9, 5, 3, &kUTC).GetText().c_str(), "20240704T090503Z");
   EXPECT_STREQ(CICalendarDateTime(2024, 7, 4, 9, 5, 3).GetText().c_str(), "20240704T090503");
   EXPECT_STREQ(CICalendarDateTime(12345, 1, 1).GetText().c_str(), "123450101");
+  // Around the edge of the plain digits: fields out of their ranges keep printf's form, cut at
+  // 10, 18 and 17 characters.
+  const struct {
+    CICalendarDateTime value;
+    const char* text;
+  } edges[] = {
+      {CICalendarDateTime(9999, 12, 31, 23, 59, 59, &kUTC), "99991231T235959Z"},
+      {CICalendarDateTime(0, 1, 1), "00000101"},
+      {CICalendarDateTime(-1, 1, 1), "-0010101"},
+      {CICalendarDateTime(2024, 100, 1), "202410001"},
+      {CICalendarDateTime(1234567, 12, 31), "1234567123"},
+      {CICalendarDateTime(2024, 7, 4, 100, 100, 100), "20240704T10010010"},
+      {CICalendarDateTime(2024, 7, 4, 9, -5, 3, &kUTC), "20240704T09-503Z"},
+  };
+  for (const auto& e : edges) {
+    EXPECT_STREQ(e.value.GetText().c_str(), e.text);
+    std::string appended = "x";
+    e.value.AppendText(appended);
+    EXPECT_EQ(appended, std::string("x") + e.text);
+  }
 }
 
 TEST(DateTime, Parse) {
