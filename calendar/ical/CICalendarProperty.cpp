@@ -156,6 +156,9 @@ bool CICalendarProperty::ParseInPlace(char* cursor) {
   char* token = nullptr;
   size_t length = 0;
   if (!strquotedspan(&cursor, ";:", &token, &length) || *cursor == 0) return false;
+  // A (quoted) name that begins with white space would be written at the start of a line and
+  // read back as the continuation of the line before it, taking that property with it.
+  if (std::strchr(" \t\v\f", token[0]) != nullptr) return false;
   mName.assign(token, length);
   mDefaultType = kDefaultTypeUnknown;
   for (;;) {

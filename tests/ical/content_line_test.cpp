@@ -70,7 +70,7 @@ TEST(ContentLine, TzidReachesDateTimes) {
 TEST(ContentLine, RejectedLines) {
   const char* const lines[] = {
       "NOCOLON", ";X=1:y", "A;=1:y", "A;B", "A;B=1", "A;B=\"x\"y:z", "A;B=\"unterminated:z",
-      "A;B=\"x\\", "", "A",
+      "A;B=\"x\\", "", "A", "\"\tX\":1", "\" X\":1",
   };
   for (const char* line : lines) {
     CICalendarProperty p;

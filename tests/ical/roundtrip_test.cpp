@@ -161,4 +161,26 @@ TEST(RoundTrip, CorpusIsAFixedPointAndReadsElsewhere) {
   }
 }
 
+// Quoted names that begin with white space would read back as a continuation of the line
+// before them once written: they are refused when read, and the neighbours stay intact.
+TEST(RoundTrip, OddPropertyNamesDoNotCorruptNeighbours) {
+  const char* const names[] = {"\"\tX-A\"", "\" X-A\"", "\"\vX-A\"", "\"\fX-A\"", "\"X\tA\""};
+  for (const char* name : names) {
+    const std::string text = std::string(
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:1\r\n"
+        "DTSTAMP:20240101T000000Z\r\nDTSTART:20240101T100000Z\r\nSUMMARY:s\r\n") +
+        name + ":1\r\nLOCATION:here\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    std::istringstream in(text);
+    CICalendar first;
+    ASSERT_TRUE(first.Parse(in)) << name;
+    const std::string once = Generate(first);
+    std::istringstream again(once);
+    CICalendar second;
+    ASSERT_TRUE(second.Parse(again)) << name;
+    EXPECT_EQ(Generate(second), once) << name;
+    EXPECT_NE(once.find("SUMMARY:s\r\n"), std::string::npos) << name;
+    EXPECT_NE(once.find("LOCATION:here\r\n"), std::string::npos) << name;
+  }
+}
+
 }  // namespace
