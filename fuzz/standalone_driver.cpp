@@ -1,10 +1,13 @@
 // Runs a libFuzzer-style target without libFuzzer: every file of the corpus folders given on
 // the command line, then --runs=N inputs made by a seeded generator (random bytes, and
 // mutations of the corpus files), so that any compiler and CI can exercise the target.
+// When a target aborts, the input it was given is saved as "fuzz-failing-input" in the current
+// folder, so the failure can be replayed by passing that file.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,9 +16,34 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
+
+const std::vector<uint8_t>* gCurrentInput = nullptr;
+
+// Only async-signal-safe calls: the process is aborting.
+void SaveInputOnAbort(int signal) {
+  if (gCurrentInput != nullptr) {
+    const int fd = open("fuzz-failing-input", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+      const ssize_t written = write(fd, gCurrentInput->data(), gCurrentInput->size());
+      (void)written;
+      close(fd);
+    }
+  }
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+void Run(const std::vector<uint8_t>& input) {
+  gCurrentInput = &input;
+  LLVMFuzzerTestOneInput(input.data(), input.size());
+  gCurrentInput = nullptr;
+}
 
 std::vector<std::vector<uint8_t>> LoadCorpus(const std::vector<std::string>& paths) {
   std::vector<std::vector<uint8_t>> corpus;
@@ -78,8 +106,9 @@ int main(int argc, char** argv) {
     else if (std::strncmp(argv[i], "--seed=", 7) == 0) seed = static_cast<unsigned>(std::atol(argv[i] + 7));
     else paths.emplace_back(argv[i]);
   }
+  std::signal(SIGABRT, SaveInputOnAbort);
   const auto corpus = LoadCorpus(paths);
-  for (const auto& input : corpus) LLVMFuzzerTestOneInput(input.data(), input.size());
+  for (const auto& input : corpus) Run(input);
 
   std::mt19937 rng(seed);
   for (long run = 0; run < runs; ++run) {
@@ -90,7 +119,7 @@ int main(int argc, char** argv) {
       input.resize(rng() % 512);
       for (auto& b : input) b = static_cast<uint8_t>(rng());
     }
-    LLVMFuzzerTestOneInput(input.data(), input.size());
+    Run(input);
   }
   std::printf("%zu corpus inputs and %ld generated inputs ran without a fault\n", corpus.size(), runs);
   return 0;

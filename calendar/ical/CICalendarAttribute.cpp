@@ -18,18 +18,15 @@ void CICalendarAttribute::AppendText(std::string& out) const {
     if (!first) out.push_back(',');
     first = false;
     const char* text = v.c_str();
-    if (std::strchr(text, '"') != nullptr) {
-      // A double quote cannot stand bare in a parameter value: quote the value and escape the
-      // quotes and backslashes in it, as the reader unescapes a quoted value.
+    // Values with a delimiter or a double quote, and values that begin with a blank (which the
+    // reader skips before a bare value), are written quoted. Inside quotes the reader takes a
+    // backslash as an escape, so quotes and backslashes are escaped there.
+    if (std::strpbrk(text, ":;,\"") != nullptr || text[0] == ' ') {
       out.push_back('"');
       for (const char* c = text; *c != 0; ++c) {
         if (*c == '"' || *c == '\\') out.push_back('\\');
         out.push_back(*c);
       }
-      out.push_back('"');
-    } else if (std::strpbrk(text, ":;,") != nullptr) {
-      out.push_back('"');
-      out.append(text);
       out.push_back('"');
     } else {
       out.append(text);

@@ -99,7 +99,13 @@ void CICalendarComponentBase::WriteTextProperty(std::ostream& os, const cdstring
 }
 
 void CICalendarComponentBase::AppendProperties(std::string& out) {
-  for (auto& entry : mProperties) entry.second.AppendLine(out);
+  for (auto& entry : mProperties) {
+    // The reader keeps begin and end lines it cannot pair (a kind it does not know, a second
+    // level of embedding, a stray end line) as properties named BEGIN and END. They are
+    // structure, not data: written back they would open or close components when read again.
+    if (entry.first == "BEGIN" || entry.first == "END") continue;
+    entry.second.AppendLine(out);
+  }
 }
 
 void CICalendarComponentBase::AppendTextProperty(std::string& out, const cdstring& name, const cdstring& text) {

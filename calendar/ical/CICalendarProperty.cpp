@@ -156,9 +156,12 @@ bool CICalendarProperty::ParseInPlace(char* cursor) {
   char* token = nullptr;
   size_t length = 0;
   if (!strquotedspan(&cursor, ";:", &token, &length) || *cursor == 0) return false;
-  // A (quoted) name that begins with white space would be written at the start of a line and
-  // read back as the continuation of the line before it, taking that property with it.
-  if (std::strchr(" \t\v\f", token[0]) != nullptr) return false;
+  // A name is written bare, so a quoted name that could not be read back from that is refused:
+  // one beginning with white space (it would read as the continuation of the line before,
+  // taking that property with it) or a double quote, or one holding a delimiter.
+  if (std::strchr(" \t\v\f\"", token[0]) != nullptr || std::memchr(token, ':', length) != nullptr ||
+      std::memchr(token, ';', length) != nullptr)
+    return false;
   mName.assign(token, length);
   mDefaultType = kDefaultTypeUnknown;
   for (;;) {

@@ -3,6 +3,7 @@
 // hang or leak, and the second writing must equal the first.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -38,6 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::istringstream reread(once);
   again.Parse(reread);
   // Reading our own text back gives the same text (the first output already holds every zone).
-  if (Write(again) != once) std::abort();
+  const std::string twice = Write(again);
+  if (twice != once) {
+    std::fprintf(stderr, "first writing:\n%s\nsecond writing:\n%s\n", once.c_str(), twice.c_str());
+    std::abort();
+  }
   return 0;
 }

@@ -33,6 +33,10 @@ TEST(ContentLine, ReadAndWriteTable) {
       // A quote inside a value survives being written and read again.
       {"X;A=\"a\\\"b,\":v", "X;A=\"a\\\"b,\":v", 11},
       {"X;A=a\"b:v", "X;A=\"a\\\"b\":v", 11},
+      // So do a backslash inside a quoted value and a leading blank.
+      {"X;A=\"a\\\\b,\":v", "X;A=\"a\\\\b,\":v", 11},
+      {"X;A=\" x\":v", "X;A=\" x\":v", 11},
+      {"X;A=a\\b:v", "X;A=a\\b:v", 11},
       {"DTSTART;VALUE=BOGUS:20240101T090000", "DTSTART:20240101T090000", 4},
       {"DTSTART;VALUE=date:20240101", "DTSTART;VALUE=DATE:20240101", 3},  // VALUE names are case-sensitive
       {"GEO:1.5;2.5", "GEO:1.5;2.5", 7},
@@ -50,6 +54,9 @@ TEST(ContentLine, ReadAndWriteTable) {
     EXPECT_EQ(Written(p), std::string(c.written) + "\r\n");
     CICalendarProperty copy(p);
     EXPECT_EQ(Written(copy), std::string(c.written) + "\r\n");
+    CICalendarProperty reread;
+    ASSERT_TRUE(reread.Parse(c.written));
+    EXPECT_EQ(Written(reread), std::string(c.written) + "\r\n");
   }
 }
 
@@ -70,7 +77,7 @@ TEST(ContentLine, TzidReachesDateTimes) {
 TEST(ContentLine, RejectedLines) {
   const char* const lines[] = {
       "NOCOLON", ";X=1:y", "A;=1:y", "A;B", "A;B=1", "A;B=\"x\"y:z", "A;B=\"unterminated:z",
-      "A;B=\"x\\", "", "A", "\"\tX\":1", "\" X\":1",
+      "A;B=\"x\\", "", "A", "\"\tX\":1", "\" X\":1", "\"\\\"X\":1", "\"X:Y\":1", "\"X;Y\":1",
   };
   for (const char* line : lines) {
     CICalendarProperty p;

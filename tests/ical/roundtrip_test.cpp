@@ -183,4 +183,31 @@ TEST(RoundTrip, OddPropertyNamesDoNotCorruptNeighbours) {
   }
 }
 
+// Begin and end lines that the reader keeps as properties (an unknown kind, a second level of
+// embedding, an end line that unescapes to a real one) are not written back: they would open
+// or close components when read again and take the rest of the calendar with them.
+TEST(RoundTrip, UnpairedBeginAndEndLinesAreNotWritten) {
+  const char* const bodies[] = {
+      "BEGIN:X-UNKNOWN\r\nX-A:1\r\nEND:X-UNKNOWN\r\n",
+      "BEGIN:VEVENT\\\r\nX-A:1\r\nEND:VEVENT\r\n",
+      "X-A:1\r\nEND:VCALENDAR\\\r\n",
+      "BEGIN:VEVENT\r\nUID:e\r\nDTSTART:20240101T100000Z\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
+      "BEGIN:VALARM\r\nEND:VALARM\r\nEND:VALARM\r\nEND:VEVENT\r\n",
+  };
+  for (const char* body : bodies) {
+    std::istringstream in(std::string("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n") + body + "X-LAST:z\r\nEND:VCALENDAR\r\n");
+    CICalendar first;
+    ASSERT_TRUE(first.Parse(in)) << body;
+    const std::string once = Generate(first);
+    EXPECT_EQ(once.find("BEGIN:X-UNKNOWN"), std::string::npos) << once;
+    EXPECT_EQ(once.find("END:VCALENDAR"), once.rfind("END:VCALENDAR")) << once;
+    std::istringstream again(once);
+    CICalendar second;
+    ASSERT_TRUE(second.Parse(again)) << body;
+    const std::string twice = Generate(second);
+    EXPECT_EQ(twice, once) << body;
+    EXPECT_NE(twice.find("X-LAST:z\r\n"), std::string::npos) << twice;
+  }
+}
+
 }  // namespace
