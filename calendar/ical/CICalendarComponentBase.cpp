@@ -1,5 +1,7 @@
 #include "CICalendarComponentBase.h"
 
+#include <cstring>
+
 namespace iCal {
 
 const CICalendarProperty* CICalendarComponentBase::FindProperty(const char* name) const {
@@ -103,7 +105,9 @@ void CICalendarComponentBase::AppendProperties(std::string& out) {
     // The reader keeps begin and end lines it cannot pair (a kind it does not know, a second
     // level of embedding, a stray end line) as properties named BEGIN and END. They are
     // structure, not data: written back they would open or close components when read again.
-    if (entry.first == "BEGIN" || entry.first == "END") continue;
+    const char* name = entry.first.c_str();
+    if ((name[0] == 'B' && std::strcmp(name, "BEGIN") == 0) || (name[0] == 'E' && std::strcmp(name, "END") == 0))
+      continue;
     entry.second.AppendLine(out);
   }
 }
