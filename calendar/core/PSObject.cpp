@@ -43,13 +43,6 @@ const PSPropertyInfo* FindDescriptor(const PSPropertyInfo* table, int32_t code) 
   return nullptr;
 }
 
-char* HeapCopy(const std::string& text) {
-  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-  if (copy == nullptr) throw XF::kMemFullErr;
-  std::memcpy(copy, text.c_str(), text.size() + 1);
-  return copy;
-}
-
 void SetFormattedAttribute(TiXmlElement* element, const char* name, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 void SetFormattedAttribute(TiXmlElement* element, const char* name, const char* format, ...) {
@@ -101,7 +94,7 @@ bool PSObject::GetProperty(int32_t code, RWValue& out, int flags) {
     const char letter = kOidLetters[(mKind >= 0 && mKind < 14) ? mKind : 13];
     char text[64];
     std::snprintf(text, sizeof text, "%c%p", letter, static_cast<void*>(this));
-    out.SetText(HeapCopy(text), true);
+    out.SetTextCopy(text);
     return true;
   }
   if (code == kCodeKind) {
@@ -113,7 +106,7 @@ bool PSObject::GetProperty(int32_t code, RWValue& out, int flags) {
   if (code == kCodeXml) {
     TiXmlDocument doc;
     SaveXML(&doc, nullptr, flags);
-    out.SetText(HeapCopy(PrintXML(doc)), true);
+    out.SetTextCopy(PrintXML(doc).c_str());
     return true;
   }
   return false;

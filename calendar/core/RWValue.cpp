@@ -200,6 +200,15 @@ bool RWValue::ToReal() {
   return true;
 }
 
+void RWValue::SetTextCopy(const char* text) {
+  if (text == nullptr) text = "";
+  const size_t size = std::strlen(text) + 1;
+  char* copy = static_cast<char*>(std::malloc(size));
+  if (copy == nullptr) throw XF::kMemFullErr;
+  std::memcpy(copy, text, size);
+  SetText(copy, true);
+}
+
 bool RWValue::ToText() {
   if (mKind != kRWUTF16 || UTF16() == nullptr) return false;
   XF::UString s;

@@ -47,6 +47,8 @@ class RWValue {
   void SetLong(int32_t value) { Reset(kRWLong); mPayload.l = value; }
   void SetReal(double value) { Reset(kRWReal); mPayload.d = value; }
   void SetText(const char* text, bool owned) { SetPointer(kRWText, const_cast<char*>(text), owned); }
+  // An owned 8-bit text holding a heap copy of text (null reads as empty).
+  void SetTextCopy(const char* text);
   void SetUTF16(const char16_t* text, bool owned) {
     SetPointer(kRWUTF16, const_cast<char16_t*>(text), owned);
   }

@@ -2,7 +2,6 @@
 #include "CICalendarVEvent.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "Framework/UString.h"
 #include "core/RWStyle.h"
@@ -67,15 +66,6 @@ bool ValueAsUTF8(const RWValue& given, cdstring& out) {
   return true;
 }
 
-// An owned 8-bit text value holding a copy of text.
-void SetOwnedText(RWValue& out, const cdstring& text) {
-  const size_t size = std::strlen(text.c_str()) + 1;
-  char* copy = static_cast<char*>(std::malloc(size));
-  if (copy == nullptr) throw XF::kMemFullErr;
-  std::memcpy(copy, text.c_str(), size);
-  out.SetText(copy, true);
-}
-
 }  // namespace
 
 CICalendarVEvent::CICalendarVEvent(int32_t calendarRef, int32_t serial)
@@ -120,7 +110,7 @@ bool CICalendarVEvent::GetProperty(int32_t code, RWValue& out, int flags) {
     return true;
   }
   if (code == kLocation || code == kDescription) {
-    SetOwnedText(out, code == kLocation ? GetLocation() : GetDescription());
+    out.SetTextCopy((code == kLocation ? GetLocation() : GetDescription()).c_str());
     return true;
   }
   if (code == kStatus) {
