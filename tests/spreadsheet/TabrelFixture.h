@@ -28,7 +28,9 @@ class TabrelTest : public ::testing::Test {
   void SetUp() override { module_ = &host_.Load(TABREL_MODULE); }
 
   void TearDown() override {
-    for (int32_t book : books_) Run(4, {book});
+    // Run(4, ...) erases from books_, so walk a copy.
+    const std::set<int32_t> open = books_;
+    for (int32_t book : open) Run(4, {book});
     host_.UnloadAll();
     const auto report = host_.Report();
     EXPECT_TRUE(report.Clean()) << report.Text();
