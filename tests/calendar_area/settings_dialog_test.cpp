@@ -99,6 +99,16 @@ TEST_F(SettingsDialog, WithoutABlobTheFormShowsTheDefaultsAndAcceptingWritesThem
   EXPECT_TRUE(Clean());
 }
 
+TEST_F(SettingsDialog, TheWindowTitleIsTheFirstItemOfItsStringList) {
+  XF::SetStringListFetcher([](int32_t list, int32_t item, bool, XF::UString& out) {
+    out = UString(list == kSettingsDialogStringList && item == 1 ? "Calendar settings" : "");
+  });
+  Run({}, {ScriptStep::Cancel()});
+  XF::SetStringListFetcher(nullptr);
+  EXPECT_EQ(forms->dialogs().back()->title, u"Calendar settings");
+  EXPECT_EQ(forms->dialogs().back()->form, u"Vintra");
+}
+
 TEST_F(SettingsDialog, TheFormShowsEverySettingOfTheBlob) {
   Run(Golden("settings_v6_all_changed.cals"), {ScriptStep::Validate()});
   const auto expected = AllChangedVariables();
