@@ -107,7 +107,10 @@ void FormsModel::Open(CallContext& c, Dialog& d) {
   }
   d.form = form;
   d.title = BufferText(c.block.text2);
-  d.variables = found->second.variables;
+  // The form's variables, except those the module set on the dialog before opening it.
+  std::map<std::u16string, FormValue> variables = found->second.variables;
+  for (auto& [name, value] : d.variables) variables[name] = std::move(value);
+  d.variables = std::move(variables);
   d.objects = found->second.objects;
   if (!scripts_.empty()) {
     d.script = std::move(scripts_.front());
@@ -145,6 +148,12 @@ void FormsModel::Modal(CallContext& c, Dialog& d) {
         b.option1 = 1;
         d.answers.push_back(2);
         return;
+      case ScriptStep::Kind::Run: {
+        // A copy: the action may call the host again and change this dialog's script.
+        const std::function<void()> action = step.action;
+        if (action) action();
+        continue;
+      }
     }
   }
   // A dialog whose script ran out is cancelled, so a module's loop always ends.

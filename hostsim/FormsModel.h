@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,14 +57,18 @@ struct FormDefinition {
 
 // One step of a dialog script.
 struct ScriptStep {
-  enum class Kind { Set, Press, Validate, Cancel } kind = Kind::Press;
+  enum class Kind { Set, Press, Validate, Cancel, Run } kind = Kind::Press;
   std::u16string name;  // the variable set, or the button pressed (Validate, Cancel: optional)
   FormValue value;
+  std::function<void()> action;  // Run: what the test does
 
-  static ScriptStep Set(std::u16string name, FormValue value) { return {Kind::Set, std::move(name), std::move(value)}; }
-  static ScriptStep Press(std::u16string button) { return {Kind::Press, std::move(button), {}}; }
-  static ScriptStep Validate(std::u16string button = u"bValidate") { return {Kind::Validate, std::move(button), {}}; }
-  static ScriptStep Cancel(std::u16string button = u"bCancel") { return {Kind::Cancel, std::move(button), {}}; }
+  static ScriptStep Set(std::u16string name, FormValue value) { return {Kind::Set, std::move(name), std::move(value), {}}; }
+  static ScriptStep Press(std::u16string button) { return {Kind::Press, std::move(button), {}, {}}; }
+  static ScriptStep Validate(std::u16string button = u"bValidate") { return {Kind::Validate, std::move(button), {}, {}}; }
+  static ScriptStep Cancel(std::u16string button = u"bCancel") { return {Kind::Cancel, std::move(button), {}, {}}; }
+  // Runs the action inside the modal step, before the step answers, as the host handles its
+  // own events (area events, method calls) while a dialog is open; the script then goes on.
+  static ScriptStep Run(std::function<void()> action) { return {Kind::Run, {}, {}, std::move(action)}; }
 };
 
 struct Dialog {

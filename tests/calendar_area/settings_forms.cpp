@@ -1,0 +1,73 @@
+#include "settings_forms.h"
+
+#include <algorithm>
+
+namespace calendar_forms {
+
+namespace {
+
+// Numbers and flags of the settings; every other variable of "Vintra" is a text.
+const char16_t* const kVintraLongints[] = {
+    u"vn_highlight_mode", u"vn_selection_type", u"vn_unused_days", u"vn_display_month_prefix",
+    u"vn_first_day_of_week", u"vn_extend_frame", u"vn_event_selection", u"vn_word_wrap",
+    u"vn_event_marker", u"vn_banner_selection", u"vn_banner_resize", u"vn_show_time",
+    u"vn_hide_sunday", u"vn_hide_monday", u"vn_hide_tuesday", u"vn_hide_wednesday",
+    u"vn_hide_thursday", u"vn_hide_friday", u"vn_hide_saturday",
+    u"vn_day_number_font_size", u"vn_day_number_font_style", u"vn_day_number_font_color",
+    u"vn_day_name_font_size", u"vn_day_name_font_style", u"vn_day_name_color",
+    u"vn_event_font_size", u"vn_event_font_style", u"vn_event_font_color",
+    u"vn_banner_font_size", u"vn_banner_font_style", u"vn_banner_font_color",
+    u"vn_banner_background_color", u"vn_today_font_size", u"vn_today_font_style",
+    u"vn_today_font_color", u"vn_today_background_color", u"vn_unused_days_color",
+    u"vn_area_background_color", u"vn_Clear_AP"};
+
+}  // namespace
+
+const std::vector<std::u16string>& VintraVariables() {
+  static const std::vector<std::u16string> variables = [] {
+    std::vector<std::u16string> v = {
+        u"vn_vintrel_object_name", u"vn_version", u"vn_copyright",
+        u"vn_event_dates", u"vn_event_text", u"vn_event_fonts", u"vn_event_sizes",
+        u"vn_event_styles", u"vn_event_colors", u"vn_event_times", u"vn_icon_dates",
+        u"vn_icon_numbers", u"vn_icon_sizes", u"vn_banner_start_dates", u"vn_banner_end_dates",
+        u"vn_banner_text", u"vn_banner_fonts", u"vn_banner_sizes", u"vn_banner_styles",
+        u"vn_banner_foreground_colors", u"vn_banner_background_colors", u"vn_highlight_mode",
+        u"vn_selection_type", u"vn_unused_days", u"vn_display_month_prefix",
+        u"vn_first_day_of_week", u"vn_extend_frame", u"vn_event_selection", u"vn_word_wrap",
+        u"vn_event_marker", u"vn_banner_selection", u"vn_banner_resize", u"vn_show_time",
+        u"vn_hide_sunday", u"vn_hide_monday", u"vn_hide_tuesday", u"vn_hide_wednesday",
+        u"vn_hide_thursday", u"vn_hide_friday", u"vn_hide_saturday",
+        u"vn_day_number_font_name", u"vn_day_number_font_size", u"vn_day_number_font_style",
+        u"vn_day_number_font_color", u"vn_day_name_font_name", u"vn_day_name_font_size",
+        u"vn_day_name_font_style", u"vn_day_name_color", u"vn_event_font_name",
+        u"vn_event_font_size", u"vn_event_font_style", u"vn_event_font_color",
+        u"vn_banner_font_name", u"vn_banner_font_size", u"vn_banner_font_style",
+        u"vn_banner_font_color", u"vn_banner_background_color", u"vn_today_font_name",
+        u"vn_today_font_size", u"vn_today_font_style", u"vn_today_font_color",
+        u"vn_today_background_color", u"vn_unused_days_color", u"vn_area_background_color"};
+    for (const char16_t* group : {u"event_src", u"event_dest", u"day_dest", u"banner_dest"})
+      for (const char16_t* n : {u"1", u"2", u"3", u"4"})
+        v.push_back(u"vn_" + std::u16string(group) + u"_drag_code" + n);
+    v.push_back(u"vn_Clear_AP");
+    return v;
+  }();
+  return variables;
+}
+
+bool IsVintraText(const std::u16string& variable) {
+  return std::none_of(std::begin(kVintraLongints), std::end(kVintraLongints),
+                      [&](const char16_t* name) { return variable == name; });
+}
+
+hostsim::FormDefinition VintraForm() {
+  hostsim::FormDefinition form;
+  for (const std::u16string& name : VintraVariables())
+    form.variables[name] =
+        IsVintraText(name) ? hostsim::FormValue::Text(u"") : hostsim::FormValue::Long(0);
+  form.objects = {{u"bValidate", {}}, {u"bCancel", {}}, {u"bClear", {}}};
+  return form;
+}
+
+void DefineCalendarForms(hostsim::FormsModel& forms) { forms.DefineForm(u"Vintra", VintraForm()); }
+
+}  // namespace calendar_forms
