@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "HostCall.h"
 #include "TKPluginAPI.h"
 #include "area/UIEvent.h"
 #include "area/VNArea.h"

@@ -70,8 +70,9 @@ void LoadTimezones() {
 }
 
 int32_t LocaleFirstDayOfWeek() {
-  // The locale counts from Monday (0) to Sunday (6); the plug-in from Sunday (0).
-  DWORD monday0 = 0;
+  // The locale counts from Monday (0) to Sunday (6); the plug-in from Sunday (0). A locale that
+  // gives no answer starts the week on Sunday.
+  DWORD monday0 = 6;
   char16_t units[2] = {0, 0};
   if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IFIRSTDAYOFWEEK | LOCALE_RETURN_NUMBER, units, 2) == 2)
     std::memcpy(&monday0, units, sizeof monday0);
