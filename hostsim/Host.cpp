@@ -1,6 +1,7 @@
 #include "Host.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -8,6 +9,8 @@
 #include "CoreModels.h"
 #include "LanguageModel.h"
 #include "MethodModel.h"
+#include "ProcessModel.h"
+#include "StringListFile.h"
 #include "StringListModel.h"
 #include "VariableModel.h"
 #include "Trampolines.h"
@@ -24,6 +27,7 @@ Host::Host() {
   AddModel<MethodModel>();
   AddModel<StringListModel>();
   AddModel<ConversionModel>();
+  AddModel<ProcessModel>();
   InstallQuimbalHandles(*this);
 }
 
@@ -66,6 +70,7 @@ Module& Host::Load(const std::string& path, const LoadOptions& options) {
   names_.emplace_back(id, name);
   modules_.push_back(std::move(module));
   Module& loaded = *modules_.back();
+  LoadOwnStringLists(loaded);
   if (options.initialise) {
     const InitLayout layout = options.layoutGiven ? options.layout
                               : interface == Interface::Legacy ? InitLayout::Legacy
@@ -73,6 +78,19 @@ Module& Host::Load(const std::string& path, const LoadOptions& options) {
     loaded.Initialise(options.initSelector, options.hostVersion, layout);
   }
   return loaded;
+}
+
+void Host::LoadOwnStringLists(Module& module) {
+  const std::string file = StringListFileOfModule(module.path());
+  auto* model = FindModel<StringListModel>();
+  if (file.empty() || model == nullptr || access(file.c_str(), F_OK) != 0) return;
+  StringLists lists;
+  std::string error;
+  if (!ReadStringListFile(file, lists, error)) {
+    AddProblem(module.id(), error);
+    return;
+  }
+  for (auto& [list, items] : lists) model->SetModuleList(module.id(), list, std::move(items));
 }
 
 void Host::Unload(Module& module) {

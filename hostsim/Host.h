@@ -50,7 +50,8 @@ class Host {
   ~Host();  // deinitialises and unloads every module
 
   // Loads a module and (unless told otherwise) initialises it. Throws std::runtime_error when the
-  // library cannot be loaded or exports no entry point.
+  // library cannot be loaded or exports no entry point. A bundle's string-list file
+  // (StringListFile.h) becomes the module's own 'STR#' lists before the handshake.
   Module& Load(const std::string& path, const LoadOptions& options = {});
   void Unload(Module& module);  // sends -2, then closes the library
   void UnloadAll();
@@ -99,6 +100,8 @@ class Host {
   void Dispatch(Module& module, Interface interface, int32_t selector, HostCallBlock& block);
 
  private:
+  void LoadOwnStringLists(Module& module);
+
   HandlerRegistry handlers_;
   Journal journal_;
   FaultPlan faults_;

@@ -90,6 +90,8 @@ AreaEventOutcome PluginArea::Send(int16_t event, const AreaEventInput& input) {
     std::memset(&p, 0, sizeof p);
     p.advancedData = advancedData_.empty() ? nullptr : advancedData_.data();
     p.advancedSize = static_cast<int32_t>(advancedData_.size());
+    p.offscreen = offscreen_;
+    p.page = page_;
     p.window = HandleValue(window_);
     p.deviceContext = HandleValue(dc_);
     std::memcpy(properties.data(), &p, sizeof p);

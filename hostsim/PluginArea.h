@@ -50,6 +50,11 @@ class PluginArea {
   // Answers whether the module handed data over.
   bool EditAdvancedProperties();
 
+  // What the properties record carries: the form page of the area (offset 30; 0 for all pages)
+  // and whether the area is drawn into a picture or a printout (byte 29).
+  void SetPage(int16_t page) { page_ = page; }
+  void SetDrawsOffscreen(bool offscreen) { offscreen_ = offscreen ? 1 : 0; }
+
   int64_t reference() const;  // what the module keeps in the slot
   Module& module() const { return module_; }
   const std::u16string& name() const { return name_; }
@@ -70,6 +75,8 @@ class PluginArea {
   std::vector<unsigned char> advancedData_;
   HWND window_ = nullptr;
   HDC dc_ = nullptr;
+  int16_t page_ = 0;
+  uint8_t offscreen_ = 0;
 };
 
 }  // namespace hostsim

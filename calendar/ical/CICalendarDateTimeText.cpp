@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "CICalendarClock.h"
 #include "CICalendarDateTime.h"
 #include "CICalendarManager.h"
 
@@ -117,7 +118,7 @@ cdstring CICalendarDateTime::GetTime(bool twelveHour) const {
 }
 
 CICalendarDateTime CICalendarDateTime::GetNowUTC() {
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = ClockNow();
   std::tm t{};
   gmtime_r(&now, &t);
   const CICalendarTimezone utc(true, cdstring());
@@ -127,7 +128,7 @@ CICalendarDateTime CICalendarDateTime::GetNowUTC() {
 CICalendarDateTime CICalendarDateTime::GetToday(const CICalendarTimezone* zone) {
   const CICalendarTimezone z = zone != nullptr ? *zone : CICalendarManager::DefaultTimezone();
   if (z.IsFloating()) {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = ClockNow();
     std::tm t{};
     localtime_r(&now, &t);
     return CICalendarDateTime(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, zone);
@@ -142,7 +143,7 @@ CICalendarDateTime CICalendarDateTime::GetToday(const CICalendarTimezone* zone) 
 CICalendarDateTime CICalendarDateTime::GetNow(const CICalendarTimezone* zone) {
   const CICalendarTimezone z = zone != nullptr ? *zone : CICalendarManager::DefaultTimezone();
   if (z.IsFloating()) {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = ClockNow();
     std::tm t{};
     localtime_r(&now, &t);
     return CICalendarDateTime(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, zone);

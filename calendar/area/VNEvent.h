@@ -1,0 +1,62 @@
+// VNEvent: one shown occurrence of an event, made by the month view for each expanded instance
+// it shows (the month view's items derive from it and add their layout). A property object of
+// kind "ToDo": ' oid' and 'recu' are its own; every other code reads and writes the event
+// component the occurrence comes from.
+#pragma once
+
+#include <cstdint>
+
+#include "CICalendarComponentExpanded.h"
+#include "CICalendarPeriod.h"
+#include "Framework/UString.h"
+#include "cdsharedptr.h"
+#include "core/PSObject.h"
+
+class VNView;
+
+namespace iCal {
+class CICalendarVEvent;
+}
+
+class VNEvent : public PSObject {
+ public:
+  explicit VNEvent(VNView* owner);
+  ~VNEvent() override;
+
+  const PSPropertyInfo* GetPropertyTable() const override;
+  bool GetProperty(int32_t code, RWValue& out, int flags) override;
+  bool SetProperty(int32_t code, const RWValue& value) override;
+
+  // Keeps the occurrence; the shown text is the status mark ("✓" confirmed, "?? " tentative)
+  // followed by text (UTF-8). banner, starts and ends: a piece of an all-day bar, and whether
+  // the bar starts and ends in it.
+  void SetInstance(const cdsharedptr<iCal::CICalendarComponentExpanded>& instance, const char* text,
+                   bool banner, bool starts, bool ends);
+
+  // The event component the occurrence comes from; null without an occurrence.
+  iCal::CICalendarVEvent* MasterEvent() const;
+
+  VNView* Owner() const { return mOwner; }
+  const cdsharedptr<iCal::CICalendarComponentExpanded>& Instance() const { return mInstance; }
+  const XF::UString& Text() const { return mText; }
+  const iCal::CICalendarPeriod& Period() const { return mPeriod; }
+  bool IsBanner() const { return mBanner != 0; }
+  bool Starts() const { return mStarts != 0; }
+  bool Ends() const { return mEnds != 0; }
+  bool IsCancelled() const { return mCancelled != 0; }
+  bool HasAlarm() const { return mHasAlarm != 0; }
+  bool IsHappeningNow() const { return mHappeningNow != 0; }
+  void SetHappeningNow(bool now) { mHappeningNow = now ? 1 : 0; }
+
+ private:
+  VNView* mOwner;
+  cdsharedptr<iCal::CICalendarComponentExpanded> mInstance;
+  XF::UString mText;
+  uint8_t mBanner = 0;
+  uint8_t mStarts = 1;
+  uint8_t mEnds = 1;
+  uint8_t mCancelled = 0;
+  uint8_t mHappeningNow = 0;
+  uint8_t mHasAlarm = 0;
+  iCal::CICalendarPeriod mPeriod;
+};

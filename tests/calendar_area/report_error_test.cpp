@@ -1,0 +1,93 @@
+// Routine errors as the host sees them: interpreted code gets the host's error command 157,
+// compiled code an alert naming the code, the routine (cut before its parameter list) and the
+// running method (only when command 684 answers text). Routines 2 to 58 reach the dispatcher,
+// which reports each with code -1 until the command table joins.
+#include <functional>
+#include <vector>
+
+#include "EnvironmentModel.h"
+#include "MethodModel.h"
+#include "StringListModel.h"
+#include "VintrelOnHost.h"
+
+namespace {
+
+class ReportOnHost : public VintrelOnHost {
+ protected:
+  void SetUp() override {
+    VintrelOnHost::SetUp();
+    Load();
+    methods = host.FindModel<hostsim::MethodModel>();
+    methods->AddCommand(157, u"SHOW ERROR", [this](hostsim::MethodCall&) { ++errorCommands; });
+    methods->AddCommand(684, u"CURRENT METHOD NAME",
+                        [this](hostsim::MethodCall& call) { runningMethod(call); });
+  }
+
+  void Run(int32_t routine) {
+    hostsim::RoutineCall call(host);
+    call.AddLong(0);
+    module_->Call(routine, call);
+  }
+  std::vector<std::u16string> Alerts() {
+    std::vector<std::u16string> texts;
+    for (const hostsim::JournalEntry& entry : host.journal().WithSelector(-249)) texts.push_back(entry.sent.text1());
+    return texts;
+  }
+
+  hostsim::EnvironmentModel& environment = host.AddModel<hostsim::EnvironmentModel>();
+  hostsim::MethodModel* methods = nullptr;
+  int errorCommands = 0;
+  std::function<void(hostsim::MethodCall&)> runningMethod = [](hostsim::MethodCall& call) {
+    call.ReturnText(u"mCalendarClick");
+  };
+};
+
+TEST_F(ReportOnHost, InterpretedCodeRunsTheHostsErrorCommand) {
+  environment.answers().compiled = false;
+  Run(13);
+  EXPECT_EQ(errorCommands, 1);
+  EXPECT_TRUE(Alerts().empty());
+  EXPECT_TRUE(Clean());
+}
+
+TEST_F(ReportOnHost, CompiledCodeShowsTheRoutineNameUpToItsParameters) {
+  environment.answers().compiled = true;
+  host.FindModel<hostsim::StringListModel>()->SetModuleList(
+      module_->id(), 15255,
+      {u"", u"Alpha(area;x)", u"Beta: the second", u"Gamma:x(y)", u"Delta", u"(Epsilon)"});
+  const struct {
+    int32_t routine;
+    const char16_t* name;
+  } cases[] = {
+      {2, u"Alpha"},    // a parameter list
+      {3, u"Beta"},     // a colon
+      {4, u"Gamma:x"},  // both: the parenthesis wins, also after a colon
+      {5, u"Delta"},    // neither
+      {6, u""},         // a mark at the start
+      {7, u""},         // no such item
+  };
+  for (const auto& c : cases) {
+    host.journal().Clear();
+    Run(c.routine);
+    const std::vector<std::u16string> alerts = Alerts();
+    ASSERT_EQ(alerts.size(), 1u) << c.routine;
+    EXPECT_EQ(alerts[0], u"VN Error: -1\rEntry point: " + std::u16string(1, char16_t(u'0' + c.routine)) +
+                             u" = " + c.name + u"\rCalling method: mCalendarClick");
+  }
+  EXPECT_EQ(errorCommands, 0);
+  EXPECT_TRUE(Clean());
+}
+
+TEST_F(ReportOnHost, ARunningMethodAnswerThatIsNoTextIsLeftOut) {
+  environment.answers().compiled = true;
+  // A date record read as text would give a length of 262159 units at address 2021.
+  runningMethod = [](hostsim::MethodCall& call) { call.ReturnDate(15, 4, 2021); };
+  Run(45);
+  const std::vector<std::u16string> alerts = Alerts();
+  ASSERT_EQ(alerts.size(), 1u);
+  const std::u16string prefix = u"VN Error: -1\rEntry point: 45 = CAL_Get selected item\rCalling method: ";
+  EXPECT_EQ(alerts[0], prefix);
+  EXPECT_TRUE(Clean());
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// The Resources folder and its pictures: the folder found from the module path, ".png" files
+// read once (and tried again while missing), files that cannot be read, the host's picture
+// resources read once per id, and host faults while reading them.
+#include <vector>
+
+#include "AreaInProcess.h"
+#include "ResourceModel.h"
+#include "core/RWNativePicture.h"
+#include "gdiplus/gdiplus_flat.h"
+
+namespace {
+
+class Pictures : public AreaInProcess {
+ protected:
+  void SetUp() override {
+    resources = &host.AddModel<hostsim::ResourceModel>();
+    AreaInProcess::SetUp();
+  }
+
+  static std::string PngBytes(int width, int height) {
+    GpBitmap* bitmap = nullptr;
+    GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap);
+    std::vector<std::uint8_t> png;
+    tkgdip::EncodePng(bitmap, png);
+    GdipDisposeImage(bitmap);
+    return std::string(png.begin(), png.end());
+  }
+  // Whether a value holds a native picture with picture bytes in it.
+  static bool HoldsPicture(const RWValue& value) {
+    if (value.Kind() != kRWNativePicture || value.Pointer() == nullptr) return false;
+    return !static_cast<const RWNativePicture*>(value.Pointer())->Bytes().empty();
+  }
+
+  hostsim::ResourceModel* resources = nullptr;
+};
+
+TEST_F(Pictures, TheResourcesFolderIsBesideTheModulesFolder) {
+  const struct {
+    const char* modulePath;
+    int32_t kind;
+    const char* folder;
+  } cases[] = {
+      {"/apps/Vintrel.bundle/Contents/Linux64/Vintrel.TKX", 3, "/apps/Vintrel.bundle/Contents/Resources/"},
+      {"/apps/Vintrel.bundle/Contents/Linux64/Vintrel.TKX", 2, "/apps/Vintrel.bundle/Contents/Resources/"},
+      {"/apps/Vintrel.bundle/Contents/Linux64/Vintrel.TKX", 1, "/apps/Vintrel.bundle/Contents/Linux64/Vintrel.TKX"},
+      {"Linux64/Vintrel.TKX", 3, "Linux64/Resources/"},
+      {"/Vintrel.TKX", 3, "/Resources/"},
+      {"Vintrel.TKX", 3, "Vintrel.TKX/Resources/"},
+  };
+  for (const auto& c : cases) {
+    gModulePath.SetCString(c.modulePath);
+    XF::UString folder;
+    GetResourcesFolder(folder, c.kind);
+    char* utf8 = folder.NewUTF8Copy();
+    EXPECT_STREQ(utf8, c.folder) << c.modulePath << " kind " << c.kind;
+    std::free(utf8);
+  }
+  // Without a path of its own the module asks for the file that holds it: here the test program.
+  gModulePath.Clear();
+  XF::UString self;
+  GetResourcesFolder(self, 1);
+  EXPECT_FALSE(self.IsEmpty());
+}
+
+TEST_F(Pictures, PngFilesAreReadOnceAndTriedAgainWhileMissing) {
+  RWValue value;
+  EXPECT_FALSE(LoadResourcePicture("datePopup", value));
+  EXPECT_EQ(value.Kind(), kRWEmpty);
+  WriteResource("datePopup.png", PngBytes(16, 16));
+  EXPECT_TRUE(LoadResourcePicture("datePopup", value));
+  EXPECT_TRUE(HoldsPicture(value));
+  std::filesystem::remove(Resources() / "datePopup.png");
+  RWValue again;
+  EXPECT_TRUE(LoadResourcePicture("datePopup", again));  // from the cache
+  EXPECT_EQ(again.Pointer(), value.Pointer());
+  EXPECT_FALSE(again.IsOwned());
+
+  RWValue reserved;
+  GetPicture(kDatePopupPicture, &reserved);
+  EXPECT_EQ(reserved.Pointer(), value.Pointer());
+}
+
+TEST_F(Pictures, FilesThatCannotBeReadAsPictures) {
+  std::filesystem::create_directory(Resources() / "folder.png");  // opens, but has no size to read
+  WriteResource("empty.png", "");
+  WriteResource("text.png", "not a picture");
+  const struct {
+    const char* name;
+    bool answer;
+  } cases[] = {{"folder", false}, {"empty", true}, {"text", true}};
+  for (const auto& c : cases) {
+    RWValue value;
+    EXPECT_EQ(LoadResourcePicture(c.name, value), c.answer) << c.name;
+    EXPECT_FALSE(HoldsPicture(value)) << c.name;
+  }
+}
+
+TEST_F(Pictures, HostPictureResourcesAreReadOncePerId) {
+  const std::string png = PngBytes(8, 8);
+  resources->AddResource(hostsim::ResourceModel::kDatabaseFilePath, FourCharCode("PICT"), 500,
+                         std::vector<uint8_t>(png.begin(), png.end()));
+  Stop();
+  Start();  // the database's resource file is asked for at initialisation
+  EXPECT_EQ(gDatabaseResFile, resources->databaseFile());
+
+  host.journal().Clear();
+  RWValue first;
+  GetPicture(500, &first);
+  EXPECT_TRUE(HoldsPicture(first));
+  HostPicture hostPicture = nullptr;
+  GetHostPicture(500, &hostPicture);
+  EXPECT_NE(hostPicture, nullptr);
+  RWValue missing;
+  GetPicture(501, &missing);
+  GetPicture(501, &missing);
+  EXPECT_EQ(missing.Kind(), kRWEmpty);
+  RWValue second;
+  GetPicture(500, &second);
+  EXPECT_EQ(second.Pointer(), first.Pointer());
+  EXPECT_EQ(host.journal().Count(-312), 2u);  // one read for 500, one for 501
+}
+
+TEST_F(Pictures, HostFaultsWhileReadingAResourceLeaveNoPicture) {
+  const std::string png = PngBytes(8, 8);
+  resources->AddResource(hostsim::ResourceModel::kDatabaseFilePath, FourCharCode("PICT"), 600,
+                         std::vector<uint8_t>(png.begin(), png.end()));
+  resources->AddResource(hostsim::ResourceModel::kDatabaseFilePath, FourCharCode("PICT"), 601, {});
+  Stop();
+  Start();
+  host.faults().ErrorOn(-434, 0, -108);  // every handle call fails: no size, no lock
+  RWValue value;
+  GetPicture(600, &value);
+  EXPECT_EQ(value.Kind(), kRWEmpty);
+  host.faults().Clear();
+  GetPicture(601, &value);  // an empty resource
+  EXPECT_EQ(value.Kind(), kRWEmpty);
+  Stop();
+  EXPECT_TRUE(Clean());
+  Start();
+}
+
+}  // namespace
