@@ -10,21 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "LegacyVarRecords.h"
 #include "PluginRecords.h"
 
 namespace hostsim {
 
 class Host;
 class Module;
-
-#pragma pack(push, 2)
-struct LegacyTextRecord {
-  int16_t length;
-  HostHandle handle;
-};
-#pragma pack(pop)
-static_assert(sizeof(LegacyTextRecord) == 10);
-static_assert(offsetof(LegacyTextRecord, handle) == 2);
 
 class LegacyRoutineCall {
  public:
@@ -73,6 +65,7 @@ class LegacyRoutineCall {
  private:
   enum class Type { Short, Long, String, Text, Handle, Variable, Raw };
   int Add(Type type, const void* bytes, size_t size);
+  int AddArray(const PA_VarBlock& record);  // tracks every handle the record holds
   unsigned char* Place(int index) const;
   HostHandle MakeHandle(const void* bytes, size_t size);
   void Track(HostHandle handle);
