@@ -115,6 +115,10 @@ void LegacyRoutineCall::ExpectTextResult() {
 void LegacyRoutineCall::Run(Module& module, int32_t routine) {
   static int hostData = 0;  // the host's own pointer; no module reads it
   module.Send(routine, elements_.data(), &hostData, &slot_);
+  TakeOver();
+}
+
+void LegacyRoutineCall::TakeOver() {
   // Handles the module left in text and handle places, and the text result, become the host's.
   for (size_t i = 0; i < storage_.size(); ++i) {
     const int index = static_cast<int>(i) + 1;

@@ -46,6 +46,11 @@ class LegacyRoutineCall {
   void PresetSlot(int64_t value) { slot_ = value; }
 
   void Run(Module& module, int32_t routine);
+  // For code that runs in the test itself instead of a module's routine: the block a routine
+  // gets, and then what Run does after the routine (the host takes over the handles left in text
+  // and handle places and the text result).
+  PluginBlock Block() { return PluginBlock{elements_.data(), &slot_, nullptr}; }
+  void TakeOver();
 
   int16_t ShortAt(int index) const;
   int32_t LongAt(int index) const;

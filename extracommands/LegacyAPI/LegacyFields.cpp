@@ -45,11 +45,17 @@ int32_t ReadAndFree(const LegacyCallBlock& block, Reader read) {
   return count;
 }
 
-void SendHandle(int16_t table, int16_t field, HostHandle handle, int16_t length) {
+// Sends a value in the handle at 414. A handle the writer made itself is freed again when the
+// host refuses the value: the host took nothing over.
+void SendHandle(int16_t table, int16_t field, HostHandle handle, int16_t length, bool made) {
   LegacyCallBlock block = ValueBlock(table, field);
   block.fieldFlag = length;
   block.fieldHandle = handle;
   SetValue(block);
+  if (made && handle != nullptr && block.error != 0) {
+    PA_DisposeHandle(handle);
+    sErrorCode = block.error;
+  }
 }
 
 }  // namespace
@@ -124,26 +130,26 @@ void PA_SetStringField(int16_t table, int16_t field, const char* string) {
 void PA_SetTextField(int16_t table, int16_t field, const char* text, int32_t length) {
   int32_t size = length < 0 ? 0 : length;
   const HostHandle made = FromUserText(text, &size);
-  SendHandle(table, field, made, static_cast<int16_t>(size > 32767 ? 32767 : size));
+  SendHandle(table, field, made, static_cast<int16_t>(size > 32767 ? 32767 : size), true);
 }
 
 void PA_SetBlobField(int16_t table, int16_t field, const void* data, int32_t size) {
-  SendHandle(table, field, FromUserData(data, size), kHandleValue);
+  SendHandle(table, field, FromUserData(data, size), kHandleValue, true);
 }
 
 void PA_SetBlobHandleField(int16_t table, int16_t field, HostHandle handle) {
-  SendHandle(table, field, handle, kHandleValue);
+  SendHandle(table, field, handle, kHandleValue, false);
 }
 
 void PA_SetPictureField(int16_t table, int16_t field, const void* data, int32_t size, int32_t info1,
                         int16_t info2) {
-  SendHandle(table, field, CreatePictureHandle(data, size, info1, info2), kHandleValue);
+  SendHandle(table, field, CreatePictureHandle(data, size, info1, info2), kHandleValue, true);
 }
 
 void PA_SetPictureHandleField(int16_t table, int16_t field, HostHandle picture, int32_t info1,
                               int16_t info2) {
   if (!AppendPictureInfo(picture, info1, info2)) return;
-  SendHandle(table, field, picture, kHandleValue);
+  SendHandle(table, field, picture, kHandleValue, false);
 }
 
 void PA_SetRealField(int16_t table, int16_t field, double value) {

@@ -5,8 +5,9 @@
 // and booleans in the block's value fields. Every call follows the host-error rule.
 //
 // Ownership: a handle the host answers is a copy. The readers into a buffer free it after the
-// copy; the handle readers hand it to the caller. A handle given to a writer passes to the host,
-// the ones the writers make from a buffer included.
+// copy; the handle readers hand it to the caller. A handle given to a writer passes to the host
+// when the host takes the value; a handle a writer makes from a buffer is freed again when the
+// host answers an error.
 #pragma once
 
 #include <cstdint>

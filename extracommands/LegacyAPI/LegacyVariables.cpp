@@ -38,10 +38,14 @@ void Begin(PA_VarBlock* record, uint8_t kind) {
 }
 
 // Kind 10 or 30: the int32 size and the handle.
-void SetSizedHandle(PA_VarBlock* record, uint8_t kind, HostHandle handle) {
+void SetSizedHandle(PA_VarBlock* record, uint8_t kind, HostHandle handle, int32_t size) {
   Begin(record, kind);
-  StoreAt(Bytes(record) + kValueAt, handle != nullptr ? PA_GetHandleSize(handle) : 0);
+  StoreAt(Bytes(record) + kValueAt, size);
   StoreAt(Bytes(record) + kHandleAt, handle);
+}
+
+void SetSizedHandle(PA_VarBlock* record, uint8_t kind, HostHandle handle) {
+  SetSizedHandle(record, kind, handle, handle != nullptr ? PA_GetHandleSize(handle) : 0);
 }
 
 HostHandle SizedHandle(const PA_VarBlock& record, uint8_t kind) {
@@ -117,7 +121,7 @@ PA_VarBlock PA_CreateVariable(uint8_t kind) {
       break;
     case eLK_Picture:
     case eLK_Blob:
-      SetSizedHandle(&record, kind, PA_NewHandle(0));
+      SetSizedHandle(&record, kind, PA_NewHandle(0), 0);
       break;
     case eLK_FixedString:
       StoreAt(Bytes(&record) + kValueAt, kHostStringSize);
@@ -197,8 +201,9 @@ void PA_SetTextVariable(PA_VarBlock* record, const char* text, int32_t length) {
 void PA_SetBlobVariable(PA_VarBlock* record, const void* data, int32_t size) {
   if (record == nullptr) return;
   static const char kEmpty[1] = {0};
-  if (HostHandle made = FromUserData(data != nullptr ? data : kEmpty, size < 0 ? 0 : size))
-    SetSizedHandle(record, eLK_Blob, made);
+  const int32_t count = size < 0 ? 0 : size;
+  if (HostHandle made = FromUserData(data != nullptr ? data : kEmpty, count))
+    SetSizedHandle(record, eLK_Blob, made, count);
 }
 
 int32_t PA_SetBlobHandleVariable(PA_VarBlock* record, HostHandle handle) {
@@ -211,7 +216,7 @@ void PA_SetPictureVariable(PA_VarBlock* record, const void* data, int32_t size, 
                            int16_t info2) {
   if (record == nullptr) return;
   if (HostHandle made = CreatePictureHandle(data, size, info1, info2))
-    SetSizedHandle(record, eLK_Picture, made);
+    SetSizedHandle(record, eLK_Picture, made, (size < 0 ? 0 : size) + kPictureTrailerSize);
 }
 
 void PA_SetPictureHandleVariable(PA_VarBlock* record, HostHandle picture, int32_t info1,
