@@ -1,5 +1,6 @@
 // The older interface's field values (-17, -18), variables (-19, -20, -125, -126, -410) and host
 // pointers (-585, -586).
+#include <algorithm>
 #include <cstring>
 
 #include "Host.h"
@@ -120,8 +121,15 @@ std::string PointerName(const PA_PointerBlock& pointer, bool& interprocess) {
 
 void LegacyInterfaceModel::SetVariable(const std::string& name, const PA_VarBlock& record,
                                        bool interprocess) {
-  for (HostHandle h : LegacyRecordHandles(host_->handles(), record)) host_->handles().HandOver(h);
-  if (PA_VarBlock* old = Variable(name, interprocess)) ReleaseLegacyRecord(host_->handles(), *old, kHostOwner);
+  HandleHeap& heap = host_->handles();
+  const std::vector<HostHandle> kept = LegacyRecordHandles(heap, record);
+  for (HostHandle h : kept) heap.HandOver(h);
+  // The previous value goes, except what the new one still holds (a record set back as it was
+  // read).
+  if (const PA_VarBlock* old = Variable(name, interprocess)) {
+    for (HostHandle h : LegacyRecordHandles(heap, *old))
+      if (std::find(kept.begin(), kept.end(), h) == kept.end()) heap.Dispose(h, kHostOwner);
+  }
   (interprocess ? interprocessVariables : variables)[name] = record;
 }
 

@@ -109,6 +109,8 @@ bool StripInterprocessVariableName(unsigned char* hostName) {
     return false;
   const size_t length = hostName[0] - 2u;
   std::memmove(hostName + 1, hostName + 3, length);
+  hostName[length + 1] = 0;  // no stale characters after the shorter name
+  hostName[length + 2] = 0;
   hostName[0] = static_cast<unsigned char>(length);
   return true;
 }

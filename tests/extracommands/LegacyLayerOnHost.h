@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -61,6 +62,7 @@ class LegacyLayerOnHost : public ::testing::Test {
   hostsim::Module* module_ = nullptr;
 };
 
+// The error rule of the member when the host answers an error to its main call.
 enum class Rule { HostError, Cleared, Untouched, None };
 
 struct LegacyWireCase {
