@@ -3,6 +3,7 @@
 #include "LegacyHostCall.h"
 #include "LegacyMemory.h"
 #include "LegacyPictures.h"
+#include "LegacySlots.h"
 #include "LegacyStrings.h"
 
 using tkpa::LoadAt;
@@ -34,19 +35,6 @@ HostHandle ValueHandle(const LegacyCallBlock& block) {
   return block.error == 0 ? static_cast<HostHandle>(block.fieldHandle) : nullptr;
 }
 
-// Reads the answered handle with the reader, frees it and keeps the request's error.
-template <typename Reader>
-int32_t ReadAndFree(const LegacyCallBlock& block, Reader read) {
-  const HostHandle value = ValueHandle(block);
-  if (value == nullptr) return 0;
-  const int32_t count = read(value);
-  PA_DisposeHandle(value);
-  sErrorCode = block.error;
-  return count;
-}
-
-// Sends a value in the handle at 414. A handle the writer made itself is freed again when the
-// host refuses the value: the host took nothing over.
 void SendHandle(int16_t table, int16_t field, HostHandle handle, int16_t length, bool made) {
   LegacyCallBlock block = ValueBlock(table, field);
   block.fieldFlag = length;
@@ -70,13 +58,11 @@ void PA_GetStringField(int16_t table, int16_t field, char* buffer) {
 }
 
 int32_t PA_GetTextField(int16_t table, int16_t field, char* buffer) {
-  const LegacyCallBlock block = GetValue(table, field);
-  return ReadAndFree(block, [buffer](HostHandle text) { return ToUserText(text, buffer); });
+  return xcapi::ReadAnsweredText(GetValue(table, field), buffer);
 }
 
 int32_t PA_GetBlobField(int16_t table, int16_t field, void* buffer) {
-  const LegacyCallBlock block = GetValue(table, field);
-  return ReadAndFree(block, [buffer](HostHandle blob) { return ToUserData(blob, buffer); });
+  return xcapi::ReadAnsweredData(GetValue(table, field), buffer);
 }
 
 HostHandle PA_GetBlobHandleField(int16_t table, int16_t field) {
@@ -85,12 +71,7 @@ HostHandle PA_GetBlobHandleField(int16_t table, int16_t field) {
 
 int32_t PA_GetPictureField(int16_t table, int16_t field, void* buffer, int32_t* info1,
                            int16_t* info2) {
-  GetPictureInfo(nullptr, info1, info2);
-  const LegacyCallBlock block = GetValue(table, field);
-  return ReadAndFree(block, [=](HostHandle picture) {
-    GetPictureInfo(picture, info1, info2);
-    return GetPictureData(picture, buffer);
-  });
+  return xcapi::ReadAnsweredPicture(GetValue(table, field), buffer, info1, info2);
 }
 
 HostHandle PA_GetPictureHandleField(int16_t table, int16_t field, int32_t* info1, int16_t* info2) {

@@ -5,6 +5,7 @@
 #include "LegacyHostCall.h"
 #include "LegacyMemory.h"
 #include "LegacyPictures.h"
+#include "LegacySlots.h"
 #include "LegacyStrings.h"
 #include "LegacyVariables.h"
 
@@ -57,17 +58,6 @@ LegacyCallBlock Request151(int32_t request, PA_Request151Answer form) {
   block.param2 = form;
   Send(eLS_Request151, block);
   return block;
-}
-
-// Reads the handle the host answered at 414, frees it, and keeps the request's error.
-template <typename Reader>
-int32_t ReadAnsweredHandle(const LegacyCallBlock& block, Reader read) {
-  const auto answered = static_cast<HostHandle>(block.fieldHandle);
-  if (block.error != 0 || answered == nullptr) return 0;
-  const int32_t count = read(answered);
-  PA_DisposeHandle(answered);
-  sErrorCode = block.error;
-  return count;
 }
 
 }  // namespace
@@ -169,18 +159,12 @@ void PA_SendDataRequest151(int32_t request, char* buffer) {
 }
 
 int32_t PA_SendDataRequest151Text(int32_t request, char* buffer) {
-  const LegacyCallBlock block = Request151(request, eRA_Text);
-  return ReadAnsweredHandle(block, [buffer](HostHandle text) { return ToUserText(text, buffer); });
+  return xcapi::ReadAnsweredText(Request151(request, eRA_Text), buffer);
 }
 
 int32_t PA_SendDataRequest151Picture(int32_t request, void* buffer, int32_t* info1,
                                      int16_t* info2) {
-  GetPictureInfo(nullptr, info1, info2);
-  const LegacyCallBlock block = Request151(request, eRA_Picture);
-  return ReadAnsweredHandle(block, [=](HostHandle picture) {
-    GetPictureInfo(picture, info1, info2);
-    return GetPictureData(picture, buffer);
-  });
+  return xcapi::ReadAnsweredPicture(Request151(request, eRA_Picture), buffer, info1, info2);
 }
 
 void PA_DialTKSetArrayPictureHandle(void* dialog, const char* name, HostHandle picture,

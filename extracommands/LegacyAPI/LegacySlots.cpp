@@ -2,6 +2,7 @@
 
 #include "LegacyHostCall.h"
 #include "LegacyMemory.h"
+#include "LegacyPictures.h"
 #include "LegacyStrings.h"
 
 namespace xcapi {
@@ -25,6 +26,36 @@ void ReplaceHandle(void* slot, HostHandle handle) {
   const HostHandle old = tkpa::LoadAt<HostHandle>(slot);
   tkpa::StoreAt(slot, handle);
   if (old != nullptr && old != handle) PA_DisposeHandle(old);
+}
+
+namespace {
+
+template <typename Reader>
+int32_t ReadAndFree(const LegacyCallBlock& block, Reader read) {
+  const auto answered = static_cast<HostHandle>(block.fieldHandle);
+  if (block.error != 0 || answered == nullptr) return 0;
+  const int32_t count = read(answered);
+  PA_DisposeHandle(answered);
+  sErrorCode = block.error;
+  return count;
+}
+
+}  // namespace
+
+int32_t ReadAnsweredText(const LegacyCallBlock& block, char* buffer) {
+  return ReadAndFree(block, [buffer](HostHandle text) { return ToUserText(text, buffer); });
+}
+
+int32_t ReadAnsweredData(const LegacyCallBlock& block, void* buffer) {
+  return ReadAndFree(block, [buffer](HostHandle data) { return ToUserData(data, buffer); });
+}
+
+int32_t ReadAnsweredPicture(const LegacyCallBlock& block, void* buffer, int32_t* info1, int16_t* info2) {
+  GetPictureInfo(nullptr, info1, info2);
+  return ReadAndFree(block, [=](HostHandle picture) {
+    GetPictureInfo(picture, info1, info2);
+    return GetPictureData(picture, buffer);
+  });
 }
 
 }  // namespace xcapi

@@ -26,4 +26,11 @@ bool ReplaceText(void* record, const char* text, int32_t length);
 // Stores the handle in the 8-byte slot and frees the one that was there, unless it is the same.
 void ReplaceHandle(void* slot, HostHandle handle);
 
+// A text, BLOB or picture a request answered in the handle at 414 is a copy: read into the buffer
+// (null: the count alone), then freed; the request's error stays in sErrorCode. 0 (and a zero
+// trailer) when the request failed or answered no handle.
+int32_t ReadAnsweredText(const LegacyCallBlock& block, char* buffer);
+int32_t ReadAnsweredData(const LegacyCallBlock& block, void* buffer);
+int32_t ReadAnsweredPicture(const LegacyCallBlock& block, void* buffer, int32_t* info1, int16_t* info2);
+
 }  // namespace xcapi

@@ -65,6 +65,21 @@ const std::vector<Switches> kSettings = {
     {kSetAnsi, kFormZeroTerminated, true},  {kSetAnsi, kFormLengthPrefixed, true},
 };
 
+// Runs the check of each member under each setting of the switches.
+template <typename Member, typename Check>
+void ForEachSetting(const std::vector<Member>& members, Check check) {
+  for (const Switches& s : kSettings) {
+    sCharSet = s.set;
+    sStringKind = s.kind;
+    sZeroTerminatedText = s.zeroTerminatedText;
+    for (const Member& m : members) {
+      SCOPED_TRACE(std::string(m.member) + " set " + std::to_string(s.set) + " form " + std::to_string(s.kind) +
+                   " zero " + std::to_string(s.zeroTerminatedText));
+      check(m);
+    }
+  }
+}
+
 TEST_F(LegacyTextSwitches, ReadersGiveTheSwitchesForm) {
   struct Reader {
     const char* member;
@@ -112,17 +127,10 @@ TEST_F(LegacyTextSwitches, ReadersGiveTheSwitchesForm) {
       {"PA_SendDataRequest151Text", true,
        [&] { clear(); return std::string(buffer, static_cast<size_t>(PA_SendDataRequest151Text(1, buffer))); }},
   };
-  for (const Switches& s : kSettings) {
-    sCharSet = s.set;
-    sStringKind = s.kind;
-    sZeroTerminatedText = s.zeroTerminatedText;
-    for (const Reader& r : readers) {
-      SCOPED_TRACE(std::string(r.member) + " set " + std::to_string(s.set) + " form " + std::to_string(s.kind) +
-                   " zero " + std::to_string(s.zeroTerminatedText));
-      EXPECT_EQ(r.read(), r.text ? PluginText(kMac) : PluginString(kMac));
-      EXPECT_EQ(sErrorCode, 0);
-    }
-  }
+  ForEachSetting(readers, [](const Reader& r) {
+    EXPECT_EQ(r.read(), r.text ? PluginText(kMac) : PluginString(kMac));
+    EXPECT_EQ(sErrorCode, 0);
+  });
   for (const PA_VarBlock& r : {text, strings, texts}) Release(r);
 }
 
@@ -219,17 +227,7 @@ TEST_F(LegacyTextSwitches, WritersHandTheHostMacText) {
          return Bytes(tkpa::LoadAt<HostHandle>(*texts.value.array.elements + 12));
        }},
   };
-  for (const Switches& s : kSettings) {
-    sCharSet = s.set;
-    sStringKind = s.kind;
-    sZeroTerminatedText = s.zeroTerminatedText;
-    for (const Writer& w : writers) {
-      SCOPED_TRACE(std::string(w.member) + " set " + std::to_string(s.set) + " form " + std::to_string(s.kind) +
-                   " zero " + std::to_string(s.zeroTerminatedText));
-      const std::string in = w.text ? InSet(kMac) : PluginString(kMac);
-      EXPECT_EQ(w.write(in), kMac);
-    }
-  }
+  ForEachSetting(writers, [](const Writer& w) { EXPECT_EQ(w.write(w.text ? InSet(kMac) : PluginString(kMac)), kMac); });
   params.TakeOver();
   for (const PA_VarBlock& r : {strings, texts}) Release(r);
 }
