@@ -1,3 +1,4 @@
+// The area event record of the older interface: plain accessors and the event-bound functions.
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>

@@ -1,3 +1,4 @@
+// Element getters and setters of the older array kinds (declared in LegacyArrays.h).
 #include <algorithm>
 #include <cstring>
 #include <vector>

@@ -1,3 +1,5 @@
+// Drag and drop through the older interface: the 78-byte drag record, the dragged variable by
+// name, and the drag the host runs (-180).
 #include <algorithm>
 #include <cstring>
 
@@ -16,7 +18,6 @@ constexpr size_t kVariableNameAt = 42;
 constexpr size_t kVariableNameSize = 32;  // a length byte and up to 31 characters
 
 }  // namespace
-
 
 PA_DragInfoBlock PA_GetDragAndDropInfo(PluginBlock* block) {
   PA_DragInfoBlock info;

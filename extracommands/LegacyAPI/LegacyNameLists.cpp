@@ -1,3 +1,4 @@
+// Lists of 32-byte host strings: the name list (-325), users (-112) and groups (-145).
 #include <algorithm>
 #include <cstring>
 

@@ -1,3 +1,4 @@
+// Routine results of the older interface (declared in LegacyParameters.h).
 #include <cstring>
 
 #include "LegacyHostCall.h"
