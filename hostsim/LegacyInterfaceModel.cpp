@@ -6,6 +6,7 @@
 #include "Host.h"
 #include "HostErrors.h"
 #include "HostSelectors.h"
+#include "LegacyBlockFields.h"
 #include "LegacySelectors.h"
 #include "MacAnsiTables.h"
 
@@ -15,23 +16,6 @@ namespace {
 
 constexpr Interface kLegacy = Interface::Legacy;
 constexpr int16_t kHostFileNotFound = -43;
-
-template <typename T>
-T* PointerIn(int64_t value) {
-  return reinterpret_cast<T*>(static_cast<intptr_t>(value));
-}
-
-// The length-prefixed string at a place of the block (at most max characters).
-std::string PascalAt(const unsigned char* place, size_t max) {
-  const size_t length = std::min<size_t>(place[0], max);
-  return std::string(reinterpret_cast<const char*>(place + 1), length);
-}
-
-void PutPascal(unsigned char* place, const std::string& text, size_t max) {
-  const size_t length = std::min(text.size(), max);
-  place[0] = static_cast<unsigned char>(length);
-  std::memcpy(place + 1, text.data(), length);
-}
 
 std::string Convert(const std::string& text, int64_t op) {
   if (op == eLT_MacToAnsi) return MacToAnsi(text);
@@ -126,28 +110,36 @@ std::vector<LegacyRequest> LegacyInterfaceModel::RequestsWith(int32_t selector) 
   return found;
 }
 
+LegacyRequest& LegacyInterfaceModel::Record(const CallContext& call) {
+  LegacyRequest r;
+  r.selector = call.selector;
+  r.table = call.block.table;
+  r.param[0] = call.block.param1;
+  r.param[1] = call.block.param2;
+  r.param[2] = call.block.param3;
+  r.param[3] = call.block.param4;
+  r.handle = call.block.handle;
+  r.longValue = call.block.longValue;
+  requests.push_back(r);
+  return requests.back();
+}
+
+LegacyField* LegacyInterfaceModel::FieldOf(int16_t table, int16_t field) {
+  if (table < 1 || table > static_cast<int>(tables.size())) return nullptr;
+  LegacyTable& t = tables[static_cast<size_t>(table - 1)];
+  if (field < 1 || field > static_cast<int>(t.fields.size())) return nullptr;
+  return &t.fields[static_cast<size_t>(field - 1)];
+}
+
 void LegacyInterfaceModel::Attach(Host& host) {
+  host_ = &host;
   HandlerRegistry& h = host.handlers();
-  auto record = [this](CallContext& c) -> LegacyRequest& {
-    LegacyRequest r;
-    r.selector = c.selector;
-    r.table = c.block.table;
-    r.param[0] = c.block.param1;
-    r.param[1] = c.block.param2;
-    r.param[2] = c.block.param3;
-    r.param[3] = c.block.param4;
-    requests.push_back(r);
-    return requests.back();
-  };
+  auto record = [this](CallContext& c) -> LegacyRequest& { return Record(c); };
   auto table = [this](int16_t number) -> LegacyTable* {
     if (number < 1 || number > static_cast<int>(tables.size())) return nullptr;
     return &tables[static_cast<size_t>(number - 1)];
   };
-  auto field = [table](const HostCallBlock& b) -> LegacyField* {
-    LegacyTable* t = table(b.table);
-    if (t == nullptr || b.field < 1 || b.field > static_cast<int>(t->fields.size())) return nullptr;
-    return &t->fields[static_cast<size_t>(b.field - 1)];
-  };
+  auto field = [this](const HostCallBlock& b) { return FieldOf(b.table, b.field); };
 
   // Handle memory answers as in the current interface.
   h.Register(eLS_HandleMemory, [](CallContext& c) {
@@ -306,6 +298,9 @@ void LegacyInterfaceModel::Attach(Host& host) {
     record(c);
     c.block.param2 = pointerAnswer;
   }, kLegacy);
+
+  AttachData(host);
+  AttachRequests(host);
 }
 
 }  // namespace hostsim

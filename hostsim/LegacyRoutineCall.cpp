@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Host.h"
+#include "LegacyVarRecords.h"
 #include "Unaligned.h"
 
 namespace hostsim {
@@ -84,52 +85,25 @@ int LegacyRoutineCall::AddRaw(void* element) {
   return index;
 }
 
-namespace {
-PA_VarBlock ArrayRecord(uint8_t kind, int32_t count, HostHandle elements) {
-  PA_VarBlock record;
-  std::memset(&record, 0, sizeof record);
-  record.kind = kind;
-  record.value.array.count = count;
-  record.value.array.elements = elements;
-  record.value.array.current = 0;
-  return record;
+int LegacyRoutineCall::AddArray(const PA_VarBlock& record) {
+  for (HostHandle handle : LegacyRecordHandles(host_.handles(), record)) Track(handle);
+  return AddVariable(record);
 }
-}  // namespace
 
 int LegacyRoutineCall::AddIntegerArray(const std::vector<int16_t>& values) {
-  std::vector<int16_t> all(1, 0);
-  all.insert(all.end(), values.begin(), values.end());
-  HostHandle h = MakeHandle(all.data(), all.size() * sizeof(int16_t));
-  return AddVariable(ArrayRecord(15, static_cast<int32_t>(values.size()), h));
+  return AddArray(LegacyIntegerArray(host_.handles(), values, kHostOwner));
 }
 
 int LegacyRoutineCall::AddLongintArray(const std::vector<int32_t>& values) {
-  std::vector<int32_t> all(1, 0);
-  all.insert(all.end(), values.begin(), values.end());
-  HostHandle h = MakeHandle(all.data(), all.size() * sizeof(int32_t));
-  return AddVariable(ArrayRecord(16, static_cast<int32_t>(values.size()), h));
+  return AddArray(LegacyLongintArray(host_.handles(), values, kHostOwner));
 }
 
 int LegacyRoutineCall::AddTextArray(const std::vector<std::string>& mac) {
-  std::vector<LegacyTextRecord> all(1, LegacyTextRecord{0, nullptr});
-  for (const std::string& text : mac)
-    all.push_back(LegacyTextRecord{static_cast<int16_t>(text.size()), MakeHandle(text.data(), text.size())});
-  HostHandle h = MakeHandle(all.data(), all.size() * sizeof(LegacyTextRecord));
-  return AddVariable(ArrayRecord(18, static_cast<int32_t>(mac.size()), h));
+  return AddArray(LegacyTextArray(host_.handles(), mac, kHostOwner));
 }
 
 int LegacyRoutineCall::AddStringArray(const std::vector<std::string>& mac, int16_t elementSize) {
-  // The first int16 of the data is the element size; element i starts at 2 + i x size.
-  std::vector<unsigned char> data(2 + static_cast<size_t>(elementSize) * (mac.size() + 1), 0);
-  std::memcpy(data.data(), &elementSize, 2);
-  for (size_t i = 0; i < mac.size(); ++i) {
-    unsigned char* element = data.data() + 2 + static_cast<size_t>(elementSize) * (i + 1);
-    const size_t length = std::min<size_t>(mac[i].size(), static_cast<size_t>(elementSize) - 1);
-    element[0] = static_cast<unsigned char>(length);
-    std::memcpy(element + 1, mac[i].data(), length);
-  }
-  HostHandle h = MakeHandle(data.data(), data.size());
-  return AddVariable(ArrayRecord(21, static_cast<int32_t>(mac.size()), h));
+  return AddArray(LegacyStringArray(host_.handles(), mac, elementSize, kHostOwner));
 }
 
 void LegacyRoutineCall::ExpectTextResult() {
@@ -141,6 +115,10 @@ void LegacyRoutineCall::ExpectTextResult() {
 void LegacyRoutineCall::Run(Module& module, int32_t routine) {
   static int hostData = 0;  // the host's own pointer; no module reads it
   module.Send(routine, elements_.data(), &hostData, &slot_);
+  TakeOver();
+}
+
+void LegacyRoutineCall::TakeOver() {
   // Handles the module left in text and handle places, and the text result, become the host's.
   for (size_t i = 0; i < storage_.size(); ++i) {
     const int index = static_cast<int>(i) + 1;

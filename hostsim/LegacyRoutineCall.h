@@ -10,21 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "LegacyVarRecords.h"
 #include "PluginRecords.h"
 
 namespace hostsim {
 
 class Host;
 class Module;
-
-#pragma pack(push, 2)
-struct LegacyTextRecord {
-  int16_t length;
-  HostHandle handle;
-};
-#pragma pack(pop)
-static_assert(sizeof(LegacyTextRecord) == 10);
-static_assert(offsetof(LegacyTextRecord, handle) == 2);
 
 class LegacyRoutineCall {
  public:
@@ -54,6 +46,11 @@ class LegacyRoutineCall {
   void PresetSlot(int64_t value) { slot_ = value; }
 
   void Run(Module& module, int32_t routine);
+  // For code that runs in the test itself instead of a module's routine: the block a routine
+  // gets, and then what Run does after the routine (the host takes over the handles left in text
+  // and handle places and the text result).
+  PluginBlock Block() { return PluginBlock{elements_.data(), &slot_, nullptr}; }
+  void TakeOver();
 
   int16_t ShortAt(int index) const;
   int32_t LongAt(int index) const;
@@ -73,6 +70,7 @@ class LegacyRoutineCall {
  private:
   enum class Type { Short, Long, String, Text, Handle, Variable, Raw };
   int Add(Type type, const void* bytes, size_t size);
+  int AddArray(const PA_VarBlock& record);  // tracks every handle the record holds
   unsigned char* Place(int index) const;
   HostHandle MakeHandle(const void* bytes, size_t size);
   void Track(HostHandle handle);

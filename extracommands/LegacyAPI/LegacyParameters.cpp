@@ -5,7 +5,9 @@
 #include "LegacyEnvironment.h"
 #include "LegacyHostCall.h"
 #include "LegacyMemory.h"
+#include "LegacyPictures.h"
 #include "LegacyStrings.h"
+#include "LegacyVariables.h"
 
 using tkpa::LoadAt;
 using tkpa::StoreAt;
@@ -17,30 +19,40 @@ void* Parameter(PluginBlock* block, int16_t index) {
   return block->parameters[index - 1];
 }
 
-// Replaces the text of a record: the new handle first, then the old one goes.
-void SetText(void* place, const char* text, int32_t length) {
-  if (place == nullptr) return;
-  int32_t size = length < 0 ? 0 : length;
-  static const char kEmpty[1] = {0};
-  HostHandle made = FromUserText(text != nullptr ? text : kEmpty, &size);
-  if (made == nullptr) return;  // nothing made: the old text stays
-  PA_LegacyText record = LoadAt<PA_LegacyText>(place);
-  if (record.handle != nullptr) PA_DisposeHandle(record.handle);
-  record.handle = made;
-  record.length = static_cast<int16_t>(size > 32767 ? 32767 : size);
-  StoreAt(place, record);
+template <typename T>
+T Read(PluginBlock* block, int16_t index) {
+  void* place = Parameter(block, index);
+  return place != nullptr ? LoadAt<T>(place) : T{};
+}
+
+template <typename T>
+void Write(PluginBlock* block, int16_t index, const T& value) {
+  if (void* place = Parameter(block, index)) StoreAt(place, value);
 }
 
 }  // namespace
 
 int16_t PA_GetShortParameter(PluginBlock* block, int16_t index) {
-  void* place = Parameter(block, index);
-  return place != nullptr ? LoadAt<int16_t>(place) : 0;
+  return Read<int16_t>(block, index);
+}
+int32_t PA_GetLongParameter(PluginBlock* block, int16_t index) {
+  return Read<int32_t>(block, index);
+}
+double PA_GetDoubleParameter(PluginBlock* block, int16_t index) {
+  return Read<double>(block, index);
+}
+int32_t PA_GetTimeParameter(PluginBlock* block, int16_t index) {
+  return Read<int32_t>(block, index);
 }
 
-int32_t PA_GetLongParameter(PluginBlock* block, int16_t index) {
+void PA_GetDateParameter(PluginBlock* block, int16_t index, int16_t* day, int16_t* month,
+                         int16_t* year) {
   void* place = Parameter(block, index);
-  return place != nullptr ? LoadAt<int32_t>(place) : 0;
+  if (place == nullptr) return;
+  const PA_VarDate date = LoadAt<PA_VarDate>(place);
+  if (day != nullptr) *day = date.day;
+  if (month != nullptr) *month = date.month;
+  if (year != nullptr) *year = date.year;
 }
 
 void PA_GetStringParameter(PluginBlock* block, int16_t index, char* buffer) {
@@ -51,23 +63,19 @@ void PA_GetStringParameter(PluginBlock* block, int16_t index, char* buffer) {
 }
 
 int32_t PA_GetTextParameter(PluginBlock* block, int16_t index, char* buffer) {
-  void* place = Parameter(block, index);
-  const HostHandle text = place != nullptr ? LoadAt<PA_LegacyText>(place).handle : nullptr;
-  return ToUserText(text, buffer);
+  return ToUserText(Read<PA_LegacyText>(block, index).handle, buffer);
+}
+
+int32_t PA_GetPictureParameter(PluginBlock* block, int16_t index, void* buffer, int32_t* info1,
+                               int16_t* info2) {
+  const HostHandle picture = PA_GetPictureHandleParameter(block, index, info1, info2);
+  return GetPictureData(picture, buffer);
 }
 
 HostHandle PA_GetPictureHandleParameter(PluginBlock* block, int16_t index, int32_t* info1,
                                         int16_t* info2) {
-  if (info1 != nullptr) *info1 = 0;
-  if (info2 != nullptr) *info2 = 0;
-  void* place = Parameter(block, index);
-  const HostHandle picture = place != nullptr ? LoadAt<HostHandle>(place) : nullptr;
-  if (picture == nullptr) return nullptr;
-  const int32_t size = PA_GetHandleSize(picture);
-  if (size >= 6 && *picture != nullptr) {
-    if (info1 != nullptr) *info1 = LoadAt<int32_t>(*picture + size - 6);
-    if (info2 != nullptr) *info2 = LoadAt<int16_t>(*picture + size - 2);
-  }
+  const HostHandle picture = Read<HostHandle>(block, index);
+  GetPictureInfo(picture, info1, info2);
   return picture;
 }
 
@@ -76,8 +84,7 @@ int32_t PA_GetBlobParameter(PluginBlock* block, int16_t index, void* buffer) {
 }
 
 HostHandle PA_GetBlobHandleParameter(PluginBlock* block, int16_t index) {
-  void* place = Parameter(block, index);
-  return place != nullptr ? LoadAt<HostHandle>(place) : nullptr;
+  return Read<HostHandle>(block, index);
 }
 
 PA_VarBlock PA_GetVariableParameter(PluginBlock* block, int16_t index) {
@@ -101,11 +108,20 @@ int64_t PA_GetPointerParameter(PluginBlock* block, int16_t index) {
 }
 
 void PA_SetShortParameter(PluginBlock* block, int16_t index, int16_t value) {
-  if (void* place = Parameter(block, index)) StoreAt(place, value);
+  Write(block, index, value);
 }
-
 void PA_SetLongParameter(PluginBlock* block, int16_t index, int32_t value) {
-  if (void* place = Parameter(block, index)) StoreAt(place, value);
+  Write(block, index, value);
+}
+void PA_SetDoubleParameter(PluginBlock* block, int16_t index, double value) {
+  Write(block, index, value);
+}
+void PA_SetTimeParameter(PluginBlock* block, int16_t index, int32_t value) {
+  Write(block, index, value);
+}
+void PA_SetDateParameter(PluginBlock* block, int16_t index, int16_t day, int16_t month,
+                         int16_t year) {
+  Write(block, index, PA_VarDate{day, month, year});
 }
 
 void PA_SetStringParameter(PluginBlock* block, int16_t index, const char* string) {
@@ -114,7 +130,22 @@ void PA_SetStringParameter(PluginBlock* block, int16_t index, const char* string
 }
 
 void PA_SetTextParameter(PluginBlock* block, int16_t index, const char* text, int32_t length) {
-  SetText(Parameter(block, index), text, length);
+  xcapi::ReplaceText(Parameter(block, index), text, length);
+}
+
+void PA_SetPictureParameter(PluginBlock* block, int16_t index, const void* data, int32_t size,
+                            int32_t info1, int16_t info2) {
+  void* place = Parameter(block, index);
+  if (place == nullptr) return;
+  if (HostHandle made = CreatePictureHandle(data, size, info1, info2))
+    xcapi::ReplaceHandle(place, made);
+}
+
+void PA_SetPictureHandleParameter(PluginBlock* block, int16_t index, HostHandle picture,
+                                  int32_t info1, int16_t info2) {
+  void* place = Parameter(block, index);
+  if (place == nullptr || !AppendPictureInfo(picture, info1, info2)) return;
+  xcapi::ReplaceHandle(place, picture);
 }
 
 bool PA_SetBlobParameter(PluginBlock* block, int16_t index, const void* data, int32_t length) {
@@ -123,19 +154,19 @@ bool PA_SetBlobParameter(PluginBlock* block, int16_t index, const void* data, in
   static const char kEmpty[1] = {0};
   HostHandle made = FromUserData(data != nullptr ? data : kEmpty, length < 0 ? 0 : length);
   if (made == nullptr) return false;
-  const HostHandle old = LoadAt<HostHandle>(place);
-  if (old != nullptr) PA_DisposeHandle(old);
-  StoreAt(place, made);
+  xcapi::ReplaceHandle(place, made);
   return true;
 }
 
-void PA_ReturnShort(PluginBlock* block, int16_t value) { PA_ReturnLong(block, value); }
-
-void PA_ReturnLong(PluginBlock* block, int32_t value) {
-  if (block != nullptr && block->result != nullptr) StoreAt(block->result, value);
+void PA_SetBlobHandleParameter(PluginBlock* block, int16_t index, HostHandle handle) {
+  Write(block, index, handle);
 }
 
-void PA_ReturnText(PluginBlock* block, const char* text, int32_t length) {
-  if (block == nullptr || block->result == nullptr) return;
-  SetText(LoadAt<void*>(block->result), text, length);
+void PA_SetVariableParameter(PluginBlock* block, int16_t index, PA_VarBlock value, uint8_t clear) {
+  void* place = Parameter(block, index);
+  if (place == nullptr) return;
+  if (clear) PA_ClearVariable(static_cast<PA_VarBlock*>(place));
+  auto* target = static_cast<unsigned char*>(place);
+  const auto* source = reinterpret_cast<const unsigned char*>(&value);
+  std::memcpy(target, source, 2 + static_cast<size_t>(LegacyVarValueBytes(value.kind)));
 }

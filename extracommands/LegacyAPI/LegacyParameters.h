@@ -1,28 +1,30 @@
 // Routine parameters and results of the older interface. Parameter i is the pointer at index
 // i - 1 of the PluginBlock's array; a missing array, element or result slot reads as zero and is
-// never written.
+// never written. Integer, longint and time results fill the first 4 bytes of the result slot;
+// handles fill all 8; real, string and date results go where the slot points, and a text result
+// into the text record the slot points at.
 #pragma once
 
 #include <cstdint>
 
+#include "LegacySlots.h"
 #include "PluginRecords.h"
-
-// The text record of a text parameter or result: int16 length, then the host handle.
-#pragma pack(push, 2)
-struct PA_LegacyText {
-  int16_t length;
-  HostHandle handle;
-};
-#pragma pack(pop)
-static_assert(sizeof(PA_LegacyText) == 10);
-static_assert(offsetof(PA_LegacyText, handle) == 2);
 
 int16_t PA_GetShortParameter(PluginBlock* block, int16_t index);
 int32_t PA_GetLongParameter(PluginBlock* block, int16_t index);
+double PA_GetDoubleParameter(PluginBlock* block, int16_t index);
+int32_t PA_GetTimeParameter(PluginBlock* block, int16_t index);
+// Each part written when its pointer is not null.
+void PA_GetDateParameter(PluginBlock* block, int16_t index, int16_t* day, int16_t* month,
+                         int16_t* year);
 // Into a 256-byte buffer in the switches' form.
 void PA_GetStringParameter(PluginBlock* block, int16_t index, char* buffer);
 // Into the buffer (null: the byte count alone); answers the byte count.
 int32_t PA_GetTextParameter(PluginBlock* block, int16_t index, char* buffer);
+// The picture's bytes without the trailer into the buffer (null: the count alone), the trailer
+// to the outs; answers the count.
+int32_t PA_GetPictureParameter(PluginBlock* block, int16_t index, void* buffer, int32_t* info1,
+                               int16_t* info2);
 // The picture's handle; its 6-byte trailer goes to the outs (zeros when the handle is null or
 // shorter than 6 bytes).
 HostHandle PA_GetPictureHandleParameter(PluginBlock* block, int16_t index, int32_t* info1,
@@ -35,11 +37,37 @@ int64_t PA_GetPointerParameter(PluginBlock* block, int16_t index);
 
 void PA_SetShortParameter(PluginBlock* block, int16_t index, int16_t value);
 void PA_SetLongParameter(PluginBlock* block, int16_t index, int32_t value);
+void PA_SetDoubleParameter(PluginBlock* block, int16_t index, double value);
+void PA_SetTimeParameter(PluginBlock* block, int16_t index, int32_t value);
+void PA_SetDateParameter(PluginBlock* block, int16_t index, int16_t day, int16_t month,
+                         int16_t year);
 void PA_SetStringParameter(PluginBlock* block, int16_t index, const char* string);
 void PA_SetTextParameter(PluginBlock* block, int16_t index, const char* text, int32_t length);
+// A new picture handle of the bytes and the trailer replaces the parameter's (freed after).
+void PA_SetPictureParameter(PluginBlock* block, int16_t index, const void* data, int32_t size,
+                            int32_t info1, int16_t info2);
+// The handle gets the trailer appended and replaces the parameter's picture; it then belongs to
+// the parameter. Nothing changes when the trailer cannot be appended.
+void PA_SetPictureHandleParameter(PluginBlock* block, int16_t index, HostHandle picture,
+                                  int32_t info1, int16_t info2);
 // False (and the BLOB unchanged) when the new handle cannot be made.
 bool PA_SetBlobParameter(PluginBlock* block, int16_t index, const void* data, int32_t length);
+// Stores the handle; the one already there is not freed.
+void PA_SetBlobHandleParameter(PluginBlock* block, int16_t index, HostHandle handle);
+// With clear, releases the parameter's current value first (-410); then copies the kind byte,
+// the reference byte and the value bytes of the kind's layout.
+void PA_SetVariableParameter(PluginBlock* block, int16_t index, PA_VarBlock value, uint8_t clear);
 
 void PA_ReturnShort(PluginBlock* block, int16_t value);
 void PA_ReturnLong(PluginBlock* block, int32_t value);
+void PA_ReturnTime(PluginBlock* block, int32_t value);
+void PA_ReturnDouble(PluginBlock* block, double value);
+void PA_ReturnDate(PluginBlock* block, int16_t day, int16_t month, int16_t year);
+// Into the host string the slot points at.
+void PA_ReturnString(PluginBlock* block, const char* string);
 void PA_ReturnText(PluginBlock* block, const char* text, int32_t length);
+void PA_ReturnPicture(PluginBlock* block, const void* data, int32_t size, int32_t info1,
+                      int16_t info2);
+void PA_ReturnPictureHandle(PluginBlock* block, HostHandle picture, int32_t info1, int16_t info2);
+void PA_ReturnBlob(PluginBlock* block, const void* data, int32_t size);
+void PA_ReturnBlobHandle(PluginBlock* block, HostHandle handle);

@@ -1,5 +1,8 @@
 #include "LegacyStrings.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "LegacyHostCall.h"
 
 int16_t sCharSet = kSetAnsi;
@@ -7,8 +10,13 @@ int16_t sStringKind = kFormZeroTerminated;
 bool sZeroTerminatedText = false;
 
 void PA_UseAnsiCharSet() { sCharSet = kSetAnsi; }
+void PA_UseMacCharSet() { sCharSet = kSetMac; }
 void PA_UsePascalStrings() { sStringKind = kFormLengthPrefixed; }
 void PA_UseCStrings() { sStringKind = kFormZeroTerminated; }
+int16_t PA_GetCharSet() { return sCharSet; }
+int16_t PA_GetStringKind() { return sStringKind; }
+void PA_SetZeroTerminatedText(uint8_t on) { sZeroTerminatedText = on != 0; }
+uint8_t PA_GetZeroTerminatedText() { return sZeroTerminatedText ? 1 : 0; }
 
 void PA_ConvertStrings(const char* source, int16_t sourceForm, int16_t sourceSet,
                        char* destination, int16_t destinationForm, int16_t destinationSet) {
@@ -34,6 +42,18 @@ void ToUserString(const unsigned char* hostString, char* buffer) {
 void FromUserString(const char* string, unsigned char* hostString) {
   PA_ConvertStrings(string, sStringKind, sCharSet, reinterpret_cast<char*>(hostString),
                     kFormLengthPrefixed, kSetMac);
+}
+
+void FromUserStringCut(const char* string, unsigned char* hostString, size_t max) {
+  unsigned char host[256] = {};
+  FromUserString(string, host);
+  const size_t length = std::min<size_t>(host[0], max);
+  hostString[0] = static_cast<unsigned char>(length);
+  std::memcpy(hostString + 1, host + 1, length);
+}
+
+void FromUserObjectName(const char* string, char* objectName) {
+  PA_ConvertStrings(string, sStringKind, sCharSet, objectName, kFormZeroTerminated, kSetMac);
 }
 
 int32_t ToUserText(HostHandle text, char* buffer) {

@@ -2,6 +2,7 @@
 // set; plug-in strings take the form and set of the module switches. Texts live in host handles.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "PluginRecords.h"
@@ -15,14 +16,24 @@ enum : int16_t { kFormZeroTerminated = 0, kFormLengthPrefixed = 1 };
 enum : int16_t { kSetMac = 0, kSetAnsi = 1 };
 
 void PA_UseAnsiCharSet();
+void PA_UseMacCharSet();
 void PA_UsePascalStrings();
 void PA_UseCStrings();
+int16_t PA_GetCharSet();
+int16_t PA_GetStringKind();
+void PA_SetZeroTerminatedText(uint8_t on);  // any non-zero byte sets the switch
+uint8_t PA_GetZeroTerminatedText();
 
 // Source and destination are 256-byte buffers.
 void PA_ConvertStrings(const char* source, int16_t sourceForm, int16_t sourceSet,
                        char* destination, int16_t destinationForm, int16_t destinationSet);
 void ToUserString(const unsigned char* hostString, char* buffer);
 void FromUserString(const char* string, unsigned char* hostString);
+// FromUserString into a host string of at most max characters (a fixed field of the block or a
+// record smaller than 256 bytes).
+void FromUserStringCut(const char* string, unsigned char* hostString, size_t max);
+// A plug-in string into a zero-terminated Mac string (dialog object names); 256-byte buffers.
+void FromUserObjectName(const char* string, char* objectName);
 
 // A host text into the buffer (null: the byte count alone); answers the byte count.
 int32_t ToUserText(HostHandle text, char* buffer);

@@ -19,15 +19,6 @@ LegacyCallBlock TableFieldBlock(int16_t table, int16_t field) {
   return block;
 }
 
-// A plug-in string as a host string of at most max characters (length byte read unsigned).
-void HostStringOf(const char* string, unsigned char* out, size_t max) {
-  unsigned char host[256] = {};
-  FromUserString(string, host);
-  const size_t length = std::min<size_t>(host[0], max);
-  out[0] = static_cast<unsigned char>(length);
-  std::memcpy(out + 1, host + 1, length);
-}
-
 }  // namespace
 
 int32_t PA_CountTables() {
@@ -75,7 +66,7 @@ void PA_GetFieldList(int16_t table, int16_t field, char* buffer) {
 
 void PA_GetTableAndFieldNumbers(const char* name, int16_t* table, int16_t* field) {
   LegacyCallBlock block = TableFieldBlock(0, 0);
-  if (name != nullptr) HostStringOf(name, block.string8, 255);
+  if (name != nullptr) FromUserStringCut(name, block.string8, 255);
   xcapi::CallHost(eLS_TableAndFieldNumbers, block, xcapi::ErrorRule::HostError);
   if (table != nullptr) *table = block.table;
   if (field != nullptr) *field = block.field;
@@ -110,7 +101,7 @@ void PA_AddFieldToList(HostHandle list, const char* name, int32_t type, int16_t 
   if (!tkpa::LayerCheck(count >= 0 && count < kMaxFieldsInList, eLE_FieldListFull)) return;
   if (!PA_SetHandleSize(list, (count + 1) * kFieldEntrySize + 2)) return;
   unsigned char hostName[32] = {};
-  HostStringOf(name != nullptr ? name : "", hostName, 31);
+  FromUserStringCut(name != nullptr ? name : "", hostName, 31);
   char* data = PA_LockHandle(list);
   if (data == nullptr) return;
   // Bytes the entry does not name are left as the resize left them, except those zeroed below.
@@ -140,7 +131,7 @@ void PA_CreateTable(HostHandle list, const char* tableName, const char* extra1, 
   int16_t extraLength = 0;
   if (extra2 != nullptr) {
     unsigned char host[256] = {};
-    HostStringOf(extra2, host, kLegacySecondStringMax);
+    FromUserStringCut(extra2, host, kLegacySecondStringMax);
     extraLength = host[0];
     extraHandle = PA_NewHandle(extraLength);
     if (extraHandle != nullptr && extraLength > 0) {
@@ -151,11 +142,11 @@ void PA_CreateTable(HostHandle list, const char* tableName, const char* extra1, 
   }
   tkpa::StoreAt(bytes + kLegacyTextLengthAt, extraLength);
   tkpa::StoreAt(bytes + kLegacyTextHandleAt, static_cast<void*>(extraHandle));
-  if (extra1 != nullptr) HostStringOf(extra1, bytes + kLegacySecondStringAt, kLegacySecondStringMax);
+  if (extra1 != nullptr) FromUserStringCut(extra1, bytes + kLegacySecondStringAt, kLegacySecondStringMax);
   if (list == nullptr) {
     sErrorCode = eLE_FieldListMissing;
   } else {
-    HostStringOf(tableName != nullptr ? tableName : "", block.string8, 31);
+    FromUserStringCut(tableName != nullptr ? tableName : "", block.string8, 31);
     block.handle = list;
     xcapi::CallHost(eLS_CreateTable, block, xcapi::ErrorRule::HostError);
     const int16_t error = block.error;

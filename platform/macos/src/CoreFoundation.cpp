@@ -2,6 +2,7 @@
 
 #include <plist/plist.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -35,12 +36,14 @@ struct __CFData : __CFObject {
 };
 
 struct __CFDictionary : __CFObject {
-  explicit __CFDictionary(plist_t n) : __CFObject(CFKind::Dictionary), node(n) {}
+  explicit __CFDictionary(plist_t n, bool m = false)
+      : __CFObject(CFKind::Dictionary), node(n), isMutable(m) {}
   ~__CFDictionary() override {
     for (auto& v : values) CFRelease(v.second);
     plist_free(node);
   }
   plist_t node;
+  bool isMutable;
   // Values handed out so far, owned by the dictionary.
   mutable std::map<std::string, const __CFObject*> values;
 };
@@ -67,7 +70,7 @@ std::u16string ToUTF16(const std::string& s) {
   return out;
 }
 
-const __CFObject* WrapNode(plist_t node) {
+const __CFObject* WrapNode(plist_t node, bool isMutable = false) {
   if (plist_get_node_type(node) == PLIST_STRING) {
     char* text = nullptr;
     plist_get_string_val(node, &text);
@@ -75,7 +78,7 @@ const __CFObject* WrapNode(plist_t node) {
     free(text);
     return s;
   }
-  if (plist_get_node_type(node) == PLIST_DICT) return new __CFDictionary(plist_copy(node));
+  if (plist_get_node_type(node) == PLIST_DICT) return new __CFDictionary(plist_copy(node), isMutable);
   return new __CFObject(CFKind::Other);
 }
 
@@ -161,7 +164,7 @@ const UInt8* CFDataGetBytePtr(CFDataRef data) {
   return data ? reinterpret_cast<const UInt8*>(data->bytes.data()) : nullptr;
 }
 
-CFPropertyListRef CFPropertyListCreateFromXMLData(CFAllocatorRef, CFDataRef data, CFOptionFlags,
+CFPropertyListRef CFPropertyListCreateFromXMLData(CFAllocatorRef, CFDataRef data, CFOptionFlags options,
                                                   CFStringRef* errorString) {
   if (errorString) *errorString = nullptr;
   plist_t root = nullptr;
@@ -172,9 +175,68 @@ CFPropertyListRef CFPropertyListCreateFromXMLData(CFAllocatorRef, CFDataRef data
     if (errorString) *errorString = new __CFString("the data is no property list");
     return nullptr;
   }
-  CFTypeRef result = WrapNode(root);
+  CFTypeRef result = WrapNode(root, (options & kCFPropertyListMutableContainers) != 0);
   plist_free(root);
   return result;
+}
+
+CFDataRef CFPropertyListCreateXMLData(CFAllocatorRef, CFPropertyListRef list) {
+  const __CFObject* object = Obj(list);
+  if (!object || object->kind != CFKind::Dictionary) return nullptr;
+  char* xml = nullptr;
+  uint32_t length = 0;
+  plist_to_xml(static_cast<const __CFDictionary*>(object)->node, &xml, &length);
+  if (!xml) return nullptr;
+  auto* data = new __CFData(std::string(xml, length));
+  plist_to_xml_free(xml);
+  return data;
+}
+
+Boolean CFURLWriteDataAndPropertiesToResource(CFURLRef url, CFDataRef data, CFDictionaryRef,
+                                              SInt32* errorCode) {
+  if (errorCode) *errorCode = 0;
+  if (!url || !data) {
+    if (errorCode) *errorCode = kCFURLUnknownError;
+    return false;
+  }
+  const std::string temporary = url->path + ".tmp-write";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(data->bytes.data(), static_cast<std::streamsize>(data->bytes.size()));
+    out.close();
+    if (!out) {
+      std::remove(temporary.c_str());
+      if (errorCode) *errorCode = kCFURLResourceAccessViolationError;
+      return false;
+    }
+  }
+  if (std::rename(temporary.c_str(), url->path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    if (errorCode) *errorCode = kCFURLResourceAccessViolationError;
+    return false;
+  }
+  return true;
+}
+
+CFMutableDictionaryRef CFDictionaryCreateMutableCopy(CFAllocatorRef, CFIndex,
+                                                     CFDictionaryRef dictionary) {
+  if (!dictionary) return nullptr;
+  return new __CFDictionary(plist_copy(dictionary->node), true);
+}
+
+void CFDictionarySetValue(CFMutableDictionaryRef dictionary, const void* key, const void* value) {
+  if (!dictionary || !dictionary->isMutable || !key || !value) return;
+  const auto* k = static_cast<const __CFObject*>(key);
+  const auto* v = static_cast<const __CFObject*>(value);
+  if (k->kind != CFKind::String || v->kind != CFKind::String) return;
+  const std::string& name = static_cast<const __CFString*>(k)->text;
+  plist_dict_set_item(dictionary->node, name.c_str(),
+                      plist_new_string(static_cast<const __CFString*>(v)->text.c_str()));
+  auto cached = dictionary->values.find(name);
+  if (cached != dictionary->values.end()) {
+    CFRelease(cached->second);
+    dictionary->values.erase(cached);
+  }
 }
 
 const void* CFDictionaryGetValue(CFDictionaryRef dictionary, const void* key) {

@@ -31,3 +31,10 @@ OSStatus LSOpenFSRef(const FSRef* ref, FSRef* launchedRef) {
              ? noErr
              : kLSApplicationNotFoundErr;
 }
+
+namespace {
+int16_t gCurrentResFile = 0;
+}  // namespace
+
+int16_t CurResFile() { return gCurrentResFile; }
+void UseResFile(int16_t reference) { gCurrentResFile = reference; }

@@ -25,6 +25,7 @@ using CFStringRef = const __CFString*;
 using CFURLRef = const __CFURL*;
 using CFDataRef = const __CFData*;
 using CFDictionaryRef = const __CFDictionary*;
+using CFMutableDictionaryRef = __CFDictionary*;
 using CFPropertyListRef = CFTypeRef;
 using CFAllocatorRef = const __CFAllocator*;
 using CFArrayRef = const void*;
@@ -33,6 +34,7 @@ constexpr CFAllocatorRef kCFAllocatorDefault = nullptr;
 constexpr CFStringEncoding kCFStringEncodingUTF8 = 0x08000100;
 constexpr CFStringEncoding kCFStringEncodingUnicode = 0x0100;  // UTF-16, host byte order
 constexpr CFOptionFlags kCFPropertyListImmutable = 0;
+constexpr CFOptionFlags kCFPropertyListMutableContainers = 1;  // dictionaries can be changed
 
 // Error codes of CFURLCreateDataAndPropertiesFromResource.
 constexpr SInt32 kCFURLUnknownError = -10;
@@ -67,9 +69,24 @@ Boolean CFURLCreateDataAndPropertiesFromResource(CFAllocatorRef allocator, CFURL
 CFIndex CFDataGetLength(CFDataRef data);
 const UInt8* CFDataGetBytePtr(CFDataRef data);
 
-// Parses XML (or binary) property-list data; null with an error text when it is none.
+// Writes the data to the file the URL names (through a temporary file beside it, renamed over it
+// at the end, so a failed write leaves the old file); properties are not supported. False with
+// an error code when the file cannot be written.
+Boolean CFURLWriteDataAndPropertiesToResource(CFURLRef url, CFDataRef data,
+                                              CFDictionaryRef properties, SInt32* errorCode);
+
+// Parses XML (or binary) property-list data; null with an error text when it is none. With
+// kCFPropertyListMutableContainers a dictionary comes back mutable.
 CFPropertyListRef CFPropertyListCreateFromXMLData(CFAllocatorRef allocator, CFDataRef data,
                                                   CFOptionFlags options, CFStringRef* errorString);
+// The list as XML property-list data; null for an object that is no property list.
+CFDataRef CFPropertyListCreateXMLData(CFAllocatorRef allocator, CFPropertyListRef list);
 
 // The value under a text key, lent by the dictionary; null when absent.
 const void* CFDictionaryGetValue(CFDictionaryRef dictionary, const void* key);
+// A new mutable dictionary holding the same keys and values (capacity 0: no limit).
+CFMutableDictionaryRef CFDictionaryCreateMutableCopy(CFAllocatorRef allocator, CFIndex capacity,
+                                                     CFDictionaryRef dictionary);
+// Sets the value under a text key; the stand-in keeps text values (a key or value that is no
+// text changes nothing). A value lent before under that key is no longer valid.
+void CFDictionarySetValue(CFMutableDictionaryRef dictionary, const void* key, const void* value);
