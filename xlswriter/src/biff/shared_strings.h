@@ -1,7 +1,6 @@
 // The shared string table (SST with its CONTINUE records) and its index (EXTSST).
 #pragma once
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "biff/record_stream.h"
@@ -20,7 +19,8 @@ class SharedStrings {
   size_t CharacterBytes() const { return m_bytes; }
 
  private:
-  std::vector<const std::u16string*> m_strings;
+  const workbook* m_book = nullptr;
+  std::vector<uint32_t> m_strings;      // the workbook's text numbers, in table order
   std::vector<uint32_t> m_sst_of_text;  // by the workbook's text number
   uint32_t m_total = 0;
   size_t m_bytes = 0;

@@ -128,8 +128,9 @@ uint16_t StyleTable::AddFont(const font_t* font) {
   return it->second;
 }
 
-void StyleTable::AddXf(const xf_t* xf) {
-  if (!xf || m_xf_index.count(xf)) return;
+uint16_t StyleTable::AddXf(const xf_t* xf) {
+  if (!xf) return kDefaultXfIndex;
+  if (auto known = m_xf_index.find(xf); known != m_xf_index.end()) return known->second;
   const uint16_t font_index = AddFont(xf->GetFont());
   std::string key = XfKey(*xf, font_index);
   static const xf_t kDefaults;
@@ -145,15 +146,21 @@ void StyleTable::AddXf(const xf_t* xf) {
     index = it->second;
   }
   m_xf_index.emplace(xf, index);
+  return index;
 }
 
 int StyleTable::Build(const workbook& book) {
   m_book = &book;
   AddXf(book.DefaultXF());
-  const xf_t* last = nullptr;
+  m_xf_index_by_number.assign(book.FormatCount(), kNoIndex);
+  uint32_t last = 0xFFFFFFFF;
   for (const auto& sheet : book.Sheets()) {
     for (const auto& [key, cell] : sheet->Cells()) {
-      if (cell->GetXF() != last) AddXf(last = cell->GetXF());
+      const uint32_t number = cell->GetXFNumber();
+      if (number == last) continue;
+      last = number;
+      uint16_t& index = m_xf_index_by_number[number];
+      if (index == kNoIndex) index = AddXf(book.FormatAt(number));
     }
     for (const auto& [row, info] : sheet->RowInfo()) AddXf(info.xf);
     for (const auto& [col, info] : sheet->ColInfo()) AddXf(info.xf);
