@@ -9,13 +9,21 @@ namespace {
 constexpr size_t kBlockUnits = 32 * 1024;  // a cell's longest text fits one block
 }  // namespace
 
+// Four units at a time through a multiply-and-fold mix: a label costs a few multiplications.
 uint32_t text_pool::Hash(std::u16string_view text) {
-  uint64_t h = 14695981039346656037ull;  // 64-bit FNV-1a over the 16-bit units
-  for (char16_t c : text) {
-    h ^= static_cast<uint64_t>(c);
-    h *= 1099511628211ull;
+  constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
+  uint64_t h = text.size() * kMul;
+  size_t i = 0;
+  for (; i + 4 <= text.size(); i += 4) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    h = (h ^ word) * kMul;
+    h ^= h >> 29;
   }
-  return static_cast<uint32_t>(h ^ (h >> 32));
+  uint64_t tail = 0;
+  for (; i < text.size(); ++i) tail = tail << 16 | text[i];
+  h = (h ^ tail) * kMul;
+  return static_cast<uint32_t>(h >> 32);
 }
 
 std::u16string_view text_pool::Store(std::u16string_view text) {

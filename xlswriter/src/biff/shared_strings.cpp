@@ -8,23 +8,21 @@ namespace biff {
 namespace {
 constexpr size_t kStringHeader = 3;  // character count (2) and flags (1), never split
 struct Bucket { uint32_t stream_pos; uint16_t record_offset; };
+constexpr uint32_t kUnused = 0xFFFFFFFF;
 }  // namespace
 
-void SharedStrings::Collect(const workbook& book) {
-  constexpr uint32_t kUnused = 0xFFFFFFFF;
+void SharedStrings::Start(const workbook& book) {
   m_book = &book;
   m_sst_of_text.assign(book.TextCount(), kUnused);
-  for (const auto& sheet : book.Sheets()) {
-    for (const auto& [key, cell] : sheet->Cells()) {
-      if (cell->GetKind() != cell_t::LABEL) continue;
-      const uint32_t id = static_cast<const label_t&>(*cell).GetTextId();
-      ++m_total;
-      if (m_sst_of_text[id] == kUnused) {
-        m_sst_of_text[id] = static_cast<uint32_t>(m_strings.size());
-        m_strings.push_back(id);
-        m_bytes += 4 + 2 * book.Text(id).size();
-      }
-    }
+}
+
+void SharedStrings::AddCell(const cell_t& cell) {
+  if (cell.GetKind() != cell_t::LABEL) return;
+  const uint32_t id = static_cast<const label_t&>(cell).GetTextId();
+  ++m_total;
+  if (m_sst_of_text[id] == kUnused) {
+    m_sst_of_text[id] = static_cast<uint32_t>(m_strings.size());
+    m_strings.push_back(id);
   }
 }
 

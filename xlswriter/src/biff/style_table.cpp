@@ -149,22 +149,26 @@ uint16_t StyleTable::AddXf(const xf_t* xf) {
   return index;
 }
 
-int StyleTable::Build(const workbook& book) {
+void StyleTable::Start(const workbook& book) {
   m_book = &book;
   AddXf(book.DefaultXF());
   m_xf_index_by_number.assign(book.FormatCount(), kNoIndex);
-  uint32_t last = 0xFFFFFFFF;
-  for (const auto& sheet : book.Sheets()) {
-    for (const auto& [key, cell] : sheet->Cells()) {
-      const uint32_t number = cell->GetXFNumber();
-      if (number == last) continue;
-      last = number;
-      uint16_t& index = m_xf_index_by_number[number];
-      if (index == kNoIndex) index = AddXf(book.FormatAt(number));
-    }
-    for (const auto& [row, info] : sheet->RowInfo()) AddXf(info.xf);
-    for (const auto& [col, info] : sheet->ColInfo()) AddXf(info.xf);
-  }
+}
+
+void StyleTable::AddCell(const cell_t& cell) {
+  const uint32_t number = cell.GetXFNumber();
+  if (number == m_last_number) return;  // neighbouring cells mostly share their format
+  m_last_number = number;
+  uint16_t& index = m_xf_index_by_number[number];
+  if (index == kNoIndex) index = AddXf(m_book->FormatAt(number));
+}
+
+void StyleTable::AddRowsAndColumns(const worksheet& sheet) {
+  for (const auto& [row, info] : sheet.RowInfo()) AddXf(info.xf);
+  for (const auto& [col, info] : sheet.ColInfo()) AddXf(info.xf);
+}
+
+int StyleTable::Finish() const {
   int failed = 0;
   if (kFirstUserXf + m_xfs.size() > kMaxCellFormats) failed |= STEP_TOO_MANY_FORMATS;
   if (kFirstUserFont - 1 + m_fonts.size() > kMaxFonts) failed |= STEP_TOO_MANY_FONTS;

@@ -44,11 +44,18 @@ void WriteWindow1(RecordStream& out) {
 
 }  // namespace
 
+// One walk over the cells collects what the globals list: formats and shared strings.
 int WorkbookStream::Plan() {
-  const int failed = m_styles.Build(m_book) | m_notes.Plan(m_book);
-  if (failed) return failed;
-  m_strings.Collect(m_book);
-  return 0;
+  m_styles.Start(m_book);
+  m_strings.Start(m_book);
+  for (const auto& sheet : m_book.Sheets()) {
+    for (const auto& [key, cell] : sheet->Cells()) {
+      m_styles.AddCell(*cell);
+      m_strings.AddCell(*cell);
+    }
+    m_styles.AddRowsAndColumns(*sheet);
+  }
+  return m_styles.Finish() | m_notes.Plan(m_book);
 }
 
 bool WorkbookStream::Write(ByteSink& sink) const {
