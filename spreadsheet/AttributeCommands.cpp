@@ -36,7 +36,7 @@ struct Attribute {
 
 const Attribute kAttributes[] = {
     {24, 49, [](const Target& t, const CommandArgs& a) {
-       if (xl::font_t* font = FindIn(Tables().fonts, a.Id(2), t.book)) t.format->font(font);
+       if (xl::font_t* font = FindIn(gFontTable, a.Id(2), t.book)) t.format->font(font);
      }},
     {28, 50, [](const Target& t, const CommandArgs& a) {
        if (a.Long(2) >= 0) t.format->format(Option<xl::format_number_t>(a, 2));
@@ -74,17 +74,16 @@ const Attribute kAttributes[] = {
 
 void AttributeCommand(const CommandArgs& args) {
   const int routine = args.Routine();
-  ModuleTables& tables = Tables();
   const uint32_t id = args.Id(1);
   for (const Attribute& attribute : kAttributes) {
     if (routine == attribute.cellRoutine) {
-      if (xl::cell_t* cell = tables.cells.Find(id))
-        attribute.apply({cell, cell, tables.cells.OwnerOf(id)}, args);
+      if (xl::cell_t* cell = gCellTable.Find(id))
+        attribute.apply({cell, cell, gCellTable.OwnerOf(id)}, args);
       return;
     }
     if (routine == attribute.rangeRoutine) {
-      if (xl::range* range = tables.ranges.Find(id))
-        attribute.apply({range, range, tables.ranges.OwnerOf(id)}, args);
+      if (xl::range* range = gRangeTable.Find(id))
+        attribute.apply({range, range, gRangeTable.OwnerOf(id)}, args);
       return;
     }
   }

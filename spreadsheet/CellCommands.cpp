@@ -23,14 +23,13 @@ struct CellPlace {
 
 // Parameters 1 to 4 of every cell maker: sheet id, row, column, format id.
 CellPlace ReadPlace(const CommandArgs& args) {
-  ModuleTables& tables = Tables();
   CellPlace place;
   const uint32_t sheetId = args.Id(1);
-  place.sheet = tables.sheets.Find(sheetId);
-  place.book = tables.sheets.OwnerOf(sheetId);
+  place.sheet = gSheetTable.Find(sheetId);
+  place.book = gSheetTable.OwnerOf(sheetId);
   place.row = static_cast<uint32_t>(args.Long(2));
   place.col = static_cast<uint32_t>(args.Long(3));
-  place.format = FindIn(tables.formats, args.Id(4), place.book);
+  place.format = FindIn(gFormatTable, args.Id(4), place.book);
   return place;
 }
 
@@ -44,8 +43,8 @@ cell_t* MakeCell(const CommandArgs& args, const CellPlace& place, Make make) {
   }
   const cell_t* replaced = place.sheet->FindCell(place.row, place.col);
   cell_t* cell = make();
-  if (cell != nullptr && replaced != nullptr) Tables().cells.ForgetObject(replaced);
-  args.AnswerLong(static_cast<int32_t>(Tables().cells.Add(cell, place.book)));
+  if (cell != nullptr && replaced != nullptr) gCellTable.ForgetObject(replaced);
+  args.AnswerLong(static_cast<int32_t>(gCellTable.Add(cell, place.book)));
   return cell;
 }
 
@@ -102,8 +101,7 @@ void NewHyperlinkCell(const CommandArgs& args) {
 
 void NewFormulaCell(const CommandArgs& args) {
   const CellPlace place = ReadPlace(args);
-  ModuleTables& tables = Tables();
-  xlswriter::expression_node_t* root = FindIn(tables.formulaNodes, args.Id(5), place.book);
+  xlswriter::expression_node_t* root = FindIn(gFormulaNodeTable, args.Id(5), place.book);
   if (root == nullptr) {
     args.AnswerLong(0);
     return;
@@ -112,45 +110,43 @@ void NewFormulaCell(const CommandArgs& args) {
     return place.sheet->formula(place.row, place.col, root, true, place.format);
   });
   // The cell now owns the tree: the root's ids stop naming it.
-  if (cell != nullptr) tables.formulaNodes.ForgetObject(root);
+  if (cell != nullptr) gFormulaNodeTable.ForgetObject(root);
 }
 
 void FindOrMakeCell(const CommandArgs& args) {
-  ModuleTables& tables = Tables();
   const uint32_t sheetId = args.Id(1);
-  worksheet* sheet = tables.sheets.Find(sheetId);
+  worksheet* sheet = gSheetTable.Find(sheetId);
   if (sheet == nullptr) {
     args.AnswerLong(0);
     return;
   }
   cell_t* cell = sheet->FindCellOrMakeBlank(static_cast<uint32_t>(args.Long(2)),
                                            static_cast<uint32_t>(args.Long(3)));
-  args.AnswerLong(static_cast<int32_t>(tables.cells.Add(cell, tables.sheets.OwnerOf(sheetId))));
+  args.AnswerLong(static_cast<int32_t>(gCellTable.Add(cell, gSheetTable.OwnerOf(sheetId))));
 }
 
 void SetCellFormat(const CommandArgs& args) {
-  ModuleTables& tables = Tables();
   const uint32_t cellId = args.Id(1);
-  cell_t* cell = tables.cells.Find(cellId);
-  xf_t* format = FindIn(tables.formats, args.Id(2), tables.cells.OwnerOf(cellId));
+  cell_t* cell = gCellTable.Find(cellId);
+  xf_t* format = FindIn(gFormatTable, args.Id(2), gCellTable.OwnerOf(cellId));
   if (cell != nullptr && format != nullptr) cell->SetXF(format);
 }
 
 void GetCellRow(const CommandArgs& args) {
-  const cell_t* cell = Tables().cells.Find(args.Id(1));
+  const cell_t* cell = gCellTable.Find(args.Id(1));
   args.AnswerLong(cell == nullptr ? 0 : static_cast<int32_t>(cell->GetRow()));
 }
 
 void GetCellColumn(const CommandArgs& args) {
-  const cell_t* cell = Tables().cells.Find(args.Id(1));
+  const cell_t* cell = gCellTable.Find(args.Id(1));
   args.AnswerLong(cell == nullptr ? 0 : static_cast<int32_t>(cell->GetCol()));
 }
 
 void GetCellFormatId(const CommandArgs& args) {
-  const cell_t* cell = Tables().cells.Find(args.Id(1));
-  args.AnswerLong(cell == nullptr ? 0 : static_cast<int32_t>(Tables().formats.FirstIdOf(cell->GetXF())));
+  const cell_t* cell = gCellTable.Find(args.Id(1));
+  args.AnswerLong(cell == nullptr ? 0 : static_cast<int32_t>(gFormatTable.FirstIdOf(cell->GetXF())));
 }
 
-void ForgetCell(const CommandArgs& args) { Tables().cells.Forget(args.Id(1)); }
+void ForgetCell(const CommandArgs& args) { gCellTable.Forget(args.Id(1)); }
 
 }  // namespace tabrel

@@ -1,63 +1,130 @@
 // The map of routine numbers to handlers.
 #include "DispatchCommand.h"
 
-#include <array>
-
-#include "Handlers.h"
-
 namespace tabrel {
 
-namespace {
-
-constexpr int kRoutineCount = 114;
-
-std::array<Handler, kRoutineCount + 1> BuildTable() {
-  std::array<Handler, kRoutineCount + 1> table{};
-  table[1] = NewFormat;
-  table[2] = NewFont;
-  table[3] = SaveWorkbook;
-  table[4] = DeleteWorkbook;
-  table[5] = NewWorkbook;
-  table[6] = NewSheet;
-  table[7] = NewFunctionNode0;
-  table[8] = NewAreaNode;
-  table[9] = NewCellRefNode;
-  table[10] = NewFunctionNode1;
-  table[11] = NewFunctionNode2;
-  table[12] = NewNumberCell;
-  table[13] = NewLabelCell;
-  table[14] = SetRowHeight;
-  table[15] = SetColumnWidth;
-  table[16] = MergeCells;
-  table[17] = NewRange;
-  table[18] = FindOrMakeCell;
-  table[19] = NewBooleanCell;
-  table[20] = NewNoteCell;
-  table[21] = NewHyperlinkCell;
-  table[22] = NewFormulaCell;
-  table[23] = ForgetSheet;
-  table[25] = SetCellFormat;
-  table[26] = GetCellRow;
-  table[27] = GetCellColumn;
-  table[29] = GetCellFormatId;
-  table[48] = ForgetCell;
-  table[69] = ForgetRange;
-  table[114] = ForgetRange;
-  for (int routine : {24, 28}) table[routine] = AttributeCommand;
-  for (int routine = 30; routine <= 47; ++routine) table[routine] = AttributeCommand;
-  for (int routine = 49; routine <= 68; ++routine) table[routine] = AttributeCommand;
-  for (int routine = 70; routine <= 88; ++routine) table[routine] = FontCommand;
-  for (int routine = 89; routine <= 113; ++routine) table[routine] = FormatCommand;
-  return table;
-}
-
-const std::array<Handler, kRoutineCount + 1> kHandlers = BuildTable();
-
-}  // namespace
+// One entry per routine, in order; the array's size is checked against the declaration.
+const Handler SpreadsheetCommand[] = {
+    NewFormat,  // 1
+    NewFont,  // 2
+    SaveWorkbook,  // 3
+    DeleteWorkbook,  // 4
+    NewWorkbook,  // 5
+    NewSheet,  // 6
+    NewFunctionNode0,  // 7
+    NewAreaNode,  // 8
+    NewCellRefNode,  // 9
+    NewFunctionNode1,  // 10
+    NewFunctionNode2,  // 11
+    NewNumberCell,  // 12
+    NewLabelCell,  // 13
+    SetRowHeight,  // 14
+    SetColumnWidth,  // 15
+    MergeCells,  // 16
+    NewRange,  // 17
+    FindOrMakeCell,  // 18
+    NewBooleanCell,  // 19
+    NewNoteCell,  // 20
+    NewHyperlinkCell,  // 21
+    NewFormulaCell,  // 22
+    ForgetSheet,  // 23
+    AttributeCommand,  // 24
+    SetCellFormat,  // 25
+    GetCellRow,  // 26
+    GetCellColumn,  // 27
+    AttributeCommand,  // 28
+    GetCellFormatId,  // 29
+    AttributeCommand,  // 30
+    AttributeCommand,  // 31
+    AttributeCommand,  // 32
+    AttributeCommand,  // 33
+    AttributeCommand,  // 34
+    AttributeCommand,  // 35
+    AttributeCommand,  // 36
+    AttributeCommand,  // 37
+    AttributeCommand,  // 38
+    AttributeCommand,  // 39
+    AttributeCommand,  // 40
+    AttributeCommand,  // 41
+    AttributeCommand,  // 42
+    AttributeCommand,  // 43
+    AttributeCommand,  // 44
+    AttributeCommand,  // 45
+    AttributeCommand,  // 46
+    AttributeCommand,  // 47
+    ForgetCell,  // 48
+    AttributeCommand,  // 49
+    AttributeCommand,  // 50
+    AttributeCommand,  // 51
+    AttributeCommand,  // 52
+    AttributeCommand,  // 53
+    AttributeCommand,  // 54
+    AttributeCommand,  // 55
+    AttributeCommand,  // 56
+    AttributeCommand,  // 57
+    AttributeCommand,  // 58
+    AttributeCommand,  // 59
+    AttributeCommand,  // 60
+    AttributeCommand,  // 61
+    AttributeCommand,  // 62
+    AttributeCommand,  // 63
+    AttributeCommand,  // 64
+    AttributeCommand,  // 65
+    AttributeCommand,  // 66
+    AttributeCommand,  // 67
+    AttributeCommand,  // 68
+    ForgetRange,  // 69
+    FontCommand,  // 70
+    FontCommand,  // 71
+    FontCommand,  // 72
+    FontCommand,  // 73
+    FontCommand,  // 74
+    FontCommand,  // 75
+    FontCommand,  // 76
+    FontCommand,  // 77
+    FontCommand,  // 78
+    FontCommand,  // 79
+    FontCommand,  // 80
+    FontCommand,  // 81
+    FontCommand,  // 82
+    FontCommand,  // 83
+    FontCommand,  // 84
+    FontCommand,  // 85
+    FontCommand,  // 86
+    FontCommand,  // 87
+    FontCommand,  // 88
+    FormatCommand,  // 89
+    FormatCommand,  // 90
+    FormatCommand,  // 91
+    FormatCommand,  // 92
+    FormatCommand,  // 93
+    FormatCommand,  // 94
+    FormatCommand,  // 95
+    FormatCommand,  // 96
+    FormatCommand,  // 97
+    FormatCommand,  // 98
+    FormatCommand,  // 99
+    FormatCommand,  // 100
+    FormatCommand,  // 101
+    FormatCommand,  // 102
+    FormatCommand,  // 103
+    FormatCommand,  // 104
+    FormatCommand,  // 105
+    FormatCommand,  // 106
+    FormatCommand,  // 107
+    FormatCommand,  // 108
+    FormatCommand,  // 109
+    FormatCommand,  // 110
+    FormatCommand,  // 111
+    FormatCommand,  // 112
+    FormatCommand,  // 113
+    ForgetRange,  // 114
+};
 
 void DispatchCommand(int32_t routine, void* result, void** params) {
-  if (static_cast<uint32_t>(routine) - 1u > static_cast<uint32_t>(kRoutineCount - 1)) return;
-  if (Handler handler = kHandlers[static_cast<size_t>(routine)]) handler(CommandArgs(routine, result, params));
+  const uint32_t index = static_cast<uint32_t>(routine) - 1u;
+  if (index > static_cast<uint32_t>(kRoutineCount - 1)) return;
+  SpreadsheetCommand[index](CommandArgs(routine, result, params));
 }
 
 }  // namespace tabrel

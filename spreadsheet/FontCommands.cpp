@@ -10,13 +10,13 @@ namespace tabrel {
 namespace xl = xlswriter;
 
 void NewFont(const CommandArgs& args) {
-  xl::workbook* book = Tables().workbooks.Find(args.Id(1));
+  xl::workbook* book = gWorkbookTable.Find(args.Id(1));
   if (book == nullptr) {
     args.AnswerLong(0);
     return;
   }
   xl::font_t* font = book->font(Utf16ToUtf8(args.Text(2)));
-  args.AnswerLong(static_cast<int32_t>(Tables().fonts.Add(font, book)));
+  args.AnswerLong(static_cast<int32_t>(gFontTable.Add(font, book)));
 }
 
 namespace {
@@ -39,13 +39,13 @@ void AnswerFontName(const CommandArgs& args, const xl::font_t* font) {
 void FontCommand(const CommandArgs& args) {
   const int routine = args.Routine();
   const uint32_t id = args.Id(1);
-  xl::font_t* font = Tables().fonts.Find(id);
+  xl::font_t* font = gFontTable.Find(id);
   if (routine == 78) {
     AnswerFontName(args, font);
     return;
   }
   if (routine == 88) {
-    Tables().fonts.Forget(id);
+    gFontTable.Forget(id);
     return;
   }
   const bool getter = routine >= 79 && routine <= 87 && routine != 86;

@@ -9,12 +9,12 @@ namespace tabrel {
 namespace xl = xlswriter;
 
 void NewFormat(const CommandArgs& args) {
-  xl::workbook* book = Tables().workbooks.Find(args.Id(1));
+  xl::workbook* book = gWorkbookTable.Find(args.Id(1));
   if (book == nullptr) {
     args.AnswerLong(0);
     return;
   }
-  args.AnswerLong(static_cast<int32_t>(Tables().formats.Add(book->xformat(), book)));
+  args.AnswerLong(static_cast<int32_t>(gFormatTable.Add(book->xformat(), book)));
 }
 
 namespace {
@@ -49,11 +49,10 @@ bool IsGetter(int routine) {
 
 void FormatCommand(const CommandArgs& args) {
   const int routine = args.Routine();
-  ModuleTables& tables = Tables();
   const uint32_t id = args.Id(1);
-  xl::xf_t* format = tables.formats.Find(id);
+  xl::xf_t* format = gFormatTable.Find(id);
   if (routine == 113) {
-    tables.formats.Forget(id);
+    gFormatTable.Forget(id);
     return;
   }
   if (routine == 105) {  // fill colours answer through parameters 2 and 3
@@ -67,7 +66,7 @@ void FormatCommand(const CommandArgs& args) {
   }
   switch (routine) {
     case 90:
-      if (xl::font_t* font = FindIn(tables.fonts, args.Id(2), tables.formats.OwnerOf(id))) format->SetFont(font);
+      if (xl::font_t* font = FindIn(gFontTable, args.Id(2), gFormatTable.OwnerOf(id))) format->SetFont(font);
       break;
     case 92:
       if (args.Long(2) >= 0) format->SetFormat(Option<xl::format_number_t>(args, 2));
@@ -92,7 +91,7 @@ void FormatCommand(const CommandArgs& args) {
     case 89: args.AnswerLong(format->GetVAlign()); break;
     case 91: {
       const xl::font_t* font = format->GetFont();
-      args.AnswerLong(font == nullptr ? 0 : static_cast<int32_t>(tables.fonts.FirstIdOf(font)));
+      args.AnswerLong(font == nullptr ? 0 : static_cast<int32_t>(gFontTable.FirstIdOf(font)));
       break;
     }
     case 93: args.AnswerLong(NumberFormatOption(*format)); break;

@@ -28,60 +28,56 @@ xl::cell_op_class_t ReadClass(const CommandArgs& args, int index) {
 }
 
 void Register(const CommandArgs& args, xl::expression_node_t* node, const xl::workbook* book) {
-  args.AnswerLong(static_cast<int32_t>(Tables().formulaNodes.Add(node, book)));
+  args.AnswerLong(static_cast<int32_t>(gFormulaNodeTable.Add(node, book)));
 }
 
 }  // namespace
 
 void NewFunctionNode0(const CommandArgs& args) {
-  xl::workbook* book = Tables().workbooks.Find(args.Id(1));
+  xl::workbook* book = gWorkbookTable.Find(args.Id(1));
   xl::expr_function_code_t function;
   if (book == nullptr || !ReadFunction(args, &function)) return args.AnswerLong(0);
   Register(args, book->GetFormulaFactory().f(function), book);
 }
 
 void NewFunctionNode1(const CommandArgs& args) {
-  ModuleTables& tables = Tables();
-  xl::workbook* book = tables.workbooks.Find(args.Id(1));
+  xl::workbook* book = gWorkbookTable.Find(args.Id(1));
   xl::expr_function_code_t function;
-  xl::expression_node_t* arg = FindIn(tables.formulaNodes, args.Id(3), book);
+  xl::expression_node_t* arg = FindIn(gFormulaNodeTable, args.Id(3), book);
   if (book == nullptr || arg == nullptr || !ReadFunction(args, &function)) return args.AnswerLong(0);
   xl::expression_node_t* node = book->GetFormulaFactory().f(function, arg);
-  if (node != nullptr) tables.formulaNodes.ForgetObject(arg);
+  if (node != nullptr) gFormulaNodeTable.ForgetObject(arg);
   Register(args, node, book);
 }
 
 void NewFunctionNode2(const CommandArgs& args) {
-  ModuleTables& tables = Tables();
-  xl::workbook* book = tables.workbooks.Find(args.Id(1));
+  xl::workbook* book = gWorkbookTable.Find(args.Id(1));
   xl::expr_function_code_t function;
-  xl::expression_node_t* first = FindIn(tables.formulaNodes, args.Id(3), book);
-  xl::expression_node_t* second = FindIn(tables.formulaNodes, args.Id(4), book);
+  xl::expression_node_t* first = FindIn(gFormulaNodeTable, args.Id(3), book);
+  xl::expression_node_t* second = FindIn(gFormulaNodeTable, args.Id(4), book);
   // The same node twice would have two parents.
   if (book == nullptr || first == nullptr || second == nullptr || first == second ||
       !ReadFunction(args, &function))
     return args.AnswerLong(0);
   xl::expression_node_t* node = book->GetFormulaFactory().f(function, first, second);
   if (node != nullptr) {
-    tables.formulaNodes.ForgetObject(first);
-    tables.formulaNodes.ForgetObject(second);
+    gFormulaNodeTable.ForgetObject(first);
+    gFormulaNodeTable.ForgetObject(second);
   }
   Register(args, node, book);
 }
 
 void NewCellRefNode(const CommandArgs& args) {
-  ModuleTables& tables = Tables();
-  xl::workbook* book = tables.workbooks.Find(args.Id(1));
-  const xl::cell_t* cell = FindIn(tables.cells, args.Id(2), book);
+  xl::workbook* book = gWorkbookTable.Find(args.Id(1));
+  const xl::cell_t* cell = FindIn(gCellTable, args.Id(2), book);
   if (book == nullptr || cell == nullptr) return args.AnswerLong(0);
   Register(args, book->GetFormulaFactory().cell(*cell, ReadMode(args, 3), ReadClass(args, 4)), book);
 }
 
 void NewAreaNode(const CommandArgs& args) {
-  ModuleTables& tables = Tables();
-  xl::workbook* book = tables.workbooks.Find(args.Id(1));
-  const xl::cell_t* first = FindIn(tables.cells, args.Id(2), book);
-  const xl::cell_t* last = FindIn(tables.cells, args.Id(3), book);
+  xl::workbook* book = gWorkbookTable.Find(args.Id(1));
+  const xl::cell_t* first = FindIn(gCellTable, args.Id(2), book);
+  const xl::cell_t* last = FindIn(gCellTable, args.Id(3), book);
   if (book == nullptr || first == nullptr || last == nullptr) return args.AnswerLong(0);
   Register(args, book->GetFormulaFactory().area(*first, *last, ReadMode(args, 4), ReadClass(args, 5)), book);
 }

@@ -1,9 +1,16 @@
 // IdTable: the host names every workbook object by a 32-bit id. A new object gets the smallest
 // positive id the table does not hold (ids are reused), found without scanning: ids are dense,
 // so entries live in a vector indexed by id, and freed ids below the highest ever given wait
-// in a min-heap. One object may stand under several ids; each entry also records the workbook
-// that owns the object, so that deleting a workbook forgets the ids of everything it owned and
-// no id ever names a destroyed object.
+// in a min-heap. Each entry also records the workbook that owns the object, so that deleting a
+// workbook forgets the ids of everything it owned and no id ever names a destroyed object.
+//
+// One object may stand under several ids: they form a chain through their entries in ascending
+// order, and an index from the object to the first of them answers "which ids name it". A sheet
+// of a million cells is built by registering a million objects that are seldom asked about, and
+// an index insertion misses the cache once per object, so registering only appends the id to a
+// list of ids not yet indexed; the index catches up with that list the first time it is asked
+// something. Forgetting most of a table at once (deleting a big workbook) empties the entries in
+// one pass and rebuilds the free ids and the list instead of unlinking ids one by one.
 #pragma once
 
 #include <algorithm>
@@ -11,8 +18,9 @@
 #include <cstdint>
 #include <functional>
 #include <queue>
-#include <unordered_map>
 #include <vector>
+
+#include "ObjectIdIndex.h"
 
 namespace xlswriter {
 class workbook;
@@ -23,14 +31,17 @@ namespace tabrel {
 template <typename T>
 class IdTable {
  public:
-  // Registers the object under a new id and answers it; 0 (no id) for a null object.
+  // Registers the object under a new id and answers it; 0 (no id) for a null object. What may
+  // fail (memory) fails before the table changes.
   uint32_t Add(T* object, const xlswriter::workbook* owner) {
     if (object == nullptr) return 0;
+    Grow(entries_, End() + 1);
+    Grow(unindexed_, unindexed_.size() + 1);
     const uint32_t id = TakeFreeId();
     if (id >= entries_.size()) entries_.resize(id + 1);
-    entries_[id] = Entry{object, owner};
-    ids_by_object_[object].push_back(id);
-    ++size_;
+    entries_[id] = Entry{object, owner, 0};
+    unindexed_.push_back(id);
+    ++held_;
     return id;
   }
 
@@ -42,61 +53,128 @@ class IdTable {
   }
 
   // The smallest id that names the object, 0 when none does.
-  uint32_t FirstIdOf(const T* object) const {
-    auto it = ids_by_object_.find(object);
-    if (it == ids_by_object_.end()) return 0;
-    return *std::min_element(it->second.begin(), it->second.end());
+  uint32_t FirstIdOf(const T* object) {
+    CatchUp();
+    return index_.Find(object);
   }
 
   // Forgets one id; the object itself is not touched.
   void Forget(uint32_t id) {
     T* object = Find(id);
     if (object == nullptr) return;
-    auto it = ids_by_object_.find(object);
-    std::vector<uint32_t>& ids = it->second;
-    ids.erase(std::find(ids.begin(), ids.end(), id));
-    if (ids.empty()) ids_by_object_.erase(it);
+    CatchUp();
+    const uint32_t first = index_.Find(object);
+    const uint32_t next = entries_[id].nextSameObject;
+    if (first == id) {
+      if (next == 0) {
+        index_.Erase(object);
+      } else {
+        index_.Replace(object, next);
+      }
+    } else {
+      uint32_t before = first;
+      while (entries_[before].nextSameObject != id) before = entries_[before].nextSameObject;
+      entries_[before].nextSameObject = next;
+    }
     Release(id);
   }
 
   // Forgets every id that names the object.
   void ForgetObject(const T* object) {
-    auto it = ids_by_object_.find(object);
-    if (it == ids_by_object_.end()) return;
-    const std::vector<uint32_t> ids = it->second;
-    ids_by_object_.erase(it);
-    for (uint32_t id : ids) Release(id);
+    CatchUp();
+    uint32_t id = index_.Find(object);
+    if (id == 0) return;
+    index_.Erase(object);
+    while (id != 0) {
+      // The chain's later ids stay held while an earlier one is released, so the entries
+      // vector never shrinks below them.
+      const uint32_t next = entries_[id].nextSameObject;
+      Release(id);
+      id = next;
+    }
   }
 
   // Forgets every id whose object belongs to the workbook.
   void ForgetOwnedBy(const xlswriter::workbook* owner) {
-    for (uint32_t id = 1; id < entries_.size(); ++id)
-      if (entries_[id].object != nullptr && entries_[id].owner == owner) Forget(id);
+    size_t owned = 0;
+    for (const Entry& entry : entries_) owned += entry.object != nullptr && entry.owner == owner;
+    if (owned == 0) return;
+    if (owned * 2 <= held_) {
+      for (uint32_t id = 1; id < entries_.size(); ++id)
+        if (entries_[id].object != nullptr && entries_[id].owner == owner) Forget(id);
+      return;
+    }
+    // Most of the table goes: what stays is indexed again when the index is next asked.
+    std::vector<uint32_t> stay, holes;
+    stay.reserve(held_ - owned);
+    holes.reserve(entries_.size());
+    for (uint32_t id = 1; id < entries_.size(); ++id) {
+      Entry& entry = entries_[id];
+      if (entry.object != nullptr && entry.owner == owner) entry = Entry{};
+      entry.nextSameObject = 0;
+      if (entry.object != nullptr) {
+        stay.push_back(id);
+      } else {
+        holes.push_back(id);
+      }
+    }
+    while (entries_.size() > 1 && entries_.back().object == nullptr) entries_.pop_back();
+    while (!holes.empty() && holes.back() >= End()) holes.pop_back();
+    // Ascending ids already form a min-heap.
+    holes_ = decltype(holes_)(std::greater<uint32_t>(), std::move(holes));
+    index_.Clear();
+    unindexed_.swap(stay);
+    held_ -= owned;
   }
 
-  // Calls f with each distinct object that belongs to the workbook.
+  // Calls f with each distinct object that belongs to the workbook, in the order of their first
+  // ids.
   template <typename F>
-  void ForEachOwnedBy(const xlswriter::workbook* owner, F f) const {
-    for (const auto& [object, ids] : ids_by_object_) {
-      const Entry& entry = entries_[ids.front()];
-      if (entry.owner == owner) f(entry.object);
+  void ForEachOwnedBy(const xlswriter::workbook* owner, F f) {
+    CatchUp();
+    for (uint32_t id = 1; id < entries_.size(); ++id) {
+      const Entry& entry = entries_[id];
+      if (entry.object != nullptr && entry.owner == owner && index_.Find(entry.object) == id) f(entry.object);
     }
   }
-
-  void Clear() {
-    entries_.clear();
-    ids_by_object_.clear();
-    holes_ = {};
-    size_ = 0;
-  }
-
-  size_t Size() const { return size_; }
 
  private:
   struct Entry {
     T* object = nullptr;
     const xlswriter::workbook* owner = nullptr;
+    uint32_t nextSameObject = 0;  // the object's next higher id, 0 after its last
   };
+
+  // Room for at least `size` elements, doubling, so that the push after it cannot fail.
+  template <typename V>
+  static void Grow(V& vector, size_t size) {
+    if (vector.capacity() < size) vector.reserve(std::max(size, 2 * vector.capacity()));
+  }
+
+  // Indexes the ids registered since the index was last asked: each goes into its object's
+  // chain in ascending place. Room is made first, so a failure leaves the list as it was.
+  void CatchUp() {
+    if (unindexed_.empty()) return;
+    index_.Reserve(unindexed_.size());
+    for (uint32_t id : unindexed_) {
+      Entry& entry = entries_[id];
+      const uint32_t first = index_.Find(entry.object);
+      if (first == 0) {
+        index_.Insert(entry.object, id);
+      } else if (id < first) {
+        entry.nextSameObject = first;
+        index_.Replace(entry.object, id);
+      } else {
+        uint32_t before = first;
+        while (entries_[before].nextSameObject != 0 && entries_[before].nextSameObject < id) {
+          before = entries_[before].nextSameObject;
+        }
+        entry.nextSameObject = entries_[before].nextSameObject;
+        entries_[before].nextSameObject = id;
+      }
+    }
+    unindexed_.clear();
+  }
 
   // The smallest free id: the smallest freed id still free and below the top, else the top.
   // The heap may hold ids that were taken again or lie above a shrunken top; they are dropped.
@@ -112,9 +190,10 @@ class IdTable {
   // One above the highest id held (1 for an empty table).
   uint32_t End() const { return entries_.empty() ? 1 : static_cast<uint32_t>(entries_.size()); }
 
+  // Empties an indexed id's entry (the caller has taken it out of its chain).
   void Release(uint32_t id) {
     entries_[id] = Entry{};
-    --size_;
+    --held_;
     if (id + 1 == entries_.size()) {
       // Shrink the top so that the next fresh id is the lowest above every held id.
       while (entries_.size() > 1 && entries_.back().object == nullptr) entries_.pop_back();
@@ -123,10 +202,11 @@ class IdTable {
     }
   }
 
-  std::vector<Entry> entries_;  // index = id; index 0 never used
-  std::unordered_map<const T*, std::vector<uint32_t>> ids_by_object_;
+  std::vector<Entry> entries_;        // index = id; index 0 never used
+  size_t held_ = 0;                   // ids that name an object
+  ObjectIdIndex index_;               // object -> its smallest id, for the ids not in unindexed_
+  std::vector<uint32_t> unindexed_;   // ids registered since the index was last brought up to date
   std::priority_queue<uint32_t, std::vector<uint32_t>, std::greater<uint32_t>> holes_;
-  size_t size_ = 0;
 };
 
 }  // namespace tabrel

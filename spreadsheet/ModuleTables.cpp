@@ -2,31 +2,24 @@
 
 namespace tabrel {
 
-ModuleTables& Tables() {
-  static ModuleTables tables;
-  return tables;
-}
+IdTable<xlswriter::workbook> gWorkbookTable;
+IdTable<xlswriter::worksheet> gSheetTable;
+IdTable<xlswriter::cell_t> gCellTable;
+IdTable<xlswriter::range> gRangeTable;
+IdTable<xlswriter::font_t> gFontTable;
+IdTable<xlswriter::xf_t> gFormatTable;
+IdTable<xlswriter::expression_node_t> gFormulaNodeTable;
 
-void ModuleTables::ForgetWorkbook(uint32_t workbookId) {
-  const xlswriter::workbook* book = workbooks.Find(workbookId);
+void ForgetWorkbookIds(uint32_t workbookId) {
+  const xlswriter::workbook* book = gWorkbookTable.Find(workbookId);
   if (book == nullptr) return;
-  sheets.ForgetOwnedBy(book);
-  cells.ForgetOwnedBy(book);
-  ranges.ForgetOwnedBy(book);
-  fonts.ForgetOwnedBy(book);
-  formats.ForgetOwnedBy(book);
-  formulaNodes.ForgetOwnedBy(book);
-  workbooks.ForgetObject(book);
-}
-
-void ModuleTables::Clear() {
-  workbooks.Clear();
-  sheets.Clear();
-  cells.Clear();
-  ranges.Clear();
-  fonts.Clear();
-  formats.Clear();
-  formulaNodes.Clear();
+  gSheetTable.ForgetOwnedBy(book);
+  gCellTable.ForgetOwnedBy(book);
+  gRangeTable.ForgetOwnedBy(book);
+  gFontTable.ForgetOwnedBy(book);
+  gFormatTable.ForgetOwnedBy(book);
+  gFormulaNodeTable.ForgetOwnedBy(book);
+  gWorkbookTable.ForgetObject(book);
 }
 
 }  // namespace tabrel

@@ -1,6 +1,8 @@
 // The seven id tables of the module, and the bookkeeping that keeps their ids from naming
 // destroyed objects: a deleted workbook takes its objects' ids with it, a replaced cell its ids,
-// and a formula node given to a parent its ids.
+// and a formula node given to a parent its ids. The tables are module globals, made when the
+// module is loaded and emptied when it is unloaded; the host calls one routine at a time, so
+// they take no lock.
 #pragma once
 
 #include "IdTable.h"
@@ -8,21 +10,15 @@
 
 namespace tabrel {
 
-struct ModuleTables {
-  IdTable<xlswriter::workbook> workbooks;
-  IdTable<xlswriter::worksheet> sheets;
-  IdTable<xlswriter::cell_t> cells;
-  IdTable<xlswriter::range> ranges;
-  IdTable<xlswriter::font_t> fonts;
-  IdTable<xlswriter::xf_t> formats;
-  IdTable<xlswriter::expression_node_t> formulaNodes;
+extern IdTable<xlswriter::workbook> gWorkbookTable;
+extern IdTable<xlswriter::worksheet> gSheetTable;
+extern IdTable<xlswriter::cell_t> gCellTable;
+extern IdTable<xlswriter::range> gRangeTable;
+extern IdTable<xlswriter::font_t> gFontTable;
+extern IdTable<xlswriter::xf_t> gFormatTable;
+extern IdTable<xlswriter::expression_node_t> gFormulaNodeTable;
 
-  // Forgets every id of the workbook's objects; the caller destroys the workbook afterwards.
-  void ForgetWorkbook(uint32_t workbookId);
-  // Empties all tables without destroying any object (module unload).
-  void Clear();
-};
-
-ModuleTables& Tables();
+// Forgets every id of the workbook's objects; the caller destroys the workbook afterwards.
+void ForgetWorkbookIds(uint32_t workbookId);
 
 }  // namespace tabrel

@@ -5,9 +5,8 @@
 namespace tabrel {
 
 void NewRange(const CommandArgs& args) {
-  ModuleTables& tables = Tables();
   const uint32_t sheetId = args.Id(1);
-  xlswriter::worksheet* sheet = tables.sheets.Find(sheetId);
+  xlswriter::worksheet* sheet = gSheetTable.Find(sheetId);
   if (sheet == nullptr) {
     args.AnswerLong(0);
     return;
@@ -15,9 +14,9 @@ void NewRange(const CommandArgs& args) {
   xlswriter::range* range =
       sheet->rangegroup(static_cast<uint32_t>(args.Long(2)), static_cast<uint32_t>(args.Long(3)),
                         static_cast<uint32_t>(args.Long(4)), static_cast<uint32_t>(args.Long(5)));
-  args.AnswerLong(static_cast<int32_t>(tables.ranges.Add(range, tables.sheets.OwnerOf(sheetId))));
+  args.AnswerLong(static_cast<int32_t>(gRangeTable.Add(range, gSheetTable.OwnerOf(sheetId))));
 }
 
-void ForgetRange(const CommandArgs& args) { Tables().ranges.Forget(args.Id(1)); }
+void ForgetRange(const CommandArgs& args) { gRangeTable.Forget(args.Id(1)); }
 
 }  // namespace tabrel

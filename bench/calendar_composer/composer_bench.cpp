@@ -1,10 +1,14 @@
 // Laying out and drawing styled text boxes through the GDI+ page composer into a bitmap, and
-// laying out one very long word.
+// laying out one very long word; the last line gives the long word's time against its goal.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/PSPropertyInfo.h"
 #include "core/RWStyle.h"
@@ -74,20 +78,42 @@ void BM_DrawStyledTextBoxes(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawStyledTextBoxes)->Unit(benchmark::kMillisecond);
 
+// Milliseconds of every layout of the long word.
+std::vector<double>& LongWordTimes() {
+  static std::vector<double> times;
+  return times;
+}
+
 // One 10,000-character word wrapped into a 200-pixel column (a frame is about 16 ms).
 void BM_LayOutVeryLongWord(benchmark::State& state) {
   Canvas canvas;
   std::unique_ptr<RWStyle> style(NewStyle(12, 0));
   const std::u16string word(10000, u'x');
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     RWTFPrintText text(style.get());
     RWRect box{0, 0, 800, 200};
     text.Layout(canvas.composer.get(), word.c_str(), box, true, false);
     benchmark::DoNotOptimize(text.LineCount());
+    LongWordTimes().push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
 }
 BENCHMARK(BM_LayOutVeryLongWord)->Unit(benchmark::kMillisecond);
 
+void PrintGoal() {
+  std::vector<double> times = LongWordTimes();
+  if (times.empty()) return;
+  std::sort(times.begin(), times.end());
+  const double median = times[times.size() / 2];
+  std::printf("very long word: %.2f ms in the median layout (goal under 1 ms: %.1f times the goal)\n", median, median);
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  PrintGoal();
+  return 0;
+}

@@ -1,15 +1,18 @@
 // Writes the same workbook (65,536 rows x 10 columns = 655,360 number and text cells, one
 // distinct text per ten cells) with our library, with python3-xlwt and with Perl's
 // Spreadsheet::WriteExcel. Each writer runs in a process of its own so that its peak memory
-// (maximum resident set) can be read from the process accounting.
+// (maximum resident set) can be read from the process accounting. The last line compares our
+// library with xlwt: at least 20 times its cells per second, at most its peak memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -62,17 +65,56 @@ ChildResult RunChild(const std::vector<std::string>& argv) {
   return {ok, seconds, cpu, usage.ru_maxrss / 1024.0};
 }
 
+// Every run of each writer, by benchmark name, for the comparison printed at the end.
+std::map<std::string, std::vector<ChildResult>>& Runs() {
+  static std::map<std::string, std::vector<ChildResult>> runs;
+  return runs;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The median run of a writer, field by field; false when it never ran.
+bool MedianOf(const std::string& name, ChildResult& out) {
+  const auto it = Runs().find(name);
+  if (it == Runs().end() || it->second.empty()) return false;
+  std::vector<double> seconds, cpu, peak;
+  for (const ChildResult& r : it->second) {
+    seconds.push_back(r.seconds);
+    cpu.push_back(r.cpu_seconds);
+    peak.push_back(r.peak_mb);
+  }
+  out = {true, Median(seconds), Median(cpu), Median(peak)};
+  return true;
+}
+
+void PrintComparison() {
+  ChildResult ours{}, xlwt{};
+  if (!MedianOf("ours", ours) || !MedianOf("xlwt", xlwt)) {
+    std::printf("ours vs xlwt: not compared (a writer did not run)\n");
+    return;
+  }
+  std::printf("ours vs xlwt: %.1f times the cells per second (%.1f per CPU second; goal at least 20), "
+              "peak memory %.1f MB against %.1f MB (%.2f of it; goal at most 1)\n",
+              xlwt.seconds / ours.seconds, xlwt.cpu_seconds / ours.cpu_seconds, ours.peak_mb, xlwt.peak_mb,
+              ours.peak_mb / xlwt.peak_mb);
+}
+
 std::string OutputPath(const char* name) {
   return std::string(TK_BINARY_DIR) + "/bench/xlswriter_bench_" + name + ".xls";
 }
 
-void Report(benchmark::State& state, const std::vector<std::string>& argv) {
+void Report(benchmark::State& state, const std::string& name, const std::vector<std::string>& argv) {
   for (auto _ : state) {
     const ChildResult r = RunChild(argv);
     if (!r.ok) {
       state.SkipWithError("the writer failed (is its Debian package installed?)");
       return;
     }
+    Runs()[name].push_back(r);
     state.SetIterationTime(r.seconds);
     state.counters["cells_per_second"] = kCells / r.seconds;
     // Wall time suffers when other work shares the machine; CPU time much less so.
@@ -87,16 +129,16 @@ void BM_OurLibrary(benchmark::State& state) {
     state.SkipWithError("cannot find the benchmark's own program");
     return;
   }
-  Report(state, {self, "--write-workbook", OutputPath("ours")});
+  Report(state, "ours", {self, "--write-workbook", OutputPath("ours")});
 }
 
 void BM_PythonXlwt(benchmark::State& state) {
-  Report(state, {"/usr/bin/python3", std::string(XLSWRITER_BENCH_DIR) + "/xlwt_writer.py",
+  Report(state, "xlwt", {"/usr/bin/python3", std::string(XLSWRITER_BENCH_DIR) + "/xlwt_writer.py",
                  OutputPath("xlwt")});
 }
 
 void BM_PerlWriteExcel(benchmark::State& state) {
-  Report(state, {"/usr/bin/perl", std::string(XLSWRITER_BENCH_DIR) + "/writeexcel_writer.pl",
+  Report(state, "writeexcel", {"/usr/bin/perl", std::string(XLSWRITER_BENCH_DIR) + "/writeexcel_writer.pl",
                  OutputPath("writeexcel")});
 }
 
@@ -114,5 +156,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  PrintComparison();
   return 0;
 }

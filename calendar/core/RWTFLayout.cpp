@@ -1,6 +1,7 @@
 // Laying a styled text out: cutting the plain text into words, measuring them, breaking the words
 // into lines (wrapping, glued runs, tabs), line metrics and horizontal alignment.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,28 @@ constexpr double kTabStop = 36;
 
 const XF::UString gBreakAfterChars = MakeSet(u" \t.,;:)>}/\n\r");
 const XF::UString gBreakBeforeChars = MakeSet(u" \t(<{");
+
+namespace {
+
+// Whether a unit breaks a word before or after it. The sets are searched with the locale
+// comparison of XF::FindUnit, which costs a collation per member and so dominated cutting a long
+// text; its answer depends on the unit alone, so each unit is looked up once per process and
+// remembered. Concurrent first look-ups of one unit store the same bits.
+constexpr uint8_t kClassKnown = 1, kClassBreakBefore = 2, kClassBreakAfter = 4;
+std::atomic<uint8_t> gBreakClass[0x10000];
+
+uint8_t BreakClass(char16_t c) {
+  std::atomic<uint8_t>& slot = gBreakClass[c];
+  uint8_t bits = slot.load(std::memory_order_relaxed);
+  if (bits & kClassKnown) return bits;
+  bits = kClassKnown;
+  if (InSet(gBreakBeforeChars, c)) bits |= kClassBreakBefore;
+  if (InSet(gBreakAfterChars, c)) bits |= kClassBreakAfter;
+  slot.store(bits, std::memory_order_relaxed);
+  return bits;
+}
+
+}  // namespace
 
 RWPrintText::~RWPrintText() { std::free(mText); }
 
@@ -123,7 +146,8 @@ void RWTFPrintText::CutWords(const TagMap* map) {
   int32_t o = 0;
   for (int32_t k = 0; k < n; ++k) {
     const char16_t c = mText[k];
-    if (InSet(gBreakBeforeChars, c)) {
+    const uint8_t breaks = BreakClass(c);
+    if (breaks & kClassBreakBefore) {
       if (o < k) {
         AddWord(o, k - o, false);
         o = k;
@@ -137,7 +161,7 @@ void RWTFPrintText::CutWords(const TagMap* map) {
         }
       }
     }
-    if (InSet(gBreakAfterChars, c) && o <= k) {
+    if ((breaks & kClassBreakAfter) && o <= k) {
       AddWord(o, k + 1 - o, false);
       TFWord* w = mWords.At(mWords.Count() - 1);
       if (c == u' ') w->space = 1;

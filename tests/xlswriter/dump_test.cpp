@@ -1,7 +1,11 @@
 // Saving: the status answers, and a failed save never touches the file already there.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "test_support.h"
@@ -18,6 +22,14 @@ size_t EntriesIn(const std::string& dir) {
   size_t n = 0;
   for (auto it = std::filesystem::directory_iterator(dir); it != std::filesystem::directory_iterator(); ++it) ++n;
   return n;
+}
+
+// Saves a one-cell workbook at path; answers the file's bytes.
+std::string SaveOneLabel(const std::string& path, const std::string& text) {
+  workbook wb;
+  wb.sheet("S")->label(0, 0, text);
+  EXPECT_EQ(wb.Dump(path), NO_ERRORS);
+  return FileBytes(path);
 }
 
 TEST(Dump, WorkbookWithoutSheetsCreatesNothing) {
@@ -40,12 +52,7 @@ TEST(Dump, FileThatCannotBeCreatedAnswersMinusOne) {
 TEST(Dump, ReplacesTheTargetAndLeavesNoTemporaryFile) {
   ScratchDir dir;
   const std::string path = dir.File("book.xls");
-  {
-    workbook wb;
-    wb.sheet("S")->label(0, 0, "first");
-    ASSERT_EQ(wb.Dump(path), NO_ERRORS);
-  }
-  const std::string first = FileBytes(path);
+  const std::string first = SaveOneLabel(path, "first");
   workbook wb;
   wb.sheet("S")->label(0, 0, "second, longer");
   ASSERT_EQ(wb.Dump(std::u16string(u"") + std::u16string(path.begin(), path.end())), NO_ERRORS);
@@ -68,6 +75,31 @@ TEST(Dump, TooManyFormatsFailsAndKeepsTheExistingFile) {
     s->number(i, 0, 1)->fontheight(static_cast<uint16_t>(100 + i));
   }
   EXPECT_EQ(wb.Dump(path), -(STEP_TOO_MANY_FORMATS | STEP_TOO_MANY_FONTS));
+  EXPECT_EQ(FileBytes(path), before);
+  EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+}
+
+// The stream goes to the file as it is made: a file system that refuses it half-way (here a
+// file size limit in a child process) fails the save and keeps the file already there.
+TEST(Dump, FileRefusedHalfWayFailsAndKeepsTheExistingFile) {
+  ScratchDir dir;
+  const std::string path = dir.File("book.xls");
+  const std::string before = SaveOneLabel(path, "before");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{256 * 1024, 256 * 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    workbook wb;
+    worksheet* s = wb.sheet("S");
+    for (uint32_t i = 0; i < 100000; ++i) s->number(i / 10, i % 10, i);  // about 2 MB of records
+    const int status = wb.Dump(path);
+    _exit(status < 0 && (-status & STEP_WORKBOOK_STREAM) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(FileBytes(path), before);
   EXPECT_EQ(EntriesIn(dir.Path()), 1u);
 }

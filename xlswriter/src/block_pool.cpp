@@ -85,4 +85,10 @@ void block_pool::deallocate(void* block, std::size_t bytes) noexcept {
   head = freed;
 }
 
+bool block_pool::keeps_small_blocks() { return !kUseOperatorNew; }
+
+void block_pool::abandon(void* block, std::size_t bytes) noexcept {
+  if (kUseOperatorNew || bytes > kLargestBlock) ::operator delete(block);
+}
+
 }  // namespace xlswriter

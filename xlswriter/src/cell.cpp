@@ -8,35 +8,43 @@
 
 namespace xlswriter {
 
+static_assert(sizeof(label_t) <= 32 && sizeof(number_t) <= 32, "the cells of a big sheet stay small");
+
 cell_t::cell_t(worksheet& sheet, uint32_t row, uint32_t col, xf_t* xf)
-    : m_sheet(&sheet),
-      m_xf(xf ? xf : sheet.GetWorkbook().DefaultXF()),
-      m_row(static_cast<uint16_t>(row)),
-      m_col(static_cast<uint8_t>(col)) {
-  m_xf->MarkUsed();
+    : m_sheet(&sheet), m_xf(0), m_row(static_cast<uint16_t>(row)), m_col(static_cast<uint8_t>(col)) {
+  workbook& book = sheet.GetWorkbook();
+  if (!xf) xf = book.DefaultXF();
+  m_xf = book.FormatNumber(xf);
+  xf->MarkUsed();
 }
 
-cell_t::~cell_t() { m_xf->UnMarkUsed(); }
+cell_t::~cell_t() { GetXF()->UnMarkUsed(); }
+
+xf_t* cell_t::GetXF() const { return m_sheet->GetWorkbook().FormatAt(m_xf); }
 
 void cell_t::SetXF(xf_t* xf) {
-  if (!xf) xf = m_sheet->GetWorkbook().DefaultXF();
-  if (xf == m_xf) return;
+  workbook& book = m_sheet->GetWorkbook();
+  if (!xf) xf = book.DefaultXF();
+  xf_t* current = GetXF();
+  if (xf == current) return;
   xf->MarkUsed();
-  m_xf->UnMarkUsed();
-  m_xf = xf;
+  current->UnMarkUsed();
+  m_xf = book.FormatNumber(xf);
 }
 
 // The cell changes only a format of its own: a format used elsewhere (the workbook's default
 // always counts as used elsewhere) is copied first.
 void cell_t::ChangeFormat(const std::function<void(xf_t&)>& change) {
   workbook& book = m_sheet->GetWorkbook();
-  if (m_xf->Usage() > 1 || m_xf == book.DefaultXF()) {
-    xf_t* copy = book.CopyXF(*m_xf);
+  xf_t* xf = GetXF();
+  if (xf->Usage() > 1 || xf == book.DefaultXF()) {
+    xf_t* copy = book.CopyXF(*xf);
     copy->MarkUsed();
-    m_xf->UnMarkUsed();
-    m_xf = copy;
+    xf->UnMarkUsed();
+    m_xf = book.FormatNumber(copy);
+    xf = copy;
   }
-  change(*m_xf);
+  change(*xf);
 }
 
 void cell_t::ChangeFont(const std::function<void(font_t&)>& change) {
@@ -85,7 +93,7 @@ void cell_t::fontitalic(bool on) { ChangeFont([&](font_t& f) { f.SetItalic(on); 
 void cell_t::fontstrikeout(bool on) { ChangeFont([&](font_t& f) { f.SetStrikeout(on); }); }
 void cell_t::fontshadow(bool on) { ChangeFont([&](font_t& f) { f.SetShadow(on); }); }
 
-const std::u16string& label_t::GetText() const { return GetSheet().GetWorkbook().Text(m_text); }
+std::u16string_view label_t::GetText() const { return GetSheet().GetWorkbook().Text(m_text); }
 
 formula_t::~formula_t() {
   if (m_auto_destruct && m_ast) m_ast->DestroyAST();

@@ -9,7 +9,7 @@ namespace xlswriter {
 
 cell_table::~cell_table() {
   for (row_t& row : m_rows) {
-    if (row.cells) m_pool.deallocate(row.cells, row.capacity * sizeof(cell_t*));
+    if (row.cells) m_pool.abandon(row.cells, row.capacity * sizeof(cell_t*));
   }
 }
 
@@ -28,8 +28,10 @@ cell_t* cell_table::find(uint32_t row, uint32_t col) const {
   return it != end && ColumnOf(*it) == col ? *it : nullptr;
 }
 
+// 4, 8, 12, 18, 27, ... slots: a row of ten cells leaves two unused.
 void cell_table::Grow(row_t& row) {
-  const uint16_t capacity = row.capacity == 0 ? 4 : static_cast<uint16_t>(row.capacity * 2);
+  const uint16_t capacity = row.capacity < 8 ? static_cast<uint16_t>(row.capacity + 4)
+                                             : static_cast<uint16_t>(row.capacity + row.capacity / 2);
   auto** cells = static_cast<cell_t**>(m_pool.allocate(capacity * sizeof(cell_t*)));
   if (row.count) std::memcpy(cells, row.cells, row.count * sizeof(cell_t*));
   if (row.cells) m_pool.deallocate(row.cells, row.capacity * sizeof(cell_t*));

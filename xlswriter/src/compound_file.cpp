@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
 
 #include "xlswriter/workbook.h"
 
@@ -38,10 +39,40 @@ mode_t TargetMode(const std::string& path) {
   return 0666 & ~mask;
 }
 
-bool WriteChild(GsfOutfile* outfile, const char* name, const void* data, size_t size) {
+// A stream of the container as a sink. A stream past its first 4 KB lies in the file in one
+// run, so a field written earlier is rewritten by seeking back to it. The container passes the
+// stream's bytes on to the file without saying whether the file took them, so the file is asked.
+class ChildSink : public ByteSink {
+ public:
+  ChildSink(GsfOutput* child, GsfOutput* file) : m_child(child), m_file(file) {}
+  bool Append(const uint8_t* data, size_t size) override {
+    return gsf_output_write(m_child, size, data) && FileTookIt();
+  }
+  bool Overwrite(size_t at, const uint8_t* data, size_t size) override {
+    return gsf_output_seek(m_child, static_cast<gsf_off_t>(at), G_SEEK_SET) &&
+           gsf_output_write(m_child, size, data) && gsf_output_seek(m_child, 0, G_SEEK_END) && FileTookIt();
+  }
+
+ private:
+  bool FileTookIt() const { return gsf_output_error(m_file) == nullptr; }
+
+  GsfOutput* m_child;
+  GsfOutput* m_file;
+};
+
+// An exception from write is kept in thrown, so that the caller removes the unfinished file
+// before it passes the exception on.
+bool WriteChild(GsfOutfile* outfile, GsfOutput* file, const char* name,
+                const std::function<bool(ByteSink&)>& write, std::exception_ptr& thrown) {
   GsfOutput* child = gsf_outfile_new_child(outfile, name, FALSE);
   if (!child) return false;
-  bool ok = gsf_output_write(child, size, static_cast<const guint8*>(data));
+  ChildSink sink(child, file);
+  bool ok = false;
+  try {
+    ok = write(sink);
+  } catch (...) {
+    thrown = std::current_exception();
+  }
   ok = gsf_output_close(child) && ok;
   g_object_unref(child);
   return ok;
@@ -60,7 +91,7 @@ bool WriteSummary(GsfOutfile* outfile, const char* name, bool document) {
 
 }  // namespace
 
-int WriteCompoundFile(const std::string& path, const uint8_t* workbook_stream, size_t size) {
+int WriteCompoundFile(const std::string& path, const std::function<bool(ByteSink&)>& write_workbook) {
   if (path.empty()) return FILE_ERROR;
   struct stat st;
   if (stat(path.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || access(path.c_str(), W_OK) != 0)) {
@@ -78,13 +109,14 @@ int WriteCompoundFile(const std::string& path, const uint8_t* workbook_stream, s
   }
 
   int failed = 0;
+  std::exception_ptr thrown;
   GError* error = nullptr;
   GsfOutput* sink = gsf_output_stdio_new_FILE(temp.c_str(), file, TRUE);
   GsfOutfile* outfile = sink ? gsf_outfile_msole_new(sink) : nullptr;
   if (!outfile) {
     failed |= STEP_CONTAINER;
   } else {
-    if (!WriteChild(outfile, "Workbook", workbook_stream, size)) {
+    if (!WriteChild(outfile, sink, "Workbook", write_workbook, thrown)) {
       failed |= STEP_WORKBOOK_STREAM;
     }
     if (!WriteSummary(outfile, "\005SummaryInformation", false)) failed |= STEP_SUMMARY;
@@ -103,6 +135,7 @@ int WriteCompoundFile(const std::string& path, const uint8_t* workbook_stream, s
   if (!failed && rename(temp.c_str(), path.c_str()) != 0) failed |= STEP_RENAME;
   if (failed) {
     unlink(temp.c_str());
+    if (thrown) std::rethrow_exception(thrown);
     return -failed;
   }
   return NO_ERRORS;

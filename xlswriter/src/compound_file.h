@@ -1,13 +1,16 @@
 // Writes the OLE compound document that holds a workbook: written to a temporary file in the
 // target's folder and renamed over the target only when every step succeeded.
 #pragma once
-#include <cstdint>
+#include <functional>
 #include <string>
-#include <cstddef>
+
+#include "byte_sink.h"
 
 namespace xlswriter {
 
-// Answers 0, FILE_ERROR, or minus the or of the failed steps' bits (dump_status_t).
-int WriteCompoundFile(const std::string& path, const uint8_t* workbook_stream, size_t size);
+// write_workbook writes the "Workbook" stream into the sink it is given, straight into the file,
+// and answers false when the sink refused any of it. Answers 0, FILE_ERROR, or minus the or of
+// the failed steps' bits (dump_status_t).
+int WriteCompoundFile(const std::string& path, const std::function<bool(ByteSink&)>& write_workbook);
 
 }  // namespace xlswriter

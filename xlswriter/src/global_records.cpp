@@ -40,7 +40,9 @@ void CGlobalRecords::char2str16(const std::string& in, std::u16string& out) {
   unsigned char all = 0;
   for (char c : in) all |= static_cast<unsigned char>(c);
   if ((all & 0x80) == 0) {
-    out.assign(in.begin(), in.end());
+    // Widened in place: assigning from the narrow string's iterators would build a temporary.
+    out.resize(in.size());
+    for (size_t i = 0; i < in.size(); ++i) out[i] = static_cast<unsigned char>(in[i]);
     return;
   }
   if (!Utf8ToUcs2(in, out)) out = kConversionFailed;

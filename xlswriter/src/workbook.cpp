@@ -54,8 +54,7 @@ bool Utf16ToUtf8(const std::u16string& in, std::string& out) {
 workbook::workbook() : m_texts(std::make_unique<text_pool>()) {
   m_fonts.push_back(std::make_unique<font_t>());
   m_default_font = m_fonts.back().get();
-  m_xfs.push_back(std::make_unique<xf_t>());
-  m_default_xf = m_xfs.back().get();
+  m_default_xf = xformat();
 }
 
 workbook::~workbook() {
@@ -70,7 +69,8 @@ worksheet* workbook::sheet(const std::string& utf8name) {
   for (const auto& sheet : m_sheets) {
     if (SameSheetName(sheet->GetName(), name)) return nullptr;
   }
-  m_sheets.push_back(std::make_unique<worksheet>(*this, std::move(name)));
+  std::unique_ptr<worksheet> made(new worksheet(*this, std::move(name)));
+  m_sheets.push_back(std::move(made));
   return m_sheets.back().get();
 }
 
@@ -80,14 +80,28 @@ font_t* workbook::font(const std::string& utf8name) {
   return m_fonts.back().get();
 }
 
-xf_t* workbook::xformat() {
-  m_xfs.push_back(std::make_unique<xf_t>());
-  return m_xfs.back().get();
+xf_t* workbook::xformat() { return Own(std::make_unique<xf_t>()); }
+
+xf_t* workbook::CopyXF(const xf_t& from) { return Own(std::make_unique<xf_t>(from)); }
+
+xf_t* workbook::Own(std::unique_ptr<xf_t> xf) {
+  xf->m_book = this;
+  xf->m_number = static_cast<uint32_t>(m_formats.size());
+  m_formats.push_back(xf.get());
+  try {
+    m_xfs.push_back(std::move(xf));
+  } catch (...) {
+    m_formats.pop_back();
+    throw;
+  }
+  return m_formats.back();
 }
 
-xf_t* workbook::CopyXF(const xf_t& from) {
-  m_xfs.push_back(std::make_unique<xf_t>(from));
-  return m_xfs.back().get();
+uint32_t workbook::FormatNumber(xf_t* xf) {
+  if (xf->m_book == this) return xf->m_number;
+  auto [it, added] = m_adopted.try_emplace(xf, static_cast<uint32_t>(m_formats.size()));
+  if (added) m_formats.push_back(xf);
+  return it->second;
 }
 
 font_t* workbook::CopyFont(const font_t& from) {
@@ -101,15 +115,15 @@ uint32_t workbook::InternText(const std::string& utf8, size_t max_units) {
   return m_texts->Intern(m_scratch);
 }
 
-const std::u16string& workbook::Text(uint32_t id) const { return m_texts->At(id); }
+std::u16string_view workbook::Text(uint32_t id) const { return m_texts->At(id); }
 size_t workbook::TextCount() const { return m_texts->Size(); }
 
 int workbook::Dump(const std::string& filename) {
   if (m_sheets.empty()) return NO_SHEETS;
-  biff::ByteBuffer stream;
-  const int failed = biff::BuildWorkbookStream(*this, stream);
+  biff::WorkbookStream stream(*this);
+  const int failed = stream.Plan();
   if (failed) return -failed;
-  return WriteCompoundFile(filename, stream.data(), stream.size());
+  return WriteCompoundFile(filename, [&stream](ByteSink& sink) { return stream.Write(sink); });
 }
 
 int workbook::Dump(const std::u16string& filename) {

@@ -1,6 +1,7 @@
 #include "xlswriter/worksheet.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "xlswriter/formula.h"
 #include "xlswriter/global_records.h"
@@ -19,8 +20,19 @@ worksheet::worksheet(workbook& book, std::u16string name)
       m_pool(book.Pool()),
       m_cells(m_pool) {}
 
+// Sheets go only with their workbook, and the workbook's pool with them: a cell that owns
+// nothing but its block needs no destructor (format usage counts no longer matter).
 worksheet::~worksheet() {
-  for (const auto& [key, cell] : m_cells) Destroy(cell);
+  if (m_owning_cells > 0 || !block_pool::keeps_small_blocks()) {
+    for (const auto& [key, cell] : m_cells) {
+      const cell_t::kind_t kind = cell->GetKind();
+      if (kind == cell_t::NOTE || kind == cell_t::FORMULA) {
+        Destroy(cell);
+      } else {
+        m_pool.abandon(cell, SizeOf(kind));
+      }
+    }
+  }
   for (auto& [row, info] : m_rows) if (info.xf) info.xf->UnMarkUsed();
   for (auto& [col, info] : m_cols) if (info.xf) info.xf->UnMarkUsed();
 }
@@ -36,20 +48,30 @@ cell_t* worksheet::Make(uint32_t row, uint32_t col, Args&&... args) {
     m_pool.deallocate(memory, sizeof(T));
     throw;
   }
-  if (cell_t* old = m_cells.put(row, col, cell)) Destroy(old);
+  cell_t* old = m_cells.put(row, col, cell);
+  if constexpr (std::is_same_v<T, note_t>) ++m_notes;
+  if constexpr (std::is_same_v<T, note_t> || std::is_same_v<T, formula_t>) ++m_owning_cells;
+  if (old) Destroy(old);
   return cell;
 }
 
-void worksheet::Destroy(cell_t* cell) {
-  size_t size = 0;
-  switch (cell->GetKind()) {
-    case cell_t::LABEL: size = sizeof(label_t); break;
-    case cell_t::NUMBER: size = sizeof(number_t); break;
-    case cell_t::BOOLEAN: size = sizeof(boolean_t); break;
-    case cell_t::BLANK: size = sizeof(blank_t); break;
-    case cell_t::NOTE: size = sizeof(note_t); break;
-    case cell_t::FORMULA: size = sizeof(formula_t); break;
+size_t worksheet::SizeOf(cell_t::kind_t kind) {
+  switch (kind) {
+    case cell_t::LABEL: return sizeof(label_t);
+    case cell_t::NUMBER: return sizeof(number_t);
+    case cell_t::BOOLEAN: return sizeof(boolean_t);
+    case cell_t::BLANK: return sizeof(blank_t);
+    case cell_t::NOTE: return sizeof(note_t);
+    case cell_t::FORMULA: return sizeof(formula_t);
   }
+  return 0;
+}
+
+void worksheet::Destroy(cell_t* cell) {
+  const cell_t::kind_t kind = cell->GetKind();
+  if (kind == cell_t::NOTE) --m_notes;
+  if (kind == cell_t::NOTE || kind == cell_t::FORMULA) --m_owning_cells;
+  const size_t size = SizeOf(kind);
   cell->~cell_t();
   m_pool.deallocate(cell, size);
 }

@@ -26,10 +26,10 @@ class font_i {
 };
 
 // Format setters of a cell or range: they change the cell's own format, copying it first when
-// other cells, rows or columns use it.
-class xf_i {
+// other cells, rows or columns use it. The font setters come with them (a cell's font is part of
+// its format), so that a cell carries one table pointer, not two.
+class xf_i : public font_i {
  public:
-  virtual ~xf_i() = default;
   virtual void font(font_t* font) = 0;  // null changes nothing
   virtual void format(format_number_t option) = 0;
   virtual void halign(halign_option_t option) = 0;

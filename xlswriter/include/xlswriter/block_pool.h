@@ -18,6 +18,11 @@ class block_pool {
 
   void* allocate(std::size_t bytes);
   void deallocate(void* block, std::size_t bytes) noexcept;
+  // For a block whose owner goes away with the pool: the pool's chunks take it with them, so
+  // only blocks that came from operator new are freed here.
+  void abandon(void* block, std::size_t bytes) noexcept;
+  // Whether abandon does nothing: the pool's chunks hold every small block.
+  static bool keeps_small_blocks();
 
   static constexpr std::size_t kGranule = 16;
   static constexpr std::size_t kLargestBlock = 256;  // larger blocks come from operator new

@@ -1,8 +1,11 @@
-// Cells of a worksheet: label, number, boolean, blank, note and formula.
+// Cells of a worksheet: label, number, boolean, blank, note and formula. A sheet may hold a million
+// of them, so a cell keeps only its sheet, the workbook's number of its format and its position:
+// a label or number cell takes 32 bytes.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "xlswriter/attributes.h"
 
@@ -12,7 +15,7 @@ class worksheet;
 class xf_t;
 class expression_node_t;
 
-class cell_t : public xf_i, public font_i {
+class cell_t : public xf_i {
  public:
   enum kind_t { LABEL, NUMBER, BOOLEAN, BLANK, NOTE, FORMULA };
 
@@ -26,7 +29,9 @@ class cell_t : public xf_i, public font_i {
   worksheet& GetSheet() const { return *m_sheet; }
 
   // The format object the cell uses (the workbook's default format when none was given).
-  xf_t* GetXF() const { return m_xf; }
+  xf_t* GetXF() const;
+  // The workbook's number of that format (workbook::FormatAt).
+  uint32_t GetXFNumber() const { return m_xf; }
   // The cell takes that very format object; null gives it the workbook's default format.
   void SetXF(xf_t* xf);
 
@@ -62,7 +67,7 @@ class cell_t : public xf_i, public font_i {
   void ChangeFont(const std::function<void(font_t&)>& change);
 
   worksheet* m_sheet;
-  xf_t* m_xf;
+  uint32_t m_xf;  // the workbook's number of the format (workbook::FormatNumber)
   uint16_t m_row;
   uint8_t m_col;
 };
@@ -74,7 +79,8 @@ class label_t final : public cell_t {
       : cell_t(sheet, row, col, xf), m_text(text) {}
   kind_t GetKind() const override { return LABEL; }
   uint32_t GetTextId() const { return m_text; }
-  const std::u16string& GetText() const;
+  // The workbook's stored copy: valid while the workbook lives.
+  std::u16string_view GetText() const;
 
  private:
   uint32_t m_text;

@@ -28,6 +28,14 @@ class cell_table {
   // Rows that hold cells; only meaningful when the table is not empty.
   uint32_t first_row() const;
   uint32_t last_row() const { return static_cast<uint32_t>(m_rows.size() - 1); }
+  // Calls f(row, first cell, last cell) for each row that holds cells, in order.
+  template <typename F>
+  void for_each_row(F f) const {
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+      const row_t& r = m_rows[row];
+      if (r.count) f(static_cast<uint32_t>(row), *r.cells[0], *r.cells[r.count - 1]);
+    }
+  }
 
   class const_iterator {
    public:

@@ -11,7 +11,7 @@ namespace xlswriter {
 class worksheet;
 class cell_t;
 
-class range final : public xf_i, public font_i {
+class range final : public xf_i {
  public:
   range(worksheet& sheet, uint32_t first_row, uint32_t first_col, uint32_t last_row,
         uint32_t last_col)

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "xlswriter/block_pool.h"
@@ -62,21 +64,32 @@ class workbook {
   font_t* DefaultFont() const { return m_default_font; }
   xf_t* CopyXF(const xf_t& from);
   font_t* CopyFont(const font_t& from);
+  // Cells keep their format as a number: the workbook's own formats are numbered as they are
+  // made; a format made elsewhere gets a number when a cell first uses it.
+  uint32_t FormatNumber(xf_t* xf);
+  xf_t* FormatAt(uint32_t number) const { return m_formats[number]; }
+  size_t FormatCount() const { return m_formats.size(); }
   // The number of the text converted with CGlobalRecords::char2str16, stored once per
   // workbook; kNoText when it is longer than max_units.
   static constexpr uint32_t kNoText = 0xFFFFFFFF;
   uint32_t InternText(const std::string& utf8, size_t max_units);
-  const std::u16string& Text(uint32_t id) const;
+  // The stored text: valid while the workbook lives.
+  std::u16string_view Text(uint32_t id) const;
   size_t TextCount() const;
 
   const std::vector<std::unique_ptr<worksheet>>& Sheets() const { return m_sheets; }
   block_pool& Pool() { return m_pool; }
 
  private:
+  // Keeps a new format of this workbook and numbers it.
+  xf_t* Own(std::unique_ptr<xf_t> xf);
+
   block_pool m_pool;  // first member: the cells in it go before it
   std::vector<std::unique_ptr<worksheet>> m_sheets;
   std::vector<std::unique_ptr<font_t>> m_fonts;
   std::vector<std::unique_ptr<xf_t>> m_xfs;
+  std::vector<xf_t*> m_formats;  // by number: the own formats, then the adopted ones
+  std::unordered_map<const xf_t*, uint32_t> m_adopted;
   std::unique_ptr<text_pool> m_texts;
   std::u16string m_scratch;
   font_t* m_default_font;

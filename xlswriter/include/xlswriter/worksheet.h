@@ -30,7 +30,8 @@ class worksheet {
   struct hyperlink_t { uint16_t row; uint8_t col; std::u16string url; std::u16string mark; };
   using cell_map_t = cell_table;
 
-  worksheet(workbook& book, std::u16string name);
+  // Made by workbook::sheet only, and destroyed with the workbook: its cells live in the
+  // workbook's block pool.
   ~worksheet();
   worksheet(const worksheet&) = delete;
   worksheet& operator=(const worksheet&) = delete;
@@ -72,15 +73,20 @@ class worksheet {
 
   // What the writer reads.
   const cell_map_t& Cells() const { return m_cells; }
+  size_t NoteCount() const { return m_notes; }
   const std::map<uint32_t, row_info_t>& RowInfo() const { return m_rows; }
   const std::map<uint32_t, col_info_t>& ColInfo() const { return m_cols; }
   const std::vector<merge_t>& Merges() const { return m_merges; }
   const std::vector<hyperlink_t>& Hyperlinks() const { return m_links; }
 
  private:
+  friend class workbook;
+  worksheet(workbook& book, std::u16string name);
+
   template <typename T, typename... Args>
   cell_t* Make(uint32_t row, uint32_t col, Args&&... args);
   void Destroy(cell_t* cell);
+  static size_t SizeOf(cell_t::kind_t kind);
   static bool InSheet(uint32_t row, uint32_t col) { return row < kMaxRows && col < kMaxCols; }
 
   workbook& m_book;
@@ -88,6 +94,8 @@ class worksheet {
   uint16_t m_default_colwidth = 8;
   block_pool& m_pool;
   cell_map_t m_cells;
+  size_t m_notes = 0;
+  size_t m_owning_cells = 0;  // notes and formulas: cells that own more than their block
   std::map<uint32_t, row_info_t> m_rows;
   std::map<uint32_t, col_info_t> m_cols;
   std::vector<merge_t> m_merges;

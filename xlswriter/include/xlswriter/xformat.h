@@ -8,11 +8,13 @@
 namespace xlswriter {
 
 class font_t;
+class workbook;
 
 class xf_t {
  public:
   xf_t() = default;
-  // Same attributes and font (counted as one more user of it); used by nobody yet.
+  // Same attributes and font (counted as one more user of it); used by nobody yet, and
+  // belonging to no workbook until one adopts it.
   xf_t(const xf_t& other);
   xf_t& operator=(const xf_t&) = delete;
 
@@ -70,6 +72,10 @@ class xf_t {
   std::array<uint8_t, kSides> m_border_style{};
   std::array<uint16_t, kSides> m_border_color{};
   uint32_t m_usage = 0;
+  // The workbook that made the format and its number there (workbook::FormatNumber).
+  friend class workbook;
+  const workbook* m_book = nullptr;
+  uint32_t m_number = 0;
 };
 
 }  // namespace xlswriter

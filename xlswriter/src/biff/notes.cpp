@@ -121,8 +121,10 @@ int Notes::Plan(const workbook& book) {
   uint32_t next_cluster = 1;
   for (const auto& sheet : book.Sheets()) {
     SheetPlan plan;
-    for (const auto& [key, cell] : sheet->Cells()) {
-      if (cell->GetKind() == cell_t::NOTE) plan.notes.push_back(static_cast<const note_t*>(cell));
+    if (sheet->NoteCount() > 0) {
+      for (const auto& [key, cell] : sheet->Cells()) {
+        if (cell->GetKind() == cell_t::NOTE) plan.notes.push_back(static_cast<const note_t*>(cell));
+      }
     }
     if (plan.notes.size() > kMaxNotesPerSheet) failed |= STEP_TOO_MANY_NOTES;
     if (!plan.notes.empty()) {

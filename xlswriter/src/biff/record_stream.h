@@ -1,4 +1,6 @@
-// The bytes of a BIFF8 stream, written record by record in little-endian order.
+// The bytes of a BIFF8 stream, written record by record in little-endian order. Records are
+// built in a small buffer that goes to the sink whenever a new record starts and the buffer
+// holds 64 KB: a workbook of any size costs that much memory while it is written.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +9,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "byte_sink.h"
 
 namespace xlswriter {
 namespace biff {
@@ -48,14 +52,21 @@ constexpr uint16_t kFormula = 0x0006, kEof = 0x000A, kCalcCount = 0x000C, kCalcM
 
 class RecordStream {
  public:
-  RecordStream() = default;
+  explicit RecordStream(ByteSink& sink) : m_sink(sink) { m_bytes.reserve(kFlushBytes + 2 * kMaxRecordData); }
+  RecordStream(const RecordStream&) = delete;
+  RecordStream& operator=(const RecordStream&) = delete;
 
-  size_t Position() const { return m_bytes.size(); }
-  const ByteBuffer& Bytes() const { return m_bytes; }
-  ByteBuffer& Bytes() { return m_bytes; }
+  // Bytes written so far, handed over or not.
+  size_t Position() const { return m_handed_over + m_bytes.size(); }
+  // Hands the rest to the sink; false when the sink refused any of the stream.
+  [[nodiscard]] bool Finish() {
+    HandOver();
+    return m_sink_ok;
+  }
 
   // Starts a record; End fills in its length.
   void Begin(uint16_t type) {
+    HandOverWhenFull();
     U16(type);
     m_length_at = m_bytes.size();
     U16(0);
@@ -89,6 +100,7 @@ class RecordStream {
   template <size_t N>
   void Record(uint16_t type, const uint8_t (&data)[N]) {
     static_assert(N <= kMaxRecordData, "record too long");
+    HandOverWhenFull();
     const size_t at = m_bytes.size();
     m_bytes.resize(at + 4 + N);
     uint8_t* p = m_bytes.data() + at;
@@ -107,8 +119,15 @@ class RecordStream {
     Put16(p + 2, static_cast<uint16_t>(v >> 16));
   }
   void Zeros(size_t count) { m_bytes.insert(m_bytes.end(), count, 0); }
+  // Fills in a 32-bit field written earlier at a stream position.
   void Patch32(size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) m_bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    uint8_t bytes[4];
+    Put32(bytes, v);
+    if (at >= m_handed_over) {
+      std::memcpy(m_bytes.data() + (at - m_handed_over), bytes, sizeof bytes);
+    } else if (m_sink_ok && !m_sink.Overwrite(at, bytes, sizeof bytes)) {
+      m_sink_ok = false;
+    }
   }
 
   // Characters of a BIFF8 string: one byte each when every unit fits (flag 0), else two.
@@ -138,8 +157,24 @@ class RecordStream {
   }
 
  private:
+  static constexpr size_t kFlushBytes = 64 * 1024;
+
+  void HandOverWhenFull() {
+    if (m_bytes.size() >= kFlushBytes) HandOver();
+  }
+  void HandOver() {
+    if (m_bytes.empty()) return;
+    // After a refusal the rest is dropped: the save has failed.
+    if (m_sink_ok && !m_sink.Append(m_bytes.data(), m_bytes.size())) m_sink_ok = false;
+    m_handed_over += m_bytes.size();
+    m_bytes.clear();
+  }
+
+  ByteSink& m_sink;
+  bool m_sink_ok = true;
+  size_t m_handed_over = 0;  // stream position of m_bytes[0]
   ByteBuffer m_bytes;
-  size_t m_length_at = 0;
+  size_t m_length_at = 0;    // in m_bytes
 };
 
 }  // namespace biff

@@ -8,23 +8,21 @@ namespace biff {
 namespace {
 constexpr size_t kStringHeader = 3;  // character count (2) and flags (1), never split
 struct Bucket { uint32_t stream_pos; uint16_t record_offset; };
+constexpr uint32_t kUnused = 0xFFFFFFFF;
 }  // namespace
 
-void SharedStrings::Collect(const workbook& book) {
-  constexpr uint32_t kUnused = 0xFFFFFFFF;
+void SharedStrings::Start(const workbook& book) {
+  m_book = &book;
   m_sst_of_text.assign(book.TextCount(), kUnused);
-  for (const auto& sheet : book.Sheets()) {
-    for (const auto& [key, cell] : sheet->Cells()) {
-      if (cell->GetKind() != cell_t::LABEL) continue;
-      const uint32_t id = static_cast<const label_t&>(*cell).GetTextId();
-      ++m_total;
-      if (m_sst_of_text[id] == kUnused) {
-        m_sst_of_text[id] = static_cast<uint32_t>(m_strings.size());
-        const std::u16string& text = book.Text(id);
-        m_strings.push_back(&text);
-        m_bytes += 4 + 2 * text.size();
-      }
-    }
+}
+
+void SharedStrings::AddCell(const cell_t& cell) {
+  if (cell.GetKind() != cell_t::LABEL) return;
+  const uint32_t id = static_cast<const label_t&>(cell).GetTextId();
+  ++m_total;
+  if (m_sst_of_text[id] == kUnused) {
+    m_sst_of_text[id] = static_cast<uint32_t>(m_strings.size());
+    m_strings.push_back(id);
   }
 }
 
@@ -38,7 +36,7 @@ void SharedStrings::Write(RecordStream& out) const {
   out.U32(m_total);
   out.U32(unique);
   for (uint32_t i = 0; i < unique; ++i) {
-    const std::u16string& s = *m_strings[i];
+    const std::u16string_view s = m_book->Text(m_strings[i]);
     const bool compressed = RecordStream::Compressible(s.data(), s.size());
     const size_t char_size = compressed ? 1 : 2;
     const uint8_t flags = compressed ? 0 : 1;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 #include "biff/notes.h"
@@ -113,53 +112,56 @@ void WriteRow(RecordStream& out, uint32_t row, uint16_t first_col, uint16_t last
   out.End();
 }
 
+// A row that gets a ROW record: one that holds cells (first and last column plus one) or has a
+// height or format of its own (0, 0 when it holds no cells).
+struct RowSpan {
+  uint32_t row;
+  uint16_t first_col;
+  uint16_t last_col_plus1;
+};
+
+std::vector<RowSpan> RowSpans(const worksheet& sheet) {
+  std::vector<RowSpan> with_cells;
+  sheet.Cells().for_each_row([&](uint32_t row, const cell_t& first, const cell_t& last) {
+    with_cells.push_back({row, static_cast<uint16_t>(first.GetCol()), static_cast<uint16_t>(last.GetCol() + 1)});
+  });
+  const auto& infos = sheet.RowInfo();
+  std::vector<RowSpan> spans;
+  spans.reserve(with_cells.size() + infos.size());
+  auto info = infos.begin();
+  for (const RowSpan& span : with_cells) {
+    for (; info != infos.end() && info->first < span.row; ++info) spans.push_back({info->first, 0, 0});
+    if (info != infos.end() && info->first == span.row) ++info;
+    spans.push_back(span);
+  }
+  for (; info != infos.end(); ++info) spans.push_back({info->first, 0, 0});
+  return spans;
+}
+
 // Rows in blocks of 32: the block's ROW records, then its cells.
 void WriteCellTable(RecordStream& out, const worksheet& sheet, const StyleTable& styles,
                     const SharedStrings& strings) {
   const CellMap& cells = sheet.Cells();
   const auto& rows = sheet.RowInfo();
-  std::vector<uint32_t> row_numbers;
-  {
-    uint32_t last = std::numeric_limits<uint32_t>::max();
-    for (const auto& [key, cell] : cells) {
-      if (cell->GetRow() != last) row_numbers.push_back(last = cell->GetRow());
-    }
-    std::vector<uint32_t> merged;
-    merged.reserve(row_numbers.size() + rows.size());
-    auto it = rows.begin();
-    for (uint32_t r : row_numbers) {
-      for (; it != rows.end() && it->first < r; ++it) merged.push_back(it->first);
-      if (it != rows.end() && it->first == r) ++it;
-      merged.push_back(r);
-    }
-    for (; it != rows.end(); ++it) merged.push_back(it->first);
-    row_numbers.swap(merged);
-  }
+  const std::vector<RowSpan> spans = RowSpans(sheet);
 
   auto cell_it = cells.begin();
-  const xf_t* last_xf = nullptr;
+  uint32_t last_xf = 0xFFFFFFFF;
   uint16_t last_index = StyleTable::kDefaultXfIndex;
-  for (size_t block = 0; block < row_numbers.size(); block += kRowsPerBlock) {
-    const size_t block_end = std::min(row_numbers.size(), block + kRowsPerBlock);
-    auto scan = cell_it;
+  for (size_t block = 0; block < spans.size(); block += kRowsPerBlock) {
+    const size_t block_end = std::min(spans.size(), block + kRowsPerBlock);
     for (size_t i = block; i < block_end; ++i) {
-      const uint32_t row = row_numbers[i];
-      uint16_t first = 0, last_plus1 = 0;
-      if (scan != cells.end() && scan->second->GetRow() == row) {
-        first = static_cast<uint16_t>(scan->second->GetCol());
-        for (; scan != cells.end() && scan->second->GetRow() == row; ++scan) {
-          last_plus1 = static_cast<uint16_t>(scan->second->GetCol() + 1);
-        }
-      }
-      auto info = rows.find(row);
-      WriteRow(out, row, first, last_plus1, info == rows.end() ? nullptr : &info->second, styles);
+      const RowSpan& span = spans[i];
+      const auto info = rows.empty() ? rows.end() : rows.find(span.row);
+      WriteRow(out, span.row, span.first_col, span.last_col_plus1,
+               info == rows.end() ? nullptr : &info->second, styles);
     }
-    const uint32_t block_last_row = row_numbers[block_end - 1];
+    const uint32_t block_last_row = spans[block_end - 1].row;
     for (; cell_it != cells.end() && cell_it->second->GetRow() <= block_last_row; ++cell_it) {
       const cell_t& cell = *cell_it->second;
-      if (cell.GetXF() != last_xf) {
-        last_xf = cell.GetXF();
-        last_index = styles.XfIndex(last_xf);
+      if (cell.GetXFNumber() != last_xf) {
+        last_xf = cell.GetXFNumber();
+        last_index = styles.XfIndexOfNumber(last_xf);
       }
       WriteCell(out, cell, last_index, strings);
     }
@@ -174,10 +176,10 @@ void WriteDimensions(RecordStream& out, const worksheet& sheet) {
     first_row = cells.first_row();
     last_row_plus1 = cells.last_row() + 1;
     uint32_t min_col = kMaxCols, max_col = 0;
-    for (const auto& [key, cell] : cells) {
-      min_col = std::min(min_col, cell->GetCol());
-      max_col = std::max(max_col, cell->GetCol());
-    }
+    cells.for_each_row([&](uint32_t, const cell_t& first, const cell_t& last) {
+      min_col = std::min(min_col, first.GetCol());
+      max_col = std::max(max_col, last.GetCol());
+    });
     first_col = static_cast<uint16_t>(min_col);
     last_col_plus1 = static_cast<uint16_t>(max_col + 1);
   }

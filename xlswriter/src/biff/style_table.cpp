@@ -128,8 +128,9 @@ uint16_t StyleTable::AddFont(const font_t* font) {
   return it->second;
 }
 
-void StyleTable::AddXf(const xf_t* xf) {
-  if (!xf || m_xf_index.count(xf)) return;
+uint16_t StyleTable::AddXf(const xf_t* xf) {
+  if (!xf) return kDefaultXfIndex;
+  if (auto known = m_xf_index.find(xf); known != m_xf_index.end()) return known->second;
   const uint16_t font_index = AddFont(xf->GetFont());
   std::string key = XfKey(*xf, font_index);
   static const xf_t kDefaults;
@@ -145,19 +146,29 @@ void StyleTable::AddXf(const xf_t* xf) {
     index = it->second;
   }
   m_xf_index.emplace(xf, index);
+  return index;
 }
 
-int StyleTable::Build(const workbook& book) {
+void StyleTable::Start(const workbook& book) {
   m_book = &book;
   AddXf(book.DefaultXF());
-  const xf_t* last = nullptr;
-  for (const auto& sheet : book.Sheets()) {
-    for (const auto& [key, cell] : sheet->Cells()) {
-      if (cell->GetXF() != last) AddXf(last = cell->GetXF());
-    }
-    for (const auto& [row, info] : sheet->RowInfo()) AddXf(info.xf);
-    for (const auto& [col, info] : sheet->ColInfo()) AddXf(info.xf);
-  }
+  m_xf_index_by_number.assign(book.FormatCount(), kNoIndex);
+}
+
+void StyleTable::AddCell(const cell_t& cell) {
+  const uint32_t number = cell.GetXFNumber();
+  if (number == m_last_number) return;  // neighbouring cells mostly share their format
+  m_last_number = number;
+  uint16_t& index = m_xf_index_by_number[number];
+  if (index == kNoIndex) index = AddXf(m_book->FormatAt(number));
+}
+
+void StyleTable::AddRowsAndColumns(const worksheet& sheet) {
+  for (const auto& [row, info] : sheet.RowInfo()) AddXf(info.xf);
+  for (const auto& [col, info] : sheet.ColInfo()) AddXf(info.xf);
+}
+
+int StyleTable::Finish() const {
   int failed = 0;
   if (kFirstUserXf + m_xfs.size() > kMaxCellFormats) failed |= STEP_TOO_MANY_FORMATS;
   if (kFirstUserFont - 1 + m_fonts.size() > kMaxFonts) failed |= STEP_TOO_MANY_FONTS;

@@ -1,10 +1,9 @@
 #include "biff/workbook_stream.h"
 
-#include "biff/notes.h"
+#include <vector>
+
 #include "biff/record_stream.h"
-#include "biff/shared_strings.h"
 #include "biff/sheet_writer.h"
-#include "biff/style_table.h"
 #include "xlswriter/workbook.h"
 
 namespace xlswriter {
@@ -45,21 +44,22 @@ void WriteWindow1(RecordStream& out) {
 
 }  // namespace
 
-int BuildWorkbookStream(const workbook& book, ByteBuffer& stream) {
-  StyleTable styles;
-  Notes notes;
-  int failed = styles.Build(book);
-  failed |= notes.Plan(book);
-  if (failed) return failed;
-  SharedStrings strings;
-  strings.Collect(book);
+// One walk over the cells collects what the globals list: formats and shared strings.
+int WorkbookStream::Plan() {
+  m_styles.Start(m_book);
+  m_strings.Start(m_book);
+  for (const auto& sheet : m_book.Sheets()) {
+    for (const auto& [key, cell] : sheet->Cells()) {
+      m_styles.AddCell(*cell);
+      m_strings.AddCell(*cell);
+    }
+    m_styles.AddRowsAndColumns(*sheet);
+  }
+  return m_styles.Finish() | m_notes.Plan(m_book);
+}
 
-  // One allocation for the whole stream in the common case: about 24 bytes a cell record
-  // (ROW records included) and the text of the shared strings.
-  size_t estimate = 64 * 1024 + strings.CharacterBytes();
-  for (const auto& sheet : book.Sheets()) estimate += sheet->Cells().size() * 24;
-  RecordStream out;
-  out.Bytes().reserve(estimate);
+bool WorkbookStream::Write(ByteSink& sink) const {
+  RecordStream out(sink);
   WriteBof(out);
   Simple16(out, rec::kInterfaceHdr, 1200);
   out.Begin(rec::kMms);
@@ -77,13 +77,13 @@ int BuildWorkbookStream(const workbook& book, ByteBuffer& stream) {
   Simple16(out, rec::kDateMode, 0);
   Simple16(out, rec::kPrecision, 1);
   Simple16(out, rec::kBookBool, 0);
-  styles.WriteFonts(out);
-  styles.WriteFormats(out);
-  styles.WriteXfs(out);
-  styles.WriteStyles(out);
+  m_styles.WriteFonts(out);
+  m_styles.WriteFormats(out);
+  m_styles.WriteXfs(out);
+  m_styles.WriteStyles(out);
 
   std::vector<size_t> position_fields;
-  for (const auto& sheet : book.Sheets()) {
+  for (const auto& sheet : m_book.Sheets()) {
     out.Begin(rec::kBoundSheet);
     position_fields.push_back(out.Position());
     out.U32(0);  // stream position of the sheet's BOF, filled in below
@@ -96,17 +96,16 @@ int BuildWorkbookStream(const workbook& book, ByteBuffer& stream) {
   out.U16(1);
   out.U16(1);
   out.End();
-  notes.WriteDrawingGroup(out);
-  strings.Write(out);
+  m_notes.WriteDrawingGroup(out);
+  m_strings.Write(out);
   out.Begin(rec::kEof);
   out.End();
 
-  for (size_t i = 0; i < book.Sheets().size(); ++i) {
+  for (size_t i = 0; i < m_book.Sheets().size(); ++i) {
     out.Patch32(position_fields[i], static_cast<uint32_t>(out.Position()));
-    WriteSheet(out, *book.Sheets()[i], i, styles, strings, notes);
+    WriteSheet(out, *m_book.Sheets()[i], i, m_styles, m_strings, m_notes);
   }
-  stream.swap(out.Bytes());
-  return 0;
+  return out.Finish();
 }
 
 }  // namespace biff
