@@ -1,6 +1,7 @@
 // Every file operation of the swap and the migration made to fail in turn: after each run the
 // install path holds the old or the new application, complete, and the exit code and the log
-// say which.
+// say which. Real refusals of the file system (a size limit, unreadable items, a folder that
+// cannot be written) keep the old application, and the log names the file and the reason.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
