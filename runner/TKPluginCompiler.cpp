@@ -61,7 +61,8 @@ struct ForFields {
   ForFields(const ForFields&) = delete;
   ForFields& operator=(const ForFields&) = delete;
   ~ForFields() {
-    for (PA_Unistring* field : {&list, &variable, &start, &end, &step}) DisposeUnistringIfAny(field);
+    for (PA_Unistring* field : {&list, &variable, &start, &end, &step})
+      DisposeUnistringIfAny(field);
   }
 };
 
@@ -74,10 +75,10 @@ enum class Kind { kIf, kCase, kRepeat, kWhile, kFor, kForIncrement };
 struct Frame {
   Frame(Kind kind, TQLong start, TQLong cursor) : kind(kind), start(start), cursor(cursor) {}
   Kind kind;
-  TQLong start;         // the structure's first line (a)
-  TQLong cursor;        // c (If, Case), b (Repeat, While)
-  TQLong elseLine = 0;  // e (If, Case)
-  TQLong pending = 0;   // p (Case): the line whose false successor is the next branch
+  TQLong start;               // the structure's first line (a)
+  TQLong cursor;              // c (If, Case), b (Repeat, While)
+  TQLong elseLine = 0;        // e (If, Case)
+  TQLong pending = 0;         // p (Case): the line whose false successor is the next branch
   size_t branchEndsFrom = 0;  // Case: where its waiting lines start in the shared list
   std::unique_ptr<ForFields> forFields;  // the For loop whose increment waits for its End for
 };

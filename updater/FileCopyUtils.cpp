@@ -61,7 +61,9 @@ VError CopyFolder(const VFilePath& source, const VFilePath& destination,
                   qorn::FileSystemFailure* failure) {
   return qorn::VFolder(source).CopyTo(
       destination, qorn::FCP_Overwrite,
-      [](const VFilePath&) { return NextOperationFails() ? VE_FILEOPS_INJECTED_FAILURE : qorn::VE_OK; },
+      [](const VFilePath&) {
+        return NextOperationFails() ? VE_FILEOPS_INJECTED_FAILURE : qorn::VE_OK;
+      },
       failure);
 }
 
@@ -75,7 +77,8 @@ VError FlushToDisk(const VFilePath& folder, qorn::FileSystemFailure* failure) {
   return rc == 0 ? qorn::VE_OK : Fail(qorn::VE_FS_CANNOT_WRITE, failure, folder, error);
 }
 
-VError RenameNoReplace(const VFilePath& from, const VFilePath& to, qorn::FileSystemFailure* failure) {
+VError RenameNoReplace(const VFilePath& from, const VFilePath& to,
+                       qorn::FileSystemFailure* failure) {
   if (NextOperationFails()) return Fail(VE_FILEOPS_INJECTED_FAILURE, failure, from, 0);
   std::string a = from.GetPathNoSlash(), b = to.GetPathNoSlash();
   int rc = renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE);
@@ -90,8 +93,8 @@ VError RenameNoReplace(const VFilePath& from, const VFilePath& to, qorn::FileSys
   }
   if (rc != 0) {
     const int error = errno;
-    return Fail(qorn::VE_FS_CANNOT_RENAME, failure, error == EEXIST || error == ENOTEMPTY ? to : from,
-                error);
+    return Fail(qorn::VE_FS_CANNOT_RENAME, failure,
+                error == EEXIST || error == ENOTEMPTY ? to : from, error);
   }
   if (gRenameObserver) gRenameObserver("rename", from, to);
   return qorn::VE_OK;

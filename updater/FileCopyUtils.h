@@ -31,8 +31,8 @@ void SetRenameObserver(RenameObserver observer);
 // made are appended to created.
 qorn::VError MakeFolders(const qorn::VFilePath& folder, std::vector<qorn::VFilePath>* created);
 // Copies one file (one operation).
-qorn::VError CopyFile(const qorn::VFilePath& source, const qorn::VFilePath& destination, int options,
-                      qorn::FileSystemFailure* failure = nullptr);
+qorn::VError CopyFile(const qorn::VFilePath& source, const qorn::VFilePath& destination,
+                      int options, qorn::FileSystemFailure* failure = nullptr);
 // Copies a folder tree to a new folder (one operation per item created).
 qorn::VError CopyFolder(const qorn::VFilePath& source, const qorn::VFilePath& destination,
                         qorn::FileSystemFailure* failure = nullptr);

@@ -202,7 +202,8 @@ bool VUpdateEngine::_LockInstallPath(const VFilePath& installPath, bool* timedOu
     }
     if (state == InstallLock::State::kFailed) return false;
     if (static_cast<uint32_t>(qorn::VSystem::GetCurrentTime() - start) > fMaxWaitMs) {
-      LogError("Another update of '%S' is still running after maximum wait time. Giving up.", &path);
+      LogError("Another update of '%S' is still running after maximum wait time. Giving up.",
+               &path);
       *timedOut = true;
       return false;
     }
@@ -332,7 +333,8 @@ std::unique_ptr<qorn::VFolder> VUpdateEngine::_SwapApplications(const qorn::VFol
     undo.Add([=] { FileCopyUtils::RenameNoReplace(tempPath, appPath); });
     // Whatever already stands at the install path is set aside under a new name, never deleted.
     VFilePath aside;
-    if (VError e = PlaceStagedCopy(staged, copy, install, ItemExists(install), aside, undo, &failure)) {
+    if (VError e =
+            PlaceStagedCopy(staged, copy, install, ItemExists(install), aside, undo, &failure)) {
       throwCannotCopy(e);
       rollBack();
       return nullptr;

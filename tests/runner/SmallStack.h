@@ -17,8 +17,8 @@ inline void RunOnSmallStack(size_t stackBytes, const std::function<void()>& work
     return nullptr;
   };
   pthread_t thread;
-  const int created = pthread_create(&thread, &attributes, run,
-                                     const_cast<std::function<void()>*>(&work));
+  const int created =
+      pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work));
   pthread_attr_destroy(&attributes);
   ASSERT_EQ(created, 0);
   pthread_join(thread, nullptr);

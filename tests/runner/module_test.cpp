@@ -167,14 +167,26 @@ TEST_F(Tovik, DeeplyNestedStructuresRunOnASmallStack) {
     const std::u16string n = Wide(std::to_string(level));
     std::u16string open, close;
     switch (level % 5) {
-      case 0: open = u"If(vCount>=0)\r"; close = u"Else\rvWrong:=1\rEnd if\r"; break;
+      case 0:
+        open = u"If(vCount>=0)\r";
+        close = u"Else\rvWrong:=1\rEnd if\r";
+        break;
       case 1:
         open = u"Case of\r:(vCount<0)\rvWrong:=2\r:(vCount>=0)\r";
         close = u"Else\rvWrong:=3\rEnd Case\r";
         break;
-      case 2: open = u"Repeat\r"; close = u"Until(True)\r"; break;
-      case 3: open = u"vW" + n + u":=0\rWhile(vW" + n + u"<1)\rvW" + n + u":=1\r"; close = u"End While\r"; break;
-      default: open = u"For(vF" + n + u";1;1)\r"; close = u"End for\r"; break;
+      case 2:
+        open = u"Repeat\r";
+        close = u"Until(True)\r";
+        break;
+      case 3:
+        open = u"vW" + n + u":=0\rWhile(vW" + n + u"<1)\rvW" + n + u":=1\r";
+        close = u"End While\r";
+        break;
+      default:
+        open = u"For(vF" + n + u";1;1)\r";
+        close = u"End for\r";
+        break;
     }
     opening += open + u"vCount:=vCount+1\r";
     closing = close + closing;

@@ -18,7 +18,9 @@ using namespace updater_test;
 
 namespace {
 
-std::vector<std::string> Log(const std::string& folder) { return Messages(ReadLog(FindLogFile(folder))); }
+std::vector<std::string> Log(const std::string& folder) {
+  return Messages(ReadLog(FindLogFile(folder)));
+}
 
 bool Logged(const std::vector<std::string>& log, const std::string& line) {
   return std::find(log.begin(), log.end(), line) != log.end();
@@ -59,7 +61,8 @@ TEST(TwoUpdaters, StartedTogetherNeverReportSuccessWithAnotherVersionInstalled) 
     std::thread runs[2];
     for (int k = 0; k < 2; ++k)
       runs[k] = std::thread([&, k] {
-        results[k] = RunProgram({UpdaterExecutable(), "--silent", "--log-dir", logs[k], app, updates[k]});
+        results[k] =
+            RunProgram({UpdaterExecutable(), "--silent", "--log-dir", logs[k], app, updates[k]});
       });
     for (auto& run : runs) run.join();
 
@@ -100,8 +103,8 @@ TEST(TwoUpdaters, StartedTogetherNeverReportSuccessWithAnotherVersionInstalled) 
 // updater starts, and lets it go after a while, or not.
 struct WaitCase {
   const char* name;
-  int holdMs;          // -1: holds it past the updater's end
-  bool removesFile;    // lets go as an updater does: the file is removed first
+  int holdMs;        // -1: holds it past the updater's end
+  bool removesFile;  // lets go as an updater does: the file is removed first
   int expectedExit;
 };
 
@@ -145,16 +148,19 @@ TEST_P(LockHeldElsewhere, UpdaterWaitsAndSaysWhy) {
   const std::vector<std::string> log = Log(logs);
   EXPECT_TRUE(Logged(log, WaitingLine(app))) << ::testing::PrintToString(log);
   if (c.expectedExit == 0) {
-    EXPECT_TRUE(Logged(log, "INFO TKUP The other update of '" + app + "/' has finished. Proceeding."));
+    EXPECT_TRUE(
+        Logged(log, "INFO TKUP The other update of '" + app + "/' has finished. Proceeding."));
     EXPECT_EQ(ReadFile(app + "/Contents/version"), "v2\n");
     EXPECT_FALSE(Exists(lockFile));  // the updater removed it as it let go
   } else {
     EXPECT_TRUE(Logged(log, "ERROR TKUP Another update of '" + app +
                                 "/' is still running after maximum wait time. Giving up."));
-    EXPECT_TRUE(Logged(log, "ERROR TKUP Another update of '" + app +
-                                "/' was still running after the longest wait; this update was not installed."));
+    EXPECT_TRUE(Logged(
+        log, "ERROR TKUP Another update of '" + app +
+                 "/' was still running after the longest wait; this update was not installed."));
     EXPECT_EQ(Snapshot(app), oldApp);
-    EXPECT_EQ(ListFolder(dir.path()), (std::vector<std::string>{".App.app.update-lock", "App.app", "logs", "up"}));
+    EXPECT_EQ(ListFolder(dir.path()),
+              (std::vector<std::string>{".App.app.update-lock", "App.app", "logs", "up"}));
   }
 }
 
@@ -169,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
 // run's exchange; this run then fails and rolls back, and leaves that application where it is.
 std::string gForeign, gInstall;
 
-void ReplaceInstalledCopy(const char* operation, const qorn::VFilePath&, const qorn::VFilePath& to) {
+void ReplaceInstalledCopy(const char* operation, const qorn::VFilePath&,
+                          const qorn::VFilePath& to) {
   if (std::string(operation) != "exchange" || to.GetPathNoSlash() != gInstall) return;
   std::filesystem::rename(gInstall, gInstall + ".ours");
   std::filesystem::rename(gForeign, gInstall);
@@ -199,11 +206,13 @@ TEST(RollBack, NeverMovesAnotherRunsApplication) {
   EXPECT_EQ(Snapshot(app), foreign);
   // The former application stays, whole, in the staging folder beside it.
   std::vector<std::string> names = ListFolder(dir.path());
-  auto staging = std::find_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind("App_new-", 0) == 0; });
+  auto staging = std::find_if(names.begin(), names.end(),
+                              [](const std::string& n) { return n.rfind("App_new-", 0) == 0; });
   ASSERT_NE(staging, names.end()) << ::testing::PrintToString(names);
   EXPECT_EQ(Snapshot(dir / (*staging + "/App.app")), oldApp);
-  EXPECT_TRUE(Logged(Log(logs), "ERROR TKUP '" + app +
-                                    "/' no longer holds this update's copy: the roll-back leaves it as it is"));
+  EXPECT_TRUE(Logged(
+      Log(logs), "ERROR TKUP '" + app +
+                     "/' no longer holds this update's copy: the roll-back leaves it as it is"));
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ struct SystemFaultCase {
   const char* name;
   const char* appFolder;  // the folder, inside the test's, that holds the application
   std::function<void(const std::string& app, const std::string& update)> arrange;
-  const char* limit;      // an option of prlimit, or null
+  const char* limit;  // an option of prlimit, or null
   std::function<std::string(const std::string& app, const std::string& update)> errorLine;
 };
 
@@ -181,14 +181,16 @@ TEST_P(SystemFaults, OldApplicationKeptAndTheLogNamesFileAndReason) {
   EXPECT_EQ(Snapshot(app), oldApp);
   EXPECT_EQ(ListFolder(folder), std::vector<std::string>{"App.app"});
   std::vector<std::string> log;
-  for (const auto& line : Messages(ReadLog(FindLogFile(logs)))) log.push_back(WithoutStagingName(line));
+  for (const auto& line : Messages(ReadLog(FindLogFile(logs))))
+    log.push_back(WithoutStagingName(line));
   const std::string expected = c.errorLine(app, update);
   EXPECT_NE(std::find(log.begin(), log.end(), expected), log.end())
       << expected << "\n" << ::testing::PrintToString(log);
 }
 
 std::string CopyError(const std::string& app, const std::string& update, const std::string& cause) {
-  return "ERROR TKUP The update '" + update + "/' could not be copied to '" + app + "/' (" + cause + ").";
+  return "ERROR TKUP The update '" + update + "/' could not be copied to '" + app + "/' (" + cause +
+         ").";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -203,8 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
             "--fsize=65536",
             [](const std::string& app, const std::string& update) {
               const std::string parent = app.substr(0, app.rfind('/'));
-              return CopyError(app, update, "'" + parent +
-                                                "/App_new-XXXXXX/App.app/Contents/Resources/big.bin': File too large");
+              return CopyError(app, update,
+                               "'" + parent + "/App_new-XXXXXX/App.app/Contents/Resources/big.bin'"
+                                              ": File too large");
             }},
         SystemFaultCase{
             "UnreadableFile", "apps",
@@ -213,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
             },
             nullptr,
             [](const std::string& app, const std::string& update) {
-              return CopyError(app, update, "'" + update + "/Contents/Resources/secret.bin': Permission denied");
+              return CopyError(app, update,
+                               "'" + update + "/Contents/Resources/secret.bin': Permission denied");
             }},
         SystemFaultCase{
             "UnreadableFolder", "apps",
@@ -234,9 +238,11 @@ INSTANTIATE_TEST_SUITE_P(
             nullptr,
             [](const std::string& app, const std::string&) {
               const std::string parent = app.substr(0, app.rfind('/'));
-              return "ERROR TKUP The application '" + app + "/' could not be renamed to '" + parent +
-                     "/App_old0001/' ('" + parent + "/': Permission denied).";
+              return "ERROR TKUP The application '" + app + "/' could not be renamed to '" +
+                     parent + "/App_old0001/' ('" + parent + "/': Permission denied).";
             }}),
-    [](const ::testing::TestParamInfo<SystemFaultCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SystemFaultCase>& info) {
+      return std::string(info.param.name);
+    });
 
 }  // namespace

@@ -41,8 +41,8 @@ VError Fail(VError code, FileSystemFailure* failure, const std::string& path, in
   return code;
 }
 
-VError CopyTree(const std::string& source, const std::string& destination,
-                const CopyStepHook& hook, FileSystemFailure* failure) {
+VError CopyTree(const std::string& source, const std::string& destination, const CopyStepHook& hook,
+                FileSystemFailure* failure) {
   struct stat st;
   if (lstat(source.c_str(), &st) != 0) return Fail(VE_FS_FILE_NOT_FOUND, failure, source, errno);
   if (hook) {

@@ -37,7 +37,8 @@ class VFile {
   // Copies the content and the mode into a new file beside the destination, then renames it
   // over the destination (which must not exist unless options hold FCP_Overwrite). On failure,
   // *failure (when given) says where and why.
-  VError CopyTo(const VFilePath& destination, int options, FileSystemFailure* failure = nullptr) const;
+  VError CopyTo(const VFilePath& destination, int options,
+                FileSystemFailure* failure = nullptr) const;
   VError MAC_SetPermissions(uint32_t mode) const;
   VError Delete() const;
 
