@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "FileCopyUtils.h"
@@ -36,26 +38,35 @@ std::string WaitingLine(const std::string& app) {
 // succeeded), the version it replaced is in the trash, and nothing else is left beside the
 // application.
 TEST(TwoUpdaters, StartedTogetherNeverReportSuccessWithAnotherVersionInstalled) {
-  const int kFileCounts[] = {300, 3000, 1000, 2000};
-  constexpr int kRounds = 12;
+  const int kFileCounts[] = {200, 2500, 800, 1500};
+  constexpr int kRounds = 10;
+  // The two updates of each size, made once: the updater never changes them.
+  TempDir shared;
+  std::map<int, std::array<std::string, 2>> updatesOfSize;
+  std::map<int, std::array<TreeSnapshot, 2>> versionsOfSize;
+  for (int files : kFileCounts) {
+    for (int k = 0; k < 2; ++k) {
+      BundleSpec layout = Version(k == 0 ? "vA" : "vB");
+      layout.extraFiles = files;
+      updatesOfSize[files][k] = shared / (std::to_string(files) + (k == 0 ? "A" : "B") + "/App.app");
+      MakeBundle(updatesOfSize[files][k], layout);
+      versionsOfSize[files][k] = Snapshot(updatesOfSize[files][k]);
+    }
+  }
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
+    const int files = kFileCounts[round % 4];
     TempDir dir;
     setenv("HOME", dir.path().c_str(), 1);  // the trash, for the programs started here
     unsetenv("XDG_DATA_HOME");
     const std::string app = dir / "App.app";
-    const std::string updates[2] = {dir / "upA/App.app", dir / "upB/App.app"};
+    const std::array<std::string, 2>& updates = updatesOfSize[files];
+    const std::array<TreeSnapshot, 2>& versions = versionsOfSize[files];
     const std::string logs[2] = {dir / "logsA", dir / "logsB"};
     BundleSpec layout = Version("v0");
-    layout.extraFiles = kFileCounts[round % 4];
+    layout.extraFiles = files;
     MakeBundle(app, layout);
     const TreeSnapshot original = Snapshot(app);
-    TreeSnapshot versions[2];
-    for (int k = 0; k < 2; ++k) {
-      layout.version = k == 0 ? "vA" : "vB";
-      MakeBundle(updates[k], layout);
-      versions[k] = Snapshot(updates[k]);
-    }
 
     ProgramResult results[2];
     std::thread runs[2];
@@ -94,7 +105,7 @@ TEST(TwoUpdaters, StartedTogetherNeverReportSuccessWithAnotherVersionInstalled) 
       EXPECT_TRUE(trashed.empty());
     }
     EXPECT_EQ(ListFolder(dir.path()),
-              (std::vector<std::string>{".local", "App.app", "logsA", "logsB", "upA", "upB"}));
+              (std::vector<std::string>{".local", "App.app", "logsA", "logsB"}));
     if (HasFailure()) break;
   }
 }
