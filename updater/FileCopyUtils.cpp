@@ -28,6 +28,12 @@ bool NextOperationFails() {
   return gFailAt != 0 && gCount == gFailAt;
 }
 
+// Fills *failure (when given) and answers code.
+VError Fail(VError code, qorn::FileSystemFailure* failure, const VFilePath& path, int systemError) {
+  if (failure) *failure = {path.GetPath(), systemError};
+  return code;
+}
+
 }  // namespace
 
 void SetFailingOperation(uint64_t k) { gFailAt = k; }
@@ -45,51 +51,90 @@ VError MakeFolders(const VFilePath& folder, std::vector<VFilePath>* created) {
   return f.CreateRecursive(created);
 }
 
-VError CopyFile(const VFilePath& source, const VFilePath& destination, int options) {
-  if (NextOperationFails()) return VE_FILEOPS_INJECTED_FAILURE;
-  return qorn::VFile(source).CopyTo(destination, options);
+VError CopyFile(const VFilePath& source, const VFilePath& destination, int options,
+                qorn::FileSystemFailure* failure) {
+  if (NextOperationFails()) return Fail(VE_FILEOPS_INJECTED_FAILURE, failure, destination, 0);
+  return qorn::VFile(source).CopyTo(destination, options, failure);
 }
 
-VError CopyFolder(const VFilePath& source, const VFilePath& destination) {
-  return qorn::VFolder(source).CopyTo(destination, qorn::FCP_Overwrite, [](const VFilePath&) {
-    return NextOperationFails() ? VE_FILEOPS_INJECTED_FAILURE : qorn::VE_OK;
-  });
+VError CopyFolder(const VFilePath& source, const VFilePath& destination,
+                  qorn::FileSystemFailure* failure) {
+  return qorn::VFolder(source).CopyTo(
+      destination, qorn::FCP_Overwrite,
+      [](const VFilePath&) {
+        return NextOperationFails() ? VE_FILEOPS_INJECTED_FAILURE : qorn::VE_OK;
+      },
+      failure);
 }
 
-VError FlushToDisk(const VFilePath& folder) {
-  if (NextOperationFails()) return VE_FILEOPS_INJECTED_FAILURE;
+VError FlushToDisk(const VFilePath& folder, qorn::FileSystemFailure* failure) {
+  if (NextOperationFails()) return Fail(VE_FILEOPS_INJECTED_FAILURE, failure, folder, 0);
   int fd = open(folder.GetPathNoSlash().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return qorn::VE_FS_CANNOT_WRITE;
+  if (fd < 0) return Fail(qorn::VE_FS_CANNOT_WRITE, failure, folder, errno);
   int rc = syncfs(fd);
+  const int error = errno;
   close(fd);
-  return rc == 0 ? qorn::VE_OK : qorn::VE_FS_CANNOT_WRITE;
+  return rc == 0 ? qorn::VE_OK : Fail(qorn::VE_FS_CANNOT_WRITE, failure, folder, error);
 }
 
-VError RenameNoReplace(const VFilePath& from, const VFilePath& to) {
-  if (NextOperationFails()) return VE_FILEOPS_INJECTED_FAILURE;
+VError RenameNoReplace(const VFilePath& from, const VFilePath& to,
+                       qorn::FileSystemFailure* failure) {
+  if (NextOperationFails()) return Fail(VE_FILEOPS_INJECTED_FAILURE, failure, from, 0);
   std::string a = from.GetPathNoSlash(), b = to.GetPathNoSlash();
   int rc = renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE);
   if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
     // No no-replace renames here: check, then rename (rename would replace an empty folder).
     struct stat st;
-    rc = lstat(b.c_str(), &st) == 0 ? -1 : rename(a.c_str(), b.c_str());
+    if (lstat(b.c_str(), &st) == 0) {
+      errno = EEXIST;
+    } else {
+      rc = rename(a.c_str(), b.c_str());
+    }
   }
-  if (rc != 0) return qorn::VE_FS_CANNOT_RENAME;
+  if (rc != 0) {
+    const int error = errno;
+    return Fail(qorn::VE_FS_CANNOT_RENAME, failure,
+                error == EEXIST || error == ENOTEMPTY ? to : from, error);
+  }
   if (gRenameObserver) gRenameObserver("rename", from, to);
   return qorn::VE_OK;
 }
 
-ExchangeResult Exchange(const VFilePath& a, const VFilePath& b) {
+ExchangeResult Exchange(const VFilePath& a, const VFilePath& b, qorn::FileSystemFailure* failure) {
   if (!gExchangeAvailable) return ExchangeResult::kUnsupported;
-  if (NextOperationFails()) return ExchangeResult::kFailed;
+  if (NextOperationFails()) {
+    Fail(VE_FILEOPS_INJECTED_FAILURE, failure, b, 0);
+    return ExchangeResult::kFailed;
+  }
   int rc = renameat2(AT_FDCWD, a.GetPathNoSlash().c_str(), AT_FDCWD, b.GetPathNoSlash().c_str(),
                      RENAME_EXCHANGE);
   if (rc == 0) {
     if (gRenameObserver) gRenameObserver("exchange", a, b);
     return ExchangeResult::kDone;
   }
-  return (errno == EINVAL || errno == ENOSYS) ? ExchangeResult::kUnsupported
-                                              : ExchangeResult::kFailed;
+  if (errno == EINVAL || errno == ENOSYS) return ExchangeResult::kUnsupported;
+  Fail(qorn::VE_FS_CANNOT_RENAME, failure, b, errno);
+  return ExchangeResult::kFailed;
+}
+
+VError MakeUniqueFolder(const VFilePath& parent, const std::string& prefix, VFilePath* made,
+                        qorn::FileSystemFailure* failure) {
+  if (NextOperationFails()) return Fail(VE_FILEOPS_INJECTED_FAILURE, failure, parent, 0);
+  std::string pattern = parent.AsFolder().GetPath() + prefix + "XXXXXX";
+  if (!mkdtemp(pattern.data()))
+    return Fail(qorn::VE_FS_CANNOT_CREATE_FOLDER, failure, parent.AsFolder(), errno);
+  *made = VFilePath::FolderFromPosix(pattern);
+  return qorn::VE_OK;
+}
+
+VError OpenLockFile(const VFilePath& file, int* fd, qorn::FileSystemFailure* failure) {
+  if (NextOperationFails()) return Fail(VE_FILEOPS_INJECTED_FAILURE, failure, file, 0);
+  *fd = open(file.GetPath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (*fd >= 0) return qorn::VE_OK;
+  const int error = errno;
+  struct stat st;
+  const bool missing = lstat(file.GetPath().c_str(), &st) != 0;
+  return Fail(qorn::VE_FS_CANNOT_WRITE, failure, missing ? file.GetParent() : file, error);
 }
 
 VError DeleteFolder(const VFilePath& folder) {
@@ -106,8 +151,10 @@ void DeleteEmptyFolders(const std::vector<VFilePath>& folders) {
 VError RobustCopyFile(const VFilePath& source, const VFilePath& destination, int options) {
   VFilePath folder = destination.GetParent();
   if (VError e = FileCopyUtils::MakeFolders(folder, nullptr)) return ThrowErrorWithPath(e, folder);
-  if (FileCopyUtils::CopyFile(source, destination, options) != qorn::VE_OK)
-    return ThrowErrorWithPaths(VE_UPDATER_CANNOT_COPY_FILE, source, destination);
+  qorn::FileSystemFailure failure;
+  if (VError e = FileCopyUtils::CopyFile(source, destination, options, &failure))
+    return ThrowErrorWithFailure(VE_UPDATER_CANNOT_COPY_FILE, "srcPath", source, "dstPath",
+                                 destination, e, failure);
   return qorn::VE_OK;
 }
 

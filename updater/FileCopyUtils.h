@@ -1,5 +1,7 @@
 // The updater's file operations. Every operation that the swap and the migration make on disk
-// goes through here and is counted, so that a test can make the k-th one fail.
+// goes through here and is counted, so that a test can make the k-th one fail. Operations that
+// take a failure record fill it when they fail: the path they were working on and the system's
+// error number (0 for a failure the test hook made).
 #pragma once
 
 #include <cstdint>
@@ -29,18 +31,32 @@ void SetRenameObserver(RenameObserver observer);
 // made are appended to created.
 qorn::VError MakeFolders(const qorn::VFilePath& folder, std::vector<qorn::VFilePath>* created);
 // Copies one file (one operation).
-qorn::VError CopyFile(const qorn::VFilePath& source, const qorn::VFilePath& destination, int options);
+qorn::VError CopyFile(const qorn::VFilePath& source, const qorn::VFilePath& destination,
+                      int options, qorn::FileSystemFailure* failure = nullptr);
 // Copies a folder tree to a new folder (one operation per item created).
-qorn::VError CopyFolder(const qorn::VFilePath& source, const qorn::VFilePath& destination);
+qorn::VError CopyFolder(const qorn::VFilePath& source, const qorn::VFilePath& destination,
+                        qorn::FileSystemFailure* failure = nullptr);
 // Writes the file system's pending data of the folder to the disk (one operation), so that a
 // copy renamed into place after it is complete even after a power failure.
-qorn::VError FlushToDisk(const qorn::VFilePath& folder);
-// Renames; fails when something stands at the destination (one operation).
-qorn::VError RenameNoReplace(const qorn::VFilePath& from, const qorn::VFilePath& to);
+qorn::VError FlushToDisk(const qorn::VFilePath& folder, qorn::FileSystemFailure* failure = nullptr);
+// Renames; fails when something stands at the destination (one operation). The failure names
+// the destination when that was the reason (EEXIST or ENOTEMPTY), else the item renamed.
+qorn::VError RenameNoReplace(const qorn::VFilePath& from, const qorn::VFilePath& to,
+                             qorn::FileSystemFailure* failure = nullptr);
 
 enum class ExchangeResult { kDone, kUnsupported, kFailed };
 // Swaps the names of two existing items in one step (one operation).
-ExchangeResult Exchange(const qorn::VFilePath& a, const qorn::VFilePath& b);
+ExchangeResult Exchange(const qorn::VFilePath& a, const qorn::VFilePath& b,
+                        qorn::FileSystemFailure* failure = nullptr);
+// Makes a new folder in parent named prefix followed by six characters that no other folder
+// there has (as mkdtemp makes them), readable by its owner only (one operation). A failure
+// names the parent.
+qorn::VError MakeUniqueFolder(const qorn::VFilePath& parent, const std::string& prefix,
+                              qorn::VFilePath* made, qorn::FileSystemFailure* failure = nullptr);
+// Opens the file for reading and writing, creating it when missing, never through a link (one
+// operation); *fd is the open descriptor. A file that cannot be created names its folder.
+qorn::VError OpenLockFile(const qorn::VFilePath& file, int* fd,
+                          qorn::FileSystemFailure* failure = nullptr);
 // Deletes a folder with its content (one operation).
 qorn::VError DeleteFolder(const qorn::VFilePath& folder);
 // Deletes the folders (in reverse order) that are still empty.
@@ -49,7 +65,8 @@ void DeleteEmptyFolders(const std::vector<qorn::VFilePath>& folders);
 }  // namespace FileCopyUtils
 
 // Copies a file, creating the destination's folder when missing. Returns 0, or the code it
-// pushed: the folder creation's code with "path", or ('UPTK', 8) with "srcPath" and "dstPath".
+// pushed: the folder creation's code with "path", or ('UPTK', 8) with "srcPath" and "dstPath"
+// (and "failedPath" and "reason").
 qorn::VError RobustCopyFile(const qorn::VFilePath& source, const qorn::VFilePath& destination,
                             int options);
 

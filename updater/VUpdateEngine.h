@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "InstallLock.h"
 #include "qorn/VFilePath.h"
 #include "qorn/VFileSystem.h"
 #include "qorn/VJSON.h"
@@ -44,8 +45,8 @@ class VUpdateEngine : public qorn::VProcess {
   bool GetSilent() const { return fSilent; }
   bool ParseCommandLine() { return _InitFromCommandLine(); }
 
-  // The longest wait for the caller: 59,999 ms, or less when TK_UPDATER_TEST_MAX_WAIT_MS
-  // (a test setting) asks for less.
+  // The longest wait for the caller (and for another update of the same application): 59,999
+  // ms, or less when TK_UPDATER_TEST_MAX_WAIT_MS (a test setting) asks for less.
   uint32_t GetMaxWaitMilliseconds() const { return fMaxWaitMs; }
 
  protected:
@@ -71,6 +72,11 @@ class VUpdateEngine : public qorn::VProcess {
                                                    const qorn::VFilePath& installPath);
   bool _ComputeTempFolderPath(const qorn::VFilePath& path, qorn::VFilePath& out,
                               const char* prefix) const;
+  // Takes the lock beside the install path, waiting while another updater holds it, at most as
+  // long as for the caller. False when it was not taken: *timedOut tells a wait given up from a
+  // lock file that cannot be opened (*failure).
+  bool _LockInstallPath(const qorn::VFilePath& installPath, bool* timedOut,
+                        qorn::FileSystemFailure* failure);
   bool _LaunchApplication(const qorn::VFilePath& installPath);
   // Client customisation.
   bool _FinishClientCustomization();
@@ -90,4 +96,6 @@ class VUpdateEngine : public qorn::VProcess {
   bool fSilent = false;
   qorn::VFilePath fRestartParamsPath;
   uint32_t fMaxWaitMs = 59999;
+  // Held from the staging of the copy until the old copy is in the trash (or the run failed).
+  InstallLock fInstallLock;
 };

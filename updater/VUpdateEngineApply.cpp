@@ -26,6 +26,11 @@ std::string QuoteForDisplay(const std::string& word) {
 
 void VUpdateEngine::_ApplyUpdate() {
   qorn::StErrorContextInstaller errorContext(true, true);
+  // The swap takes the lock beside the install path; it is let go however this ends.
+  struct ReleaseAtEnd {
+    InstallLock& lock;
+    ~ReleaseAtEnd() { lock.Release(); }
+  } releaseLock{fInstallLock};
   qorn::VFolder app(fAppPath);
   qorn::VFolder update(fUpdatePath);
 

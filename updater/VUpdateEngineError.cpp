@@ -1,5 +1,6 @@
 #include "VUpdateEngineError.h"
 
+#include <cstring>
 #include <memory>
 
 using qorn::VError;
@@ -28,6 +29,22 @@ VError ThrowErrorWithPaths(VError code, const qorn::VFilePath& source,
 VError ThrowErrorWithNamedPaths(VError code, const char* sourceName, const qorn::VFilePath& source,
                                 const char* destinationName, const qorn::VFilePath& destination) {
   return Push(code, {{sourceName, source.GetPath()}, {destinationName, destination.GetPath()}});
+}
+
+VError ThrowErrorWithFailure(VError code, const char* sourceName, const qorn::VFilePath& source,
+                             const char* destinationName, const qorn::VFilePath& destination,
+                             VError cause, const qorn::FileSystemFailure& failure) {
+  std::string reason;
+  if (failure.systemError != 0) {
+    char buffer[256];
+    reason = strerror_r(failure.systemError, buffer, sizeof buffer);
+  } else {
+    reason = qorn::VErrorBase(cause, 0).GetErrorString().ToStdString();
+  }
+  return Push(code, {{sourceName, source.GetPath()},
+                     {destinationName, destination.GetPath()},
+                     {"failedPath", failure.path},
+                     {"reason", reason}});
 }
 
 VError ThrowServiceError(VError code, const qorn::VString& serviceName) {

@@ -4,6 +4,7 @@
 
 #include "qorn/VError.h"
 #include "qorn/VFilePath.h"
+#include "qorn/VFileSystem.h"
 #include "qorn/VString.h"
 
 constexpr qorn::OsType kCOMPONENT_UPDATER = qorn::Signature("UPTK");
@@ -21,6 +22,7 @@ constexpr qorn::VError VE_UPDATER_CANNOT_RENAME_APP = MakeUpdaterError(11);
 constexpr qorn::VError VE_UPDATER_CANNOT_CREATE_INSTALL_PARENT = MakeUpdaterError(12);
 constexpr qorn::VError VE_UPDATER_CANNOT_COPY_UPDATE = MakeUpdaterError(13);
 constexpr qorn::VError VE_UPDATER_UPDATE_INSIDE_APP = MakeUpdaterError(14);
+constexpr qorn::VError VE_UPDATER_ANOTHER_UPDATE_RUNNING = MakeUpdaterError(15);
 constexpr qorn::VError VE_UPDATER_BAD_CLIENT_INFO = MakeUpdaterError(41);
 constexpr qorn::VError VE_UPDATER_BAD_UPDATE_EXECUTABLE = MakeUpdaterError(42);
 constexpr qorn::VError VE_UPDATER_INSTALL_FAILED = MakeUpdaterError(100);
@@ -34,4 +36,11 @@ qorn::VError ThrowErrorWithPaths(qorn::VError code, const qorn::VFilePath& sourc
 qorn::VError ThrowErrorWithNamedPaths(qorn::VError code, const char* sourceName,
                                       const qorn::VFilePath& source, const char* destinationName,
                                       const qorn::VFilePath& destination);
+// The same with two more: "failedPath", the item the failing file operation was working on, and
+// "reason", the system's text for its error number (or the cause's error string when the
+// system gave none).
+qorn::VError ThrowErrorWithFailure(qorn::VError code, const char* sourceName,
+                                   const qorn::VFilePath& source, const char* destinationName,
+                                   const qorn::VFilePath& destination, qorn::VError cause,
+                                   const qorn::FileSystemFailure& failure);
 qorn::VError ThrowServiceError(qorn::VError code, const qorn::VString& serviceName);

@@ -1,12 +1,23 @@
 // The swap of the installed application for a copy of the update.
 //
-// The update is first copied into a staging folder beside the install path; the copy then
-// takes the install path by renames (one exchange of names where the file system offers it),
-// so that the install path holds a complete application at every moment: the old one until
-// the exchange, the new one after it. A failure undoes the steps taken, in reverse order, and
-// deletes only what this run created.
+// How it works:
+// 1. The folder that is to hold the install path is made when missing, and the lock beside the
+//    install path is taken (InstallLock): a second updater of the same application waits here,
+//    at most as long as for its caller, until the first one has its old copy in the trash.
+// 2. The update is copied into a staging folder beside the install path whose name belongs to
+//    this run alone (`<name>_new-XXXXXX`, made as mkdtemp makes it), and flushed to the disk.
+// 3. The copy takes the install path by renames: one exchange of names where the file system
+//    offers it, else two renames (the install path is empty between them). With the exchange the
+//    install path holds a complete application at every moment.
+// 4. What stood at the install path takes a temporary name `<name>_old<n>`, the first free
+//    number, claimed by a rename that never replaces: when another process takes that name
+//    first, the next number is tried.
+// A failure undoes the steps taken, in reverse order, and deletes only what this run created. A
+// step that put this run's copy somewhere is undone only while that path still holds the copy
+// (same device and inode), so a roll-back never moves an application another run installed.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -15,14 +26,38 @@
 #include "Logging.h"
 #include "VUpdateEngine.h"
 #include "VUpdateEngineError.h"
+#include "qorn/VSystem.h"
 
+using qorn::FileSystemFailure;
+using qorn::VError;
 using qorn::VFilePath;
 
 namespace {
 
+constexpr int32_t kLockPollIntervalMs = 50;
+
 bool ItemExists(const VFilePath& path) {
   struct stat st;
   return !path.IsEmpty() && lstat(path.GetPathNoSlash().c_str(), &st) == 0;
+}
+
+// Which item a path leads to, without following a link at its end.
+struct ItemId {
+  bool valid = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+ItemId IdentityOf(const VFilePath& path) {
+  struct stat st;
+  if (lstat(path.GetPathNoSlash().c_str(), &st) != 0) return {};
+  return {true, st.st_dev, st.st_ino};
+}
+
+// True when path leads to the item id.
+bool Holds(const VFilePath& path, const ItemId& id) {
+  const ItemId now = IdentityOf(path);
+  return id.valid && now.valid && now.device == id.device && now.inode == id.inode;
 }
 
 // The path with links resolved (as far as it exists), as a folder path.
@@ -35,6 +70,40 @@ VFilePath Canonical(const VFilePath& path) {
 // True when a is b or lies inside it, by the paths as given or with links resolved.
 bool Inside(const VFilePath& a, const VFilePath& b) {
   return a.IsSameOrInside(b) || Canonical(a).IsSameOrInside(Canonical(b));
+}
+
+// The first name path-with-its-name-changed that no item uses: the name without extension, then
+// "_" prefix and n in four digits (n alone without a prefix), n from 1 to 9999.
+bool NextFreeTempPath(const VFilePath& path, VFilePath& out, const char* prefix) {
+  const std::string base = path.GetNameWithoutExtension();
+  for (int n = 1; n <= 9999; ++n) {
+    qorn::VString suffix;
+    if (prefix) {
+      suffix.Printf("_%s%04d", prefix, n);
+    } else {
+      suffix.Printf("%04d", n);
+    }
+    out = path.WithName(base + suffix.ToStdString());
+    // Any item (not only a folder) makes the name taken: nothing is ever renamed over it.
+    if (!ItemExists(out)) return true;
+  }
+  return false;
+}
+
+// Renames from to the first free temporary name of path (prefix "old"), claimed by a rename that
+// never replaces; out is the name given, or the last one tried.
+VError RenameToTempPath(const VFilePath& from, const VFilePath& path, VFilePath& out,
+                        FileSystemFailure* failure) {
+  for (int attempt = 0; attempt < 9999; ++attempt) {
+    if (!NextFreeTempPath(path, out, "old")) {
+      *failure = {out.GetPath(), EEXIST};
+      return qorn::VE_FS_CANNOT_RENAME;
+    }
+    const VError e = FileCopyUtils::RenameNoReplace(from, out, failure);
+    // Another process took the name between the look and the rename: try the next one.
+    if (!e || (failure->systemError != EEXIST && failure->systemError != ENOTEMPTY)) return e;
+  }
+  return qorn::VE_FS_CANNOT_RENAME;
 }
 
 // Steps to undo, run in reverse order.
@@ -50,52 +119,95 @@ class UndoList {
   std::vector<std::function<void()>> fSteps;
 };
 
-// Puts the staged copy S at the path D (which holds something when occupied), moving what
-// stood there to aside. On success the undo steps restore the former state.
-bool PlaceStagedCopy(const VFilePath& staged, const VFilePath& destination, bool occupied,
-                     const VFilePath& aside, UndoList& undo) {
-  if (!occupied) {
-    if (FileCopyUtils::RenameNoReplace(staged, destination)) return false;
-    undo.Add([=] { FileCopyUtils::RenameNoReplace(destination, staged); });
-    return true;
+// Undoes the move of this run's copy (the item copy) from `from` to `at`, while `at` still
+// holds it; otherwise leaves `at` as it is and says so.
+void TakeBackCopy(const VFilePath& at, const VFilePath& from, const ItemId& copy, bool exchanged) {
+  if (!Holds(at, copy)) {
+    qorn::VString path(at.GetPath());
+    LogError("'%S' no longer holds this update's copy: the roll-back leaves it as it is", &path);
+    return;
   }
-  switch (FileCopyUtils::Exchange(staged, destination)) {
-    case FileCopyUtils::ExchangeResult::kDone:
-      undo.Add([=] { FileCopyUtils::Exchange(staged, destination); });
-      // The staging name now holds the former item: give it its set-aside name.
-      if (FileCopyUtils::RenameNoReplace(staged, aside)) return false;
-      undo.Add([=] { FileCopyUtils::RenameNoReplace(aside, staged); });
-      return true;
-    case FileCopyUtils::ExchangeResult::kUnsupported:
+  if (exchanged) {
+    FileCopyUtils::Exchange(from, at);
+  } else {
+    FileCopyUtils::RenameNoReplace(at, from);
+  }
+}
+
+// Puts the staged copy (the item copy) at destination. What stood there (when occupied) takes a
+// temporary name beside destination, given in aside. On success the undo steps restore the
+// former state.
+VError PlaceStagedCopy(const VFilePath& staged, const ItemId& copy, const VFilePath& destination,
+                       bool occupied, VFilePath& aside, UndoList& undo,
+                       FileSystemFailure* failure) {
+  if (!occupied) {
+    if (VError e = FileCopyUtils::RenameNoReplace(staged, destination, failure)) return e;
+    undo.Add([=] { TakeBackCopy(destination, staged, copy, false); });
+    return qorn::VE_OK;
+  }
+  switch (FileCopyUtils::Exchange(staged, destination, failure)) {
+    case FileCopyUtils::ExchangeResult::kDone: {
+      undo.Add([=] { TakeBackCopy(destination, staged, copy, true); });
+      // The staging name now holds the former item: give it its temporary name.
+      if (VError e = RenameToTempPath(staged, destination, aside, failure)) return e;
+      const VFilePath claimed = aside;
+      // The former item goes back only to be exchanged back: otherwise it keeps its name.
+      undo.Add([=] {
+        if (Holds(destination, copy)) FileCopyUtils::RenameNoReplace(claimed, staged);
+      });
+      return qorn::VE_OK;
+    }
+    case FileCopyUtils::ExchangeResult::kUnsupported: {
       // Two renames: the path is free between them.
-      if (FileCopyUtils::RenameNoReplace(destination, aside)) return false;
-      undo.Add([=] { FileCopyUtils::RenameNoReplace(aside, destination); });
-      if (FileCopyUtils::RenameNoReplace(staged, destination)) return false;
-      undo.Add([=] { FileCopyUtils::RenameNoReplace(destination, staged); });
-      return true;
+      if (VError e = RenameToTempPath(destination, destination, aside, failure)) return e;
+      const VFilePath claimed = aside;
+      undo.Add([=] { FileCopyUtils::RenameNoReplace(claimed, destination); });
+      if (VError e = FileCopyUtils::RenameNoReplace(staged, destination, failure)) return e;
+      undo.Add([=] { TakeBackCopy(destination, staged, copy, false); });
+      return qorn::VE_OK;
+    }
     case FileCopyUtils::ExchangeResult::kFailed:
       break;
   }
-  return false;
+  return qorn::VE_FS_CANNOT_RENAME;
+}
+
+// True when the failure says the folder cannot be written (rather than, say, that it is full).
+bool CannotWrite(const FileSystemFailure& failure) {
+  return failure.systemError == EACCES || failure.systemError == EPERM ||
+         failure.systemError == EROFS;
 }
 
 }  // namespace
 
 bool VUpdateEngine::_ComputeTempFolderPath(const VFilePath& path, VFilePath& out,
                                            const char* prefix) const {
-  const std::string base = path.GetNameWithoutExtension();
-  for (int n = 1; n <= 9999; ++n) {
-    qorn::VString suffix;
-    if (prefix) {
-      suffix.Printf("_%s%04d", prefix, n);
-    } else {
-      suffix.Printf("%04d", n);
+  return NextFreeTempPath(path, out, prefix);
+}
+
+bool VUpdateEngine::_LockInstallPath(const VFilePath& installPath, bool* timedOut,
+                                     FileSystemFailure* failure) {
+  *timedOut = false;
+  InstallLock::State state = fInstallLock.TryAcquire(installPath, failure);
+  if (state != InstallLock::State::kBusy) return state == InstallLock::State::kHeld;
+  qorn::VString path(installPath.GetPath());
+  LogInfo("Waiting for another update of '%S' to finish", &path);
+  const uint32_t start = qorn::VSystem::GetCurrentTime();
+  for (;;) {
+    qorn::VTask::Sleep(kLockPollIntervalMs);
+    state = fInstallLock.TryAcquire(installPath, failure);
+    if (state == InstallLock::State::kHeld) {
+      LogInfo("The other update of '%S' has finished. Proceeding.", &path);
+      return true;
     }
-    out = path.WithName(base + suffix.ToStdString());
-    // Any item (not only a folder) makes the name taken: nothing is ever renamed over it.
-    if (!ItemExists(out)) return true;
+    if (state == InstallLock::State::kFailed) return false;
+    if (static_cast<uint32_t>(qorn::VSystem::GetCurrentTime() - start) > fMaxWaitMs) {
+      LogError("Another update of '%S' is still running after maximum wait time. Giving up.",
+               &path);
+      *timedOut = true;
+      return false;
+    }
   }
-  return false;
 }
 
 std::unique_ptr<qorn::VFolder> VUpdateEngine::_SwapApplications(const qorn::VFolder& app,
@@ -117,18 +229,37 @@ std::unique_ptr<qorn::VFolder> VUpdateEngine::_SwapApplications(const qorn::VFol
     return nullptr;
   }
 
-  VFilePath tempPath;
-  _ComputeTempFolderPath(appPath, tempPath, "old");
-
   UndoList undo;
   auto rollBack = [&] {
     LogInfo("Rolling back up-to-date application install");
     undo.Run();
   };
+  FileSystemFailure failure;
+  const VFilePath installParent = install.GetParent();
+  // The application could not be given its temporary name either.
+  auto throwCannotRename = [&](VError cause, const VFilePath& tempPath) {
+    VFilePath shown = tempPath;
+    if (shown.IsEmpty()) _ComputeTempFolderPath(appPath, shown, "old");
+    ThrowErrorWithFailure(VE_UPDATER_CANNOT_RENAME_APP, "srcPath", appPath, "dstPath", shown, cause,
+                          failure);
+  };
+  auto throwCannotCopy = [&](VError cause) {
+    ThrowErrorWithFailure(VE_UPDATER_CANNOT_COPY_UPDATE, "from", updatePath, "to", install, cause,
+                          failure);
+  };
+  // Creating an item beside the install path failed. When that folder, which also holds the
+  // application, cannot be written, the error to report is the one that names it: the
+  // application cannot be given its temporary name there.
+  auto throwCannotCreateBeside = [&](VError cause) {
+    if (CannotWrite(failure) && installParent == appPath.GetParent()) {
+      throwCannotRename(cause, VFilePath());
+    } else {
+      throwCannotCopy(cause);
+    }
+  };
 
   // The folder that holds the install path.
   std::vector<VFilePath> createdFolders;
-  const VFilePath installParent = install.GetParent();
   if (FileCopyUtils::MakeFolders(installParent, &createdFolders)) {
     ThrowErrorWithPath(VE_UPDATER_CANNOT_CREATE_INSTALL_PARENT, installParent);
     FileCopyUtils::DeleteEmptyFolders(createdFolders);
@@ -137,42 +268,78 @@ std::unique_ptr<qorn::VFolder> VUpdateEngine::_SwapApplications(const qorn::VFol
   }
   undo.Add([createdFolders] { FileCopyUtils::DeleteEmptyFolders(createdFolders); });
 
-  // The complete copy of the update, beside the install path.
-  VFilePath staging;
-  const bool stagingFree = _ComputeTempFolderPath(install, staging, "new");
-  if (stagingFree) undo.Add([staging] { FileCopyUtils::DeleteFolder(staging); });
-  if (!stagingFree || FileCopyUtils::CopyFolder(updatePath, staging) ||
-      FileCopyUtils::FlushToDisk(staging)) {
-    ThrowErrorWithNamedPaths(VE_UPDATER_CANNOT_COPY_UPDATE, "from", updatePath, "to", install);
+  // One updater at a time beside the install path.
+  bool timedOut = false;
+  if (!_LockInstallPath(install, &timedOut, &failure)) {
+    if (timedOut) {
+      ThrowErrorWithPath(VE_UPDATER_ANOTHER_UPDATE_RUNNING, install);
+    } else {
+      throwCannotCreateBeside(qorn::VE_FS_CANNOT_WRITE);
+    }
     rollBack();
     return nullptr;
   }
+  undo.Add([this] { fInstallLock.Release(); });
 
+  // The complete copy of the update, beside the install path, in a folder of this run's own.
+  VFilePath stagingFolder;
+  if (VError e = FileCopyUtils::MakeUniqueFolder(
+          installParent, install.GetNameWithoutExtension() + "_new-", &stagingFolder, &failure)) {
+    throwCannotCreateBeside(e);
+    rollBack();
+    return nullptr;
+  }
+  const VFilePath staged = stagingFolder.ToSubFolder(install.GetName());
+  ItemId copy;
+  bool placed = false;  // from here on the staged path may hold something else than the copy
+  undo.Add([&, staged, stagingFolder] {
+    // What is left at the staged path is deleted only when it is this run's copy.
+    if (!placed || Holds(staged, copy)) FileCopyUtils::DeleteFolder(staged);
+    FileCopyUtils::DeleteEmptyFolders({stagingFolder});
+  });
+  if (VError e = FileCopyUtils::CopyFolder(updatePath, staged, &failure)) {
+    throwCannotCopy(e);
+    rollBack();
+    return nullptr;
+  }
+  if (VError e = FileCopyUtils::FlushToDisk(stagingFolder, &failure)) {
+    throwCannotCopy(e);
+    rollBack();
+    return nullptr;
+  }
+  copy = IdentityOf(staged);
+  if (!copy.valid) {
+    failure = {staged.GetPath(), errno};
+    throwCannotCopy(qorn::VE_FS_CANNOT_COPY);
+    rollBack();
+    return nullptr;
+  }
+  placed = true;
+
+  VFilePath tempPath;
   if (installIsApp) {
     // The application takes its temporary name as the copy takes its place.
-    if (!PlaceStagedCopy(staging, appPath, true, tempPath, undo)) {
-      ThrowErrorWithPaths(VE_UPDATER_CANNOT_RENAME_APP, appPath, tempPath);
+    if (VError e = PlaceStagedCopy(staged, copy, appPath, true, tempPath, undo, &failure)) {
+      throwCannotRename(e, tempPath);
       rollBack();
       return nullptr;
     }
-    return std::make_unique<qorn::VFolder>(tempPath);
+  } else {
+    if (VError e = RenameToTempPath(appPath, appPath, tempPath, &failure)) {
+      throwCannotRename(e, tempPath);
+      rollBack();
+      return nullptr;
+    }
+    undo.Add([=] { FileCopyUtils::RenameNoReplace(tempPath, appPath); });
+    // Whatever already stands at the install path is set aside under a new name, never deleted.
+    VFilePath aside;
+    if (VError e =
+            PlaceStagedCopy(staged, copy, install, ItemExists(install), aside, undo, &failure)) {
+      throwCannotCopy(e);
+      rollBack();
+      return nullptr;
+    }
   }
-
-  if (FileCopyUtils::RenameNoReplace(appPath, tempPath)) {
-    ThrowErrorWithPaths(VE_UPDATER_CANNOT_RENAME_APP, appPath, tempPath);
-    rollBack();
-    return nullptr;
-  }
-  undo.Add([=] { FileCopyUtils::RenameNoReplace(tempPath, appPath); });
-
-  // Whatever already stands at the install path is set aside under a new name, never deleted.
-  const bool occupied = ItemExists(install);
-  VFilePath aside;
-  if (occupied) _ComputeTempFolderPath(install, aside, "old");
-  if (!PlaceStagedCopy(staging, install, occupied, aside, undo)) {
-    ThrowErrorWithNamedPaths(VE_UPDATER_CANNOT_COPY_UPDATE, "from", updatePath, "to", install);
-    rollBack();
-    return nullptr;
-  }
+  FileCopyUtils::DeleteEmptyFolders({stagingFolder});
   return std::make_unique<qorn::VFolder>(tempPath);
 }

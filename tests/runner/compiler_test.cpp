@@ -1,6 +1,8 @@
 // The control-structure compiler: the worked examples compile to exactly their tables, and each
 // structure gets the successors that make it run as the host language runs it.
 #include "RunnerOnHost.h"
+#include "SmallStack.h"
+#include "TQTableStore.h"
 
 namespace {
 
@@ -109,6 +111,32 @@ TEST_F(Compiling, NestedStructuresCompileWhereTheyStand) {
                 {12, u"", 8, 8},
                 {4, u"", 0, 0},
             }));
+}
+
+// Structures nested a million deep compile on a thread with a 1 MB stack. None is closed, so
+// each holds every line after it (a million closed ones would not fit in one host handle); each
+// gets the successors of its kind, its missing closing line counted past the end of the table
+// after the missing closing lines of the structures inside it.
+TEST_F(Compiling, MillionDeepNestingCompilesOnASmallStack) {
+  constexpr TQLong kDepth = 1000000;
+  constexpr TQLong kKinds[] = {eTQ_If, eTQ_While, eTQ_Repeat, eTQ_CaseOf};
+  TQMethodArray table = METH_CreateCodeLineArray();
+  for (TQLong line = 0; line < kDepth; ++line) {
+    ASSERT_EQ(TQTableGrow(table, sizeof(CodeLineBlock)), line);  // types only: no host texts
+    METH_SetLineType(table, line, kKinds[line % 4]);
+  }
+  RunOnSmallStack(1 << 20, [&] { ParseCodeLines(table); });
+
+  TQLong wrong = 0, firstWrong = -1;
+  for (TQLong line = 0; line < kDepth; ++line) {
+    const bool repeat = kKinds[line % 4] == eTQ_Repeat;
+    const TQLong after = 2 * kDepth - line;
+    const bool right = METH_GetTrueLine(table, line) == line + 1 &&
+                       METH_GetFalseLine(table, line) == (repeat ? line + 1 : after);
+    if (!right && wrong++ == 0) firstWrong = line;
+  }
+  EXPECT_EQ(wrong, 0) << "first wrong line " << firstWrong;
+  METH_ReleaseCodeLineArray(&table);
 }
 
 TEST_F(Compiling, NullTablesAreRefused) {

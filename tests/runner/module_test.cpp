@@ -1,6 +1,7 @@
 // Tovik end to end through the host simulator: the handshake, the seal commands, runs of sealed
 // and unsealed texts with locals, parameters and every control structure, the statements that
 // reach the host, failed conditions, and nothing left behind at teardown.
+#include "SmallStack.h"
 #include "TovikOnHost.h"
 #include "VariableModel.h"
 
@@ -13,6 +14,8 @@ std::u16string Lines(std::initializer_list<const char16_t*> lines) {
   for (const char16_t* line : lines) text += std::u16string(line) + u"\r";
   return text;
 }
+
+std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
 bool Defined(hostsim::Host& host, const std::u16string& name) {
   return host.FindModel<hostsim::VariableModel>()->store().Find(hostsim::Scope::Process, name) !=
@@ -153,6 +156,46 @@ TEST_F(Tovik, AConditionWithoutABooleanStopsTheRun) {
     EXPECT_FALSE(Defined(host, u"vInside"));
     EXPECT_FALSE(Defined(host, u"vAfter"));
   }
+}
+
+// Every kind of structure, nested in turn, each level counting itself once: the run on a thread
+// with a 1 MB stack counts every level and takes no wrong branch.
+TEST_F(Tovik, DeeplyNestedStructuresRunOnASmallStack) {
+  constexpr int kDepth = 1000;
+  std::u16string opening, closing;
+  for (int level = 0; level < kDepth; ++level) {
+    const std::u16string n = Wide(std::to_string(level));
+    std::u16string open, close;
+    switch (level % 5) {
+      case 0:
+        open = u"If(vCount>=0)\r";
+        close = u"Else\rvWrong:=1\rEnd if\r";
+        break;
+      case 1:
+        open = u"Case of\r:(vCount<0)\rvWrong:=2\r:(vCount>=0)\r";
+        close = u"Else\rvWrong:=3\rEnd Case\r";
+        break;
+      case 2:
+        open = u"Repeat\r";
+        close = u"Until(True)\r";
+        break;
+      case 3:
+        open = u"vW" + n + u":=0\rWhile(vW" + n + u"<1)\rvW" + n + u":=1\r";
+        close = u"End While\r";
+        break;
+      default:
+        open = u"For(vF" + n + u";1;1)\r";
+        close = u"End for\r";
+        break;
+    }
+    opening += open + u"vCount:=vCount+1\r";
+    closing = close + closing;
+  }
+  int32_t status = -1;
+  RunOnSmallStack(1 << 20, [&] { status = Run(4, u"vCount:=0\r" + opening + closing, 1); });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Value(u"vCount"), Wide(std::to_string(kDepth)));
+  EXPECT_FALSE(Defined(host, u"vWrong"));
 }
 
 TEST_F(Tovik, InitialisingWithMinus200AloneStillMakesTheRunnersData) {

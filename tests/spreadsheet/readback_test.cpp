@@ -13,6 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using namespace std::string_literals;
 
 std::string RunCommand(const std::string& command, int* status) {
   std::string output;
@@ -43,7 +44,8 @@ class TabrelReadback : public TabrelTest {
     const int32_t sheet = Run(6, {book, std::u16string(u"Données")});
     const int32_t second = Run(6, {book, std::u16string(u"Second")});
 
-    const int32_t font = Run(2, {book, std::u16string(u"Arial")});
+    // Texts with a zero unit inside reach the workbook cut there.
+    const int32_t font = Run(2, {book, u"Courier New\0 Bold"s});
     Run(72, {font, 0});          // bold
     Run(71, {font, Word{240}});  // 12 points
     Run(86, {font, 1});          // italic
@@ -55,9 +57,9 @@ class TabrelReadback : public TabrelTest {
     Run(97, {format, 40, 17});
 
     Run(12, {sheet, 0, 0, format, 3.14159, 0});
-    Run(13, {sheet, 0, 1, 0, std::u16string(u"Grüße €")});
+    Run(13, {sheet, 0, 1, 0, u"Grüße €\0 and more"s});
     Run(19, {sheet, 0, 2, 0, 1});
-    Run(20, {sheet, 1, 0, 0, std::u16string(u"A note"), std::u16string(u"Author")});
+    Run(20, {sheet, 1, 0, 0, u"A note\0 and more"s, u"Author\0 and more"s});
     Run(21, {sheet, 2, 0, 0, std::u16string(u"http://example.com/"), std::u16string(u"top")});
     Run(14, {sheet, 0, Word{15}, 0});
     Run(15, {sheet, 1, Word{5000}, 0});
@@ -106,6 +108,7 @@ TEST_F(TabrelReadback, XlrdReadsBackWhatTheScriptBuilt) {
   const json* number = CellAt(sheet, 0, 0);
   ASSERT_NE(number, nullptr);
   EXPECT_DOUBLE_EQ((*number)["value"].get<double>(), 3.14159);
+  EXPECT_EQ((*number)["font"]["name"], "Courier New");
   EXPECT_EQ((*number)["font"]["weight"], 700);
   EXPECT_EQ((*number)["font"]["height"], 240);
   EXPECT_EQ((*number)["font"]["italic"], 1);

@@ -1,10 +1,14 @@
 // Every file operation of the swap and the migration made to fail in turn: after each run the
 // install path holds the old or the new application, complete, and the exit code and the log
-// say which.
+// say which. Real refusals of the file system (a size limit, unreadable items, a folder that
+// cannot be written) keep the old application, and the log names the file and the reason.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "FileCopyUtils.h"
 #include "UpdaterTestSupport.h"
@@ -127,25 +131,118 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"SeparateInstallTwoRenames", Scenario::kSeparateInstall, false}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
-// A real write failure: the file-size limit stops the copy of a large file half-way.
-TEST(DiskFull, FileSizeLimitDuringTheCopyKeepsTheOldApplication) {
-  if (!Exists("/usr/bin/prlimit")) GTEST_SKIP() << "prlimit is missing";
+// Runs of the program on real folders that the system refuses to read or write. Where the test
+// runs as root, the program runs without the capabilities that let root pass permission bits.
+struct SystemFaultCase {
+  const char* name;
+  const char* appFolder;  // the folder, inside the test's, that holds the application
+  std::function<void(const std::string& app, const std::string& update)> arrange;
+  const char* limit;  // an option of prlimit, or null
+  std::function<std::string(const std::string& app, const std::string& update)> errorLine;
+};
+
+void PrintTo(const SystemFaultCase& c, std::ostream* os) { *os << c.name; }
+
+class SystemFaults : public ::testing::TestWithParam<SystemFaultCase> {};
+
+// The words that run a program where permission bits apply; empty when they apply already.
+std::vector<std::string> WherePermissionsApply() {
+  if (geteuid() != 0) return {};
+  return {"/usr/bin/setpriv", "--bounding-set", "-dac_override,-dac_read_search", "--"};
+}
+
+// The staging folder's name ends in six characters of its own: written XXXXXX.
+std::string WithoutStagingName(std::string line) {
+  const size_t at = line.find("_new-");
+  if (at != std::string::npos && at + 11 < line.size() && line[at + 11] == '/')
+    line.replace(at + 5, 6, "XXXXXX");
+  return line;
+}
+
+TEST_P(SystemFaults, OldApplicationKeptAndTheLogNamesFileAndReason) {
+  const SystemFaultCase& c = GetParam();
+  if (geteuid() == 0 && !Exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv is missing";
+  if (c.limit && !Exists("/usr/bin/prlimit")) GTEST_SKIP() << "prlimit is missing";
   TempDir dir;
-  const std::string app = dir / "App.app", update = dir / "up/App.app", logs = dir / "logs";
+  const std::string folder = dir / c.appFolder, app = folder + "/App.app";
+  const std::string update = dir / "up/App.app", logs = dir / "logs";
   MakeBundle(app, Version("v1"));
   MakeBundle(update, Version("v2"));
-  WriteFile(update + "/Contents/Resources/big.bin", std::string(256 * 1024, 'x'));
+  c.arrange(app, update);
   const TreeSnapshot oldApp = Snapshot(app);
-  ProgramResult r = RunProgram({"/usr/bin/prlimit", "--fsize=65536", "--", UpdaterExecutable(), "--silent",
-                                "--log-dir", logs, app, update},
-                               {"HOME=" + dir.path()});
+
+  std::vector<std::string> words = WherePermissionsApply();
+  if (c.limit) words.insert(words.end(), {"/usr/bin/prlimit", c.limit, "--"});
+  words.insert(words.end(), {UpdaterExecutable(), "--silent", "--log-dir", logs, app, update});
+  ProgramResult r = RunProgram(words, {"HOME=" + dir.path()});
+  RunProgram({"/bin/chmod", "-R", "u+rwX", dir.path()});  // so that the folder can be removed
+
   EXPECT_EQ(r.exitCode, 2) << r.err;
   EXPECT_EQ(Snapshot(app), oldApp);
-  EXPECT_EQ(ListFolder(dir.path()), (std::vector<std::string>{"App.app", "logs", "up"}));
-  std::vector<std::string> log = Messages(ReadLog(FindLogFile(logs)));
-  EXPECT_NE(std::find(log.begin(), log.end(),
-                      "ERROR TKUP The update '" + update + "/' could not be copied to '" + app + "/'."),
-            log.end());
+  EXPECT_EQ(ListFolder(folder), std::vector<std::string>{"App.app"});
+  std::vector<std::string> log;
+  for (const auto& line : Messages(ReadLog(FindLogFile(logs))))
+    log.push_back(WithoutStagingName(line));
+  const std::string expected = c.errorLine(app, update);
+  EXPECT_NE(std::find(log.begin(), log.end(), expected), log.end())
+      << expected << "\n" << ::testing::PrintToString(log);
 }
+
+std::string CopyError(const std::string& app, const std::string& update, const std::string& cause) {
+  return "ERROR TKUP The update '" + update + "/' could not be copied to '" + app + "/' (" + cause +
+         ").";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SystemFaults,
+    ::testing::Values(
+        // The file-size limit stops the copy of a large file half-way, as a full disk would.
+        SystemFaultCase{
+            "FileSizeLimit", "apps",
+            [](const std::string&, const std::string& update) {
+              WriteFile(update + "/Contents/Resources/big.bin", std::string(256 * 1024, 'x'));
+            },
+            "--fsize=65536",
+            [](const std::string& app, const std::string& update) {
+              const std::string parent = app.substr(0, app.rfind('/'));
+              return CopyError(app, update,
+                               "'" + parent + "/App_new-XXXXXX/App.app/Contents/Resources/big.bin'"
+                                              ": File too large");
+            }},
+        SystemFaultCase{
+            "UnreadableFile", "apps",
+            [](const std::string&, const std::string& update) {
+              WriteFile(update + "/Contents/Resources/secret.bin", "secret", 0000);
+            },
+            nullptr,
+            [](const std::string& app, const std::string& update) {
+              return CopyError(app, update,
+                               "'" + update + "/Contents/Resources/secret.bin': Permission denied");
+            }},
+        SystemFaultCase{
+            "UnreadableFolder", "apps",
+            [](const std::string&, const std::string& update) {
+              std::filesystem::create_directories(update + "/Contents/Private");
+              chmod((update + "/Contents/Private").c_str(), 0000);
+            },
+            nullptr,
+            [](const std::string& app, const std::string& update) {
+              return CopyError(app, update, "'" + update + "/Contents/Private': Permission denied");
+            }},
+        // The folder that holds the application cannot be written: the error names it.
+        SystemFaultCase{
+            "ReadOnlyParent", "readonly",
+            [](const std::string& app, const std::string&) {
+              chmod(app.substr(0, app.rfind('/')).c_str(), 0555);
+            },
+            nullptr,
+            [](const std::string& app, const std::string&) {
+              const std::string parent = app.substr(0, app.rfind('/'));
+              return "ERROR TKUP The application '" + app + "/' could not be renamed to '" +
+                     parent + "/App_old0001/' ('" + parent + "/': Permission denied).";
+            }}),
+    [](const ::testing::TestParamInfo<SystemFaultCase>& info) {
+      return std::string(info.param.name);
+    });
 
 }  // namespace

@@ -117,18 +117,23 @@ TEST_F(LogFile, UpdateCannotBeCopied) {
   std::vector<std::string> lines = RunPlain(2);
   std::vector<std::string> expected{
       kStart, kWaiting, kSkipping, kInstall, kRollBack, kInstallFailed, kError100,
-      "ERROR TKUP The update '" + update + "/' could not be copied to '" + app + "/'.", kFailed};
+      "ERROR TKUP The update '" + update + "/' could not be copied to '" + app + "/' ('" + update +
+          "/Contents/pipe': Operation not supported).",
+      kFailed};
   EXPECT_EQ(lines, expected);
   EXPECT_EQ(ListFolder(dir.path()), (std::vector<std::string>{"App.app", "logs", "up"}));
 }
 
 TEST_F(LogFile, ApplicationCannotBeRenamed) {
-  // Fail the exchange that follows the copy of every item of the update and its flush.
-  FileCopyUtils::SetFailingOperation(Snapshot(update).size() + 2);
+  // Fail the exchange that follows the lock file, the staging folder, the copy of every item of
+  // the update and its flush.
+  FileCopyUtils::SetFailingOperation(Snapshot(update).size() + 4);
   std::vector<std::string> lines = RunPlain(2);
   std::vector<std::string> expected{
       kStart, kWaiting, kSkipping, kInstall, kRollBack, kInstallFailed, kError100,
-      "ERROR TKUP The application '" + app + "/' could not be renamed to '" + dir.path() + "/App_old0001/'.", kFailed};
+      "ERROR TKUP The application '" + app + "/' could not be renamed to '" + dir.path() +
+          "/App_old0001/' ('" + app + "/': Error qorn 653).",
+      kFailed};
   EXPECT_EQ(lines, expected);
 }
 
@@ -175,7 +180,8 @@ TEST_F(LogFile, LinkFileCannotBeCopied) {
   std::vector<std::string> expected{
       kStart, kWaiting, kSkipping, kMigrating,
       "ERROR TKUP The file '" + app + "/Contents/Database/ZuruzirOdariv.TKlink' could not be copied to '" + update +
-          "/Contents/Database/ZuruzirOdariv.TKlink'.",
+          "/Contents/Database/ZuruzirOdariv.TKlink' ('" + update +
+          "/Contents/Database/ZuruzirOdariv.TKlink': Is a directory).",
       kFailed};
   EXPECT_EQ(lines, expected);
 }

@@ -106,6 +106,18 @@ def formulas(book, stream):
     return result
 
 
+def dimensions(stream):
+    """The DIMENSIONS record of each sheet: [first row, last row + 1, first column,
+    last column + 1], as its bytes say."""
+    result, sheet = {}, -1
+    for rtype, data in records(stream):
+        if rtype == 0x0809 and struct.unpack_from("<H", data, 2)[0] == 0x10:
+            sheet += 1
+        elif rtype == 0x0200:
+            result[sheet] = list(struct.unpack_from("<IIHH", data, 0))
+    return result
+
+
 def row_filter(rows_wanted):
     """--rows=A-B,C-D limits the cells and row records listed to those rows (all without it)."""
     if not rows_wanted:
@@ -122,6 +134,7 @@ def main(path, rows_spec=None, with_records=False):
     record_sizes = [[t, len(d)] for t, d in records(stream)]
     book = xlrd.open_workbook(path, formatting_info=True, ragged_rows=True)
     fmls = formulas(book, stream)
+    dims = dimensions(stream)
     out = {"streams": streams, "workbook_size": len(stream),
            "records": record_sizes if with_records else None,
            "extsst": check_extsst(stream),
@@ -154,6 +167,7 @@ def main(path, rows_spec=None, with_records=False):
             "links": [{"row": h.frowx, "col": h.fcolx, "url": h.url_or_path,
                        "mark": h.textmark, "type": h.type} for h in sh.hyperlink_list],
             "formulas": fmls.get(index, []),
+            "dimensions": dims.get(index),
         })
     sys.stdout.write(json.dumps(out))
 

@@ -57,6 +57,7 @@ TEST_F(ReadBackTest, ValuesOfEveryCellKind) {
     EXPECT_EQ((*cell)["value"], e.value) << e.row << "," << e.col;
   }
   EXPECT_EQ(sheet["name"], "Values");
+  EXPECT_EQ(sheet["dimensions"], json({0, 5, 0, 3}));  // rows 0 to 4, columns 0 to 2, each end + 1
 }
 
 TEST_F(ReadBackTest, FontsAndFormats) {

@@ -35,36 +35,56 @@ std::string TempNameBeside(const VFilePath& destination) {
          std::to_string(getpid()) + "_" + std::to_string(++counter);
 }
 
-VError CopyTree(const std::string& source, const std::string& destination,
-                const CopyStepHook& hook) {
+// Fills *failure (when given) and answers code.
+VError Fail(VError code, FileSystemFailure* failure, const std::string& path, int systemError) {
+  if (failure) *failure = {path, systemError};
+  return code;
+}
+
+VError CopyTree(const std::string& source, const std::string& destination, const CopyStepHook& hook,
+                FileSystemFailure* failure) {
   struct stat st;
-  if (lstat(source.c_str(), &st) != 0) return VE_FS_FILE_NOT_FOUND;
+  if (lstat(source.c_str(), &st) != 0) return Fail(VE_FS_FILE_NOT_FOUND, failure, source, errno);
   if (hook) {
     VFilePath dest = S_ISDIR(st.st_mode) ? VFilePath::FolderFromPosix(destination)
                                          : VFilePath::FromPosix(destination);
-    if (VError e = hook(dest)) return e;
+    if (VError e = hook(dest)) return Fail(e, failure, destination, 0);
   }
   if (S_ISLNK(st.st_mode)) {
     std::string target(static_cast<size_t>(st.st_size) + 1, '\0');
     ssize_t n = readlink(source.c_str(), target.data(), target.size());
-    if (n < 0 || static_cast<size_t>(n) >= target.size()) return VE_FS_CANNOT_COPY;
+    if (n < 0) return Fail(VE_FS_CANNOT_COPY, failure, source, errno);
+    if (static_cast<size_t>(n) >= target.size())  // the link changed meanwhile
+      return Fail(VE_FS_CANNOT_COPY, failure, source, EAGAIN);
     target.resize(static_cast<size_t>(n));
-    return symlink(target.c_str(), destination.c_str()) == 0 ? VE_OK : VE_FS_CANNOT_COPY;
+    if (symlink(target.c_str(), destination.c_str()) != 0)
+      return Fail(VE_FS_CANNOT_COPY, failure, destination, errno);
+    return VE_OK;
   }
-  if (S_ISREG(st.st_mode)) return CopyFileData(source, destination);
-  if (!S_ISDIR(st.st_mode)) return VE_FS_CANNOT_COPY;  // devices, pipes and sockets
-  if (mkdir(destination.c_str(), 0700) != 0) return VE_FS_CANNOT_CREATE_FOLDER;
+  if (S_ISREG(st.st_mode)) return CopyFileData(source, destination, failure);
+  // Devices, pipes and sockets are not copied.
+  if (!S_ISDIR(st.st_mode)) return Fail(VE_FS_CANNOT_COPY, failure, source, EOPNOTSUPP);
+  if (mkdir(destination.c_str(), 0700) != 0)
+    return Fail(VE_FS_CANNOT_CREATE_FOLDER, failure, destination, errno);
   DIR* dir = opendir(source.c_str());
-  if (!dir) return VE_FS_CANNOT_COPY;
+  if (!dir) return Fail(VE_FS_CANNOT_COPY, failure, source, errno);
   VError result = VE_OK;
-  while (dirent* entry = readdir(dir)) {
+  for (;;) {
+    errno = 0;
+    dirent* entry = readdir(dir);
+    if (!entry) {
+      // The end of the folder, or a read error: a folder read only in part is no copy.
+      if (errno != 0) result = Fail(VE_FS_CANNOT_COPY, failure, source, errno);
+      break;
+    }
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    result = CopyTree(source + "/" + name, destination + "/" + name, hook);
+    result = CopyTree(source + "/" + name, destination + "/" + name, hook, failure);
     if (result) break;
   }
   closedir(dir);
-  if (!result && chmod(destination.c_str(), st.st_mode & 07777) != 0) result = VE_FS_CANNOT_COPY;
+  if (!result && chmod(destination.c_str(), st.st_mode & 07777) != 0)
+    result = Fail(VE_FS_CANNOT_COPY, failure, destination, errno);
   return result;
 }
 
@@ -94,54 +114,66 @@ std::string PercentEncode(const std::string& path) {
 
 }  // namespace
 
-VError CopyFileData(const std::string& source, const std::string& destination) {
+VError CopyFileData(const std::string& source, const std::string& destination,
+                    FileSystemFailure* failure) {
   int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return VE_FS_FILE_NOT_FOUND;
+  if (in < 0) return Fail(VE_FS_FILE_NOT_FOUND, failure, source, errno);
   struct stat st;
-  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+  const int statError = fstat(in, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EOPNOTSUPP;
+  if (statError != 0) {
     close(in);
-    return VE_FS_CANNOT_COPY;
+    return Fail(VE_FS_CANNOT_COPY, failure, source, statError);
   }
   int out = open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (out < 0) {
+    const int error = errno;
     close(in);
-    return VE_FS_CANNOT_COPY;
+    return Fail(VE_FS_CANNOT_COPY, failure, destination, error);
   }
-  bool ok = true;
+  // The first failing call names the path and the reason.
+  std::string failedPath;
+  int error = 0;
+  auto failed = [&](const std::string& path) {
+    if (failedPath.empty()) {
+      failedPath = path;
+      error = errno;
+    }
+  };
   // The kernel copies without a round trip through this process where it can.
   bool kernelCopy = true;
   off_t left = st.st_size;
-  while (ok && kernelCopy && left > 0) {
+  while (failedPath.empty() && kernelCopy && left > 0) {
     ssize_t n = copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(left), 0);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
       kernelCopy = false;
-    } else if (n <= 0) {
-      ok = n == 0;  // the file shrank meanwhile: what is left is copied below
-      kernelCopy = false;
+    } else if (n < 0) {
+      failed(destination);  // mostly the writing side: no space, a size limit
+    } else if (n == 0) {
+      kernelCopy = false;  // the file shrank meanwhile: what is left is copied below
     } else {
       left -= n;
     }
   }
-  if (ok && (!kernelCopy || left > 0)) {
+  if (failedPath.empty() && (!kernelCopy || left > 0)) {
     static thread_local std::vector<char> buffer(1 << 16);
     for (;;) {
       ssize_t n = read(in, buffer.data(), buffer.size());
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) ok = false;
+      if (n < 0) failed(source);
       if (n <= 0) break;
       if (!WriteAll(out, buffer.data(), static_cast<size_t>(n))) {
-        ok = false;
+        failed(destination);
         break;
       }
     }
   }
-  if (ok && fchmod(out, st.st_mode & 07777) != 0) ok = false;
-  if (close(out) != 0) ok = false;
+  if (failedPath.empty() && fchmod(out, st.st_mode & 07777) != 0) failed(destination);
+  if (close(out) != 0) failed(destination);
   close(in);
-  if (!ok) {
+  if (!failedPath.empty()) {
     unlink(destination.c_str());
-    return VE_FS_CANNOT_COPY;
+    return Fail(VE_FS_CANNOT_COPY, failure, failedPath, error);
   }
   return VE_OK;
 }
@@ -152,21 +184,27 @@ bool VFile::Exists() const {
          S_ISREG(st.st_mode);
 }
 
-VError VFile::CopyTo(const VFilePath& destination, int options) const {
+VError VFile::CopyTo(const VFilePath& destination, int options, FileSystemFailure* failure) const {
   if (fPath.IsEmpty() || destination.IsEmpty()) return VE_FS_INVALID_PATH;
   std::string temp = TempNameBeside(destination);
-  if (VError e = CopyFileData(fPath.GetPath(), temp)) return e;
+  if (VError e = CopyFileData(fPath.GetPath(), temp, failure)) return e;
   std::string dest = destination.GetPathNoSlash();
   int flags = (options & FCP_Overwrite) ? 0 : RENAME_NOREPLACE;
   int rc = renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, dest.c_str(), flags);
   if (rc != 0 && flags != 0 && errno == EINVAL) {
     // File systems without no-replace renames: check first.
     struct stat st;
-    rc = lstat(dest.c_str(), &st) == 0 ? -1 : rename(temp.c_str(), dest.c_str());
+    if (lstat(dest.c_str(), &st) == 0) {
+      rc = -1;
+      errno = EEXIST;
+    } else {
+      rc = rename(temp.c_str(), dest.c_str());
+    }
   }
   if (rc != 0) {
+    const int error = errno;
     unlink(temp.c_str());
-    return VE_FS_CANNOT_COPY;
+    return Fail(VE_FS_CANNOT_COPY, failure, dest, error);
   }
   return VE_OK;
 }
@@ -209,11 +247,11 @@ VError VFolder::DeleteIfEmpty() const {
   return rmdir(fPath.GetPathNoSlash().c_str()) == 0 ? VE_OK : VE_FS_CANNOT_DELETE;
 }
 
-VError VFolder::CopyTo(const VFilePath& destination, int /*options*/,
-                       const CopyStepHook& hook) const {
+VError VFolder::CopyTo(const VFilePath& destination, int /*options*/, const CopyStepHook& hook,
+                       FileSystemFailure* failure) const {
   if (fPath.IsEmpty() || destination.IsEmpty()) return VE_FS_INVALID_PATH;
-  if (!Exists()) return VE_FS_FOLDER_NOT_FOUND;
-  return CopyTree(fPath.GetPathNoSlash(), destination.GetPathNoSlash(), hook);
+  if (!Exists()) return Fail(VE_FS_FOLDER_NOT_FOUND, failure, fPath.GetPath(), ENOENT);
+  return CopyTree(fPath.GetPathNoSlash(), destination.GetPathNoSlash(), hook, failure);
 }
 
 VError VFolder::MoveToTrash() const {
@@ -251,7 +289,7 @@ VError VFolder::MoveToTrash() const {
   VError result = ok ? VE_OK : VE_FS_CANNOT_WRITE;
   if (!result && rename(fPath.GetPathNoSlash().c_str(), target.c_str()) != 0) {
     if (errno == EXDEV) {
-      result = CopyTree(fPath.GetPathNoSlash(), target, {});
+      result = CopyTree(fPath.GetPathNoSlash(), target, {}, nullptr);
       if (!result) {
         result = DeleteWithContents();
       } else {

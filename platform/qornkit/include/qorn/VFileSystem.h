@@ -20,6 +20,14 @@ constexpr int FCP_Overwrite = 4;
 // non-zero result stops the copy with that error.
 using CopyStepHook = std::function<VError(const VFilePath& destination)>;
 
+// Where a file-system operation stopped: the path of the item it was working on (source or
+// destination, whichever the failing call was given) and the system's error number, 0 when the
+// reason was not the system's (a copy hook's refusal).
+struct FileSystemFailure {
+  std::string path;
+  int systemError = 0;
+};
+
 class VFile {
  public:
   explicit VFile(VFilePath path) : fPath(std::move(path)) {}
@@ -27,8 +35,10 @@ class VFile {
 
   bool Exists() const;  // a regular file, or a link to one
   // Copies the content and the mode into a new file beside the destination, then renames it
-  // over the destination (which must not exist unless options hold FCP_Overwrite).
-  VError CopyTo(const VFilePath& destination, int options) const;
+  // over the destination (which must not exist unless options hold FCP_Overwrite). On failure,
+  // *failure (when given) says where and why.
+  VError CopyTo(const VFilePath& destination, int options,
+                FileSystemFailure* failure = nullptr) const;
   VError MAC_SetPermissions(uint32_t mode) const;
   VError Delete() const;
 
@@ -48,8 +58,10 @@ class VFolder {
   // Removes the folder only when it is empty.
   VError DeleteIfEmpty() const;
   // Copies the folder, its content, links and modes as a new folder at destination (which
-  // must not exist), calling the hook before each item it creates.
-  VError CopyTo(const VFilePath& destination, int options, const CopyStepHook& hook = {}) const;
+  // must not exist), calling the hook before each item it creates. On failure, *failure (when
+  // given) names the first item that failed and why.
+  VError CopyTo(const VFilePath& destination, int options, const CopyStepHook& hook = {},
+                FileSystemFailure* failure = nullptr) const;
   // Moves the folder into the user's trash (the freedesktop trash of the home folder); across
   // devices it is copied, then deleted.
   VError MoveToTrash() const;
@@ -63,6 +75,7 @@ class VFolder {
 VFilePath ResolvePathIgnoringCase(const VFilePath& path);
 
 // Copies one regular file's data and mode into a new file (never replacing one).
-VError CopyFileData(const std::string& source, const std::string& destination);
+VError CopyFileData(const std::string& source, const std::string& destination,
+                    FileSystemFailure* failure = nullptr);
 
 }  // namespace qorn
