@@ -9,6 +9,7 @@
 
 #include "CICalendarDateTime.h"
 #include "CICalendarManager.h"
+#include "CICalendarUtils.h"
 
 namespace iCal {
 
@@ -85,6 +86,25 @@ cdstring CICalendarDateTime::GetText() const {
 void CICalendarDateTime::AppendText(std::string& out) const {
   char text[96];
   out.append(text, FormatText(text));
+}
+
+bool CICalendarDateTime::IsDateTimeText(const char* s, size_t len) {
+  while (len > 0 && (s[len - 1] == ' ' || s[len - 1] == '\t')) --len;
+  if (len != 8 && len != 15 && len != 16) return false;
+  const auto digits = [s](size_t from, size_t n) {
+    for (size_t i = from; i < from + n; ++i)
+      if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+  };
+  if (!digits(0, 8)) return false;
+  const int32_t year = ReadField(s, 0, 4);
+  const int32_t month = ReadField(s, 4, 2);
+  const int32_t day = ReadField(s, 6, 2);
+  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(month, year)) return false;
+  if (len == 8) return true;
+  if (s[8] != 'T' || !digits(9, 6) || (len == 16 && s[15] != 'Z')) return false;
+  // Second 60 is a leap second, which RFC 5545 allows.
+  return ReadField(s, 9, 2) <= 23 && ReadField(s, 11, 2) <= 59 && ReadField(s, 13, 2) <= 60;
 }
 
 void CICalendarDateTime::ParseText(const char* s, size_t len) {

@@ -20,6 +20,11 @@ void MakeLocal(CICalendarDateTime& dt) {
   if (!dt.GetTimezoneID().empty()) dt.SetTimezoneID(cdstring());
 }
 
+// The fields of a wall-clock time counted as seconds, with no zone applied.
+int64_t WallSeconds(const CICalendarDateTime& dt) {
+  return ((dt.DaysSince1970Wide() * 24 + dt.GetHours()) * 60 + dt.GetMinutes()) * 60 + dt.GetSeconds();
+}
+
 }  // namespace
 
 void CICalendarVTimezone::Finalise() {
@@ -41,16 +46,30 @@ bool CICalendarVTimezone::AddComponent(CICalendarComponent* child) {
 
 CICalendarVTimezoneElement* CICalendarVTimezone::FindObservance(const CICalendarDateTime& dt) const {
   if (mEmbedded == nullptr) return nullptr;
+  // Onsets are wall-clock times before their change (at the TZOFFSETFROM offset). An instant
+  // meets an onset once it has reached onset - from. A wall-clock time takes a forward change
+  // only from the end of its gap on (onset + to - from), and a backward change from its onset
+  // on, so a repeated time keeps the offset before the change.
+  const bool instant = dt.IsUTC();
   CICalendarDateTime local = dt;
   MakeLocal(local);
-  CICalendarDateTime best;
-  best.SetTimezone(CICalendarTimezone());
+  local.SetUTC(false);
+  int64_t best = 0;
   CICalendarVTimezoneElement* result = nullptr;
   for (CICalendarComponent* c : *mEmbedded) {
     auto* observance = static_cast<CICalendarVTimezoneElement*>(c);
-    const CICalendarDateTime onset = observance->FindOnset(local);
-    if (local.CompareDateTime(onset) >= 0 && (result == nullptr || onset.CompareDateTime(best) > 0)) {
-      best = onset;
+    const int64_t from = observance->GetUTCOffsetFrom();
+    const int64_t gap = observance->GetUTCOffset() > from ? observance->GetUTCOffset() - from : 0;
+    const int64_t shift = instant ? from : -gap;
+    CICalendarDateTime probe = local;
+    if (shift != 0)
+      probe.SetWideFields(local.GetYear(), local.GetMonth(), local.GetDay(), local.GetHours(), local.GetMinutes(),
+                          int64_t(local.GetSeconds()) + shift);
+    const CICalendarDateTime onset = observance->FindOnset(probe);
+    if (probe.CompareDateTime(onset) < 0) continue;
+    const int64_t onsetInstant = WallSeconds(onset) - from;
+    if (result == nullptr || onsetInstant > best) {
+      best = onsetInstant;
       result = observance;
     }
   }
@@ -61,6 +80,7 @@ CICalendarVTimezoneElement::CICalendarVTimezoneElement(const CICalendarVTimezone
     : CICalendarVTimezone(other),
       mStart(other.mStart),
       mUTCOffset(other.mUTCOffset),
+      mUTCOffsetFrom(other.mUTCOffsetFrom),
       mTZName(other.mTZName),
       mRecurrences(other.mRecurrences),
       mCachedExpandBelow(other.mStart) {}
@@ -70,6 +90,8 @@ void CICalendarVTimezoneElement::Finalise() {
   MakeLocal(mStart);
   mCachedExpandBelow = mStart;
   LoadValue("TZOFFSETTO", mUTCOffset, CICalendarValue::eValueType_UTC_Offset);
+  mUTCOffsetFrom = mUTCOffset;  // without TZOFFSETFROM the onset changes nothing
+  LoadValue("TZOFFSETFROM", mUTCOffsetFrom, CICalendarValue::eValueType_UTC_Offset);
   LoadValue("TZNAME", mTZName);
   LoadValueRRULE("RRULE", mRecurrences, true);
   LoadValueRDATE("RDATE", mRecurrences, true);
@@ -91,12 +113,12 @@ CICalendarDateTime CICalendarVTimezoneElement::FindOnset(const CICalendarDateTim
     mCachedExpandBelow = limit;
   }
   if (mCachedOnsets.empty()) return mStart;
-  const auto first = std::lower_bound(mCachedOnsets.begin(), mCachedOnsets.end(), dt,
+  const auto after = std::upper_bound(mCachedOnsets.begin(), mCachedOnsets.end(), dt,
                                       [](const CICalendarDateTime& a, const CICalendarDateTime& b) {
                                         return a.CompareDateTime(b) < 0;
                                       });
-  if (first == mCachedOnsets.begin()) return mStart;
-  return *(first - 1);
+  if (after == mCachedOnsets.begin()) return mStart;
+  return *(after - 1);
 }
 
 }  // namespace iCal

@@ -37,7 +37,8 @@ class CICalendarVTimezone : public CICalendarComponent {
   cdstring GetMasterKey() const override { return mTZID; }
 
   const cdstring& GetID() const { return mTZID; }
-  // The observance in effect at dt (its TZID ignored), or null before every first onset.
+  // The observance in effect at dt (its TZID ignored), or null before every first onset. A UTC
+  // dt is an instant; any other a wall-clock time, read as CICalendarTimezoneOffset.h says.
   CICalendarVTimezoneElement* FindObservance(const CICalendarDateTime& dt) const;
 
  protected:
@@ -51,17 +52,20 @@ class CICalendarVTimezoneElement : public CICalendarVTimezone {
   CICalendarVTimezoneElement(const CICalendarVTimezoneElement& other);
 
   void Finalise() override;
-  // The onset in effect at dt: the last onset strictly before dt, or DTSTART.
+  // The last onset at or before dt, or DTSTART when there is none.
   CICalendarDateTime FindOnset(const CICalendarDateTime& dt);
   static bool SortByStart(const CICalendarVTimezoneElement* a, const CICalendarVTimezoneElement* b);
 
   const CICalendarDateTime& GetStart() const { return mStart; }
   int32_t GetUTCOffset() const { return mUTCOffset; }
+  // TZOFFSETFROM: the offset before each onset (TZOFFSETTO when not given).
+  int32_t GetUTCOffsetFrom() const { return mUTCOffsetFrom; }
   const cdstring& GetTZName() const { return mTZName; }
 
  private:
   CICalendarDateTime mStart;
   int32_t mUTCOffset = 0;
+  int32_t mUTCOffsetFrom = 0;
   cdstring mTZName;
   CICalendarRecurrenceSet mRecurrences;
   CICalendarDateTime mCachedExpandBelow;

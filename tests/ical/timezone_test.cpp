@@ -43,8 +43,12 @@ TEST_F(ZoneTable, ObservancesTable) {
       {Local(2024, 12, 1, 12, 0, 0), "CET", 3600},
       {Local(2024, 1, 15, 0, 0, 0), "CET", 3600},
       {Local(2024, 3, 31, 2, 0, 0), "CET", 3600},   // the onset itself does not count yet
-      {Local(2024, 3, 31, 2, 0, 1), "CEST", 7200},
-      {Local(1970, 3, 29, 2, 0, 0), "CEST", 7200},  // a first onset counts when equal
+      {Local(2024, 3, 31, 2, 0, 1), "CET", 3600},   // nor a time in its gap, which never occurs
+      {Local(2024, 3, 31, 2, 59, 59), "CET", 3600},
+      {Local(2024, 3, 31, 3, 0, 0), "CEST", 7200},  // a forward change counts from its gap's end
+      {Local(2024, 10, 27, 2, 30, 0), "CEST", 7200},  // a repeated time keeps the first offset
+      {Local(2024, 10, 27, 3, 0, 0), "CET", 3600},    // a backward change counts from its onset
+      {Local(1970, 3, 29, 3, 0, 0), "CEST", 7200},  // a first onset counts from its gap's end
       {Local(1969, 12, 31, 0, 0, 0), nullptr, 0},
   };
   const auto* zone = CICalendar::sTimezoneCalendar.FindTimezone("Fixture/Paris");
