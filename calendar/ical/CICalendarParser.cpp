@@ -44,7 +44,7 @@ bool StartsWith(const std::string& line, const char* prefix) { return line.compa
 
 // A begin line of a component: BEGIN: and a name of letters, digits and "-".
 bool IsBeginLine(const std::string& line) {
-  if (!StartsWith(line, "BEGIN:") || line.size() == 6) return false;
+  if (line.size() <= 6 || line[0] != 'B' || !StartsWith(line, "BEGIN:")) return false;
   for (size_t i = 6; i < line.size(); ++i)
     if (!std::isalnum(static_cast<unsigned char>(line[i])) && line[i] != '-') return false;
   return true;

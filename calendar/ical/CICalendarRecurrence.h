@@ -167,7 +167,7 @@ class CICalendarRecurrence {
   bool mFullyCached = false;
   CICalendarDateTimeList mRecurrences;
   bool mCutShort = false;  // the last generation stopped at a limit of the class
-  int32_t mStartWeekday = -1;  // of the start being expanded (-1 outside an expansion)
+  int32_t mStartWeekday = -1;  // of the start of the last general expansion (-1 before one)
 };
 
 }  // namespace iCal

@@ -46,30 +46,36 @@ bool CICalendarVTimezone::AddComponent(CICalendarComponent* child) {
 
 CICalendarVTimezoneElement* CICalendarVTimezone::FindObservance(const CICalendarDateTime& dt) const {
   if (mEmbedded == nullptr) return nullptr;
-  // Onsets are wall-clock times before their change (at the TZOFFSETFROM offset). An instant
-  // meets an onset once it has reached onset - from. A wall-clock time takes a forward change
-  // only from the end of its gap on (onset + to - from), and a backward change from its onset
-  // on, so a repeated time keeps the offset before the change.
+  // Onsets are wall-clock times before their change (at the TZOFFSETFROM offset), so the onset
+  // that counts is the last one at or before a target: for an instant, the instant plus the
+  // offset before the change; for a wall-clock time, the time itself, less the length of the
+  // gap for a forward change (it takes effect from the end of its gap on), so that a time in a
+  // gap or in a repeated hour keeps the offset before the change. The observance whose onset
+  // is the latest instant is in effect. Times are compared as seconds of their fields.
   const bool instant = dt.IsUTC();
   CICalendarDateTime local = dt;
   MakeLocal(local);
   local.SetUTC(false);
+  const int64_t localSeconds = WallSeconds(local);
+  // The onset caches must reach the target's year; an instant's target may lie up to a day
+  // after its fields.
+  CICalendarDateTime dayAfter;
+  if (instant) {
+    dayAfter = local;
+    dayAfter.SetWideFields(local.GetYear(), local.GetMonth(), int64_t(local.GetDay()) + 1, local.GetHours(),
+                           local.GetMinutes(), local.GetSeconds());
+  }
+  const CICalendarDateTime& reach = instant ? dayAfter : local;
   int64_t best = 0;
   CICalendarVTimezoneElement* result = nullptr;
   for (CICalendarComponent* c : *mEmbedded) {
     auto* observance = static_cast<CICalendarVTimezoneElement*>(c);
     const int64_t from = observance->GetUTCOffsetFrom();
     const int64_t gap = observance->GetUTCOffset() > from ? observance->GetUTCOffset() - from : 0;
-    const int64_t shift = instant ? from : -gap;
-    CICalendarDateTime probe = local;
-    if (shift != 0)
-      probe.SetWideFields(local.GetYear(), local.GetMonth(), local.GetDay(), local.GetHours(), local.GetMinutes(),
-                          int64_t(local.GetSeconds()) + shift);
-    const CICalendarDateTime onset = observance->FindOnset(probe);
-    if (probe.CompareDateTime(onset) < 0) continue;
-    const int64_t onsetInstant = WallSeconds(onset) - from;
-    if (result == nullptr || onsetInstant > best) {
-      best = onsetInstant;
+    int64_t onset = 0;
+    if (!observance->FindOnsetSeconds(reach, localSeconds + (instant ? from : -gap), onset)) continue;
+    if (result == nullptr || onset - from > best) {
+      best = onset - from;
       result = observance;
     }
   }
@@ -83,12 +89,14 @@ CICalendarVTimezoneElement::CICalendarVTimezoneElement(const CICalendarVTimezone
       mUTCOffsetFrom(other.mUTCOffsetFrom),
       mTZName(other.mTZName),
       mRecurrences(other.mRecurrences),
-      mCachedExpandBelow(other.mStart) {}
+      mCachedExpandBelow(other.mStart),
+      mStartSeconds(other.mStartSeconds) {}
 
 void CICalendarVTimezoneElement::Finalise() {
   LoadValue("DTSTART", mStart);
   MakeLocal(mStart);
   mCachedExpandBelow = mStart;
+  mStartSeconds = WallSeconds(mStart);
   LoadValue("TZOFFSETTO", mUTCOffset, CICalendarValue::eValueType_UTC_Offset);
   mUTCOffsetFrom = mUTCOffset;  // without TZOFFSETFROM the onset changes nothing
   LoadValue("TZOFFSETFROM", mUTCOffsetFrom, CICalendarValue::eValueType_UTC_Offset);
@@ -103,15 +111,43 @@ bool CICalendarVTimezoneElement::SortByStart(const CICalendarVTimezoneElement* a
   return a->mStart.CompareDateTime(b->mStart) < 0;
 }
 
-CICalendarDateTime CICalendarVTimezoneElement::FindOnset(const CICalendarDateTime& dt) {
-  if (!mRecurrences.HasRecurrence() || mStart.CompareDateTime(dt) > 0) return mStart;
+void CICalendarVTimezoneElement::CacheOnsetsThrough(const CICalendarDateTime& dt) {
   CICalendarDateTime limit = dt;
   limit.SetWideFields(int64_t(dt.GetYear()) + 1, 1, 1, 0, 0, 0);
-  if (limit.CompareDateTime(mCachedExpandBelow) > 0) {
-    mCachedOnsets.clear();
-    mRecurrences.Expand(mStart, CICalendarPeriod(mStart, limit), mCachedOnsets);
-    mCachedExpandBelow = limit;
+  if (limit.CompareDateTime(mCachedExpandBelow) <= 0) return;
+  mCachedOnsets.clear();
+  mRecurrences.Expand(mStart, CICalendarPeriod(mStart, limit), mCachedOnsets);
+  mCachedExpandBelow = limit;
+  mCachedOnsetSeconds.assign(mCachedOnsets.size(), kNotCounted);
+}
+
+int64_t CICalendarVTimezoneElement::CachedOnsetSeconds(size_t i) {
+  if (mCachedOnsetSeconds[i] == kNotCounted) mCachedOnsetSeconds[i] = WallSeconds(mCachedOnsets[i]);
+  return mCachedOnsetSeconds[i];
+}
+
+bool CICalendarVTimezoneElement::FindOnsetSeconds(const CICalendarDateTime& reach, int64_t target, int64_t& onset) {
+  if (target < mStartSeconds) return false;
+  onset = mStartSeconds;
+  if (!mRecurrences.HasRecurrence()) return true;
+  CacheOnsetsThrough(reach);
+  // The first cached onset after target, by halving; seconds are counted as the search meets them.
+  size_t low = 0;
+  size_t high = mCachedOnsets.size();
+  while (low < high) {
+    const size_t middle = low + (high - low) / 2;
+    if (CachedOnsetSeconds(middle) <= target)
+      low = middle + 1;
+    else
+      high = middle;
   }
+  if (low > 0 && CachedOnsetSeconds(low - 1) > onset) onset = CachedOnsetSeconds(low - 1);
+  return true;
+}
+
+CICalendarDateTime CICalendarVTimezoneElement::FindOnset(const CICalendarDateTime& dt) {
+  if (!mRecurrences.HasRecurrence() || mStart.CompareDateTime(dt) > 0) return mStart;
+  CacheOnsetsThrough(dt);
   if (mCachedOnsets.empty()) return mStart;
   const auto after = std::upper_bound(mCachedOnsets.begin(), mCachedOnsets.end(), dt,
                                       [](const CICalendarDateTime& a, const CICalendarDateTime& b) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "CICalendarComponent.h"
 #include "CICalendarDateTime.h"
@@ -54,6 +55,10 @@ class CICalendarVTimezoneElement : public CICalendarVTimezone {
   void Finalise() override;
   // The last onset at or before dt, or DTSTART when there is none.
   CICalendarDateTime FindOnset(const CICalendarDateTime& dt);
+  // The same with times as seconds of their wall-clock fields: onset = the last onset at or
+  // before target; false when target lies before DTSTART. reach is a date-time in target's
+  // year or later, up to which the onsets are expanded.
+  bool FindOnsetSeconds(const CICalendarDateTime& reach, int64_t target, int64_t& onset);
   static bool SortByStart(const CICalendarVTimezoneElement* a, const CICalendarVTimezoneElement* b);
 
   const CICalendarDateTime& GetStart() const { return mStart; }
@@ -70,6 +75,14 @@ class CICalendarVTimezoneElement : public CICalendarVTimezone {
   CICalendarRecurrenceSet mRecurrences;
   CICalendarDateTime mCachedExpandBelow;
   CICalendarDateTimeList mCachedOnsets;
+  // The same onsets as seconds of their fields, each counted when first needed.
+  static constexpr int64_t kNotCounted = INT64_MIN;
+  std::vector<int64_t> mCachedOnsetSeconds;
+  int64_t mStartSeconds = 0;  // DTSTART as seconds of its fields
+
+  // Expands the onsets from DTSTART to 1 January after dt's year, unless the cache reaches it.
+  void CacheOnsetsThrough(const CICalendarDateTime& dt);
+  int64_t CachedOnsetSeconds(size_t i);
 };
 
 class CICalendarVTimezoneStandard : public CICalendarVTimezoneElement {

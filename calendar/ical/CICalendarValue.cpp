@@ -50,8 +50,8 @@ CICalendarValue* CICalendarValue::CreateParsedValue(int32_t type, const char* te
   bool readable = true;
   if (type == eValueType_Date || type == eValueType_DateTime) {
     readable = CICalendarDateTime::IsDateTimeText(text, length);
-  } else if (const auto* recur = dynamic_cast<const CICalendarRecurrenceValue*>(value)) {
-    readable = recur->GetValue().IsUsable();
+  } else if (type == eValueType_Recur) {
+    readable = static_cast<const CICalendarRecurrenceValue*>(value)->GetValue().IsUsable();  // as CreateValue made it
   }
   if (readable) return value;
   // Kept as it was read: written back unchanged, and never taken for a date or a rule.
