@@ -22,6 +22,7 @@ namespace {
 
 using Dates = std::vector<std::string>;
 using icaltest::DT;
+using icaltest::Split;
 
 constexpr uint32_t kSeed = 20261214;
 constexpr int kRules = 1500;
@@ -58,12 +59,6 @@ std::vector<std::string> RunDateutil(const std::vector<Job>& jobs) {
   return lines;
 }
 
-Dates Split(const std::string& line) {
-  Dates out;
-  std::istringstream words(line);
-  for (std::string w; words >> w;) out.push_back(w);
-  return out;
-}
 
 std::string Join(const Dates& dates) {
   std::string text;

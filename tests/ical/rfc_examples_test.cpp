@@ -22,6 +22,7 @@ namespace {
 
 using namespace iCal;
 using Dates = std::vector<std::string>;
+using icaltest::Split;
 
 const char* const kCaseFile = TK_SOURCE_DIR "/tests/ical/fixtures/rfc5545_recurrence_examples.txt";
 const char* const kZone = "America/New_York";
@@ -48,13 +49,6 @@ std::vector<Case> ReadCases() {
   }
   if (cases.back().empty()) cases.pop_back();
   return cases;
-}
-
-Dates Split(const std::string& text) {
-  Dates out;
-  std::istringstream words(text);
-  for (std::string w; words >> w;) out.push_back(w);
-  return out;
 }
 
 std::string Field(const Case& c, const char* name, const char* otherwise = "") {
@@ -132,15 +126,7 @@ std::vector<Instances> Dateutil() {
   return all;
 }
 
-class RfcExamples : public ::testing::Test {
- protected:
-  void SetUp() override {
-    CICalendar::sTimezoneCalendar.Clear();
-    std::ifstream in(TK_SOURCE_DIR "/tests/ical/fixtures/fixture_zones.ics", std::ios::binary);
-    ASSERT_TRUE(CICalendar::sTimezoneCalendar.Parse(in));
-  }
-  void TearDown() override { CICalendar::sTimezoneCalendar.Clear(); }
-};
+using RfcExamples = icaltest::FixtureZones;
 
 TEST_F(RfcExamples, InstancesEqualTheRfcDateutilAndLibical) {
   const std::vector<Case> cases = ReadCases();

@@ -17,20 +17,14 @@
 #include "CICalendarComponentRecur.h"
 #include "CICalendarUtils.h"
 #include "CICalendarVTimezone.h"
+#include "ical_test_support.h"
 
 namespace {
 
 using namespace iCal;
 
-class ZoneTable : public ::testing::Test {
+class ZoneTable : public icaltest::FixtureZones {
  protected:
-  void SetUp() override {
-    CICalendar::sTimezoneCalendar.Clear();
-    std::ifstream in(TK_SOURCE_DIR "/tests/ical/fixtures/fixture_zones.ics", std::ios::binary);
-    ASSERT_TRUE(CICalendar::sTimezoneCalendar.Parse(in));
-  }
-  void TearDown() override { CICalendar::sTimezoneCalendar.Clear(); }
-
   static CICalendarDateTime Local(int y, int mo, int d, int h, int mi, int s) {
     CICalendarDateTime dt(y, mo, d, h, mi, s);
     dt.SetTimezone(CICalendarTimezone());
