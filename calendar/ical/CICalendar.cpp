@@ -52,7 +52,11 @@ int32_t CICalendar::GetTimezoneOffset(const cdstring& tzid, const CICalendarDate
   // nested question is answered 0 instead of recursing.
   static bool sInside = false;
   if (sInside) return 0;
-  const auto* zone = dynamic_cast<CICalendarVTimezone*>(sTimezoneCalendar.mVTimezones.Find(tzid));
+  const CICalendarVTimezone* zone = sTimezoneCalendar.FindTimezone(tzid);
+  // A TZID the zone database lacks (a name such as "Eastern Standard Time") is defined by the
+  // VTIMEZONE that came with its calendar: the first calendar holding one answers.
+  for (auto c = sICalendars.begin(); zone == nullptr && c != sICalendars.end(); ++c)
+    if (c->second != &sTimezoneCalendar) zone = c->second->FindTimezone(tzid);
   if (zone == nullptr) return 0;
   sInside = true;
   const CICalendarVTimezoneElement* observance = zone->FindObservance(when);

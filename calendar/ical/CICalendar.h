@@ -39,7 +39,9 @@ class CICalendar : public CICalendarComponentBase, public CBroadcaster {
   ~CICalendar() override;
 
   static CICalendar* GetICalendar(int32_t ref);
-  // Offset in seconds of the zone tzid at when, from the time-zone calendar; 0 when unknown.
+  // Offset in seconds of the zone tzid at when, from the time-zone calendar, or else from the
+  // VTIMEZONE of a calendar that carries one (the lowest calendar number first); 0 when no
+  // calendar defines the zone. when is read as CICalendarTimezoneOffset.h says.
   static int32_t GetTimezoneOffset(const cdstring& tzid, const CICalendarDateTime& when);
   // Deletes every calendar but the time-zone calendar, which is emptied; numbering restarts at 2.
   static void DeleteAllCalendars();

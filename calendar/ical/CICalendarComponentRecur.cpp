@@ -1,5 +1,7 @@
 #include "CICalendarComponentRecur.h"
 
+#include <cstdio>
+
 namespace iCal {
 
 CICalendarComponentRecur::CICalendarComponentRecur(int32_t calendarRef, int32_t serial)
@@ -45,6 +47,12 @@ cdstring CICalendarComponentRecur::MapKey(const cdstring& uid) {
   return key;
 }
 
+cdstring CICalendarComponentRecur::UnnamedKey(int32_t serial) {
+  char key[24];
+  std::snprintf(key, sizeof key, "n:%ld", static_cast<long>(serial));
+  return cdstring(key);
+}
+
 cdstring CICalendarComponentRecur::MapKey(const cdstring& uid, const cdstring& ridText) {
   cdstring key("r:");
   key += uid;
@@ -71,10 +79,8 @@ void CICalendarComponentRecur::Finalise() {
   FixStartEnd();
   LoadValue("SUMMARY", mSummary);
   mHasRecurrenceID = LoadValue("RECURRENCE-ID", mRecurrenceID);
-  if (!mHasRecurrenceID) {
-    mMapKey = MapKey(mUID);
-  } else {
-    mMapKey = MapKey(mUID, mRecurrenceID.GetText());
+  UpdateMapKey();
+  if (mHasRecurrenceID) {
     mAdjustFuture = false;
     mAdjustPrior = false;
     if (const CICalendarProperty* rid = FindProperty("RECURRENCE-ID")) {
@@ -114,7 +120,14 @@ void CICalendarComponentRecur::KeepEndAfterStart(const CICalendarDateTime& start
 
 void CICalendarComponentRecur::SetUID(const cdstring& uid) {
   CICalendarComponent::SetUID(uid);
-  mMapKey = mHasRecurrenceID ? MapKey(mUID, mRecurrenceID.GetText()) : MapKey(mUID);
+  UpdateMapKey();
+}
+
+void CICalendarComponentRecur::UpdateMapKey() {
+  if (mUID.empty())
+    mMapKey = UnnamedKey(mSerial);
+  else
+    mMapKey = mHasRecurrenceID ? MapKey(mUID, mRecurrenceID.GetText()) : MapKey(mUID);
 }
 
 void CICalendarComponentRecur::InitDTSTAMP() {

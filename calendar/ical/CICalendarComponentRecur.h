@@ -1,7 +1,8 @@
 // iCal::CICalendarComponentRecur: the base of events, to-dos and journal entries. Caches start,
 // end, summary, DTSTAMP and RECURRENCE-ID, holds the recurrence set, files itself under
-// "u:" + UID (a master) or "r:" + UID + RECURRENCE-ID (an overridden instance), and lets an
-// overridden instance fall back to its master's properties.
+// "u:" + UID (a master) or "r:" + UID + RECURRENCE-ID (an overridden instance), or, without a
+// UID, under "n:" + its serial number so that no two such components replace each other, and
+// lets an overridden instance fall back to its master's properties.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +39,8 @@ class CICalendarComponentRecur : public CICalendarComponent {
 
   static cdstring MapKey(const cdstring& uid);
   static cdstring MapKey(const cdstring& uid, const cdstring& ridText);
+  // The key of a component without UID: unique among the components of its calendar.
+  static cdstring UnnamedKey(int32_t serial);
 
   // Keeps an end after its start (when there is one): otherwise the end moves to the next day,
   // the next date for a date-only start (end from DURATION set), midnight for a timed start
@@ -89,6 +92,8 @@ class CICalendarComponentRecur : public CICalendarComponent {
  protected:
   // Keeps the end after the start: otherwise the end moves to the next day (midnight for timed).
   void FixStartEnd();
+  // The database key from UID, RECURRENCE-ID and serial number (see the top of this file).
+  void UpdateMapKey();
   bool HasFallback() const { return mMaster != nullptr && mMaster != this; }
 
   CICalendarComponentRecur* mMaster;

@@ -127,10 +127,16 @@ int64_t CICalendarDateTime::GetPosixTime() const {
 void CICalendarDateTime::AdjustTimezone(const CICalendarTimezone& zone) {
   if (mTimezone.Equivalent(zone)) return;
   const int64_t oldOffset = ZoneOffset();
+  // The new zone's offset is the one in effect at the instant itself: asked with the UTC
+  // fields of the instant, not with the old wall-clock fields, which near an offset change
+  // lie on the other side of it.
+  CICalendarDateTime instant(*this);
+  instant.mTimezone = CICalendarTimezone(true, cdstring());
+  instant.mDateOnly = false;
+  instant.SetWideFields(mYear, mMonth, mDay, mHours, mMinutes, int64_t(mSeconds) - oldOffset);
+  const int64_t newOffset = zone.TimeZoneSecondsOffset(instant);
   mTimezone.SetUTC(zone.GetUTC());
   mTimezone.SetTimezoneID(zone.GetTimezoneID());
-  mPosixValid = false;
-  const int64_t newOffset = ZoneOffset();  // looked up at the fields before the shift
   SetWideFields(mYear, mMonth, mDay, mHours, mMinutes, int64_t(mSeconds) + newOffset - oldOffset);
 }
 

@@ -87,6 +87,9 @@ class CICalendarDateTime {
   void Parse(const cdstring& text) { ParseText(text.c_str(), text.length()); }
   // The same from the length bytes at text, which are followed by a 0.
   void ParseText(const char* text, size_t length);
+  // Whether the text is an iCalendar DATE (YYYYMMDD) or DATE-TIME (YYYYMMDDThhmmss, with an
+  // optional Z) naming a date and time that exist; blanks after it are allowed.
+  static bool IsDateTimeText(const char* text, size_t length);
   // Time of day for display: "%d:%02d AM/PM" on the 12-hour clock, else "%02d:%02d".
   cdstring GetTime(bool twelveHour) const;
 
@@ -97,8 +100,16 @@ class CICalendarDateTime {
   // Calendar steps (each ends with Normalise but IsDayOfWeekInMonth and GetWeekNo).
   // frequency is an iCal::RecurrenceFrequency.
   void OffsetByFrequency(int32_t frequency, int32_t count);
-  void SetWeekNo(int32_t n);
-  int32_t GetWeekNo() const;
+  // Week numbers: weeks begin on weekStart (0 Sunday ... 6 Saturday, Monday by default) and
+  // week 1 is the first week with at least four days in the year, so its first days may lie in
+  // December before it (ISO 8601 for Monday). SetWeekNo moves the value to the same weekday in
+  // week n of its year (n < 0 counts from the year's last week; 0 changes nothing); GetWeekNo
+  // answers the week the value lies in, and weekYear the year that week belongs to.
+  void SetWeekNo(int32_t n, int32_t weekStart = 1);
+  int32_t GetWeekNo(int32_t weekStart = 1) const;
+  int32_t GetWeekNo(int32_t weekStart, int32_t& weekYear) const;
+  // 52 or 53: the weeks of a year counted as above.
+  static int32_t WeeksInYear(int32_t year, int32_t weekStart = 1);
   void SetDayOfWeekInYear(int32_t n, int32_t weekday);
   void SetDayOfWeekInMonth(int32_t n, int32_t weekday);
   bool IsDayOfWeekInMonth(int32_t n, int32_t weekday) const;

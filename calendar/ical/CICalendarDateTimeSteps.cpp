@@ -1,5 +1,7 @@
 // Calendar steps of a date-time: stepping by a recurrence frequency, week numbers and n-th
 // weekdays of a year or a month.
+#include <cstdint>
+
 #include "CICalendarDateTime.h"
 #include "CICalendarRecurrence.h"
 #include "CICalendarUtils.h"
@@ -15,6 +17,14 @@ constexpr int kMaxMonthSearch = 4096;
 int32_t Mod7(int64_t x) { return static_cast<int32_t>(FloorMod(x, 7)); }
 
 int32_t WeekdayOfJanuaryFirst(int32_t year) { return DayOfWeekOf(year, 1, 1); }
+
+// Days from 1 January of year to the first day of its week 1 (-3 to 3): weeks begin on
+// weekStart, and week 1 is the first that has at least four days in the year (ISO 8601 when
+// weeks begin on Monday).
+int64_t FirstWeekOffset(int32_t year, int32_t weekStart) {
+  const int64_t intoWeek = Mod7(int64_t(WeekdayOfJanuaryFirst(year)) - weekStart);
+  return intoWeek <= 3 ? -intoWeek : 7 - intoWeek;
+}
 
 }  // namespace
 
@@ -58,23 +68,43 @@ void CICalendarDateTime::OffsetByFrequency(int32_t frequency, int32_t count) {
   }
 }
 
-void CICalendarDateTime::SetWeekNo(int32_t n) {
-  const int32_t w = WeekdayOfJanuaryFirst(mYear);
-  auto shift = [this](int64_t d) {
-    if (d > 0)
-      SetWideFields(mYear, 1, d, mHours, mMinutes, mSeconds);
-    else if (d < 0)
-      SetWideFields(int64_t(mYear) + 1, 1, d + 1, mHours, mMinutes, mSeconds);
-  };
-  if (w <= 4) shift(7 * int64_t(n) - w - 7);
-  shift(7 * int64_t(n) - w);
+void CICalendarDateTime::SetWeekNo(int32_t n, int32_t weekStart) {
+  if (n == 0) return;
+  const int64_t week = n > 0 ? int64_t(n) : int64_t(WeeksInYear(mYear, weekStart)) + n + 1;
+  const int64_t position = Mod7(int64_t(GetDayOfWeek()) - weekStart);
+  SetWideFields(mYear, 1, 1 + FirstWeekOffset(mYear, weekStart) + 7 * (week - 1) + position, mHours, mMinutes,
+                mSeconds);
 }
 
-int32_t CICalendarDateTime::GetWeekNo() const {
-  const int64_t w = WeekdayOfJanuaryFirst(mYear);
-  const int64_t d = int64_t(DaysUptoMonth(mMonth, mYear)) + mDay;
-  const int64_t k = (w == 5 || w == 6) ? w + d - 7 : w + d;
-  return ClampToInt32(k / 7 + 1);
+int32_t CICalendarDateTime::GetWeekNo(int32_t weekStart) const {
+  int32_t weekYear = mYear;
+  return GetWeekNo(weekStart, weekYear);
+}
+
+int32_t CICalendarDateTime::GetWeekNo(int32_t weekStart, int32_t& weekYear) const {
+  // Days from 1 January of the value's year; week 1 of a year may begin in December before it,
+  // and its last week may end in January after it.
+  const int64_t day = int64_t(DaysUptoMonth(mMonth, mYear)) + mDay - 1;
+  const int64_t first = FirstWeekOffset(mYear, weekStart);
+  weekYear = mYear;
+  if (day < first) {
+    weekYear = ClampToInt32(int64_t(mYear) - 1);
+    const int64_t previousLength = IsLeapYear(weekYear) ? 366 : 365;
+    return ClampToInt32((day + previousLength - FirstWeekOffset(weekYear, weekStart)) / 7 + 1);
+  }
+  const int64_t length = IsLeapYear(mYear) ? 366 : 365;
+  if (mYear < INT32_MAX && day >= length + FirstWeekOffset(mYear + 1, weekStart)) {
+    weekYear = mYear + 1;
+    return 1;
+  }
+  return ClampToInt32((day - first) / 7 + 1);
+}
+
+int32_t CICalendarDateTime::WeeksInYear(int32_t year, int32_t weekStart) {
+  if (year == INT32_MAX) return 52;
+  const int64_t length = IsLeapYear(year) ? 366 : 365;
+  const int64_t days = length + FirstWeekOffset(year + 1, weekStart) - FirstWeekOffset(year, weekStart);
+  return days / 7 >= 53 ? 53 : 52;
 }
 
 void CICalendarDateTime::SetDayOfWeekInYear(int32_t n, int32_t weekday) {

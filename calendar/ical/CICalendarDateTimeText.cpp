@@ -10,6 +10,7 @@
 #include "CICalendarClock.h"
 #include "CICalendarDateTime.h"
 #include "CICalendarManager.h"
+#include "CICalendarUtils.h"
 
 namespace iCal {
 
@@ -86,6 +87,25 @@ cdstring CICalendarDateTime::GetText() const {
 void CICalendarDateTime::AppendText(std::string& out) const {
   char text[96];
   out.append(text, FormatText(text));
+}
+
+bool CICalendarDateTime::IsDateTimeText(const char* s, size_t len) {
+  while (len > 0 && (s[len - 1] == ' ' || s[len - 1] == '\t')) --len;
+  if (len != 8 && len != 15 && len != 16) return false;
+  int32_t digit[15] = {};
+  for (size_t i = 0; i < (len == 8 ? 8 : 15); ++i) {
+    if (i == 8) continue;
+    if (s[i] < '0' || s[i] > '9') return false;
+    digit[i] = s[i] - '0';
+  }
+  const auto two = [&digit](size_t i) { return digit[i] * 10 + digit[i + 1]; };
+  const int32_t month = two(4);
+  const int32_t day = two(6);
+  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(month, two(0) * 100 + two(2))) return false;
+  if (len == 8) return true;
+  if (s[8] != 'T' || (len == 16 && s[15] != 'Z')) return false;
+  // Second 60 is a leap second, which RFC 5545 allows.
+  return two(9) <= 23 && two(11) <= 59 && two(13) <= 60;
 }
 
 void CICalendarDateTime::ParseText(const char* s, size_t len) {

@@ -1,4 +1,6 @@
 // iCal::CICalendar::Parse: calendars from iCalendar text, one unfolded content line at a time.
+#include <cctype>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -36,6 +38,49 @@ namespace {
 
 enum ParserState { eOutside, eInCalendar, eInComponent, eInEmbedded };
 
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+bool StartsWith(const std::string& line, const char* prefix) { return line.compare(0, std::strlen(prefix), prefix) == 0; }
+
+// A begin line of a component: BEGIN: and a name of letters, digits and "-".
+bool IsBeginLine(const std::string& line) {
+  if (line.size() <= 6 || line[0] != 'B' || !StartsWith(line, "BEGIN:")) return false;
+  for (size_t i = 6; i < line.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(line[i])) && line[i] != '-') return false;
+  return true;
+}
+
+// A component the reader does not take (a kind it does not know, or one nested deeper than it
+// keeps) is skipped whole, its lines included, up to its own end line. The end line of the
+// component or calendar around it also ends the skip, so a missing end line loses no more.
+class SkippedComponent {
+ public:
+  bool Active() const { return mDepth != 0; }
+  // Starts skipping at a begin line.
+  void Begin(const std::string& line, const char* enclosingEnd) {
+    mEnd = "END:" + line.substr(6);
+    mBegin = line;
+    mEnclosingEnd = enclosingEnd;
+    mDepth = 1;
+  }
+  // Reads a line while skipping; true when the line belongs to the skipped component.
+  bool Consume(const std::string& line) {
+    if (line == mEnclosingEnd) {
+      mDepth = 0;
+      return false;
+    }
+    if (line == mBegin) ++mDepth;
+    else if (line == mEnd) --mDepth;
+    return true;
+  }
+
+ private:
+  std::string mBegin;
+  std::string mEnd;
+  std::string mEnclosingEnd;
+  int mDepth = 0;
+};
+
 // VERSION must be the text 2.0 and CALSCALE the text GREGORIAN.
 bool VersionAccepted(const CICalendarProperty& p) {
   const char* wanted = p.GetName() == "VERSION" ? "2.0" : p.GetName() == "CALSCALE" ? "GREGORIAN" : nullptr;
@@ -54,12 +99,16 @@ bool CICalendar::Parse(std::istream& in) {
   std::unique_ptr<CICalendarComponent> current;
   std::unique_ptr<CICalendarComponent> parent;
   CICalendarComponentDB* target = nullptr;
+  SkippedComponent skipped;
   ContentLineReader reader(in);
   while (!in.fail()) {
     if (!reader.Next()) break;
     std::string& line = reader.Line();
+    if (skipped.Active() && skipped.Consume(line)) continue;
     switch (state) {
       case eOutside:
+        // A UTF-8 byte-order mark may precede the first line.
+        if (StartsWith(line, kByteOrderMark)) line.erase(0, std::strlen(kByteOrderMark));
         if (line == "BEGIN:VCALENDAR") {
           seen = true;
           state = eInCalendar;
@@ -74,11 +123,16 @@ bool CICalendar::Parse(std::istream& in) {
         } else if (line == "END:VCALENDAR") {
           Finalise();
           state = eOutside;
+        } else if (IsBeginLine(line)) {
+          skipped.Begin(line, "END:VCALENDAR");
         } else {
           CICalendarProperty p;
           if (!p.ParseInPlace(line.data())) break;
           if (!VersionAccepted(p)) return false;
           if (p.GetName() == "VERSION" || p.GetName() == "CALSCALE" || p.GetName() == "PRODID") break;
+          // A text of several calendars (one message each) repeats METHOD, which a calendar
+          // holds once: the first stays.
+          if (p.GetName() == "METHOD" && HasProperty("METHOD")) break;
           AddProperty(std::move(p));
         }
         break;
@@ -106,6 +160,10 @@ bool CICalendar::Parse(std::istream& in) {
             state = eInEmbedded;
             break;
           }
+        }
+        if (IsBeginLine(line)) {
+          skipped.Begin(line, current->GetEndDelimiter().c_str());
+          break;
         }
         CICalendarProperty p;
         if (p.ParseInPlace(line.data())) current->AddProperty(std::move(p));

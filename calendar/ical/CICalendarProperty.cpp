@@ -202,9 +202,14 @@ void CICalendarProperty::ParseValue(const char* text) {
     const auto named = CICalendarValue::sValueTypes.mByName.find(valueParam->second.GetFirstValue());
     if (named != CICalendarValue::sValueTypes.mByName.end()) type = named->second;
   }
-  CICalendarValue* value = names.mMultiValued ? new CICalendarMultiValue(type) : CICalendarValue::CreateValue(type);
+  CICalendarValue* value;
+  if (names.mMultiValued) {
+    value = new CICalendarMultiValue(type);
+    value->ParseText(text, std::strlen(text));
+  } else {
+    value = CICalendarValue::CreateParsedValue(type, text, std::strlen(text));
+  }
   mValue = value;
-  value->ParseText(text, std::strlen(text));
   if (type != CICalendarValue::eValueType_DateTime && type != CICalendarValue::eValueType_Time) return;
   const cdstring& tzid = GetAttributeValue("TZID");
   if (auto* dt = dynamic_cast<CICalendarDateTimeValue*>(value)) {

@@ -56,14 +56,19 @@ class CICalendarRecurrence {
   // Yearly, interval 1, no COUNT or UNTIL, no BY parts, week start MO, cache dropped.
   void Clear();
   // Replaces the rule by the rule of the RRULE text; reading stops at what it cannot read.
+  // A text whose first part is not a FREQ the rule knows leaves the rule unusable.
   void Parse(const cdstring& text) { ParseText(text.c_str(), text.length()); }
   // The same from the length bytes at text, which are followed by a 0.
   void ParseText(const char* text, size_t length);
-  // Writes the rule as RRULE text, without a line end.
+  // Writes the rule as RRULE text, without a line end; nothing for an unusable rule.
   void Generate(std::ostream& os) const;
   // The text that Generate writes, appended to out.
   void AppendText(std::string& out) const;
   cdstring GetText() const;
+
+  // Whether the rule has a frequency: false after reading a text without a FREQ it knows. An
+  // unusable rule yields no instance (a component with it occurs at its start alone).
+  bool IsUsable() const { return mUsable; }
 
   // Appends to out the instances i with range start <= i < range end (see the source).
   void Expand(const CICalendarDateTime& start, const CICalendarPeriod& range, CICalendarDateTimeList& out);
@@ -108,7 +113,7 @@ class CICalendarRecurrence {
 
   // Rule fields.
   RecurrenceFrequency GetFreq() const { return mFreq; }
-  void SetFreq(RecurrenceFrequency freq) { mFreq = freq; ClearCache(); }
+  void SetFreq(RecurrenceFrequency freq) { mFreq = freq; mUsable = true; ClearCache(); }
   bool GetUseUntil() const { return mUseUntil; }
   const CICalendarDateTime& GetUntil() const { return mUntil; }
   void SetUntil(const CICalendarDateTime& until) { mUseUntil = true; mUseCount = false; mUntil = until; ClearCache(); }
@@ -139,6 +144,7 @@ class CICalendarRecurrence {
   void ClearCache();
 
   RecurrenceFrequency mFreq = eRecurrence_YEARLY;
+  bool mUsable = true;
   bool mUseUntil = false;
   CICalendarDateTime mUntil;
   bool mUseCount = false;
@@ -161,6 +167,7 @@ class CICalendarRecurrence {
   bool mFullyCached = false;
   CICalendarDateTimeList mRecurrences;
   bool mCutShort = false;  // the last generation stopped at a limit of the class
+  int32_t mStartWeekday = -1;  // of the start of the last general expansion (-1 before one)
 };
 
 }  // namespace iCal

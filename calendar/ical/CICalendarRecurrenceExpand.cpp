@@ -1,4 +1,15 @@
 // Expansion of a recurrence rule into instance date-times, with the rule's instance cache.
+//
+// A rule without BY parts steps its start by the frequency (a monthly start on the 31st visits
+// only months with a 31st, as RFC 5545 drops the dates that months lack). A rule with BY parts
+// walks an anchor: at each step the anchor becomes a candidate set (CICalendarRecurrenceSets.cpp),
+// whose sorted candidates from the start on are the instances, until COUNT, UNTIL or the range
+// end. The anchor must reach every period the rule may pick days from: a monthly rule whose BY
+// parts choose the day steps an anchor on the 1st, so no month is skipped; a yearly rule whose
+// BY parts choose the month or day keeps the start's month and day, unnormalised, so that
+// 29 February does not turn into 1 March and move the anchor's month.
+#include <cstdint>
+
 #include "CICalendarDateTimeSort.h"
 #include "CICalendarRecurrence.h"
 
@@ -17,6 +28,14 @@ bool Advance(CICalendarDateTime& current, RecurrenceFrequency freq, int32_t inte
   return Before(previous, current);
 }
 
+// A yearly anchor's step: the year alone moves, the month and day stay as the start has them.
+bool AdvanceYear(CICalendarDateTime& current, int32_t interval) {
+  const int64_t year = int64_t(current.GetYear()) + interval;
+  if (year > INT32_MAX) return false;
+  current.SetYear(static_cast<int32_t>(year));
+  return true;
+}
+
 }  // namespace
 
 void CICalendarRecurrence::Expand(const CICalendarDateTime& start, const CICalendarPeriod& range,
@@ -24,8 +43,12 @@ void CICalendarRecurrence::Expand(const CICalendarDateTime& start, const CICalen
   if (mCached && start.CompareDateTime(mCacheStart) != 0) ClearCache();
   if (!mCached || (!mFullyCached && Before(mCacheUpto, range.GetEnd()))) {
     mRecurrences.clear();
-    mFullyCached = IsSimpleRule() ? SimpleExpand(start, range.GetEnd(), mRecurrences)
-                                  : ComplexExpand(start, range.GetEnd(), mRecurrences);
+    mCutShort = false;
+    if (!mUsable)
+      mFullyCached = true;
+    else
+      mFullyCached = IsSimpleRule() ? SimpleExpand(start, range.GetEnd(), mRecurrences)
+                                    : ComplexExpand(start, range.GetEnd(), mRecurrences);
     mCached = true;
     mCacheStart = start;
     mCacheUpto = range.GetEnd();
@@ -67,13 +90,22 @@ bool CICalendarRecurrence::SimpleExpand(const CICalendarDateTime& start, const C
 bool CICalendarRecurrence::ComplexExpand(const CICalendarDateTime& start, const CICalendarDateTime& upto,
                                          CICalendarDateTimeList& items) {
   mCutShort = false;
+  mStartWeekday = start.GetDayOfWeek();
   items.push_back(start);
   int64_t n = 0;
   if (mUseCount) {
     n = 1;
     if (mCount <= 1) return true;
   }
+  // How the anchor steps; see the top of this file.
+  enum class Step { kFrequency, kMonthFromFirst, kYearKeepingDate } step = Step::kFrequency;
+  if (mFreq == eRecurrence_MONTHLY && (!mByMonthDay.empty() || (!mByDay.empty() && mByYearDay.empty())))
+    step = Step::kMonthFromFirst;
+  else if (mFreq == eRecurrence_YEARLY && (!mByMonth.empty() || !mByWeekNo.empty() || !mByYearDay.empty() ||
+                                           !mByMonthDay.empty() || !mByDay.empty()))
+    step = Step::kYearKeepingDate;
   CICalendarDateTime current(start);
+  if (step == Step::kMonthFromFirst) current.SetDay(1);
   CICalendarDateTimeList set;
   for (size_t steps = 0;; ++steps) {
     if (steps >= kMaxSteps || items.size() >= kMaxInstances) {
@@ -91,7 +123,9 @@ bool CICalendarRecurrence::ComplexExpand(const CICalendarDateTime& start, const 
       if (mUseCount && ++n >= mCount) return true;
     }
     if (!Before(current, upto)) return false;
-    if (!Advance(current, mFreq, mInterval)) return true;
+    const bool moved = step == Step::kYearKeepingDate ? AdvanceYear(current, mInterval)
+                                                      : Advance(current, mFreq, mInterval);
+    if (!moved) return true;
   }
 }
 

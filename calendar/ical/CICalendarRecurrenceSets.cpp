@@ -1,7 +1,16 @@
 // Candidate sets of a recurrence rule: for each step of the expansion the anchor date-time is
 // turned into the date-times the rule yields for that step, by BY parts that expand the set
 // (every candidate times every value) or limit it, and BYSETPOS picking positions last.
+//
+// A value that names a date its period does not have (a 31st in April, a fifth Monday, day 366
+// of a common year, week 53 of a year with 52, month 13) produces no candidate, as RFC 5545
+// ignores invalid dates: nothing rolls into the next month or year. A yearly anchor keeps the
+// day of the start, so a day that its month lacks (31 February after BYMONTH, 29 February of a
+// common year) is dropped before BYSETPOS as well. Week numbers follow ISO 8601 with the
+// rule's week start; a week may reach into the calendar year before or after, and a yearly set
+// holds the days of the chosen weeks that lie in its own calendar year.
 #include <algorithm>
+#include <cstdint>
 
 #include "CICalendarDateTimeSort.h"
 #include "CICalendarRecurrence.h"
@@ -33,6 +42,18 @@ void ExpandEach(CICalendarDateTimeList& items, const Values& values, F f) {
     }
   items.swap(expanded);
 }
+
+// Whether the stored date exists: a month 1 to 12 and a day within it.
+bool IsValidDate(const CICalendarDateTime& c) {
+  return c.GetMonth() >= 1 && c.GetMonth() <= 12 && c.GetDay() >= 1 && c.GetDay() <= DaysInMonth(c.GetMonth(), c.GetYear());
+}
+
+void DropInvalidDates(CICalendarDateTimeList& items) {
+  items.erase(std::remove_if(items.begin(), items.end(), [](const CICalendarDateTime& c) { return !IsValidDate(c); }),
+              items.end());
+}
+
+int64_t DaysInYear(int32_t year) { return IsLeapYear(year) ? 366 : 365; }
 
 // Keeps, in order, the candidates that match at least one value.
 template <typename Values, typename F>
@@ -81,9 +102,16 @@ void CICalendarRecurrence::GenerateYearlySet(const CICalendarDateTime& anchor, C
       ByDayExpandYearly(items);
     }
   }
+  if (!mByWeekNo.empty()) {
+    const int32_t year = anchor.GetYear();
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [year](const CICalendarDateTime& c) { return c.GetYear() != year; }),
+                items.end());
+  }
   if (!mByHours.empty()) ByHourExpand(items);
   if (!mByMinutes.empty()) ByMinuteExpand(items);
   if (!mBySeconds.empty()) BySecondExpand(items);
+  DropInvalidDates(items);
   if (!mBySetPos.empty()) BySetPosLimit(items);
 }
 
@@ -172,20 +200,37 @@ void CICalendarRecurrence::GenerateSecondlySet(const CICalendarDateTime& anchor,
 
 void CICalendarRecurrence::ByMonthExpand(CICalendarDateTimeList& items) const {
   ExpandEach(items, mByMonth, [](const CICalendarDateTime& c, int32_t v, CICalendarDateTimeList& out) {
+    if (v < 1 || v > 12) return;
     out.push_back(c);
-    out.back().SetMonth(v);  // stored as given: 31 January with month 2 is 31 February
+    out.back().SetMonth(v);  // stored as given: 31 January with month 2 is 31 February, dropped later
   });
 }
 
 void CICalendarRecurrence::ByWeekNoExpand(CICalendarDateTimeList& items) const {
-  ExpandEach(items, mByWeekNo, [](const CICalendarDateTime& c, int32_t v, CICalendarDateTimeList& out) {
-    out.push_back(c);
-    out.back().SetWeekNo(v);
+  // Week v of the candidate's year, and of the years before and after, whose first and last
+  // weeks reach into it: the yearly builder keeps the days that lie in the anchor's year. The
+  // day within the week is the start's weekday (BYDAY, when given, then picks days of the
+  // week); a yearly anchor keeps the start's date, whose weekday changes from year to year.
+  const int32_t weekStart = mWeekstart;
+  const int32_t weekday = mStartWeekday;
+  ExpandEach(items, mByWeekNo, [=](const CICalendarDateTime& c, int32_t v, CICalendarDateTimeList& out) {
+    for (int64_t year = int64_t(c.GetYear()) - 1; year <= int64_t(c.GetYear()) + 1; ++year) {
+      if (year < INT32_MIN || year > INT32_MAX) continue;
+      const int32_t y = static_cast<int32_t>(year);
+      const int64_t weeks = CICalendarDateTime::WeeksInYear(y, weekStart);
+      if (v == 0 || v > weeks || -int64_t(v) > weeks) continue;
+      const int64_t day = weekday >= 0 ? 1 + Mod7(int64_t(weekday) - DayOfWeekOf(y, 1, 1)) : c.GetDay();
+      CICalendarDateTime d = MovedTo(c, y, weekday >= 0 ? 1 : c.GetMonth(), day);
+      d.SetWeekNo(v, weekStart);
+      out.push_back(d);
+    }
   });
 }
 
 void CICalendarRecurrence::ByYearDayExpand(CICalendarDateTimeList& items) const {
   ExpandEach(items, mByYearDay, [](const CICalendarDateTime& c, int32_t v, CICalendarDateTimeList& out) {
+    const int64_t length = DaysInYear(c.GetYear());
+    if (v > length || -int64_t(v) > length) return;
     if (v > 0)
       out.push_back(MovedTo(c, c.GetYear(), 1, v));
     else if (v < 0)
@@ -197,6 +242,8 @@ void CICalendarRecurrence::ByYearDayExpand(CICalendarDateTimeList& items) const 
 
 void CICalendarRecurrence::ByMonthDayExpand(CICalendarDateTimeList& items) const {
   ExpandEach(items, mByMonthDay, [](const CICalendarDateTime& c, int32_t v, CICalendarDateTimeList& out) {
+    const int64_t length = DaysInMonth(c.GetMonth(), c.GetYear());
+    if (v > length || -int64_t(v) > length) return;
     if (v > 0)
       out.push_back(MovedTo(c, c.GetYear(), c.GetMonth(), v));
     else if (v < 0)
@@ -216,8 +263,9 @@ void CICalendarRecurrence::ByDayExpandYearly(CICalendarDateTimeList& items) cons
         out.push_back(d);
       }
     } else {
-      out.push_back(c);
-      out.back().SetDayOfWeekInYear(wd.first, wd.second);
+      CICalendarDateTime d(c);
+      d.SetDayOfWeekInYear(wd.first, wd.second);
+      if (d.GetYear() == c.GetYear()) out.push_back(d);
     }
   });
 }
@@ -231,11 +279,13 @@ void CICalendarRecurrence::ByDayExpandMonthly(CICalendarDateTimeList& items) con
         if (d.GetMonth() != c.GetMonth()) break;
         out.push_back(d);
       }
-    } else if (wd.first > 0) {
-      out.push_back(MovedTo(c, c.GetYear(), c.GetMonth(), 1 + 7 * (int64_t(wd.first) - 1) + first));
     } else {
-      out.push_back(c);
-      out.back().SetDayOfWeekInMonth(wd.first, wd.second);
+      CICalendarDateTime d(c);
+      if (wd.first > 0)
+        d = MovedTo(c, c.GetYear(), c.GetMonth(), 1 + 7 * (int64_t(wd.first) - 1) + first);
+      else
+        d.SetDayOfWeekInMonth(wd.first, wd.second);
+      if (d.GetMonth() == c.GetMonth() && d.GetYear() == c.GetYear()) out.push_back(d);
     }
   });
 }
@@ -280,7 +330,13 @@ void CICalendarRecurrence::ByMonthLimit(CICalendarDateTimeList& items) const {
 }
 
 void CICalendarRecurrence::ByWeekNoLimit(CICalendarDateTimeList& items) const {
-  LimitEach(items, mByWeekNo, [](const CICalendarDateTime& c, int32_t v) { return v > 0 && c.GetWeekNo() == v; });
+  const int32_t weekStart = mWeekstart;
+  LimitEach(items, mByWeekNo, [weekStart](const CICalendarDateTime& c, int32_t v) {
+    int32_t weekYear = c.GetYear();
+    const int64_t week = c.GetWeekNo(weekStart, weekYear);
+    if (v > 0) return week == v;
+    return v < 0 && week == int64_t(CICalendarDateTime::WeeksInYear(weekYear, weekStart)) + v + 1;
+  });
 }
 
 void CICalendarRecurrence::ByMonthDayLimit(CICalendarDateTimeList& items) const {

@@ -16,6 +16,14 @@ namespace {
 
 const char* const kFrequencies[] = {"SECONDLY", "MINUTELY", "HOURLY", "DAILY", "WEEKLY", "MONTHLY", "YEARLY", nullptr};
 const char* const kWeekdays[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA", nullptr};
+const char* const kFreqPart[] = {"FREQ=", nullptr};
+
+// Producers write blanks around list items ("BYDAY=MO, TU") and rule parts: they are skipped.
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+const char* SkipBlanks(const char* p) {
+  while (IsBlank(*p)) ++p;
+  return p;
+}
 
 enum Part { eUntil, eCount, eInterval, eBySecond, eByMinute, eByHour, eByDay, eByMonthDay, eByYearDay, eByWeekNo,
             eByMonth, eBySetPos, eWkst };
@@ -47,6 +55,7 @@ void ReadNumberList(const char* p, std::vector<int32_t>& list) {
     int32_t n = 0;
     if (!ReadNumber(p, n)) return;
     list.push_back(n);
+    p = SkipBlanks(p);
     if (*p != ',') return;
     ++p;
   }
@@ -55,6 +64,7 @@ void ReadNumberList(const char* p, std::vector<int32_t>& list) {
 void ReadWeekdayList(const char* p, std::vector<CICalendarRecurrence::WeekdayNum>& list) {
   while (true) {
     int32_t ordinal = 0;
+    p = SkipBlanks(p);
     if ((*p >= '0' && *p <= '9') || *p == '+' || *p == '-') {
       if (!ReadNumber(p, ordinal)) return;
     }
@@ -63,7 +73,7 @@ void ReadWeekdayList(const char* p, std::vector<CICalendarRecurrence::WeekdayNum
     const int32_t weekday = strlistindex(code, kWeekdays);
     if (weekday < 0) return;
     list.emplace_back(ordinal, static_cast<RecurrenceWeekday>(weekday));
-    p += 2;
+    p = SkipBlanks(p + 2);
     if (*p != ',') return;
     ++p;
   }
@@ -83,6 +93,7 @@ void AppendList(std::string& out, const char* name, const std::vector<int32_t>& 
 
 void CICalendarRecurrence::Clear() {
   mFreq = eRecurrence_YEARLY;
+  mUsable = true;
   mUseCount = false;
   mCount = 0;
   mUseUntil = false;
@@ -111,29 +122,35 @@ void CICalendarRecurrence::ParseText(const char* text, size_t length) {
   std::string buffer(text, length);  // the parts are cut apart in place
   char* cursor = buffer.data();
 
-  // The next part up to ";" as a 0-terminated text in the buffer, or null when there is none.
+  // The next part up to ";" as a 0-terminated text in the buffer, without the blanks at its
+  // end, or null when there is none.
   auto next = [&cursor]() -> const char* {
     char* start = nullptr;
     size_t partLength = 0;
     if (!strquotedspan(&cursor, ";", &start, &partLength)) return nullptr;
     const bool more = *cursor == ';';
+    while (partLength > 0 && IsBlank(start[partLength - 1])) --partLength;
     start[partLength] = 0;  // the ";" after an unquoted part, or the end of a quoted one
     if (more) ++cursor;
     return start;
   };
 
+  // Without a frequency it knows, the rule is unusable rather than yearly: a broken rule must
+  // not start recurring.
+  mUsable = false;
   const char* first = next();
-  if (first == nullptr || std::strncmp(first, "FREQ=", 5) != 0) return;
-  const int32_t freq = strlistindex(first + 5, kFrequencies);
+  if (first == nullptr || strlistprefixindex(first, kFreqPart) != 0) return;
+  const int32_t freq = strlistindex(SkipBlanks(first + 5), kFrequencies);
   if (freq < 0) return;
   mFreq = static_cast<RecurrenceFrequency>(freq);
+  mUsable = true;
 
   while (true) {
     const char* token = next();
     if (token == nullptr) return;
     const int32_t part = strlistprefixindex(token, kParts);
     if (part < 0) return;
-    const char* value = std::strchr(token, '=') + 1;
+    const char* value = SkipBlanks(std::strchr(token, '=') + 1);
     auto numberList = [&](std::vector<int32_t>& list) {
       if (!list.empty()) return false;  // a BY part given twice ends the reading
       ReadNumberList(value, list);
@@ -186,6 +203,7 @@ void CICalendarRecurrence::Generate(std::ostream& os) const {
 }
 
 void CICalendarRecurrence::AppendText(std::string& out) const {
+  if (!mUsable) return;
   out.append("FREQ=");
   out.append(kFrequencies[(mFreq >= eRecurrence_SECONDLY && mFreq <= eRecurrence_YEARLY) ? mFreq : eRecurrence_YEARLY]);
   if (mUseCount) {

@@ -34,8 +34,10 @@ class CICalendarTimezone {
   // The same kind and, for named zones, the same TZID (floating only matches floating).
   bool Identical(const CICalendarTimezone& other) const;
 
-  // Offset from UTC in seconds at the given local date-time: 0 for UTC; otherwise the zone
-  // database's answer for the TZID (the manager's default TZID when this one is empty).
+  // Offset from UTC in seconds at the given date-time: 0 for UTC; otherwise the zone
+  // database's answer for the TZID (the manager's default TZID when this one is empty). A
+  // UTC date-time asks for the offset in effect at that instant; any other is read as a
+  // wall-clock time of this zone (see CICalendarTimezoneOffset.h).
   int32_t TimeZoneSecondsOffset(const CICalendarDateTime& at) const;
 
  private:

@@ -11,7 +11,12 @@ namespace iCal {
 
 class CICalendarDateTime;
 
-// Offset from UTC in seconds of the zone tzid at the local date-time at.
+// Offset from UTC in seconds of the zone tzid at the date-time at. A UTC date-time names an
+// instant: the answer is the offset in effect from then on. Any other is a wall-clock time of
+// the zone: a time that occurs twice (the hour a backward change repeats) takes the offset
+// before the change, and one that never occurs (inside a forward change's gap) takes the offset
+// before the gap, as RFC 5545 section 3.3.5 reads them; the time of a backward change itself
+// takes the new offset.
 using TimezoneOffsetLookup = int32_t (*)(const cdstring& tzid, const CICalendarDateTime& at);
 
 // Installs the zone database's lookup (null removes it); answers the previous one.

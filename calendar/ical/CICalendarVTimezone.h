@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "CICalendarComponent.h"
 #include "CICalendarDateTime.h"
@@ -37,7 +38,8 @@ class CICalendarVTimezone : public CICalendarComponent {
   cdstring GetMasterKey() const override { return mTZID; }
 
   const cdstring& GetID() const { return mTZID; }
-  // The observance in effect at dt (its TZID ignored), or null before every first onset.
+  // The observance in effect at dt (its TZID ignored), or null before every first onset. A UTC
+  // dt is an instant; any other a wall-clock time, read as CICalendarTimezoneOffset.h says.
   CICalendarVTimezoneElement* FindObservance(const CICalendarDateTime& dt) const;
 
  protected:
@@ -51,21 +53,36 @@ class CICalendarVTimezoneElement : public CICalendarVTimezone {
   CICalendarVTimezoneElement(const CICalendarVTimezoneElement& other);
 
   void Finalise() override;
-  // The onset in effect at dt: the last onset strictly before dt, or DTSTART.
+  // The last onset at or before dt, or DTSTART when there is none.
   CICalendarDateTime FindOnset(const CICalendarDateTime& dt);
+  // The same with times as seconds of their wall-clock fields: onset = the last onset at or
+  // before target; false when target lies before DTSTART. reach is a date-time in target's
+  // year or later, up to which the onsets are expanded.
+  bool FindOnsetSeconds(const CICalendarDateTime& reach, int64_t target, int64_t& onset);
   static bool SortByStart(const CICalendarVTimezoneElement* a, const CICalendarVTimezoneElement* b);
 
   const CICalendarDateTime& GetStart() const { return mStart; }
   int32_t GetUTCOffset() const { return mUTCOffset; }
+  // TZOFFSETFROM: the offset before each onset (TZOFFSETTO when not given).
+  int32_t GetUTCOffsetFrom() const { return mUTCOffsetFrom; }
   const cdstring& GetTZName() const { return mTZName; }
 
  private:
   CICalendarDateTime mStart;
   int32_t mUTCOffset = 0;
+  int32_t mUTCOffsetFrom = 0;
   cdstring mTZName;
   CICalendarRecurrenceSet mRecurrences;
   CICalendarDateTime mCachedExpandBelow;
   CICalendarDateTimeList mCachedOnsets;
+  // The same onsets as seconds of their fields, each counted when first needed.
+  static constexpr int64_t kNotCounted = INT64_MIN;
+  std::vector<int64_t> mCachedOnsetSeconds;
+  int64_t mStartSeconds = 0;  // DTSTART as seconds of its fields
+
+  // Expands the onsets from DTSTART to 1 January after dt's year, unless the cache reaches it.
+  void CacheOnsetsThrough(const CICalendarDateTime& dt);
+  int64_t CachedOnsetSeconds(size_t i);
 };
 
 class CICalendarVTimezoneStandard : public CICalendarVTimezoneElement {

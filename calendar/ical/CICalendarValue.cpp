@@ -44,6 +44,23 @@ CICalendarValue* CICalendarValue::CreateValue(int32_t type) {
   }
 }
 
+CICalendarValue* CICalendarValue::CreateParsedValue(int32_t type, const char* text, size_t length) {
+  CICalendarValue* value = CreateValue(type);
+  value->ParseText(text, length);
+  bool readable = true;
+  if (type == eValueType_Date || type == eValueType_DateTime) {
+    readable = CICalendarDateTime::IsDateTimeText(text, length);
+  } else if (type == eValueType_Recur) {
+    readable = static_cast<const CICalendarRecurrenceValue*>(value)->GetValue().IsUsable();  // as CreateValue made it
+  }
+  if (readable) return value;
+  // Kept as it was read: written back unchanged, and never taken for a date or a rule.
+  delete value;
+  value = new CICalendarDummyValue(type);
+  value->ParseText(text, length);
+  return value;
+}
+
 void CICalendarDateTimeValue::ParseText(const char* text, size_t length) {
   if (length > 7) mValue.ParseText(text, length);
 }
@@ -76,9 +93,7 @@ void CICalendarMultiValue::ParseText(const char* text, size_t length) {
     const char* comma = static_cast<const char*>(std::memchr(s, ',', static_cast<size_t>(end - s)));
     const char* pieceEnd = comma != nullptr ? comma : end;
     piece.assign(s, static_cast<size_t>(pieceEnd - s));
-    CICalendarValue* value = CreateValue(mType);
-    value->ParseText(piece.c_str(), piece.size());
-    mValues.push_back(value);
+    mValues.push_back(CreateParsedValue(mType, piece.c_str(), piece.size()));
     if (comma == nullptr) break;
     s = comma + 1;
   }
@@ -108,9 +123,9 @@ bool AppendUnescaped(std::string& out, const char* s, size_t length) {
     switch (*s) {
       case 0: return true;  // a final backslash is dropped
       case ',': case ';': case '\\': out.push_back(*s); break;
-      case 'n': out.push_back('\n'); break;
+      case 'n': case 'N': out.push_back('\n'); break;
       case 'r': out.push_back('\r'); break;
-      default: break;  // unknown pairs are removed
+      default: out.push_back(*s); break;  // an unknown pair keeps its character, as in \"
     }
     ++s;
     slash = static_cast<const char*>(std::memchr(s, '\\', static_cast<size_t>(end - s)));

@@ -66,6 +66,10 @@ class CICalendarValue {
 
   // A new empty value of the type (owned by the caller); a dummy value for types without a class.
   static CICalendarValue* CreateValue(int32_t type);
+  // A new value of the type read from the length bytes at text, which are followed by a 0
+  // (owned by the caller). A DATE or DATE-TIME text that is no date, or a RECUR text without a
+  // frequency, gives a dummy value of the type holding the text as read.
+  static CICalendarValue* CreateParsedValue(int32_t type, const char* text, size_t length);
 
  protected:
   // Generate for the classes whose text form is AppendText.
@@ -170,7 +174,8 @@ class CICalendarMultiValue : public CICalendarValue {
   ~CICalendarMultiValue() override;
   CICalendarValue* clone() const override { return new CICalendarMultiValue(*this); }
   int32_t GetType() const override { return mType; }
-  // Appends one element per comma-separated piece (empty pieces included).
+  // Appends one element per comma-separated piece (empty pieces included), each read by
+  // CreateParsedValue.
   void Parse(const cdstring& text) override { ParseText(text.c_str(), text.length()); }
   void ParseText(const char* text, size_t length) override;
   void Generate(std::ostream& os) const override { WriteAppendedText(os); }
@@ -244,7 +249,8 @@ class CICalendarUTCOffsetValue : public CICalendarValue {
   int32_t mValue = 0;
 };
 
-// Every type without a class of its own: remembers its type and carries the text unchanged.
+// Every type without a class of its own, and a value whose text could not be read as its type:
+// remembers its type and carries the text unchanged.
 class CICalendarDummyValue : public CICalendarValue {
  public:
   explicit CICalendarDummyValue(int32_t type) : mType(type) {}
@@ -264,7 +270,8 @@ class CICalendarDummyValue : public CICalendarValue {
 // TEXT escaping: CR, LF, ";", "\" and "," go out as backslash pairs.
 void WriteTextEscaped(std::ostream& os, const cdstring& text);
 void AppendTextEscaped(std::string& out, const cdstring& text);
-// Undoes the escaping; an unknown pair and a final lone backslash are dropped.
+// Undoes the escaping: \n and \N are a line feed, \r a carriage return, and any other pair
+// its second character; a final lone backslash is dropped.
 cdstring UnescapeText(const cdstring& text);
 
 }  // namespace iCal

@@ -54,24 +54,61 @@ TEST(CalendarSteps, MonthlyStepAlwaysEnds) {
   EXPECT_GE(huge.GetYear(), 2024);
 }
 
+// Weeks as RFC 5545 numbers them (ISO 8601 with Monday): week 1 is the first week with four
+// days in the year, so early January may belong to the last week before it and late December
+// to week 1 after it; WKST moves where weeks begin.
 TEST(CalendarSteps, WeekNumbers) {
   const struct {
     const char* date;
+    int32_t weekStart;
     int32_t week;
-  } gets[] = {{"20230101", 1}, {"20230106", 1}, {"20230107", 2}, {"20210101", 1}, {"20210102", 1},
-              {"20210103", 1}, {"20210104", 1}, {"20210109", 2}, {"20241231", 53}};
-  for (const auto& g : gets) EXPECT_EQ(DT(g.date).GetWeekNo(), g.week) << g.date;
+    int32_t weekYear;
+  } gets[] = {{"20230101", 1, 52, 2022}, {"20230102", 1, 1, 2023}, {"20210101", 1, 53, 2020},
+              {"20210104", 1, 1, 2021},  {"20241229", 1, 52, 2024}, {"20241230", 1, 1, 2025},
+              {"20201231", 1, 53, 2020}, {"20240515", 1, 20, 2024}, {"20230101", 0, 1, 2023},
+              {"20230107", 0, 1, 2023},  {"20230108", 0, 2, 2023}};
+  for (const auto& g : gets) {
+    int32_t weekYear = 0;
+    EXPECT_EQ(DT(g.date).GetWeekNo(g.weekStart, weekYear), g.week) << g.date << " WKST " << g.weekStart;
+    EXPECT_EQ(weekYear, g.weekYear) << g.date;
+  }
+  EXPECT_EQ(DT("20241230").GetWeekNo(), 1);  // Monday is the default week start
 
   const struct {
-    const char* year;
+    const char* date;
     int32_t n;
     const char* result;
-  } sets[] = {{"20240515", 1, "20240106"}, {"20240515", 10, "20240309"}, {"20230515", 1, "20230107"},
-              {"20210515", 1, "20210102"}, {"20240515", 53, "20250104"}};
+  } sets[] = {{"19990101", 20, "19990521"},  // a Friday stays a Friday
+              {"19990517", 20, "19990517"}, {"20240515", 1, "20240103"}, {"20240101", 20, "20240513"},
+              {"20201228", -1, "20201228"}, {"20200601", -1, "20201228"}, {"20240515", 0, "20240515"},
+              {"20250106", 1, "20241230"}, {"20241231", 1, "20240102"}};
   for (const auto& s : sets) {
-    CICalendarDateTime d = DT(s.year);
+    CICalendarDateTime d = DT(s.date);
     d.SetWeekNo(s.n);
-    EXPECT_STREQ(d.GetText().c_str(), s.result) << s.year << " week " << s.n;
+    EXPECT_STREQ(d.GetText().c_str(), s.result) << s.date << " week " << s.n;
+  }
+  for (int32_t year : {2015, 2020, 2026}) EXPECT_EQ(CICalendarDateTime::WeeksInYear(year), 53) << year;
+  EXPECT_EQ(CICalendarDateTime::WeeksInYear(2024), 52);
+
+  // SetWeekNo and GetWeekNo agree: every day of a few years, under every week start, is found
+  // again from its own week number.
+  for (int32_t weekStart = 0; weekStart < 7; ++weekStart) {
+    for (CICalendarDateTime d = DT("20191201"); d.GetYear() < 2027; d.SetDay(d.GetDay() + 1), d.Normalise()) {
+      int32_t weekYear = 0;
+      const int32_t week = d.GetWeekNo(weekStart, weekYear);
+      ASSERT_GE(week, 1);
+      ASSERT_LE(week, CICalendarDateTime::WeeksInYear(weekYear, weekStart));
+      CICalendarDateTime again(d);
+      again.SetYear(weekYear);
+      again.SetMonth(6);
+      again.SetDay(15);
+      again.Normalise();
+      // Moving to mid-June keeps the weekday only by chance, so go to the same weekday first.
+      again.SetDay(again.GetDay() + (d.GetDayOfWeek() - again.GetDayOfWeek()));
+      again.Normalise();
+      again.SetWeekNo(week, weekStart);
+      ASSERT_STREQ(again.GetText().c_str(), d.GetText().c_str()) << "WKST " << weekStart;
+    }
   }
 }
 

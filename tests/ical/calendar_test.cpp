@@ -174,7 +174,7 @@ TEST(Parser, DocumentRules) {
   const struct { const char* text; bool result; size_t events; } cases[] = {
       {"", false, 0},
       {"junk\r\nbegin:vcalendar\r\nBEGIN:VEVENT\r\nUID:a\r\nEND:VEVENT\r\n", false, 0},
-      {"BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nSUMMARY:2\r\nEND:VEVENT\r\n", true, 1},
+      {"BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nSUMMARY:2\r\nEND:VEVENT\r\n", true, 2},
       {"BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:open\r\n", true, 0},
       {"BEGIN:VCALENDAR\r\nCALSCALE;VALUE=INTEGER:7\r\nBEGIN:VEVENT\r\nUID:a\r\nEND:VEVENT\r\n", false, 0},
   };

@@ -176,7 +176,7 @@ TEST(Recurring, KeysAndRanges) {
       {{"UID:A", "RECURRENCE-ID;RANGE=THISANDFUTURE:20240312T100000Z"}, "r:A20240312T100000Z", true, false},
       {{"UID:A", "RECURRENCE-ID;RANGE=thisandfuture:20240312T100000Z"}, "r:A20240312T100000Z", false, false},
       {{"UID:A", "RECURRENCE-ID;RANGE=THISANDPRIOR:20240312"}, "r:A20240312", false, true},
-      {{}, "u:", false, false},
+      {{}, "n:0", false, false},  // without UID: the serial number keeps it apart
   };
   for (const auto& c : cases) {
     auto e = std::make_unique<CICalendarVEvent>(0, 0);
@@ -225,7 +225,8 @@ TEST(ComponentDB, ReplacingAndRefusing) {
   auto freebusy = Make<CICalendarVFreeBusy>({});
   EXPECT_FALSE(db.AddComponent(freebusy.get()));
   EXPECT_TRUE(db.AddComponent(Make({}).release()));
-  EXPECT_NE(db.Find("u:"), nullptr);
+  EXPECT_NE(db.Find("n:0"), nullptr);
+  EXPECT_EQ(db.Find("u:"), nullptr);
 
   CICalendarComponentDB zones;
   auto zone = Make<CICalendarVTimezone>({"TZID:Z"});

@@ -60,6 +60,51 @@ TEST(ContentLine, ReadAndWriteTable) {
   }
 }
 
+// A date-time, date or rule whose text the engine cannot read is kept as it was read, under its
+// type: written back unchanged, and never taken for a date or a rule (no invented 1970 date, no
+// yearly rule out of a broken one).
+TEST(ContentLine, UnreadableDatesAndRulesAreKeptAsRead) {
+  struct Case { const char* line; bool readable; int32_t type; };
+  const Case cases[] = {
+      {"DTEND:", false, 4},
+      {"DTEND:2024-05-06T10:00:00", false, 4},
+      {"DTEND:20240230", false, 4},
+      {"DTEND:20241301T100000", false, 4},
+      {"DTEND:20240506T250000", false, 4},
+      {"DTEND:20240506T1000", false, 4},
+      {"DTEND:20240506t100000", false, 4},
+      {"DTEND;VALUE=DATE:20240506X", false, 3},
+      {"DTEND;TZID=Europe/Paris:soon", false, 4},
+      {"RRULE:FREQ=SOMETIMES;COUNT=2", false, 10},
+      {"RRULE:COUNT=2;FREQ=DAILY", false, 10},
+      {"DTEND:20240229", true, 3},
+      {"DTEND:20240630T235960Z", true, 4},  // a leap second
+      {"DTEND:20240506T100000 ", true, 4},
+      {"RRULE:FREQ=DAILY;COUNT=2", true, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    CICalendarProperty p;
+    ASSERT_TRUE(p.Parse(c.line));
+    EXPECT_EQ(p.GetValue()->GetType(), c.type);
+    const bool typed = dynamic_cast<const iCal::CICalendarDateTimeValue*>(p.GetValue()) != nullptr ||
+                       dynamic_cast<const iCal::CICalendarRecurrenceValue*>(p.GetValue()) != nullptr;
+    EXPECT_EQ(typed, c.readable);
+    if (!c.readable) {
+      EXPECT_EQ(Written(p), std::string(c.line) + "\r\n");
+    }
+  }
+  // In a list each element stands alone.
+  CICalendarProperty list;
+  ASSERT_TRUE(list.Parse("RDATE:20240506T100000Z,junk,"));
+  const auto* values = dynamic_cast<const iCal::CICalendarMultiValue*>(list.GetValue());
+  ASSERT_NE(values, nullptr);
+  ASSERT_EQ(values->GetValues().size(), 3u);
+  EXPECT_NE(dynamic_cast<const iCal::CICalendarDateTimeValue*>(values->GetValues()[0]), nullptr);
+  EXPECT_EQ(dynamic_cast<const iCal::CICalendarDateTimeValue*>(values->GetValues()[1]), nullptr);
+  EXPECT_EQ(Written(list), "RDATE:20240506T100000Z,junk,\r\n");
+}
+
 TEST(ContentLine, TzidReachesDateTimes) {
   CICalendarProperty p;
   ASSERT_TRUE(p.Parse("DTSTART;TZID=Europe/Paris:20240101T090000"));

@@ -22,6 +22,7 @@ namespace {
 
 using Dates = std::vector<std::string>;
 using icaltest::DT;
+using icaltest::Split;
 
 constexpr uint32_t kSeed = 20261214;
 constexpr int kRules = 1500;
@@ -58,12 +59,6 @@ std::vector<std::string> RunDateutil(const std::vector<Job>& jobs) {
   return lines;
 }
 
-Dates Split(const std::string& line) {
-  Dates out;
-  std::istringstream words(line);
-  for (std::string w; words >> w;) out.push_back(w);
-  return out;
-}
 
 std::string Join(const Dates& dates) {
   std::string text;
@@ -80,13 +75,11 @@ Dates ExpandAsSet(const Job& job) {
   return icaltest::Texts(out);
 }
 
-// A start that the rule itself yields: the first instance after the generated seed. Starts
-// after the 28th are left out: monthly and yearly steps from them differ on purpose (named
-// cases below).
+// A start that the rule itself yields: the first instance after the generated seed.
 bool Synchronise(const icaltest::GeneratedRule& g, std::string& start) {
   const Dates first = icaltest::Expand(g.rule.c_str(), g.seed.c_str(), g.seed.c_str(),
                                        Shifted(g.seed, int64_t(g.rangeDays) * 86400).c_str());
-  if (first.size() < 2 || DT(first[1].c_str()).GetDay() > 28) return false;
+  if (first.size() < 2) return false;
   start = first[1];
   return true;
 }
@@ -133,6 +126,44 @@ TEST(Differential, ExpansionAgreesWithLibicalAndDateutil) {
   std::printf("%zu rules, %zu instances; the oracles disagreed on %d\n", jobs.size(), instances, oraclesDisagree);
 }
 
+// Named rules at the edges where this engine once answered otherwise: days that short months
+// lack, fifth weekdays, week numbers, and monthly steps from the 31st. Both oracles agree with
+// each other and with the engine.
+struct Agreement {
+  const char* name;
+  const char* rule;
+  const char* start;
+  const char* end;
+};
+
+const Agreement kAgreements[] = {
+    {"MonthEndSkipsShortMonths", "FREQ=MONTHLY;BYMONTHDAY=1,31;COUNT=8", "20240101T090000", "20250101T000000"},
+    {"LastDayFromThe31st", "FREQ=MONTHLY;BYMONTHDAY=-1;COUNT=8", "20240131T090000", "20250101T000000"},
+    {"MonthlyStepsFrom31stVisitEveryMonth", "FREQ=MONTHLY;BYMONTHDAY=15,31;COUNT=8", "20240131T090000",
+     "20250101T000000"},
+    {"SecondToLastWeekday", "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-2;COUNT=8", "20240130T090000",
+     "20250101T000000"},
+    {"FifthWeekdayOnlyWhereItExists", "FREQ=MONTHLY;BYDAY=5MO;COUNT=4", "20240129T090000", "20260101T000000"},
+    {"YearDay366OnlyInLeapYears", "FREQ=YEARLY;BYYEARDAY=366;COUNT=3", "20241231T090000", "20400101T000000"},
+    {"ByMonthDropsDaysTheMonthLacks", "FREQ=YEARLY;BYMONTH=1,2,3;COUNT=4", "20250131T090000", "20300101T000000"},
+    {"WeekOneBeginsInDecember", "FREQ=YEARLY;BYWEEKNO=1;BYDAY=MO,TU;COUNT=5", "20241230T090000", "20300101T000000"},
+    {"Week53OnlyWhereItExists", "FREQ=YEARLY;BYWEEKNO=53;BYDAY=TH;COUNT=3", "20151231T090000", "20400101T000000"},
+};
+
+TEST(Differential, EdgeRulesAgreeWithBothOracles) {
+  std::vector<Job> jobs;
+  for (const Agreement& a : kAgreements) jobs.push_back({a.start, a.rule, a.end});
+  const std::vector<std::string> dateutil = RunDateutil(jobs);
+  ASSERT_EQ(dateutil.size(), jobs.size()) << "python-dateutil did not run";
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    SCOPED_TRACE(kAgreements[i].name);
+    const Dates ours = ExpandAsSet(jobs[i]);
+    EXPECT_GT(ours.size(), 1u);
+    EXPECT_EQ(ours, icaltest::LibicalExpand(jobs[i].rule, jobs[i].start, jobs[i].end));
+    EXPECT_EQ(ours, Split(dateutil[i]));
+  }
+}
+
 // Where this engine deliberately answers otherwise than RFC 5545 engines.
 struct Difference {
   const char* name;
@@ -143,24 +174,12 @@ struct Difference {
 };
 
 const Difference kDifferences[] = {
-    // A day beyond the month's end rolls into the next month instead of being skipped.
-    {"MonthEndRollsIntoNextMonth", "FREQ=MONTHLY;BYMONTHDAY=1,31;COUNT=5", "20240101T090000", "20250101T000000",
-     {"20240101T090000", "20240131T090000", "20240201T090000", "20240302T090000", "20240301T090000"}},
     // 29 February plus a year is 1 March.
     {"February29YearlyBecomesMarch1", "FREQ=YEARLY;COUNT=3", "20240229T090000", "20400101T000000",
      {"20240229T090000", "20250301T090000", "20260301T090000"}},
     // The start is always the first instance, and COUNT counts it.
     {"StartNotMatchingTheRule", "FREQ=MONTHLY;BYMONTHDAY=10;COUNT=3", "20240505T090000", "20250101T000000",
      {"20240505T090000", "20240510T090000", "20240610T090000"}},
-    // Week 1 is the week that holds 1 January (not the first week with four days).
-    {"WeekNumbersCountFromJanuaryFirst", "FREQ=YEARLY;BYWEEKNO=1;BYDAY=MO;COUNT=3", "20200101T090000",
-     "20300101T000000", {"20200101T090000", "20201228T090000", "20211227T090000"}},
-    // Monthly steps from a 31st visit only months with a 31st, also when BY parts pick other days.
-    {"MonthlyStepsFrom31stVisitOnlyLongMonths", "FREQ=MONTHLY;BYMONTHDAY=15;COUNT=3", "20240131T090000",
-     "20250101T000000", {"20240131T090000", "20240315T090000", "20240515T090000"}},
-    // A fifth weekday that the month lacks falls into the next month.
-    {"FifthWeekdayRunsIntoNextMonth", "FREQ=MONTHLY;BYDAY=5MO;COUNT=3", "20240101T090000", "20250101T000000",
-     {"20240101T090000", "20240129T090000", "20240304T090000"}},
     // Under YEARLY without BYMONTH, BYMONTHDAY picks days of the start's month only.
     {"YearlyMonthDayKeepsTheStartMonth", "FREQ=YEARLY;BYMONTHDAY=1;COUNT=3", "20240101T090000", "20300101T000000",
      {"20240101T090000", "20250101T090000", "20260101T090000"}},
@@ -175,9 +194,6 @@ const Difference kDifferences[] = {
     // ... and COUNT counts each of them.
     {"RepeatedCandidatesCountTowardsCount", "FREQ=MONTHLY;BYMONTHDAY=27,-5;COUNT=4", "20240101T090000",
      "20250101T000000", {"20240101T090000", "20240127T090000", "20240127T090000", "20240225T090000"}},
-    // BYMONTH sets the month without normalising: 31 January in February is 31 February.
-    {"ByMonthKeepsTheDayAsStored", "FREQ=YEARLY;BYMONTH=2,3;COUNT=3", "20250131T090000", "20300101T000000",
-     {"20250131T090000", "20250231T090000", "20250331T090000"}},
 };
 
 TEST(Differential, NamedDifferencesFromRfcEngines) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "CICalendar.h"
+#include "CICalendarComponentRecur.h"
 #include "CICalendarContentLine.h"
 
 namespace {
@@ -207,6 +209,121 @@ TEST(RoundTrip, UnpairedBeginAndEndLinesAreNotWritten) {
     const std::string twice = Generate(second);
     EXPECT_EQ(twice, once) << body;
     EXPECT_NE(twice.find("X-LAST:z\r\n"), std::string::npos) << twice;
+  }
+}
+
+// Each text mend on a fixture of its own: what the reader makes of the text, what the writer
+// writes back (each listed line exactly once, the absent texts nowhere), and that the written
+// text reads back to itself.
+std::string Calendar(const std::string& body) {
+  return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n" + body + "END:VCALENDAR\r\n";
+}
+
+std::string Event(const std::string& lines) {
+  return "BEGIN:VEVENT\r\nUID:e\r\nDTSTART:20240506T090000Z\r\n" + lines + "END:VEVENT\r\n";
+}
+
+CICalendarComponentRecur* OnlyEvent(CICalendar& cal) {
+  if (cal.GetVEvents().size() != 1) return nullptr;
+  return dynamic_cast<CICalendarComponentRecur*>(cal.GetVEvents().begin()->second);
+}
+
+// The starts of the event's instances in May 2024.
+std::vector<std::string> StartsInMay(CICalendar& cal) {
+  std::vector<std::string> starts;
+  CICalendarComponentRecur* event = OnlyEvent(cal);
+  if (event == nullptr) return starts;
+  CICalendarDateTime from(2024, 5, 1, 0, 0, 0);
+  CICalendarDateTime to(2024, 6, 1, 0, 0, 0);
+  from.SetUTC(true);
+  to.SetUTC(true);
+  CICalendarExpandedList out;
+  event->ExpandPeriod(CICalendarPeriod(from, to), out);
+  for (const auto& instance : out) starts.emplace_back(instance->GetInstanceStart().GetText().c_str());
+  return starts;
+}
+
+size_t Count(const std::string& text, const std::string& piece) {
+  size_t n = 0;
+  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
+struct TextCase {
+  const char* name;
+  std::string input;
+  std::vector<std::string> written;  // lines written exactly once
+  std::vector<std::string> absent;   // texts written nowhere
+  size_t events;
+  std::function<void(CICalendar&)> check;
+};
+
+TEST(RoundTrip, TextMends) {
+  const TextCase cases[] = {
+      {"RruleBlanksAroundItems", Calendar(Event("RRULE:FREQ=WEEKLY;COUNT=3;BYDAY=MO, TU, WE\r\n")),
+       {"RRULE:FREQ=WEEKLY;COUNT=3;BYDAY=MO,TU,WE\r\n"}, {}, 1,
+       [](CICalendar& cal) {
+         EXPECT_EQ(StartsInMay(cal), (std::vector<std::string>{"20240506T090000Z", "20240507T090000Z",
+                                                               "20240508T090000Z"}));
+       }},
+      {"RrulePartNamesWithoutCase", Calendar(Event("RRULE:freq=daily;count=2\r\n")),
+       {"RRULE:FREQ=DAILY;COUNT=2\r\n"}, {}, 1,
+       [](CICalendar& cal) { EXPECT_EQ(StartsInMay(cal).size(), 2u); }},
+      {"RruleUnknownFrequencyNeverRecurs", Calendar(Event("RRULE:FREQ=FORTNIGHTLY;COUNT=3\r\n")),
+       {"RRULE:FREQ=FORTNIGHTLY;COUNT=3\r\n"}, {"FREQ=YEARLY"}, 1,
+       [](CICalendar& cal) { EXPECT_EQ(StartsInMay(cal), std::vector<std::string>{"20240506T090000Z"}); }},
+      {"TextCapitalNewline", Calendar(Event("DESCRIPTION:one\\Ntwo\r\n")), {"DESCRIPTION:one\\ntwo\r\n"}, {}, 1,
+       [](CICalendar& cal) { EXPECT_STREQ(OnlyEvent(cal)->GetDescription().c_str(), "one\ntwo"); }},
+      {"TextUnknownEscapeKeepsItsCharacter", Calendar(Event("SUMMARY:say \\\"hi\\\"\r\n")),
+       {"SUMMARY:say \"hi\"\r\n"}, {}, 1,
+       [](CICalendar& cal) { EXPECT_STREQ(OnlyEvent(cal)->GetSummary().c_str(), "say \"hi\""); }},
+      {"EmptyDateTimesStayEmpty", Calendar(Event("DTEND:\r\nRDATE:\r\nEXDATE:20240507T090000Z,\r\n")),
+       {"DTEND:\r\n", "RDATE:\r\n", "EXDATE:20240507T090000Z,\r\n"}, {"19700101"}, 1,
+       [](CICalendar& cal) {
+         EXPECT_FALSE(OnlyEvent(cal)->HasEnd());
+         EXPECT_EQ(StartsInMay(cal), std::vector<std::string>{"20240506T090000Z"});
+       }},
+      {"MalformedEndStaysText", Calendar(Event("DTEND:2024-05-06T10:00:00\r\n")),
+       {"DTEND:2024-05-06T10:00:00\r\n"}, {}, 1,
+       [](CICalendar& cal) {
+         const CICalendarComponentRecur* event = OnlyEvent(cal);
+         EXPECT_FALSE(event->HasEnd());
+         EXPECT_GT(event->GetEnd().CompareDateTime(event->GetStart()), 0);
+       }},
+      {"ByteOrderMarkBeforeTheCalendar", "\xEF\xBB\xBF" + Calendar(Event("SUMMARY:s\r\n")), {"SUMMARY:s\r\n"},
+       {"\xEF\xBB\xBF"}, 1, nullptr},
+      {"EventsWithoutUidStayApart",
+       Calendar("BEGIN:VEVENT\r\nSUMMARY:one\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nSUMMARY:two\r\nEND:VEVENT\r\n"),
+       {"SUMMARY:one\r\n", "SUMMARY:two\r\n"}, {"UID"}, 2, nullptr},
+      {"UnknownComponentsSkippedWhole",
+       Calendar("BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT5M\r\nEND:VALARM\r\n"
+                "BEGIN:X-THING\r\nX-A:1\r\nBEGIN:X-THING\r\nX-B:2\r\nEND:X-THING\r\nX-C:3\r\nEND:X-THING\r\n"
+                "X-AFTER:4\r\n" +
+                Event("BEGIN:X-INNER\r\nX-D:5\r\nEND:X-INNER\r\nSUMMARY:kept\r\n")),
+       {"X-AFTER:4\r\n", "SUMMARY:kept\r\n"},
+       {"ACTION", "TRIGGER", "X-THING", "X-A:", "X-B:", "X-C:", "X-D:", "X-INNER"}, 1, nullptr},
+      {"UnknownComponentWithoutEndStopsAtItsParentsEnd",
+       Calendar(Event("BEGIN:X-OPEN\r\nX-D:5\r\n") + "X-AFTER:4\r\n"), {"X-AFTER:4\r\n", "END:VEVENT\r\n"},
+       {"X-D:"}, 1, nullptr},
+      {"MethodOfSeveralCalendarsWrittenOnce",
+       "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nMETHOD:REQUEST\r\nBEGIN:VEVENT\r\nUID:a\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"
+       "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nMETHOD:REQUEST\r\nBEGIN:VEVENT\r\nUID:b\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+       {"METHOD:REQUEST\r\n", "UID:a\r\n", "UID:b\r\n"}, {}, 2, nullptr},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CICalendar first;
+    std::istringstream in(c.input);
+    ASSERT_TRUE(first.Parse(in));
+    EXPECT_EQ(first.GetVEvents().size(), c.events);
+    if (c.check) c.check(first);
+    const std::string once = Generate(first);
+    for (const std::string& line : c.written) EXPECT_EQ(Count(once, line), 1u) << line << " in\n" << once;
+    for (const std::string& piece : c.absent) EXPECT_EQ(Count(once, piece), 0u) << piece << " in\n" << once;
+    CICalendar second;
+    std::istringstream again(once);
+    ASSERT_TRUE(second.Parse(again));
+    EXPECT_EQ(Generate(second), once);
   }
 }
 

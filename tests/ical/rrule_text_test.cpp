@@ -18,10 +18,15 @@ TEST(RRuleText, RoundTrip) {
   } cases[] = {
       {"FREQ=WEEKLY;BYDAY=MO,WE,FR;COUNT=10", "FREQ=WEEKLY;COUNT=10;BYDAY=MO,WE,FR"},
       {"FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU", "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10"},
-      {"freq=daily", "FREQ=YEARLY"},  // the part name is case-sensitive
-      {"COUNT=5;FREQ=DAILY", "FREQ=YEARLY"},
-      {"FREQ=DAILY ;COUNT=5", "FREQ=YEARLY"},
+      {"freq=daily", "FREQ=DAILY"},  // part names and values without regard to case
       {"FREQ=daily;count=5", "FREQ=DAILY;COUNT=5"},
+      // Without a FREQ first the rule is unusable and writes nothing.
+      {"COUNT=5;FREQ=DAILY", ""},
+      {"FREQ=FORTNIGHTLY;COUNT=3", ""},
+      // Blanks around parts and list items, as some producers write them, are skipped.
+      {"FREQ=DAILY ;COUNT=5", "FREQ=DAILY;COUNT=5"},
+      {"FREQ= WEEKLY;BYDAY=MO, TU ,WE", "FREQ=WEEKLY;BYDAY=MO,TU,WE"},
+      {"FREQ=MONTHLY;BYMONTHDAY=1 , -1;BYSETPOS= 2", "FREQ=MONTHLY;BYMONTHDAY=1,-1;BYSETPOS=2"},
       {"FREQ=DAILY;COUNT=3;UNTIL=20250101", "FREQ=DAILY;COUNT=3"},
       {"FREQ=DAILY;UNTIL=20250101;COUNT=3", "FREQ=DAILY;UNTIL=20250101"},
       {"FREQ=DAILY;UNTIL=20250101T120000Z", "FREQ=DAILY;UNTIL=20250101T120000Z"},
@@ -41,10 +46,10 @@ TEST(RRuleText, RoundTrip) {
       {"FREQ=DAILY;BYMINUTE=99999999999,5", "FREQ=DAILY"},  // out of range ends the list
       {"FREQ=DAILY;BYMINUTE=", "FREQ=DAILY;BYMINUTE=0"},
       {"FREQ=DAILY;COUNT=99999999999", "FREQ=DAILY;COUNT=2147483647"},
-      {"FREQ=\"DAILY\";COUNT=2", "FREQ=YEARLY"},
+      {"FREQ=\"DAILY\";COUNT=2", ""},
       {"\"FREQ=DAILY\";COUNT=2", "FREQ=DAILY;COUNT=2"},
       {"FREQ=DAILY;;COUNT=2", "FREQ=DAILY"},  // an empty token ends the reading
-      {"", "FREQ=YEARLY"},
+      {"", ""},
       {"FREQ=SECONDLY;BYSECOND=0,30;BYMINUTE=1;BYHOUR=2;BYMONTHDAY=-1;BYYEARDAY=100;BYWEEKNO=-3;BYMONTH=13;BYSETPOS=-1,2",
        "FREQ=SECONDLY;BYSECOND=0,30;BYMINUTE=1;BYHOUR=2;BYMONTHDAY=-1;BYYEARDAY=100;BYWEEKNO=-3;BYMONTH=13;BYSETPOS=-1,2"},
   };
@@ -60,15 +65,31 @@ TEST(RRuleText, ParsedFields) {
   EXPECT_EQ(r.GetByDay()[1], CICalendarRecurrence::WeekdayNum(0, iCal::eRecurrence_WEEKDAY_WE));
 
   const CICalendarRecurrence cleared = Rule("garbage");
-  EXPECT_EQ(cleared.GetFreq(), iCal::eRecurrence_YEARLY);
+  EXPECT_FALSE(cleared.IsUsable());
   EXPECT_EQ(cleared.GetInterval(), 1);
   EXPECT_FALSE(cleared.GetUseCount());
   EXPECT_FALSE(cleared.GetUseUntil());
   EXPECT_TRUE(cleared.IsSimpleRule());
+  EXPECT_TRUE(Rule("FREQ=DAILY").IsUsable());
 
   const CICalendarRecurrence until = Rule("FREQ=DAILY;UNTIL=2025");
   EXPECT_TRUE(until.GetUseUntil());
   EXPECT_STREQ(until.GetUntil().GetText().c_str(), "19700101T000000");
+}
+
+// A rule without a frequency never recurs: its component occurs at its start alone, and as an
+// exclusion it removes nothing.
+TEST(RRuleText, UnusableRuleYieldsNothing) {
+  for (const char* text : {"FREQ=FORTNIGHTLY", "COUNT=3;FREQ=DAILY", ""}) {
+    SCOPED_TRACE(text);
+    EXPECT_TRUE(icaltest::Expand(text, "20240101T090000", "20240101T000000", "20300101T000000").empty());
+    iCal::CICalendarRecurrenceSet set;
+    set.AddRule(Rule(text));
+    set.AddExrule(Rule(text));
+    iCal::CICalendarDateTimeList out;
+    set.Expand(icaltest::DT("20240101T090000"), icaltest::Range("20240101T000000", "20300101T000000"), out);
+    EXPECT_EQ(icaltest::Texts(out), std::vector<std::string>{"20240101T090000"});
+  }
 }
 
 TEST(RRuleText, ParseDropsTheCache) {

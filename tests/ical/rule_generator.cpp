@@ -68,19 +68,30 @@ GeneratedRule RuleGenerator::Next() {
 
   if (kind < 30) {  // YEARLY
     rule = "FREQ=YEARLY" + interval();
-    switch (Pick(0, 4)) {
+    switch (Pick(0, 5)) {
       case 0:
         rule += ";BYMONTH=" + NumberList(Pick(1, 3), 1, 12, false);
         break;
       case 1:
-        rule += ";BYMONTH=" + NumberList(Pick(1, 2), 1, 12, false) + ";BYMONTHDAY=" + NumberList(Pick(1, 3), 1, 28, true);
+        rule += ";BYMONTH=" + NumberList(Pick(1, 2), 1, 12, false) + ";BYMONTHDAY=" + NumberList(Pick(1, 3), 1, 31, true);
         if (Chance(30)) rule += ";BYDAY=" + Weekdays(Pick(1, 4), 0);
         break;
       case 2:
-        rule += ";BYMONTH=" + NumberList(Pick(1, 2), 1, 12, false) + ";BYDAY=" + Weekdays(Pick(1, 3), 4);
+        rule += ";BYMONTH=" + NumberList(Pick(1, 2), 1, 12, false) + ";BYDAY=" + Weekdays(Pick(1, 3), 5);
         break;
       case 3:
-        rule += ";BYDAY=" + Weekdays(Pick(1, 2), 52);
+        rule += ";BYDAY=" + Weekdays(Pick(1, 2), 53);
+        break;
+      case 4:
+        // Week numbers, week 53 and weeks counted from the end included; weeks begin on WKST.
+        // python-dateutil misses the days of early January that belong to week 52 or 53 of the
+        // year before (it counts that year's weeks from the wrong year's length), and the days of
+        // December in week 1 when it is named as -52 or -53: weeks stop at 51 and -50 here, and
+        // the named rules of differential_test.cpp reach the last weeks.
+        rule += ";BYWEEKNO=" + NumberList(Pick(1, 3), 1, 51, false);
+        if (!mPositiveOnly && Chance(40)) rule += "," + std::to_string(-Pick(1, 50));
+        rule += ";BYDAY=" + Weekdays(Pick(1, 3), 0);
+        if (Chance(40)) rule += std::string(";WKST=") + kWeekdayCodes[Pick(0, 6)];
         break;
       default:
         rule += ";BYYEARDAY=" + NumberList(Pick(1, 3), 1, 365, true);
@@ -93,10 +104,10 @@ GeneratedRule RuleGenerator::Next() {
     rule = "FREQ=MONTHLY" + interval();
     if (Chance(20)) rule += ";BYMONTH=" + NumberList(Pick(3, 8), 1, 12, false);
     if (Chance(50)) {
-      rule += ";BYMONTHDAY=" + NumberList(Pick(1, 4), 1, 28, true);
+      rule += ";BYMONTHDAY=" + NumberList(Pick(1, 4), 1, 31, true);
       if (Chance(30)) rule += ";BYDAY=" + Weekdays(Pick(2, 5), 0);
     } else {
-      rule += ";BYDAY=" + Weekdays(Pick(1, 4), 4);
+      rule += ";BYDAY=" + Weekdays(Pick(1, 4), 5);
     }
     rule += timeParts(true) + setPos();
     g.rangeDays = 31 * Pick(6, 18);

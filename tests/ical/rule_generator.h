@@ -1,6 +1,9 @@
 // Seeded generator of recurrence rules inside the domain where this engine and RFC 5545
-// engines agree: days of month up to 28, ordinals that exist in every month or year, BYDAY
-// ordinals only where they expand, no week numbers, and no BYMONTH under WEEKLY.
+// engines agree: every day of the month and every ordinal, also those that some months or
+// years lack, and week numbers with BYDAY under YEARLY. Left out are the rules where this
+// engine answers otherwise on purpose (named in differential_test.cpp): BYDAY ordinals where
+// BYDAY limits, BYMONTH under WEEKLY or beside BYWEEKNO, and BYMONTHDAY under YEARLY without
+// BYMONTH.
 #pragma once
 
 #include <cstdint>

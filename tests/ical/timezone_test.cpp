@@ -2,8 +2,10 @@
 // a hand-written fixture zone against Python's zoneinfo for the same rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -12,21 +14,17 @@
 #include <unistd.h>
 
 #include "CICalendar.h"
+#include "CICalendarComponentRecur.h"
+#include "CICalendarUtils.h"
 #include "CICalendarVTimezone.h"
+#include "ical_test_support.h"
 
 namespace {
 
 using namespace iCal;
 
-class ZoneTable : public ::testing::Test {
+class ZoneTable : public icaltest::FixtureZones {
  protected:
-  void SetUp() override {
-    CICalendar::sTimezoneCalendar.Clear();
-    std::ifstream in(TK_SOURCE_DIR "/tests/ical/fixtures/fixture_zones.ics", std::ios::binary);
-    ASSERT_TRUE(CICalendar::sTimezoneCalendar.Parse(in));
-  }
-  void TearDown() override { CICalendar::sTimezoneCalendar.Clear(); }
-
   static CICalendarDateTime Local(int y, int mo, int d, int h, int mi, int s) {
     CICalendarDateTime dt(y, mo, d, h, mi, s);
     dt.SetTimezone(CICalendarTimezone());
@@ -43,8 +41,12 @@ TEST_F(ZoneTable, ObservancesTable) {
       {Local(2024, 12, 1, 12, 0, 0), "CET", 3600},
       {Local(2024, 1, 15, 0, 0, 0), "CET", 3600},
       {Local(2024, 3, 31, 2, 0, 0), "CET", 3600},   // the onset itself does not count yet
-      {Local(2024, 3, 31, 2, 0, 1), "CEST", 7200},
-      {Local(1970, 3, 29, 2, 0, 0), "CEST", 7200},  // a first onset counts when equal
+      {Local(2024, 3, 31, 2, 0, 1), "CET", 3600},   // nor a time in its gap, which never occurs
+      {Local(2024, 3, 31, 2, 59, 59), "CET", 3600},
+      {Local(2024, 3, 31, 3, 0, 0), "CEST", 7200},  // a forward change counts from its gap's end
+      {Local(2024, 10, 27, 2, 30, 0), "CEST", 7200},  // a repeated time keeps the first offset
+      {Local(2024, 10, 27, 3, 0, 0), "CET", 3600},    // a backward change counts from its onset
+      {Local(1970, 3, 29, 3, 0, 0), "CEST", 7200},  // a first onset counts from its gap's end
       {Local(1969, 12, 31, 0, 0, 0), nullptr, 0},
   };
   const auto* zone = CICalendar::sTimezoneCalendar.FindTimezone("Fixture/Paris");
@@ -83,6 +85,35 @@ TEST_F(ZoneTable, OnsetWithItsOwnTzidDoesNotRecurse) {
   EXPECT_STREQ(zoned.GetText().c_str(), "20240601T090000Z");
 }
 
+// A TZID that the zone database lacks is defined by the VTIMEZONE its calendar carries, as
+// long as that calendar exists; a TZID that the database holds keeps the database's zone.
+TEST_F(ZoneTable, CalendarsOwnZoneAnswersForNamesTheDatabaseLacks) {
+  const char* const text =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
+      "BEGIN:VTIMEZONE\r\nTZID:Eastern Standard Time\r\n"
+      "BEGIN:STANDARD\r\nDTSTART:16010101T020000\r\nTZOFFSETFROM:-0400\r\nTZOFFSETTO:-0500\r\n"
+      "RRULE:FREQ=YEARLY;BYDAY=1SU;BYMONTH=11\r\nEND:STANDARD\r\n"
+      "BEGIN:DAYLIGHT\r\nDTSTART:16010101T020000\r\nTZOFFSETFROM:-0500\r\nTZOFFSETTO:-0400\r\n"
+      "RRULE:FREQ=YEARLY;BYDAY=2SU;BYMONTH=3\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n"
+      "BEGIN:VTIMEZONE\r\nTZID:Fixture/Kolkata\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+      "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n"
+      "BEGIN:VEVENT\r\nUID:e\r\nDTSTART;TZID=Eastern Standard Time:20240701T090000\r\nEND:VEVENT\r\n"
+      "END:VCALENDAR\r\n";
+  auto calendar = std::make_unique<CICalendar>();
+  std::istringstream in(text);
+  ASSERT_TRUE(calendar->Parse(in));
+  EXPECT_EQ(Offset("Eastern Standard Time", Local(2024, 7, 1, 9, 0, 0)), -14400);
+  EXPECT_EQ(Offset("Eastern Standard Time", Local(2024, 12, 1, 9, 0, 0)), -18000);
+  EXPECT_EQ(Offset("Fixture/Kolkata", Local(2024, 7, 1, 9, 0, 0)), 19800);
+  const auto* event = dynamic_cast<CICalendarComponentRecur*>(calendar->GetVEvents().Find("u:e"));
+  ASSERT_NE(event, nullptr);
+  CICalendarDateTime start = event->GetStart();
+  start.AdjustToUTC();
+  EXPECT_STREQ(start.GetText().c_str(), "20240701T130000Z");
+  calendar.reset();
+  EXPECT_EQ(Offset("Eastern Standard Time", Local(2024, 7, 1, 9, 0, 0)), 0);
+}
+
 TEST_F(ZoneTable, ConversionsUseTheTable) {
   CICalendarDateTime paris(2024, 7, 1, 12, 0, 0);
   paris.SetTimezoneID("Fixture/Paris");
@@ -90,27 +121,36 @@ TEST_F(ZoneTable, ConversionsUseTheTable) {
   EXPECT_STREQ(paris.GetText().c_str(), "20240701T100000Z");
 }
 
-// Random wall-clock times away from the transition days, against zoneinfo's rules for the
-// same places (the fixtures follow the present rules of Europe/Paris and America/New_York).
+// Random wall-clock times, and every quarter hour of the night on the Sundays of the change
+// months, against zoneinfo's rules for the same places (the fixtures follow the present rules
+// of Europe/Paris and America/New_York); times in a gap or a repeated hour take the offset
+// before the change, as zoneinfo's first reading does.
 TEST_F(ZoneTable, MatchesPythonZoneinfo) {
   struct Sample { const char* ours; const char* python; CICalendarDateTime at; };
   std::vector<Sample> samples;
   std::mt19937 rng(20240601);
   const struct { const char* ours; const char* python; int firstYear; } zones[] = {
       {"Fixture/Paris", "Europe/Paris", 1997}, {"Fixture/NewYork", "America/New_York", 2008},
-      {"Fixture/Kolkata", "Asia/Kolkata", 1970}};
+      {"Fixture/Kolkata", "Asia/Kolkata", 1970}, {"America/New_York", "America/New_York", 1987}};
   for (const auto& z : zones) {
     for (int i = 0; i < 400; ++i) {
       const int y = z.firstYear + static_cast<int>(rng() % (2037 - z.firstYear));
       const int mo = 1 + static_cast<int>(rng() % 12);
       const int d = 1 + static_cast<int>(rng() % 28);
-      const CICalendarDateTime day = Local(y, mo, d, 0, 0, 0);
-      // Transition days: the last Sunday of March/October, or the 2nd Sunday of March and the
-      // 1st of November; skipping every Sunday keeps clear of them all.
-      if (day.GetDayOfWeek() == 0) continue;
       samples.push_back({z.ours, z.python,
                          Local(y, mo, d, static_cast<int>(rng() % 24), static_cast<int>(rng() % 60),
                                static_cast<int>(rng() % 60))});
+    }
+    for (int y : {std::max(z.firstYear, 1997), std::max(z.firstYear, 2006), 2024, 2025, 2031}) {
+      for (int mo : {3, 4, 10, 11}) {
+        for (int d = 1; d <= 31; ++d) {
+          if (Local(y, mo, d, 0, 0, 0).GetDayOfWeek() != 0 || d > DaysInMonth(mo, y)) continue;
+          for (int quarter = 0; quarter < 16; ++quarter) {
+            samples.push_back({z.ours, z.python, Local(y, mo, d, quarter / 4, 15 * (quarter % 4), 0)});
+            samples.push_back({z.ours, z.python, Local(y, mo, d, quarter / 4, 15 * (quarter % 4) + 14, 59)});
+          }
+        }
+      }
     }
   }
   const std::string in = testing::TempDir() + "zone_samples-" + std::to_string(getpid()) + ".txt";

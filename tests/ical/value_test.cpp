@@ -81,7 +81,7 @@ TEST(Values, ListsSplitOnEveryComma) {
   iCal::CICalendarMultiValue empty(4);
   empty.Parse("");
   ASSERT_EQ(empty.GetValues().size(), 1u);
-  EXPECT_EQ(Written(empty), "19700101T000000");
+  EXPECT_EQ(Written(empty), "");  // no date: kept as read, never invented
 
   iCal::CICalendarMultiValue texts(11);
   texts.Parse("a,b,");
@@ -99,8 +99,9 @@ TEST(Values, ListsSplitOnEveryComma) {
 
 TEST(Values, TextEscaping) {
   EXPECT_STREQ(iCal::UnescapeText("a\\,b\\;c\\\\d\\ne").c_str(), "a,b;c\\d\ne");
-  EXPECT_STREQ(iCal::UnescapeText("a\\xb").c_str(), "ab");
-  EXPECT_STREQ(iCal::UnescapeText("a\\Nb").c_str(), "ab");
+  EXPECT_STREQ(iCal::UnescapeText("a\\xb").c_str(), "axb");  // an unknown pair keeps its character
+  EXPECT_STREQ(iCal::UnescapeText("say \\\"hi\\\"").c_str(), "say \"hi\"");
+  EXPECT_STREQ(iCal::UnescapeText("a\\Nb").c_str(), "a\nb");
   EXPECT_STREQ(iCal::UnescapeText("ab\\").c_str(), "ab");
   EXPECT_STREQ(iCal::UnescapeText("\\r").c_str(), "\r");
   std::ostringstream os;

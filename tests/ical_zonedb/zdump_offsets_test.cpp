@@ -1,8 +1,10 @@
-// The build's zoneinfo.ics.gz loaded into the engine, every zone it holds asked for its offset
-// the way date-times ask (a local date-time with the zone's TZID), against the machine's own
-// zdump from 1970 to 2037: the second before and the second of each change, and the midpoints
-// between changes. A repeated local time may answer either of its offsets; a skipped one is not
-// asked, as no instant has it.
+// The build's zoneinfo.ics.gz loaded into the engine, every zone it holds checked against the
+// machine's own zdump from 1970 to 2037 at the second before and the second of each change, and
+// the midpoints between changes, both ways: a wall-clock time with the zone's TZID converts to
+// the right UTC offset, and the UTC instant converts to the right wall-clock time. Wall-clock
+// times are read as RFC 5545 section 3.3.5 says: a repeated one takes the offset before the
+// change (its first occurrence), and one inside a forward change's gap, also asked here, takes
+// the offset before the gap.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,10 +50,16 @@ CICalendarDateTime LocalDateTime(int64_t local, const cdstring& tzid) {
   return dt;
 }
 
-std::string List(const std::set<int32_t>& offsets) {
-  std::string out;
-  for (int32_t o : offsets) out += (out.empty() ? "" : " or ") + std::to_string(o);
-  return out;
+// The offset that RFC 5545 gives a wall-clock time: a change from offset a to b takes effect
+// for wall-clock times from its instant plus the larger of a and b on.
+int32_t WallClockOffset(const zonegen_test::ZdumpZone& zone, int64_t local) {
+  int32_t offset = zone.initialOffset;
+  int32_t before = zone.initialOffset;
+  for (const auto& c : zone.changes) {
+    if (local >= c.first + std::max(before, c.second)) offset = c.second;
+    before = c.second;
+  }
+  return offset;
 }
 
 TEST(TimezoneDatabaseZdump, EngineOffsetsMatchZdump) {
@@ -79,25 +87,43 @@ TEST(TimezoneDatabaseZdump, EngineOffsetsMatchZdump) {
     const zonegen_test::ZdumpZone& expected = found->second;
     const cdstring tzid(id.c_str());
     size_t zoneFailures = 0;
+    auto fail = [&](int64_t local, const std::string& what) {
+      if (++zoneFailures <= 3) failures.push_back(id + " at local " + Text(local) + ": " + what);
+    };
+    // A wall-clock time with the zone's TZID: its offset and its UTC instant.
+    auto checkWall = [&](int64_t local) {
+      ++instants;
+      const int32_t wanted = WallClockOffset(expected, local);
+      const CICalendarDateTime dt = LocalDateTime(local, tzid);
+      const int32_t got = dt.GetTimezone().TimeZoneSecondsOffset(dt);
+      if (got != wanted)
+        fail(local, "offset " + std::to_string(got) + ", wanted " + std::to_string(wanted));
+      else if (dt.GetPosixTime() != local - wanted)
+        fail(local, "converts to UTC " + Text(dt.GetPosixTime()));
+    };
     // Every other zone is asked latest first: its onset caches are built once up to 2038
     // instead of growing a year at a time.
     std::vector<int64_t> times = expected.Instants(from, to);
     std::sort(times.begin(), times.end());
     if (zone % 2 == 1) std::reverse(times.begin(), times.end());
+    const CICalendarTimezone named(false, tzid);
     for (int64_t utc : times) {
-      ++instants;
       const int64_t local = utc + expected.OffsetAt(utc);
-      const std::set<int32_t> accepted = expected.OffsetsOfLocal(local);
-      const CICalendarDateTime dt = LocalDateTime(local, tzid);
-      const int32_t got = dt.GetTimezone().TimeZoneSecondsOffset(dt);
-      std::string what;
-      if (accepted.count(got) == 0) {
-        what = "offset " + std::to_string(got) + ", zdump " + List(accepted);
-      } else if (accepted.size() == 1 && dt.GetPosixTime() != utc) {
-        what = "converts to UTC " + Text(dt.GetPosixTime());
+      checkWall(local);
+      CICalendarDateTime fromUtc = LocalDateTime(utc, cdstring());
+      fromUtc.SetTimezone(CICalendarTimezone(true, cdstring()));
+      fromUtc.AdjustTimezone(named);
+      if (fromUtc.GetText() != LocalDateTime(local, tzid).GetText())
+        fail(local, "UTC " + Text(utc) + " converts to " + fromUtc.GetText().c_str());
+    }
+    // The wall-clock times inside each forward gap: its first second and its middle.
+    int32_t before = expected.initialOffset;
+    for (const auto& c : expected.changes) {
+      if (c.second > before && c.first >= from && c.first < to) {
+        checkWall(c.first + before);
+        checkWall(c.first + before + (c.second - before) / 2);
       }
-      if (!what.empty() && ++zoneFailures <= 3)
-        failures.push_back(id + " at local " + Text(local) + " (UTC " + Text(utc) + "): " + what);
+      before = c.second;
     }
   }
   EXPECT_GT(instants, ids.size() * 3);
