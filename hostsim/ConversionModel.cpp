@@ -3,12 +3,12 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "Host.h"
 #include "HostErrors.h"
 #include "LangLexer.h"
 #include "LanguageModel.h"
+#include "MacAnsiTables.h"
 
 namespace hostsim {
 
@@ -50,10 +50,6 @@ void ConversionModel::ScriptFormat(ValueKindParam kind, const std::u16string& va
 void ConversionModel::ScriptEvaluation(ValueKindParam kind, const std::u16string& text,
                                        const Value& answer) {
   evaluations_[{kind, text}] = answer;
-}
-
-void ConversionModel::MapCharacter(HandleTransferOp operation, uint8_t from, uint8_t to) {
-  characters_[{operation, from}] = to;
 }
 
 void ConversionModel::SetComparison(ComparisonMode mode) {
@@ -170,36 +166,13 @@ void ConversionModel::Evaluate(CallContext& call) {
   }
 }
 
-// Re-frames and maps a text: forms code 1 prefixed to prefixed, 2 prefixed to terminated,
-// 3 terminated to prefixed, 4 terminated to terminated. At most 255 bytes cross.
+// The same conversion as the older interface's (MacAnsiTables.h); a test that wants another
+// mapping overrides the selector.
 void ConversionModel::ConvertText(CallContext& call) {
   HostCallBlock& b = call.block;
-  const auto* source = reinterpret_cast<const uint8_t*>(static_cast<intptr_t>(b.param3));
-  auto* destination = reinterpret_cast<uint8_t*>(static_cast<intptr_t>(b.param4));
-  const int64_t forms = b.param2;
-  if (source == nullptr || destination == nullptr || forms < 1 || forms > 4) {
-    b.error = kHostBadReference;
-    return;
-  }
-  const bool prefixedIn = forms == 1 || forms == 2;
-  const bool prefixedOut = forms == 1 || forms == 3;
-  std::vector<uint8_t> bytes;
-  if (prefixedIn) {
-    bytes.assign(source + 1, source + 1 + source[0]);
-  } else {
-    for (size_t i = 0; i < 255 && source[i] != 0; ++i) bytes.push_back(source[i]);
-  }
-  for (uint8_t& byte : bytes) {
-    auto it = characters_.find({static_cast<int32_t>(b.param1), byte});
-    if (it != characters_.end()) byte = it->second;
-  }
-  if (prefixedOut) {
-    destination[0] = static_cast<uint8_t>(bytes.size());
-    std::memcpy(destination + 1, bytes.data(), bytes.size());
-  } else {
-    std::memcpy(destination, bytes.data(), bytes.size());
-    destination[bytes.size()] = 0;
-  }
+  const auto* source = reinterpret_cast<const unsigned char*>(static_cast<intptr_t>(b.param3));
+  auto* destination = reinterpret_cast<unsigned char*>(static_cast<intptr_t>(b.param4));
+  if (!ConvertString8(b.param1, b.param2, source, destination)) b.error = kHostBadReference;
 }
 
 }  // namespace hostsim

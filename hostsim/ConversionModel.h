@@ -4,7 +4,8 @@
 //   -61 evaluation: the text read as a number, date (d/m/y) or time (h:m:s) unless scripted;
 //   -424 text conversions (sub-operations 2, 3 and 4 with a non-zero string-forms code in
 //       param2; sub-operation 4 with param2 = 0 stays ToUserData): the bytes re-framed between
-//       length-prefixed and zero-terminated forms and mapped through a scriptable byte table;
+//       length-prefixed and zero-terminated forms and mapped between the Mac character set and
+//       ANSI as the older interface maps them (MacAnsiTables.h);
 //   -611 comparisons in one of two modes (exact, or ignoring case and accents); the language's
 //       text comparisons follow the same mode.
 #pragma once
@@ -31,8 +32,6 @@ class ConversionModel : public Model {
   void ScriptFormat(ValueKindParam kind, const std::u16string& value, const std::u16string& format,
                     const std::u16string& answer);
   void ScriptEvaluation(ValueKindParam kind, const std::u16string& text, const Value& answer);
-  // Byte map of sub-operation 2 (Mac to ANSI) or 3 (ANSI to Mac); unmapped bytes stay.
-  void MapCharacter(HandleTransferOp operation, uint8_t from, uint8_t to);
   void SetComparison(ComparisonMode mode);
   ComparisonMode comparison() const { return mode_; }
 
@@ -45,7 +44,6 @@ class ConversionModel : public Model {
   ComparisonMode mode_ = ComparisonMode::Exact;
   std::map<std::tuple<int32_t, std::u16string, std::u16string>, std::u16string> formats_;
   std::map<std::pair<int32_t, std::u16string>, Value> evaluations_;
-  std::map<std::pair<int32_t, uint8_t>, uint8_t> characters_;
   Handler toUserData_;
 };
 

@@ -17,75 +17,43 @@ namespace {
 constexpr Interface kLegacy = Interface::Legacy;
 constexpr int16_t kHostFileNotFound = -43;
 
-std::string Convert(const std::string& text, int64_t op) {
-  if (op == eLT_MacToAnsi) return MacToAnsi(text);
-  if (op == eLT_AnsiToMac) return AnsiToMac(text);
-  return text;
-}
-
-// PA_ConvertStrings: source in param3, destination (256 bytes) in param4; forms in param2.
+// The string conversion, the same as the current interface's (MacAnsiTables.h): source in
+// param3, destination (256 bytes) in param4; forms in param2.
 void ConvertString(CallContext& call) {
   HostCallBlock& b = call.block;
-  const auto* source = PointerIn<const unsigned char>(b.param3);
-  auto* destination = PointerIn<unsigned char>(b.param4);
-  if (source == nullptr || destination == nullptr) {
+  if (!ConvertString8(b.param1, b.param2, PointerIn<const unsigned char>(b.param3),
+                      PointerIn<unsigned char>(b.param4)))
     b.error = kHostBadReference;
-    return;
-  }
-  const bool fromPascal = b.param2 == eLF_PascalToPascal || b.param2 == eLF_PascalToC;
-  const bool toPascal = b.param2 == eLF_PascalToPascal || b.param2 == eLF_CToPascal;
-  std::string text;
-  if (fromPascal) {
-    text = PascalAt(source, 255);
-  } else {
-    const void* end = std::memchr(source, 0, 256);
-    text.assign(reinterpret_cast<const char*>(source),
-                end != nullptr ? static_cast<const unsigned char*>(end) - source : 255);
-    if (text.size() > 255) text.resize(255);
-  }
-  text = Convert(text, b.param1);
-  if (toPascal) {
-    PutPascal(destination, text, 255);
-  } else {
-    std::memcpy(destination, text.data(), text.size());
-    destination[text.size()] = 0;
-  }
 }
 
-// A handle's bytes into the buffer in param3 (null: the count alone); count in param4.
+// Runs the memory model's answer to a current sub-operation of -424 on this block: the older
+// interface moves bytes between handles and buffers as the current one does.
+void AnswerAsCurrent(CallContext& call, HandleTransferOp subOperation) {
+  const int64_t operation = call.block.param1;
+  call.block.param1 = subOperation;
+  if (const Handler* model = call.host.handlers().Model(eHS_HandleTransfer, subOperation))
+    (*model)(call);
+  call.block.param1 = operation;
+}
+
+// A handle's bytes into the buffer in param3 (null: the count alone), mapped to ANSI for
+// sub-operation 2; count in param4.
 void HandleToBuffer(CallContext& call) {
   HostCallBlock& b = call.block;
-  auto handle = static_cast<HostHandle>(b.handle);
-  HandleHeap& heap = call.host.handles();
-  if (!heap.IsLive(handle)) {
-    heap.Lock(handle, call.caller());  // records the misuse
-    b.error = kHostBadReference;
-    return;
-  }
-  const int32_t size = heap.Size(handle);
-  b.param4 = size;
-  if (b.param3 == 0 || size == 0) return;
-  const std::string text = Convert(std::string(*handle, static_cast<size_t>(size)), b.param1);
-  std::memcpy(PointerIn<char>(b.param3), text.data(), text.size());
+  const bool live = call.host.handles().IsLive(static_cast<HostHandle>(b.handle));
+  AnswerAsCurrent(call, eHT_ToUserData);
+  if (live && b.param3 != 0)
+    ConvertBytes(b.param1, PointerIn<unsigned char>(b.param3), static_cast<size_t>(b.param4));
 }
 
-// The buffer in param3 of param4 bytes into a new handle of the caller; count in param4.
+// The buffer in param3 of param4 bytes into a new handle of the caller, mapped to the Mac set
+// for sub-operation 3; count in param4.
 void BufferToHandle(CallContext& call) {
   HostCallBlock& b = call.block;
-  b.handle = nullptr;
-  if (b.param3 == 0 || b.param4 < 0 || b.param4 > HandleHeap::kMaxSize) {
-    b.error = kHostBadReference;
-    return;
-  }
-  if (call.host.faults().OnMemoryRequest()) {
-    b.error = kHostMemoryError;
-    return;
-  }
-  const std::string text =
-      Convert(std::string(PointerIn<const char>(b.param3), static_cast<size_t>(b.param4)), b.param1);
-  b.handle = call.host.handles().NewWithBytes(text.data(), static_cast<int32_t>(text.size()),
-                                              call.caller());
-  b.param4 = static_cast<int64_t>(text.size());
+  AnswerAsCurrent(call, eHT_FromUserData);
+  if (auto handle = static_cast<HostHandle>(b.handle))
+    ConvertBytes(b.param1, reinterpret_cast<unsigned char*>(*handle),
+                 static_cast<size_t>(b.param4));
 }
 
 void Transfer(CallContext& call) {

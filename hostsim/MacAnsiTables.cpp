@@ -1,6 +1,10 @@
 #include "MacAnsiTables.h"
 
 #include <array>
+#include <cstring>
+
+#include "HostSelectors.h"
+#include "LegacySelectors.h"
 
 namespace hostsim {
 
@@ -28,6 +32,17 @@ const std::array<uint8_t, 128>& AnsiToMacHigh() {
   return table;
 }
 
+// Both interfaces number the sub-operations and the string forms alike.
+constexpr bool Same(int32_t current, int32_t legacy) { return current == legacy; }
+static_assert(Same(eHT_MacToAnsi, eLT_MacToAnsi) && Same(eHT_AnsiToMac, eLT_AnsiToMac) &&
+              Same(eHT_ConvertSameSet, eLT_Raw));
+static_assert(Same(eSF_PrefixedToPrefixed, eLF_PascalToPascal) &&
+              Same(eSF_PrefixedToTerminated, eLF_PascalToC) &&
+              Same(eSF_TerminatedToPrefixed, eLF_CToPascal) &&
+              Same(eSF_TerminatedToTerminated, eLF_CToC));
+
+constexpr size_t kMaxString8 = 255;
+
 }  // namespace
 
 uint8_t MacToAnsi(uint8_t mac) { return mac < 0x80 ? mac : kMacToAnsiHigh[mac - 0x80]; }
@@ -44,6 +59,42 @@ std::string AnsiToMac(const std::string& ansi) {
   std::string out(ansi);
   for (char& c : out) c = static_cast<char>(AnsiToMac(static_cast<uint8_t>(c)));
   return out;
+}
+
+void ConvertBytes(int64_t operation, unsigned char* bytes, size_t count) {
+  if (operation == eHT_MacToAnsi) {
+    for (size_t i = 0; i < count; ++i) bytes[i] = MacToAnsi(bytes[i]);
+  } else if (operation == eHT_AnsiToMac) {
+    for (size_t i = 0; i < count; ++i) bytes[i] = AnsiToMac(bytes[i]);
+  }
+}
+
+bool ConvertString8(int64_t operation, int64_t forms, const unsigned char* source,
+                    unsigned char* destination) {
+  if (source == nullptr || destination == nullptr || forms < eSF_PrefixedToPrefixed ||
+      forms > eSF_TerminatedToTerminated)
+    return false;
+  const bool prefixedIn = forms == eSF_PrefixedToPrefixed || forms == eSF_PrefixedToTerminated;
+  const bool prefixedOut = forms == eSF_PrefixedToPrefixed || forms == eSF_TerminatedToPrefixed;
+  unsigned char text[kMaxString8];
+  size_t length = 0;
+  if (prefixedIn) {
+    length = source[0];
+    std::memcpy(text, source + 1, length);
+  } else {
+    while (length < kMaxString8 && source[length] != 0) ++length;
+    std::memcpy(text, source, length);
+  }
+  ConvertBytes(operation, text, length);
+  // Written only now: the destination may be the source itself.
+  if (prefixedOut) {
+    destination[0] = static_cast<unsigned char>(length);
+    std::memcpy(destination + 1, text, length);
+  } else {
+    std::memcpy(destination, text, length);
+    destination[length] = 0;
+  }
+  return true;
 }
 
 }  // namespace hostsim

@@ -174,9 +174,7 @@ TEST_F(Calls, FormattingAndEvaluationAnswerPlainlyOrAsScripted) {
 }
 
 TEST_F(Calls, TextConversionsAreToldApartFromToUserDataByParam2) {
-  ConversionModel& conversions = *host.FindModel<ConversionModel>();
-  conversions.MapCharacter(eHT_MacToAnsi, 0x8E, 0xE9);  // e acute
-  const unsigned char pascal[] = {3, 'c', 'a', 0x8E};
+  const unsigned char pascal[] = {3, 'c', 'a', 0x8E};  // e acute in the Mac set
   unsigned char terminated[8];
   std::memset(terminated, 0xFF, sizeof terminated);
   PA_ConvertStrings(pascal, 1, 0, terminated, 0, 1);  // prefixed Mac to terminated ANSI

@@ -3,6 +3,7 @@
 #include "biff/workbook_stream.h"
 #include "compound_file.h"
 #include "text_pool.h"
+#include "utf/Codec.h"
 #include "xlswriter/global_records.h"
 
 namespace xlswriter {
@@ -15,36 +16,6 @@ bool SameSheetName(const std::u16string& a, const std::u16string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
-}
-
-// UTF-16 to UTF-8 for file names; false for an unpaired surrogate.
-bool Utf16ToUtf8(const std::u16string& in, std::string& out) {
-  out.clear();
-  for (size_t i = 0; i < in.size(); ++i) {
-    uint32_t c = in[i];
-    if (c >= 0xD800 && c <= 0xDBFF) {
-      if (i + 1 >= in.size() || in[i + 1] < 0xDC00 || in[i + 1] > 0xDFFF) return false;
-      c = 0x10000 + ((c - 0xD800) << 10) + (in[++i] - 0xDC00);
-    } else if (c >= 0xDC00 && c <= 0xDFFF) {
-      return false;
-    }
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | c >> 6));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | c >> 12));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | c >> 18));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
   }
   return true;
 }
@@ -129,7 +100,8 @@ int workbook::Dump(const std::string& filename) {
 int workbook::Dump(const std::u16string& filename) {
   if (m_sheets.empty()) return NO_SHEETS;
   std::string path;
-  if (!Utf16ToUtf8(filename, path)) return FILE_ERROR;
+  // Strict: a U+FFFD in place of a lone surrogate would name another file.
+  if (!tkutf::ToUtf8Strict(filename, path)) return FILE_ERROR;
   return Dump(path);
 }
 

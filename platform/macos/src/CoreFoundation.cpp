@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "utf/Codec.h"
+
 enum class CFKind : CFTypeID { Other = 1, String, URL, Data, Dictionary };
 
 struct __CFObject {
@@ -50,25 +52,9 @@ struct __CFDictionary : __CFObject {
 
 namespace {
 
-std::u16string ToUTF16(const std::string& s) {
-  std::u16string out;
-  size_t i = 0;
-  while (i < s.size()) {
-    uint32_t c = static_cast<unsigned char>(s[i]);
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (extra) c &= (0x3F >> extra);
-    ++i;
-    for (int k = 0; k < extra && i < s.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (c >> 10));
-      out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(c);
-    }
-  }
-  return out;
-}
+// A string keeps the bytes it was made from; its UTF-16 view shows what is not UTF-8 as U+FFFD
+// (the lenient form), so that its length and its copy agree and no bytes are dropped unseen.
+std::u16string ToUTF16(const std::string& s) { return tkutf::ToUtf16(s); }
 
 const __CFObject* WrapNode(plist_t node, bool isMutable = false) {
   if (plist_get_node_type(node) == PLIST_STRING) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "qorn/VValueBag.h"
+#include "utf/Codec.h"
 
 namespace qorn {
 
@@ -152,73 +153,10 @@ bool VString::GetLong(int32_t* out) const {
   return true;
 }
 
-std::u16string VString::ToUTF16() const {
-  std::u16string out;
-  const auto* s = reinterpret_cast<const unsigned char*>(fText.data());
-  size_t n = fText.size(), i = 0;
-  while (i < n) {
-    uint32_t cp = s[i];
-    int extra = 0;
-    if (cp >= 0xF0 && cp < 0xF8) {
-      cp &= 0x07;
-      extra = 3;
-    } else if (cp >= 0xE0) {
-      cp &= 0x0F;
-      extra = 2;
-    } else if (cp >= 0xC0) {
-      cp &= 0x1F;
-      extra = 1;
-    } else if (cp >= 0x80) {
-      cp = 0xFFFD;  // stray continuation byte
-    }
-    ++i;
-    for (int k = 0; k < extra; ++k) {
-      if (i >= n || (s[i] & 0xC0) != 0x80) {
-        cp = 0xFFFD;
-        break;
-      }
-      cp = (cp << 6) | (s[i++] & 0x3F);
-    }
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (cp >> 10));
-      out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(cp);
-    }
-  }
-  return out;
-}
+// Both directions are lenient: the texts converted here are shown, logged or written to text
+// files, where a U+FFFD in place of what cannot be read is better than losing the whole text.
+std::u16string VString::ToUTF16() const { return tkutf::ToUtf16(fText); }
 
-VString VString::FromUTF16(const std::u16string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    uint32_t cp = text[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-      cp = 0xFFFD;
-    }
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  return VString(std::move(out));
-}
+VString VString::FromUTF16(const std::u16string& text) { return VString(tkutf::ToUtf8(text)); }
 
 }  // namespace qorn
