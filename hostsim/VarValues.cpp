@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "Host.h"
 #include "Unaligned.h"
@@ -269,10 +270,19 @@ bool ResizeArrayValue(Host& host, PA_VarBlock& value, int32_t count, int owner) 
     value = EmptyValue(host, value.kind, count, owner);
     return value.value.array.elements != nullptr;
   }
-  const int32_t oldCount = header.count;
+  const int32_t held = host.handles().Size(header.elements);
+  int32_t oldCount = header.count;
+  const int32_t size = ElementBytes(value.kind);
+  if (size > 0 && StorageBytes(value.kind, oldCount) > held) {
+    // A header that counts more elements than its handle holds: the elements past the storage
+    // do not exist, and walking them would read past the handle.
+    host.AddProblem(host.currentModule(),
+                    "array header counts " + std::to_string(oldCount) + " elements in a handle of " +
+                        std::to_string(held) + " bytes");
+    oldCount = held / size - 1;
+  }
   if (count < oldCount) {
     // Release what the cut elements own, then cut.
-    const int32_t size = ElementBytes(value.kind);
     auto* data = reinterpret_cast<unsigned char*>(*header.elements);
     for (int32_t i = count + 1; i <= oldCount && size > 0; ++i) {
       PA_VarBlock element;
@@ -300,10 +310,9 @@ bool ResizeArrayValue(Host& host, PA_VarBlock& value, int32_t count, int owner) 
       ReleaseValue(host, element, owner);
     }
   }
-  const int64_t oldSize = host.handles().Size(header.elements);
   if (!host.handles().Resize(header.elements, static_cast<int32_t>(newSize), owner)) return false;
   auto* data = reinterpret_cast<unsigned char*>(*header.elements);
-  if (newSize > oldSize) std::memset(data + oldSize, 0, static_cast<size_t>(newSize - oldSize));
+  if (newSize > held) std::memset(data + held, 0, static_cast<size_t>(newSize - held));
   if (value.kind == eVK_ArrayBoolean) {
     for (int64_t i = std::min<int64_t>(oldCount, count) + 1; i < newSize * 8; ++i)
       data[i / 8] = static_cast<unsigned char>(data[i / 8] & ~(1u << (i % 8)));

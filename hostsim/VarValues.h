@@ -44,7 +44,8 @@ bool ValueIsLive(Host& host, const PA_VarBlock& value);
 bool HoldsObjectsOf(Host& host, const PA_VarBlock& value, int owner);
 
 // Resizes an array value in place (the host's own arrays): cut elements release what they own,
-// new elements are zero.
+// new elements are zero. A header counting more elements than its handle holds is a problem of
+// the module whose call runs; only the elements the handle holds are walked.
 bool ResizeArrayValue(Host& host, PA_VarBlock& value, int32_t count, int owner);
 
 }  // namespace hostsim

@@ -353,7 +353,8 @@ int64_t PA_GetUpdateHDC() {
   HostCallBlock call;
   ClearBlock(call);
   CallHost(eHS_GetUpdateHDC, call, ErrorRule::HostError);
-  return call.param1;
+  // Device contexts are 32-bit values: the high half of param1 is not part of the answer.
+  return static_cast<int32_t>(call.param1);
 }
 
 // --- Drawing axis ------------------------------------------------------------------------------

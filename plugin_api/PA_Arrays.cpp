@@ -1,5 +1,6 @@
 #include "PA_Arrays.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -97,6 +98,13 @@ void ReleaseElement(uint8_t kind, const uint8_t* element) {
 
 void StoreCount(PA_VarBlock* record, int32_t count) { record->value.array.count = count; }
 
+// The highest element index whose storage lies wholly inside `bytes` (-1: not even element 0).
+int64_t CountHeldIn(uint8_t kind, int64_t bytes) {
+  if (kind == eVK_ArrayBoolean) return bytes * 8 - 1;
+  const int64_t size = ArrayElementSize(kind);
+  return size > 0 ? bytes / size - 1 : -1;
+}
+
 }  // namespace
 
 int32_t ArrayElementSize(uint8_t kind) {
@@ -167,16 +175,22 @@ void PA_ResizeArray(PA_VarBlock* record, int32_t count) {
   if (count < 0 || !PA_IsArrayVariable(record)) return;
   const uint8_t kind = record->kind;
   const PA_VarArray header = Header(*record);
-  const int32_t oldCount = header.count;
   const HostHandle handle = header.elements;
-  if (count == oldCount || handle == nullptr || oldCount < 0) return;
+  if (count == header.count || handle == nullptr || header.count < 0) return;
 
-  const int64_t oldSize = ArrayStorageBytes(kind, oldCount);
   const int64_t newSize = ArrayStorageBytes(kind, count);
   if (newSize > std::numeric_limits<int32_t>::max()) {
     sErrorCode = eLE_ArrayTooLarge;
     return;
   }
+  // The header's count is only a claim: the elements that exist are those the handle holds.
+  // Walking the claim instead would hand bytes past the handle's end to the dispose calls.
+  const int32_t heldBytes = PA_GetHandleSize(handle);
+  if (sErrorCode != 0 || heldBytes < 0) return;
+  const int32_t oldCount = static_cast<int32_t>(
+      std::min<int64_t>(header.count, CountHeldIn(kind, heldBytes)));
+  if (oldCount < 0) return;  // not even element 0: no array storage to resize
+  const int64_t oldSize = ArrayStorageBytes(kind, oldCount);
 
   const bool shrinks = count < oldCount;
   const bool ownsData = kind == eVK_ArrayOfArrays || kind == eVK_ArrayPicture ||

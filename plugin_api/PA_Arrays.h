@@ -28,6 +28,8 @@ void PA_SetArrayCurrent(PA_VarBlock* record, int16_t current);
 // Resizes the element storage to count+1 elements: elements cut off release what they own, new
 // elements are empty. When the host refuses the new size the count changes only if the array
 // shrank. A count whose storage would not fit an int32 size is refused with eLE_ArrayTooLarge.
+// The old count is the header's, clamped to what the handle holds (its size is asked first): a
+// header claiming more elements than its storage never makes the layer read past the handle.
 void PA_ResizeArray(PA_VarBlock* record, int32_t count);
 
 // Element getters. Owned values (texts, pictures, blob handles, nested arrays) still belong to
