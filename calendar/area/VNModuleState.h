@@ -13,10 +13,6 @@ namespace iCal {
 class CICalendarManager;
 }
 
-// The plug-in's version text (routine 59 and the design-mode placeholder) and product notice.
-extern const char* const kPluginVersionText;
-extern const char* const kPluginNotice;
-
 // The host's version word from the initialisation handshake; 0 until then.
 extern int32_t gHostVersion;
 // An address inside this module, kept by the load hook; names the module to GetModuleFileNameW.
