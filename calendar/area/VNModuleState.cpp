@@ -10,6 +10,7 @@
 #include "CICalendarTimezoneDatabase.h"
 #include "area/VNArea.h"
 #include "area/VNDragState.h"
+#include "area/VNPopupRegistry.h"
 #include "area/VNResources.h"
 #include "area/VNSpecialDay.h"
 #include "core/VNStyleList.h"
@@ -123,6 +124,8 @@ void DisposeModuleGlobals() {
     delete gVNAreas;
     gVNAreas = nullptr;
   }
+  for (VNPopupKind kind : {VNPopupKind::Date, VNPopupKind::Time, VNPopupKind::Color, VNPopupKind::Picture})
+    DisposePopupRegistry(kind);
   DisposePictureCache();
   DisposeDefaultStyles();
   delete gVNSpecialDays;

@@ -37,6 +37,6 @@ bool HostIs5120OrLater();
 // build interrupted by an exception is started again from scratch by the next routine.
 void InitModuleGlobals();
 bool ModuleGlobalsBuilt();
-// Areas still registered, picture cache, default styles, special days, name tables, every
-// calendar and the manager, the drag text. Leaves the state not built.
+// Areas and popups still registered, picture cache, default styles, special days, name tables,
+// every calendar and the manager, the drag text. Leaves the state not built.
 void DisposeModuleGlobals();
