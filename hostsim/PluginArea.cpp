@@ -136,6 +136,10 @@ bool PluginArea::EditAdvancedProperties() {
   if (edit.record.reply != 1536) return false;
   const auto* data = static_cast<const unsigned char*>(edit.properties.advancedData);
   const int32_t size = edit.properties.advancedSize;
+  if (data == nullptr && size == 0) {
+    advancedData_.clear();  // the module cleared the settings: nothing to give back
+    return true;
+  }
   if (data == nullptr || size < 0) return false;
   std::vector<unsigned char> kept(data, data + size);
   AreaEventInput dispose;

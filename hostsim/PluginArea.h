@@ -47,7 +47,8 @@ class PluginArea {
 
   // The host's design-mode cycle of event 600: the module edits the settings and hands new data
   // over (reply 1536); the host keeps a copy and gives the module's block back with event 601.
-  // Answers whether the module handed data over.
+  // A null block of size 0 clears the host's data (no 601). Answers whether the module handed
+  // anything over; otherwise the host keeps its data.
   bool EditAdvancedProperties();
 
   // What the properties record carries: the form page of the area (offset 30; 0 for all pages)

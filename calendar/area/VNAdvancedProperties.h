@@ -56,8 +56,18 @@ class VNAdvancedProperties {
 
   // Sets changed, every stored setting and show_header to their defaults, makes every resolved
   // record an undefined host variable (releasing the host data it held) and zeroes the counts,
-  // the last click and the drop results. The 39 names keep what they hold.
+  // the last click and the drop results. The 39 names keep what they hold. With an owner, the
+  // hide flags then follow the owner's visible weekdays and the record is applied to the owner.
   void SetDefaults();
+  // Pushes the stored settings into the owner area (weekday columns, unused days and month
+  // prefix, the module's first day of the week, background colours, drag codes, fonts) and marks
+  // it for drawing and its view for a rebuild. Nothing without an owner. Defined with the areas.
+  void ApplyToArea();
+
+  // What SetDefaults does last for a record with an owner. The area code, which this record's
+  // library sits below, installs it when it is loaded; until then an owner is left alone.
+  using OwnerDefaults = void (*)(VNAdvancedProperties& record);
+  static void SetOwnerDefaults(OwnerDefaults apply);
 
   // Fills the stored settings from a 'CALS' blob of version 3 to 6; true only when the whole
   // blob was read and nothing was left over. Fields an older version lacks keep their values. A

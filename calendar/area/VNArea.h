@@ -129,6 +129,9 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
   PluginBlock* CurrentBlock() const { return mCurrentBlock; }
 
  private:
+  // Puts the record read from the host's blob in place of the area's record.
+  friend void ReplaceAdvancedProperties(const void* data, int32_t size, VNArea* area);
+
   // One host event being handled by an area: restores the outer event's block and code when it
   // ends, takes a deleted area out of the registry and destroys it once no frame is left.
   struct EventFrame;

@@ -1,7 +1,7 @@
 // Routine errors as the host sees them: interpreted code gets the host's error command 157,
 // compiled code an alert naming the code, the routine (cut before its parameter list) and the
-// running method (only when command 684 answers text). Routines 2 to 58 reach the dispatcher,
-// which reports each with code -1 until the command table joins.
+// running method (only when command 684 answers text). Routines that name no object report code
+// -1 until their handlers join; routines whose object is missing report code 3.
 #include <functional>
 #include <vector>
 
@@ -23,9 +23,10 @@ class ReportOnHost : public VintrelOnHost {
                         [this](hostsim::MethodCall& call) { runningMethod(call); });
   }
 
+  // Parameter 1 names no object; the others are zeros, more than any routine declares.
   void Run(int32_t routine) {
     hostsim::RoutineCall call(host);
-    call.AddLong(0);
+    for (int i = 0; i < 12; ++i) call.AddLong(0);
     module_->Call(routine, call);
   }
   std::vector<std::u16string> Alerts() {
@@ -85,9 +86,20 @@ TEST_F(ReportOnHost, ARunningMethodAnswerThatIsNoTextIsLeftOut) {
   Run(45);
   const std::vector<std::u16string> alerts = Alerts();
   ASSERT_EQ(alerts.size(), 1u);
-  const std::u16string prefix = u"VN Error: -1\rEntry point: 45 = CAL_Get selected item\rCalling method: ";
+  const std::u16string prefix = u"VN Error: 3\rEntry point: 45 = CAL_Get selected item\rCalling method: ";
   EXPECT_EQ(alerts[0], prefix);
   EXPECT_TRUE(Clean());
+}
+
+// The routine's name comes from the module's own string list.
+TEST_F(ReportOnHost, AMissingObjectIsReportedWithCode3) {
+  environment.answers().compiled = true;
+  Run(13);
+  const std::vector<std::u16string> alerts = Alerts();
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0], u"VN Error: 3\rEntry point: 13 = CAL_Set colour popup\rCalling method: mCalendarClick");
+  EXPECT_EQ(errorCommands, 0);
+  EXPECT_TRUE(Clean());  // command 684's record released
 }
 
 }  // namespace
