@@ -61,14 +61,25 @@ class MonthViewInProcess : public AreaInProcess {
   }
 
   void TearDown() override {
-    if (ownRecord_ != nullptr) {
-      if (VNArea::FindArea(areaId()) == area_) area_->SetAdvancedProperties(nullptr);
-      ownRecord_.reset();
-    }
+    ReleaseOwnRecord();
     areaHost_.reset();
     AreaInProcess::TearDown();
     ReleaseDC(window_, dc_);
     tkwin::DestroyTestWindow(window_);
+  }
+
+  // Deletes the area with its settings record (event 17), then checks the host's report: what
+  // the record resolved is released with it.
+  bool CleanOnceTheAreaIsGone() {
+    ReleaseOwnRecord();
+    areaHost_->Send(17);
+    area_ = nullptr;
+    return Clean();
+  }
+  void ReleaseOwnRecord() {
+    if (ownRecord_ == nullptr) return;
+    if (area_ != nullptr && VNArea::FindArea(areaId()) == area_) area_->SetAdvancedProperties(nullptr);
+    ownRecord_.reset();
   }
 
   int32_t areaId() const { return static_cast<int32_t>(areaHost_->reference()); }
