@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <string>
 
 #include "CICalendarComponentRecur.h"
@@ -19,16 +18,16 @@ namespace {
 
 constexpr int kSizes[] = {1000, 10000};
 
-// One area per size, its calendar filled once: 85 % timed events, 15 % banners.
+// One area, its calendar filled for the size asked: 85 % timed events, 15 % banners.
 monthbench::MonthViewBench& SettingFor(int events) {
-  static std::map<int, std::unique_ptr<monthbench::MonthViewBench>> settings;
-  auto& setting = settings[events];
-  if (setting == nullptr) {
-    setting = std::make_unique<monthbench::MonthViewBench>(1280, 800);
-    setting->Fill({events * 85 / 100, events * 15 / 100, 0});
-    setting->Update();
+  static monthbench::MonthViewBench setting(1280, 800);
+  static int filled = 0;
+  if (filled != events) {
+    setting.Fill({events * 85 / 100, events * 15 / 100, 0});
+    setting.Update();
+    filled = events;
   }
-  return *setting;
+  return setting;
 }
 
 void Rebuild(benchmark::State& state) {

@@ -95,23 +95,28 @@ void VNOldMonthView::LayoutEvents() {
     if (band.bottom - band.top >= kMinimumBandHeight) {
       const RWRect shown{firstCell.top + weekRecord.numberHeight + 2, mViewRect.left + 1, firstCell.bottom - 1,
                          gridWidth + mViewRect.left};
+      std::vector<const RWRect*> sameColumns;
       for (size_t i = 0; i < banners.size(); ++i) {
         RWRect onBand = band;
         LayoutPiece(banners[i], onBand);
         RWRect& piece = banners[i].piece->rect;
-        // Above every earlier banner it covers: each move leaves the one it cleared below it for
-        // good, so i + 1 scans always suffice (the bound only guards against rounding).
-        bool moved = true;
-        for (size_t scan = 0; moved && scan <= i; ++scan) {
-          moved = false;
-          for (size_t k = 0; k < i; ++k) {
-            const RWRect& other = banners[k].piece->rect;
-            if (!Overlap(piece, other)) continue;
-            const double by = piece.bottom - other.top;
-            piece.top -= by;
-            piece.bottom -= by;
-            moved = true;
-          }
+        // Moved up, from the band bottom, just above each earlier banner it covers until it
+        // covers none. Each move ends on the top of a banner it covered and no place between is
+        // free, so the piece ends on the lowest free place whatever order the banners are looked
+        // at in. Looked at from the lowest top upward, one pass suffices: a banner passed over
+        // lies below the piece or, its top being lower than where the piece goes, stays clear.
+        sameColumns.clear();
+        for (size_t k = 0; k < i; ++k) {
+          const RWRect& other = banners[k].piece->rect;
+          if (piece.left < other.right && other.left < piece.right) sameColumns.push_back(&other);
+        }
+        std::sort(sameColumns.begin(), sameColumns.end(),
+                  [](const RWRect* a, const RWRect* b) { return a->top > b->top; });
+        const double height = piece.bottom - piece.top;
+        for (const RWRect* other : sameColumns) {
+          if (!(piece.top < other->bottom && other->top < piece.bottom)) continue;
+          piece.bottom = other->top;
+          piece.top = other->top - height;
         }
       }
       for (VNWeekRecord::Banner& entry : banners) entry.visible = Overlap(entry.piece->rect, shown) ? 1 : 0;

@@ -153,6 +153,45 @@ TEST_F(MonthViewLayout, BannersStackFromTheBottomOfTheRow) {
   EXPECT_TRUE(Clean());
 }
 
+TEST_F(MonthViewLayout, ManyBannersStackAsRepeatedScansWouldStackThem) {
+  // Forty banners of one week at random columns, compared with the plain rule: each starts on
+  // the band bottom and, scan after scan of the earlier ones, moves just above any it covers.
+  uint32_t seed = 12345;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int i = 0; i < 40; ++i) {
+    const int first = 11 + static_cast<int>(next() % 7);
+    const int last = std::min(17, first + static_cast<int>(next() % 4));
+    AddBanner(Day(2021, 4, first), Day(2021, 4, last), "Banner", 100 + i);
+  }
+  VNOldMonthView& view = Rebuilt();
+  const std::vector<VNWeekRecord::Banner>& banners = view.WeekRecords()[2].banners;
+  ASSERT_EQ(banners.size(), 40u);
+  RWRect row;
+  ASSERT_TRUE(view.GetCellRect(VNCell{3, 1}, row));
+  const double bandBottom = row.bottom + view.ViewRect().top - 1;
+  std::vector<RWRect> expected;
+  for (const VNWeekRecord::Banner& banner : banners) {
+    const RWRect& got = banner.piece->rect;
+    RWRect piece{bandBottom - (got.bottom - got.top), got.left, bandBottom, got.right};
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (const RWRect& other : expected) {
+        if (!(piece.left < other.right && other.left < piece.right && piece.top < other.bottom &&
+              other.top < piece.bottom))
+          continue;
+        const double by = piece.bottom - other.top;
+        piece.top -= by;
+        piece.bottom -= by;
+        moved = true;
+      }
+    }
+    expected.push_back(piece);
+    EXPECT_EQ(got.top, piece.top) << expected.size();
+    EXPECT_EQ(got.bottom, piece.bottom) << expected.size();
+  }
+  EXPECT_TRUE(Clean());
+}
+
 TEST_F(MonthViewLayout, ARowTooLowForBannersShowsNone) {
   AddBanner(Day(2021, 4, 11), Day(2021, 4, 13), "Hidden", 1);
   const struct {
