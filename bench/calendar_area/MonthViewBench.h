@@ -1,37 +1,26 @@
-// The setting of the month view benchmarks: the calendar area's code in this process, answered
-// by the host simulator as the probe module, one area on a window of the host's, and host arrays
-// of events, banners and icons made straight in the host's variable store (the same seeded
-// calendar every run). The Resources folder is the built plug-in's.
+// The setting of the month view benchmarks: one calendar area in this process (CalendarSession.h)
+// bound to host arrays of events, banners and icons made straight in the host's variable store
+// (the same seeded calendar every run), and what the benchmarks measured.
 #pragma once
+
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <memory>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "AreaModel.h"
-#include "Host.h"
-#include "HostCall.h"
-#include "TKPluginAPI.h"
+#include "CalendarSession.h"
 #include "VarValues.h"
 #include "VariableModel.h"
 #include "VariableStore.h"
-#include "area/PluginMain.h"
-#include "area/VNAdvancedProperties.h"
-#include "area/VNArea.h"
-#include "area/VNModuleState.h"
 #include "area/VNOldMonthView.h"
-#include "area/VNResources.h"
 #include "core/PSPropertyInfo.h"
 #include "gdiplus/draw_log.h"
-#include "win32/gdi32.h"
-#include "win32/system_clock.h"
-#include "win32/user32.h"
 
 namespace monthbench {
 
@@ -41,49 +30,38 @@ struct Calendar {
   int icons = 0;
 };
 
+// Keeps each benchmark's time per iteration (in its unit) by name, for the ratio printed last.
+class TimesReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  // The time of a benchmark; 0 when it did not run.
+  double Time(const std::string& name) const {
+    const auto found = times_.find(name);
+    return found != times_.end() ? found->second : 0;
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
 class MonthViewBench {
  public:
-  MonthViewBench(int16_t width, int16_t height) : rect_{0, 0, height, width} {
-    if (std::getenv("FONTCONFIG_FILE") == nullptr) setenv("FONTCONFIG_FILE", TK_SOURCE_DIR "/tools/fonts/fonts.conf", 1);
-    setenv("TZ", "UTC", 1);
-    tzset();
-    tkwin::SetClock(1000000, 1620900000000);  // 2021-05-13 10:00 UTC
-    host_.AddModel<hostsim::AreaModel>();
-    module_ = &host_.Load(std::string(TK_BINARY_DIR) + "/bundles/TKProbe.bundle/Contents/Linux64/TKProbe.TKX");
-    gCallTK = reinterpret_cast<HostCallback>(module_->callback());
-    gHostVersion = 5120;
-    PluginMain(-1, nullptr);
-    gModulePath.SetCString(TK_BINARY_DIR "/bundles/Vintrel.bundle/Contents/Linux64/Vintrel.TKX");
-    window_ = tkwin::CreateTestWindow(width, height);
-    dc_ = GetDC(window_);
-    properties_.window = static_cast<int64_t>(reinterpret_cast<intptr_t>(window_));
-    properties_.deviceContext = static_cast<int64_t>(reinterpret_cast<intptr_t>(dc_));
+  MonthViewBench(int16_t width, int16_t height)
+      : fonts_(UseRepositoryFonts()),
+        session_(width, height, 1620900000000),  // 2021-05-13 10:00 UTC
+        area_(session_, PA_AreaRect{0, 0, height, width}) {
     tkgdip::SetDrawLogEnabled(false);
-    Send(16);
-    area_ = VNArea::FindArea(static_cast<int32_t>(reference_));
-    settings_ = area_->GetAdvancedProperties(true);
-    if (settings_ == nullptr) {
-      own_ = std::make_unique<VNAdvancedProperties>();
-      own_->owner = area_;
-      own_->SetDefaults();
-      area_->SetAdvancedProperties(own_.get());
-      settings_ = own_.get();
-    }
+    settings_ = area_.settings();
     // May 2021: six weeks from Sunday 25 April to Saturday 5 June.
     RWValue date;
     date.SetDate(1, 5, 2021);
-    area_->SetProperty(PSCode("datS"), date);
+    Area().SetProperty(PSCode("datS"), date);
     date.SetDate(1, 6, 2021);
-    area_->SetProperty(PSCode("datE"), date);
-  }
-  ~MonthViewBench() {
-    if (own_ != nullptr) area_->SetAdvancedProperties(nullptr);
-    own_.reset();
-    Send(17);
-    PluginMain(-2, nullptr);
-    gCallTK = nullptr;
-    ReleaseDC(window_, dc_);
-    tkwin::DestroyTestWindow(window_);
+    Area().SetProperty(PSCode("datE"), date);
   }
 
   // Host arrays of that many rows, bound by the settings and read into the calendar.
@@ -139,23 +117,12 @@ class MonthViewBench {
   }
 
   // The update event: the off-screen drawing and its copy onto the window.
-  void Update() { Send(6, static_cast<int64_t>(reinterpret_cast<intptr_t>(dc_))); }
+  void Update() { area_.Update(); }
 
-  VNArea& Area() { return *area_; }
-  VNOldMonthView& View() { return *static_cast<VNOldMonthView*>(area_->View()); }
+  VNArea& Area() { return *area_.area(); }
+  VNOldMonthView& View() { return *static_cast<VNOldMonthView*>(Area().View()); }
 
  private:
-  void Send(int16_t code, int64_t value = 0) {
-    PA_AreaEventBlock record{};
-    record.eventCode = code;
-    record.value = code == 16 ? static_cast<int64_t>(reinterpret_cast<intptr_t>(&properties_)) : value;
-    PA_Unistring name{0, nullptr, 0, 0};
-    int64_t unused = 0;
-    void* parameters[6] = {&record, &rect_, &name, &reference_, &unused, &name};
-    int64_t result = 0;
-    PluginBlock block{parameters, &result, nullptr};
-    PluginMain(1, &block);
-  }
   template <class T>
   void Declare(const std::u16string& name, uint8_t kind, const std::vector<T>& values) {
     PA_VarBlock* array = NewArray(name, kind, values.size());
@@ -166,26 +133,26 @@ class MonthViewBench {
     PA_VarBlock* array = NewArray(name, eVK_ArrayText, values.size());
     auto* data = reinterpret_cast<unsigned char*>(*array->value.array.elements);
     for (size_t i = 0; i < values.size(); ++i) {
-      const PA_Unistring text = host_.strings().Create(values[i], hostsim::kHostOwner);
+      const PA_Unistring text = session_.host().strings().Create(values[i], hostsim::kHostOwner);
       std::memcpy(data + (i + 1) * sizeof text, &text, sizeof text);
     }
   }
   PA_VarBlock* NewArray(const std::u16string& name, uint8_t kind, size_t count) {
-    hostsim::VariableStore& store = host_.FindModel<hostsim::VariableModel>()->store();
+    hostsim::VariableStore& store = session_.host().FindModel<hostsim::VariableModel>()->store();
     store.DeclareArray(hostsim::Scope::Process, name, kind, static_cast<int32_t>(count));
     return store.FindMutable(hostsim::Scope::Process, name);
   }
 
-  PA_AreaRect rect_;
-  hostsim::Host host_;
-  hostsim::Module* module_ = nullptr;
-  HWND window_ = nullptr;
-  HDC dc_ = nullptr;
-  PA_AreaPropertiesBlock properties_{};
-  int64_t reference_ = 0;
-  VNArea* area_ = nullptr;
+  // The fonts the tests use, set before the plug-in starts GDI+.
+  static bool UseRepositoryFonts() {
+    if (std::getenv("FONTCONFIG_FILE") == nullptr) setenv("FONTCONFIG_FILE", TK_SOURCE_DIR "/tools/fonts/fonts.conf", 1);
+    return true;
+  }
+
+  bool fonts_;
+  calendar_session::Session session_;
+  calendar_session::SessionArea area_;
   VNAdvancedProperties* settings_ = nullptr;
-  std::unique_ptr<VNAdvancedProperties> own_;
 };
 
 }  // namespace monthbench

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include "CICalendarComponentRecur.h"
@@ -54,32 +53,21 @@ void ExpandAndSort(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        mMicroseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
+// The last lines: the costs per event and the ratio of the two sizes' rebuild costs.
+void PrintRatio(const monthbench::TimesReporter& times) {
+  std::printf("\n");
+  double perEvent[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    const std::string size = std::to_string(kSizes[i]);
+    const double rebuild = times.Time("rebuild/" + size);
+    const double bare = times.Time("expand_and_sort/" + size);
+    if (rebuild <= 0 || bare <= 0) return;
+    perEvent[i] = rebuild / kSizes[i];
+    std::printf("%6d events: rebuild %.2f us per event, bare expansion and sort %.2f us per event (x%.1f)\n",
+                kSizes[i], perEvent[i], bare / kSizes[i], rebuild / bare);
   }
-  void PrintRatio() const {
-    std::printf("\n");
-    double perEvent[2] = {0, 0};
-    for (int i = 0; i < 2; ++i) {
-      const std::string size = std::to_string(kSizes[i]);
-      const auto rebuild = mMicroseconds.find("rebuild/" + size);
-      const auto bare = mMicroseconds.find("expand_and_sort/" + size);
-      if (rebuild == mMicroseconds.end() || bare == mMicroseconds.end()) return;
-      perEvent[i] = rebuild->second / kSizes[i];
-      std::printf("%6d events: rebuild %.2f us per event, bare expansion and sort %.2f us per event (x%.1f)\n",
-                  kSizes[i], perEvent[i], bare->second / kSizes[i], rebuild->second / bare->second);
-    }
-    std::printf("rebuild cost per event at 10,000 / at 1,000 = %.3f (goal: flat, about 1)\n", perEvent[1] / perEvent[0]);
-  }
-
- private:
-  std::map<std::string, double> mMicroseconds;
-};
+  std::printf("rebuild cost per event at 10,000 / at 1,000 = %.3f (goal: flat, about 1)\n", perEvent[1] / perEvent[0]);
+}
 
 }  // namespace
 
@@ -89,9 +77,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("expand_and_sort", ExpandAndSort)->Arg(size)->Unit(benchmark::kMicrosecond);
   }
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  monthbench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
+  PrintRatio(reporter);
   benchmark::Shutdown();
   return 0;
 }

@@ -8,7 +8,6 @@
 #include <dlfcn.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -83,29 +82,18 @@ void LibgdiplusReplay(benchmark::State& state) {
 
 void OwnReplay(benchmark::State& state) { Replay(state, tkgdip::OwnFlatApi()); }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        mMilliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
+// The last lines: the redraw's time and its ratio to libgdiplus's.
+void PrintRatio(const monthbench::TimesReporter& times) {
+  const double ours = times.Time("redraw");
+  const double peer = times.Time("libgdiplus_replay");
+  if (ours <= 0) return;
+  std::printf("\nredraw %.2f ms (goal: at most 16.7 ms)\n", ours);
+  if (peer <= 0) {
+    std::printf("redraw time / libgdiplus replay time: not measured (goal: at most 0.333)\n");
+    return;
   }
-  void PrintRatio() const {
-    const auto ours = mMilliseconds.find("redraw");
-    const auto peer = mMilliseconds.find("libgdiplus_replay");
-    if (ours == mMilliseconds.end()) return;
-    std::printf("\nredraw %.2f ms (goal: at most 16.7 ms)\n", ours->second);
-    if (peer == mMilliseconds.end() || peer->second <= 0) {
-      std::printf("redraw time / libgdiplus replay time: not measured (goal: at most 0.333)\n");
-      return;
-    }
-    std::printf("redraw time / libgdiplus replay time = %.3f (goal: at most 0.333)\n", ours->second / peer->second);
-  }
-
- private:
-  std::map<std::string, double> mMilliseconds;
-};
+  std::printf("redraw time / libgdiplus replay time = %.3f (goal: at most 0.333)\n", ours / peer);
+}
 
 }  // namespace
 
@@ -114,9 +102,9 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("libgdiplus_replay", LibgdiplusReplay)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("own_replay", OwnReplay)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  monthbench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
+  PrintRatio(reporter);
   benchmark::Shutdown();
   return 0;
 }

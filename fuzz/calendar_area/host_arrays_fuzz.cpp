@@ -8,27 +8,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "AreaModel.h"
-#include "Host.h"
-#include "HostCall.h"
-#include "TKPluginAPI.h"
+#include "CalendarSession.h"
 #include "VarValues.h"
 #include "VariableModel.h"
 #include "VariableStore.h"
-#include "area/PluginMain.h"
-#include "area/VNAdvancedProperties.h"
-#include "area/VNArea.h"
-#include "area/VNModuleState.h"
 #include "core/PSPropertyInfo.h"
 #include "gdiplus/draw_log.h"
-#include "win32/gdi32.h"
-#include "win32/system_clock.h"
-#include "win32/user32.h"
 
 namespace {
 
@@ -56,35 +44,9 @@ constexpr uint8_t kKinds[] = {eVK_ArrayDate, eVK_ArrayText, eVK_ArrayReal, eVK_A
                               eVK_ArrayTime, 18,            21,            eVK_ArrayBoolean, eVK_ArrayPicture,
                               eVK_Longint,   eVK_Undefined};
 
-struct Session {
-  Session() {
-    setenv("TZ", "UTC", 1);
-    tzset();
-    tkwin::SetClock(1000000, 1618480800000);  // 2021-04-15 10:00:00 UTC
-    host.AddModel<hostsim::AreaModel>();
-    module = &host.Load(std::string(TK_BINARY_DIR) + "/bundles/TKProbe.bundle/Contents/Linux64/TKProbe.TKX");
-    gCallTK = reinterpret_cast<HostCallback>(module->callback());
-    gHostVersion = 5120;
-    PluginMain(-1, nullptr);
-    window = tkwin::CreateTestWindow(240, 200);
-    dc = GetDC(window);
-    tkgdip::SetDrawLogEnabled(false);
-  }
-  ~Session() {
-    PluginMain(-2, nullptr);
-    gCallTK = nullptr;
-    ReleaseDC(window, dc);
-    tkwin::DestroyTestWindow(window);
-  }
-
-  hostsim::Host host;
-  hostsim::Module* module = nullptr;
-  HWND window = nullptr;
-  HDC dc = nullptr;
-};
-
-Session& TheSession() {
-  static Session session;
+calendar_session::Session& TheSession() {
+  static calendar_session::Session session(240, 200, 1618480800000);  // 2021-04-15 10:00:00 UTC
+  tkgdip::SetDrawLogEnabled(false);
   return session;
 }
 
@@ -107,8 +69,8 @@ uint8_t KindFor(Role role, uint8_t pick) {
 }
 
 // One array variable made from the input, as the host keeps it.
-void MakeArray(Session& s, Input& in, const std::u16string& name, uint8_t kind) {
-  hostsim::VariableStore& store = s.host.FindModel<hostsim::VariableModel>()->store();
+void MakeArray(calendar_session::Session& s, Input& in, const std::u16string& name, uint8_t kind) {
+  hostsim::VariableStore& store = s.host().FindModel<hostsim::VariableModel>()->store();
   if (kind == eVK_Undefined) return;
   if (kind == eVK_Longint) {
     PA_VarBlock value{};
@@ -143,7 +105,7 @@ void MakeArray(Session& s, Input& in, const std::u16string& name, uint8_t kind) 
       } else {
         std::u16string units;
         for (uint8_t k = 0; k < length % 12; ++k) units.push_back(static_cast<char16_t>(in.Short()));
-        text = s.host.strings().Create(units, hostsim::kHostOwner);
+        text = s.host().strings().Create(units, hostsim::kHostOwner);
       }
       std::memcpy(element, &text, sizeof text);
     } else if (kind == eVK_ArrayDate && in.Byte() % 4 != 0) {
@@ -160,42 +122,19 @@ void MakeArray(Session& s, Input& in, const std::u16string& name, uint8_t kind) 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Session& s = TheSession();
+  calendar_session::Session& s = TheSession();
   Input in(data, size);
 
-  // The area, with a size and a settings record from the input.
+  // The area, from 10 by 10 units, with its settings record.
   PA_AreaRect rect{};
   rect.top = static_cast<int16_t>(in.Byte() % 40);
   rect.left = static_cast<int16_t>(in.Byte() % 40);
-  rect.bottom = static_cast<int16_t>(rect.top + 10 + in.Byte() % 150);  // from 10 by 10
+  rect.bottom = static_cast<int16_t>(rect.top + 10 + in.Byte() % 150);
   rect.right = static_cast<int16_t>(rect.left + 10 + in.Byte() % 190);
-  PA_AreaPropertiesBlock properties{};
-  properties.window = static_cast<int64_t>(reinterpret_cast<intptr_t>(s.window));
-  properties.deviceContext = static_cast<int64_t>(reinterpret_cast<intptr_t>(s.dc));
-  int64_t reference = 0;
-  auto send = [&](int16_t code, int64_t value) {
-    PA_AreaEventBlock record{};
-    record.eventCode = code;
-    record.value = code == 16 ? static_cast<int64_t>(reinterpret_cast<intptr_t>(&properties)) : value;
-    PA_Unistring name{0, nullptr, 0, 0};
-    int64_t unused = 0;
-    void* parameters[6] = {&record, &rect, &name, &reference, &unused, &name};
-    int64_t result = 0;
-    PluginBlock block{parameters, &result, nullptr};
-    PluginMain(1, &block);
-  };
-  send(16, 0);
-  VNArea* area = VNArea::FindArea(static_cast<int32_t>(reference));
+  calendar_session::SessionArea session(s, rect);
+  VNArea* area = session.area();
   if (area == nullptr) return 0;
-  VNAdvancedProperties* settings = area->GetAdvancedProperties(true);
-  std::unique_ptr<VNAdvancedProperties> own;
-  if (settings == nullptr) {
-    own = std::make_unique<VNAdvancedProperties>();
-    own->owner = area;
-    own->SetDefaults();
-    area->SetAdvancedProperties(own.get());
-    settings = own.get();
-  }
+  VNAdvancedProperties* settings = session.settings();
 
   settings->highlight_mode = static_cast<int16_t>(in.Byte() % 4);
   settings->event_marker = static_cast<int16_t>(in.Byte() % 3);
@@ -240,17 +179,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (array == i) MakeArray(s, in, name, KindFor(kRoles[i], in.Byte()));
   }
   settings->changed = 1;
-  send(6, static_cast<int64_t>(reinterpret_cast<intptr_t>(s.dc)));  // binding, rebuild and drawing
+  session.Update();  // binding, rebuild and drawing
   settings->changed = 1;
   settings->SyncFromArrays();
-  send(6, static_cast<int64_t>(reinterpret_cast<intptr_t>(s.dc)));
+  session.Update();
   tkwin::SetClock(1000000, 1618480800000 + int64_t{in.Byte()} * 3600 * 1000);
-  send(0, 0);  // idle: today's cell and the happening-now marks follow the clock
-
-  if (own != nullptr) area->SetAdvancedProperties(nullptr);
-  own.reset();
-  send(17, 0);
-  s.host.FindModel<hostsim::VariableModel>()->store().Clear();
+  session.Send(0);  // idle: today's cell and the happening-now marks follow the clock
+  s.host().FindModel<hostsim::VariableModel>()->store().Clear();
   gFirstDayOfWeek = 0;
   return 0;
 }

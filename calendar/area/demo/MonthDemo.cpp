@@ -1,60 +1,30 @@
 // Demonstration: a calendar area's month view, April 2021 on a fixed day (Thursday the 15th),
 // bound to host arrays: timed events with their times and markers, three banners (one running
-// into the next week), an icon (a picture resource of the host's database), a special day, a selected day and a day with more events than
-// it shows (scroll marks). The plug-in's code runs in this process over the host simulator (as
-// the probe module); the window's pixels go to calendar-month.png. Usage: MonthDemo <out folder>
+// into the next week), an icon (a picture resource of the host's database), a special day, a
+// selected day and a day with more events than it shows (scroll marks). The plug-in's code runs
+// in this process over the host simulator (CalendarSession.h); the window's pixels go to
+// calendar-month.png. Usage: MonthDemo <out folder>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include <exception>
-#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "AreaModel.h"
-#include "Host.h"
-#include "HostCall.h"
+#include "CalendarSession.h"
 #include "LanguageModel.h"
 #include "ResourceModel.h"
-#include "TKPluginAPI.h"
-#include "area/PluginMain.h"
-#include "area/VNAdvancedProperties.h"
-#include "area/VNArea.h"
-#include "area/VNModuleState.h"
+#include "WindowPng.h"
 #include "area/VNOldMonthView.h"
-#include "area/VNResources.h"
 #include "area/VNSpecialDay.h"
 #include "core/PSPropertyInfo.h"
 #include "core/RWStyle.h"
 #include "gdiplus/gdiplus_flat.h"
-#include "win32/gdi32.h"
-#include "win32/system_clock.h"
-#include "win32/user32.h"
 
 namespace {
 
 constexpr int16_t kWidth = 900;
 constexpr int16_t kHeight = 620;
 constexpr int32_t kIconResource = 700;
-
-// The window's pixels as PNG bytes.
-std::vector<std::uint8_t> WindowPng(HWND window) {
-  std::vector<std::uint8_t> png;
-  GpBitmap* bitmap = nullptr;
-  if (GdipCreateBitmapFromScan0(kWidth, kHeight, 0, PixelFormat32bppARGB, nullptr, &bitmap) != Ok) return png;
-  GpGraphics* graphics = nullptr;
-  GdipGetImageGraphicsContext(bitmap, &graphics);
-  HDC copy = nullptr;
-  GdipGetDC(graphics, &copy);
-  HDC source = GetDC(window);
-  BitBlt(copy, 0, 0, kWidth, kHeight, source, 0, 0, SRCCOPY);
-  ReleaseDC(window, source);
-  GdipReleaseDC(graphics, copy);
-  GdipDeleteGraphics(graphics);
-  tkgdip::EncodePng(bitmap, png);
-  GdipDisposeImage(bitmap);
-  return png;
-}
 
 // A 32-unit icon of the host's database resources: a cake on a plate, drawn here.
 std::vector<std::uint8_t> IconPng() {
@@ -132,56 +102,23 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string path = std::string(argv[1]) + "/calendar-month.png";
-  setenv("TZ", "UTC", 1);
-  tzset();
-  tkwin::SetClock(1000000, 1618480800000);  // Thursday 15 April 2021, 10:00
+  // Thursday 15 April 2021, 10:00 (the session's clock).
   GdiplusStartupInput input{1, nullptr, FALSE, FALSE};
   ULONG_PTR token = 0;
   if (GdiplusStartup(&token, &input, nullptr) != Ok) return 1;
   int status = 1;
   try {
-    hostsim::Host host;
-    host.AddModel<hostsim::AreaModel>();
-    host.AddModel<hostsim::ResourceModel>().AddResource(hostsim::ResourceModel::kDatabaseFilePath,
-                                                         FourCharCode("PICT"), kIconResource, IconPng());
-    hostsim::Module& probe = host.Load(std::string(TK_BINARY_DIR) + "/bundles/TKProbe.bundle/Contents/Linux64/TKProbe.TKX");
-    gCallTK = reinterpret_cast<HostCallback>(probe.callback());
-    gHostVersion = 5120;
-    PluginMain(-1, nullptr);
-    gModulePath.SetCString(TK_BINARY_DIR "/bundles/Vintrel.bundle/Contents/Linux64/Vintrel.TKX");
-    HWND window = tkwin::CreateTestWindow(kWidth, kHeight);
-    HDC dc = GetDC(window);
+    calendar_session::Session session(kWidth, kHeight, 1618480800000, [](hostsim::Host& host) {
+      host.AddModel<hostsim::ResourceModel>().AddResource(hostsim::ResourceModel::kDatabaseFilePath,
+                                                           FourCharCode("PICT"), kIconResource, IconPng());
+    });
+    calendar_session::SessionArea calendar(session, PA_AreaRect{0, 0, kHeight, kWidth});
+    VNArea* area = calendar.area();
+    VNAdvancedProperties* settings = calendar.settings();
+    if (area == nullptr) throw std::runtime_error("no calendar area");
 
-    // The area, as the host creates it on a form.
-    PA_AreaRect rect{0, 0, kHeight, kWidth};
-    PA_AreaPropertiesBlock properties{};
-    properties.window = static_cast<int64_t>(reinterpret_cast<intptr_t>(window));
-    properties.deviceContext = static_cast<int64_t>(reinterpret_cast<intptr_t>(dc));
-    int64_t reference = 0;
-    auto send = [&](int16_t code, int64_t value) {
-      PA_AreaEventBlock record{};
-      record.eventCode = code;
-      record.value = code == 16 ? static_cast<int64_t>(reinterpret_cast<intptr_t>(&properties)) : value;
-      PA_Unistring name{0, nullptr, 0, 0};
-      int64_t unused = 0;
-      void* parameters[6] = {&record, &rect, &name, &reference, &unused, &name};
-      int64_t result = 0;
-      PluginBlock block{parameters, &result, nullptr};
-      PluginMain(1, &block);
-    };
-    send(16, 0);
-    VNArea* area = VNArea::FindArea(static_cast<int32_t>(reference));
-    VNAdvancedProperties* settings = area->GetAdvancedProperties(true);
-    std::unique_ptr<VNAdvancedProperties> own;
-    if (settings == nullptr) {  // areas that keep no record of their own get one here
-      own = std::make_unique<VNAdvancedProperties>();
-      own->owner = area;
-      own->SetDefaults();
-      area->SetAdvancedProperties(own.get());
-      settings = own.get();
-    }
-
-    for (const char16_t* statement : kStatements) host.FindModel<hostsim::LanguageModel>()->runtime().Execute(statement);
+    for (const char16_t* statement : kStatements)
+      session.host().FindModel<hostsim::LanguageModel>()->runtime().Execute(statement);
     settings->event_dates.SetCString("aDates");
     settings->event_text.SetCString("aTexts");
     settings->event_times.SetCString("aTimes");
@@ -208,7 +145,7 @@ int main(int argc, char** argv) {
     SetColour(area->GetStyle(8, 0), PSCode("bclr"), 0xFFBFDDBFu);
 
     // A special day: its number in a style of its own.
-    gVNSpecialDays = gVNSpecialDays != nullptr ? gVNSpecialDays : new RWArray<VNSpecialDay>();
+    if (gVNSpecialDays == nullptr) gVNSpecialDays = new RWArray<VNSpecialDay>();
     auto* holiday = new VNSpecialDay();
     RWValue date;
     date.SetDate(5, 4, 2021);  // Easter Monday
@@ -221,25 +158,17 @@ int main(int argc, char** argv) {
 
     settings->changed = 1;
     settings->SyncFromArrays();
-    send(6, static_cast<int64_t>(reinterpret_cast<intptr_t>(dc)));  // builds the grid
+    calendar.Update();  // builds the grid
     auto* view = static_cast<VNOldMonthView*>(area->View());
     view->DaySelection().Set(2 * 7 + 4);  // Friday 16 April
-    send(6, static_cast<int64_t>(reinterpret_cast<intptr_t>(dc)));
+    calendar.Update();
 
-    const std::vector<std::uint8_t> png = WindowPng(window);
+    const std::vector<std::uint8_t> png = WindowPng(session.window(), kWidth, kHeight);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file != nullptr && !png.empty() && std::fwrite(png.data(), 1, png.size(), file) == png.size()) status = 0;
     if (file != nullptr && std::fclose(file) != 0) status = 1;
     std::printf("calendar month view (%zu events, %zu banner pieces): %s\n", view->TimedItems().Count(),
                 view->BannerPieces().Count(), path.c_str());
-
-    if (own != nullptr) area->SetAdvancedProperties(nullptr);
-    own.reset();
-    send(17, 0);
-    PluginMain(-2, nullptr);
-    gCallTK = nullptr;
-    ReleaseDC(window, dc);
-    tkwin::DestroyTestWindow(window);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
   }
