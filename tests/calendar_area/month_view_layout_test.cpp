@@ -265,6 +265,36 @@ TEST_F(MonthViewLayout, LinesOfADayComeInStartOrderTheLongerFirst) {
   EXPECT_TRUE(Clean());
 }
 
+TEST_F(MonthViewLayout, LineTimesFollowTheLocalesClock) {
+  AddEvent(At(2021, 4, 14, 0, 5), At(2021, 4, 14, 1), "Night", 1);
+  AddEvent(At(2021, 4, 14, 13, 30), At(2021, 4, 14, 14), "Afternoon", 2);
+  const struct {
+    const char16_t* format;  // LOCALE_STIMEFORMAT
+    int16_t showTime;
+    uint8_t timesValid;
+    const char16_t* night;
+    const char16_t* afternoon;
+  } cases[] = {
+      {u"h:mm:ss tt", 1, 1, u" 12:05 AM", u" 1:30 PM"}, {u"HH:mm:ss", 1, 1, u" 00:05", u" 13:30"},
+      {u"H:mm", 1, 1, u" 00:05", u" 13:30"},           {u"HH:mm:ss", 0, 1, u"", u""},
+      {u"HH:mm:ss", 1, 0, u"", u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.format, c.format + std::char_traits<char16_t>::length(c.format)));
+    win32sim::SetLocaleValue(LOCALE_STIMEFORMAT, c.format);
+    Settings().show_time = c.showTime;
+    Settings().event_times_valid = c.timesValid;
+    VNOldMonthView& view = Rebuilt();
+    const std::vector<VNDayRecord::Item>& items = view.DayRecords()[2 * 7 + 3].items;
+    ASSERT_EQ(items.size(), 2u);
+    auto text = [](const XF::UString& s) { return s.IsEmpty() ? std::u16string() : std::u16string(s.Data()); };
+    EXPECT_EQ(text(items[0].item->timeText), c.night);
+    EXPECT_EQ(text(items[1].item->timeText), c.afternoon);
+    EXPECT_EQ(items[0].item->timeWidth > 0, c.showTime != 0 && c.timesValid != 0);
+  }
+  EXPECT_TRUE(Clean());
+}
+
 TEST_F(MonthViewLayout, ARebuildKeepsTheSelectionsOfTheSameGrid) {
   Settings().event_count = 4;
   Settings().banner_count = 3;
