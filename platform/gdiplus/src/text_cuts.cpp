@@ -84,6 +84,7 @@ void TextCuts::Build() {
   PangoLayoutLine* line =
       !unitAt.empty() && pango_layout_get_line_count(layout_) == 1 ? pango_layout_get_line_readonly(layout_, 0) : nullptr;
   int32_t pen = 0;
+  bool consistent = true;
   for (GSList* item = line ? line->runs : nullptr; item != nullptr; item = item->next) {
     const auto* glyphItem = static_cast<const PangoGlyphItem*>(item->data);
     const PangoItem* pangoItem = glyphItem->item;
@@ -91,7 +92,7 @@ void TextCuts::Build() {
     const int itemEnd = pangoItem->offset + pangoItem->length;
     if (pangoItem->offset < 0 || itemEnd > static_cast<int>(bytes) || unitAt[pangoItem->offset] < 0 ||
         unitAt[itemEnd] < 0) {
-      runs_.clear();
+      consistent = false;
       break;
     }
     const auto runIndex = static_cast<int32_t>(runs_.size());
@@ -112,11 +113,13 @@ void TextCuts::Build() {
       while (end < glyphs->num_glyphs && glyphs->log_clusters[end] == cluster) width += glyphs->glyphs[end++].geometry.width;
       const int first = pangoItem->offset + cluster;
       const int last = end < glyphs->num_glyphs ? pangoItem->offset + glyphs->log_clusters[end] : itemEnd;
-      // Clusters out of text order (right to left) leave the run unusable.
-      if (first < pangoItem->offset || last > itemEnd || unitAt[first] < 0 || unitAt[last] <= unitAt[first]) {
-        runs_[static_cast<std::size_t>(runIndex)].usable = false;
+      Run& current = runs_[static_cast<std::size_t>(runIndex)];
+      // A cluster out of text order leaves the run unusable.
+      if (current.usable && (first < pangoItem->offset || first >= itemEnd || last > itemEnd || unitAt[first] < 0 ||
+                             unitAt[last] <= unitAt[first])) {
+        current.usable = false;
       }
-      if (runs_[static_cast<std::size_t>(runIndex)].usable) {
+      if (current.usable) {
         const auto u0 = static_cast<std::size_t>(unitAt[first]), u1 = static_cast<std::size_t>(unitAt[last]);
         for (std::size_t u = u0; u < u1; ++u) {
           pen_[u] = pen;
@@ -129,6 +132,12 @@ void TextCuts::Build() {
       pen += width;
       g = end;
     }
+  }
+
+  if (!consistent) {  // Pango's runs do not match the text: nothing can be cut out
+    runs_.clear();
+    runNeedsOwnScript_.clear();
+    run_.assign(units, -1);
   }
 
   tiedBefore_.assign(units + 1, 0);
