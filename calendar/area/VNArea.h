@@ -95,6 +95,9 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
   VNView* View() const { return mView; }
   RWWinGDIPlusPageComposer* Composer() const { return mComposer; }
   VNAdvancedProperties* Settings() const { return mSettings; }
+  // Puts a record made elsewhere in place of the area's (the previous one is not deleted); null
+  // leaves the area without one.
+  void SetAdvancedProperties(VNAdvancedProperties* record) { mSettings = record; }
   const iCal::CICalendarDateTime& RangeStart() const { return mRangeStart; }
   const iCal::CICalendarDateTime& RangeEnd() const { return mRangeEnd; }
   // Routine 27's range, kept as given: an exclusive end may lie past its month's last day.

@@ -5,6 +5,11 @@
 // is exactly its width, so the sanitizers see it) or leave anything behind once the area is
 // deleted and the module unloaded. The area procedures (routine 1 and the popups' 8, 12, 15, 19)
 // take area events, not routine parameters, and are not called: no popup is ever made.
+// The module is loaded and unloaded for every input, with its full initialisation and shut-down;
+// one more reference taken with RTLD_NODELETE keeps it mapped all along, because libFuzzer keeps
+// the coverage counters of an instrumented module and clears them before every input.
+#include <dlfcn.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -167,6 +172,13 @@ void CallRoutine(hostsim::Host& host, hostsim::Module& module, Input& in, int32_
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static void* const kept = [] {
+    void* library = dlopen(VINTREL_MODULE, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (library == nullptr) Fail(std::string("cannot load the module: ") + dlerror());
+    return library;
+  }();
+  (void)kept;
+
   Input in(data, size);
   {
     hostsim::Host host;

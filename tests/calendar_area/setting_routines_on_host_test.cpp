@@ -2,7 +2,9 @@
 // runs without a report and within its parameters (each exactly its kind's width), the dates of
 // routine 27 come back in order and carried into range, null and invalid dates in routines 27,
 // 37 and 38 run clean, routine 24 asks the host for a redraw during an event of a 5120 host and
-// the window otherwise, and the callback method routine 39 names runs.
+// the window otherwise, the callback method routine 39 names runs, and what the routines set is
+// what the next update draws.
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -11,6 +13,7 @@
 
 #include "MethodModel.h"
 #include "VintrelOnHost.h"
+#include "gdiplus/draw_log.h"
 #include "host_arrays.h"
 #include "routine_reports.h"
 #include "win32/user32_paint.h"
@@ -230,6 +233,80 @@ TEST_F(SettingRoutinesOnHost, AnEmptyCallbackNameRemovesTheCallback) {
   Run(39, areaId, {T(u"")});
   area->Send(17);
   EXPECT_EQ(callbacks, 0);
+  EXPECT_TRUE(Clean());
+}
+
+// What the routines set shows in the next drawing, read from the draw log of the shared GDI+
+// stand-in: the weekday header (first day, hidden days, font), the background and the range.
+class DrawnOnHost : public SettingRoutinesOnHost {
+ protected:
+  void SetUp() override {
+    VintrelOnHost::SetUp();
+    Load();
+    area = &AddArea({0, 0, 600, 840});
+    area->Send(16);
+    areaId = static_cast<int32_t>(area->reference());
+  }
+  void Update() {
+    tkgdip::ClearDrawLog();
+    hostsim::AreaEventInput update;
+    update.value = static_cast<int64_t>(reinterpret_cast<intptr_t>(area->deviceContext()));
+    area->Send(6, update);
+  }
+  // The strings drawn in the header row (above the first week), left to right.
+  std::vector<tkgdip::DrawRecord> Header() {
+    std::vector<tkgdip::DrawRecord> names;
+    for (const tkgdip::DrawRecord& r : tkgdip::GetDrawLog())
+      if (r.op == tkgdip::DrawOp::String && r.rect.Y < 20) names.push_back(r);
+    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.rect.X < b.rect.X; });
+    return names;
+  }
+  static std::vector<std::u16string> Texts(const std::vector<tkgdip::DrawRecord>& records) {
+    std::vector<std::u16string> texts;
+    for (const auto& r : records) texts.push_back(r.text);
+    return texts;
+  }
+  size_t FillsOf(uint32_t argb) {
+    size_t fills = 0;
+    for (const tkgdip::DrawRecord& r : tkgdip::GetDrawLog())
+      fills += r.op == tkgdip::DrawOp::Fill && r.colour == argb;
+    return fills;
+  }
+  // The day numbers of the first week: the strings on the first line below the header.
+  std::vector<tkgdip::DrawRecord> FirstWeek() {
+    float top = 1e9f;
+    for (const tkgdip::DrawRecord& r : tkgdip::GetDrawLog())
+      if (r.op == tkgdip::DrawOp::String && r.rect.Y >= 20) top = std::min(top, r.rect.Y);
+    std::vector<tkgdip::DrawRecord> days;
+    for (const tkgdip::DrawRecord& r : tkgdip::GetDrawLog())
+      if (r.op == tkgdip::DrawOp::String && r.rect.Y == top) days.push_back(r);
+    std::sort(days.begin(), days.end(), [](const auto& a, const auto& b) { return a.rect.X < b.rect.X; });
+    return days;
+  }
+};
+
+TEST_F(DrawnOnHost, WhatTheRoutinesSetIsWhatTheNextUpdateDraws) {
+  Update();
+  ASSERT_EQ(Texts(Header()).front(), u"Sunday");
+  ASSERT_EQ(Texts(FirstWeek()).front(), u"28");  // April 2021 from Sunday 28 March
+
+  Run(31, areaId, {I(1), I(0), I(2), I(0), I(3), I(0)});  // the week starts on Wednesday
+  Run(35, areaId, {I(0), I(1), I(0), I(0), I(0), I(0), I(1)});  // no Monday, no Saturday
+  Run(36, areaId, {I(3), T(u"Arial"), I(12), I(2), I(5), I(15)});  // day names: Arial 12 italic
+  Run(34, areaId, {I(0), I(5)});                                    // the background
+  Run(27, areaId, {D(1, 2, 2021), D(28, 2, 2021)});
+  EXPECT_EQ(reports.Codes(), Codes());
+  Update();
+  const std::vector<tkgdip::DrawRecord> header = Header();
+  const std::vector<std::u16string> shown = {u"Wednesday", u"Thursday", u"Friday", u"Sunday", u"Tuesday"};
+  EXPECT_EQ(Texts(header), shown);
+  for (const tkgdip::DrawRecord& name : header) {
+    EXPECT_EQ(name.fontFamily, "Arial");
+    EXPECT_EQ(name.fontStyle & 2, 2);  // italic
+  }
+  EXPECT_GT(FillsOf(0xFFFF0099u), 0u);  // index 5
+  // February 2021 from Wednesday 27 January, without its Saturdays and Mondays.
+  EXPECT_EQ(Texts(FirstWeek()), (std::vector<std::u16string>{u"27", u"28", u"29", u"31", u"2"}));
   EXPECT_TRUE(Clean());
 }
 

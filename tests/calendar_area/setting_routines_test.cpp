@@ -7,6 +7,7 @@
 #include <ctime>
 #include <utility>
 
+#include "LanguageModel.h"
 #include "area/DMBase.h"
 #include "area/VNModuleState.h"
 #include "area/VNPopupRegistry.h"
@@ -350,15 +351,28 @@ TEST_F(SettingRoutines, LockingLocksPopupsAndLeavesAreasAlone) {
   EXPECT_TRUE(Clean());
 }
 
-TEST_F(SettingRoutines, RefreshRebuildsAtOnceAndAsksTheWindowForADrawing) {
+// Routine 28 only names the arrays; routine 24 binds them at once (the calendar holds their
+// rows before any drawing), rebuilds the view and asks the window for a drawing.
+TEST_F(SettingRoutines, RefreshBindsAndRebuildsAtOnceAndAsksTheWindowForADrawing) {
   VNArea& area = Create(host1);
   Draw(host1);
+  hostsim::LangRuntime& language = host.FindModel<hostsim::LanguageModel>()->runtime();
+  language.Execute(u"ARRAY DATE(aDates;2)");
+  language.Execute(u"aDates{1}:=!12/04/2021!");
+  language.Execute(u"aDates{2}:=!20/04/2021!");
+  language.Execute(u"ARRAY TEXT(aTexts;2)");
+  language.Execute(u"aTexts{1}:=\"Dentist\"");
+  Call(28, area.Id()).Text(u"aDates").Text(u"aTexts").Text(u"").Text(u"").Text(u"").Text(u"").Text(u"")
+      .Run();
+  ASSERT_EQ(area.Settings()->changed, 1);
+  EXPECT_EQ(area.Calendar().GetVEvents().size(), 0u);
+
   ClearMarks(area);
-  area.GetAdvancedProperties(true)->changed = 0;
-  area.View()->SetNeedsRebuild();
   tkwin::ClearInvalidateRequests();
   Call(24, area.Id()).Run();
-  EXPECT_EQ(area.Settings()->changed, 1);  // for the binding to the host arrays
+  EXPECT_EQ(area.Settings()->changed, 0);  // the binding ran and took the change
+  EXPECT_EQ(area.Settings()->event_count, 2);
+  EXPECT_EQ(area.Calendar().GetVEvents().size(), 2u);
   EXPECT_TRUE(area.IsDirty());
   EXPECT_FALSE(area.View()->NeedsRebuild());  // rebuilt already
   EXPECT_TRUE(area.View()->NeedsRelayout());
@@ -374,6 +388,7 @@ TEST_F(SettingRoutines, RefreshRebuildsAtOnceAndAsksTheWindowForADrawing) {
   LockablePopup popup;  // a popup is found and refreshed without a report
   Call(24, popup.reference).Run();
   EXPECT_EQ(reports.Codes(), std::vector<int>());
+  host1.Send(17);  // the arrays the binding resolved go with the area's record
   EXPECT_TRUE(Clean());
 }
 
