@@ -58,7 +58,7 @@ class SettingRoutinesOnHost : public VintrelOnHost {
   void SetUp() override {
     VintrelOnHost::SetUp();
     Load();
-    area = &AddArea({0, 0, 100, 200});
+    area = &AddArea(areaRect);
     area->Send(16);
     areaId = static_cast<int32_t>(area->reference());
   }
@@ -82,6 +82,7 @@ class SettingRoutinesOnHost : public VintrelOnHost {
     return call;
   }
 
+  PA_AreaRect areaRect{0, 0, 100, 200};
   RoutineReports reports{host};
   hostsim::PluginArea* area = nullptr;
   int32_t areaId = 0;
@@ -240,13 +241,7 @@ TEST_F(SettingRoutinesOnHost, AnEmptyCallbackNameRemovesTheCallback) {
 // stand-in: the weekday header (first day, hidden days, font), the background and the range.
 class DrawnOnHost : public SettingRoutinesOnHost {
  protected:
-  void SetUp() override {
-    VintrelOnHost::SetUp();
-    Load();
-    area = &AddArea({0, 0, 600, 840});
-    area->Send(16);
-    areaId = static_cast<int32_t>(area->reference());
-  }
+  DrawnOnHost() { areaRect = {0, 0, 600, 840}; }
   void Update() {
     tkgdip::ClearDrawLog();
     hostsim::AreaEventInput update;
