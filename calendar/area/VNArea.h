@@ -100,6 +100,12 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
   void SetAdvancedProperties(VNAdvancedProperties* record) { mSettings = record; }
   const iCal::CICalendarDateTime& RangeStart() const { return mRangeStart; }
   const iCal::CICalendarDateTime& RangeEnd() const { return mRangeEnd; }
+  // Routine 27's range, kept as given: an exclusive end may lie past its month's last day.
+  // Marks nothing.
+  void SetRange(const iCal::CICalendarDateTime& start, const iCal::CICalendarDateTime& end) {
+    mRangeStart = start;
+    mRangeEnd = end;
+  }
   const iCal::CICalendarTimezone& Timezone() const { return mTimezone; }
   const RWRect& AreaRect() const { return mAreaRect; }
   const RWRect& ViewRect() const { return mViewRect; }

@@ -120,3 +120,29 @@ class AreaInProcess : public ::testing::Test {
   hostsim::Module* module_ = nullptr;
   std::filesystem::path bundle_;
 };
+
+// In-process tests whose areas lie on one test window and draw on its device context.
+class AreaInProcessOnWindow : public AreaInProcess {
+ public:
+  void TearDown() override {
+    AreaInProcess::TearDown();
+    ReleaseDC(window, dc);
+    tkwin::DestroyTestWindow(window);
+  }
+
+ protected:
+  // Sends the creation event and answers the area made.
+  VNArea& Create(InProcessArea& area) {
+    area.Send(16);
+    VNArea* made = area.Area();
+    EXPECT_NE(made, nullptr);
+    return *made;
+  }
+  // An update on the window's device context (a 5120 host hands it over in the value field): the
+  // area is drawn and has its view.
+  void Draw(InProcessArea& area) { area.Send(6, static_cast<int64_t>(reinterpret_cast<intptr_t>(dc))); }
+
+  HWND window = tkwin::CreateTestWindow(300, 200);
+  HDC dc = GetDC(window);
+  InProcessArea host1{{0, 0, 100, 200}, window, dc};
+};
