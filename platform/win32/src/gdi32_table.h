@@ -50,9 +50,12 @@ struct Window {
   int width = 0;
   int height = 0;
   cairo_surface_t* surface = nullptr;  // owned, made on first use
-  // USER32 state (user32_*.cpp): position on the screen, style words, menu bar, maximised state.
+  // USER32 state (user32_*.cpp): position of the frame's top-left corner (on the screen for a
+  // top-level window, in the parent's client area for a child), the frame's widths around the
+  // client area (left, top, right, bottom), style words, menu bar, maximised state.
   int x = 0;
   int y = 0;
+  int border[4] = {0, 0, 0, 0};
   LONG_PTR style = 0;
   LONG_PTR exStyle = 0;
   void* menu = nullptr;  // HMENU
