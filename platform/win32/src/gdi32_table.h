@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "win32/gdi32.h"
@@ -43,6 +44,8 @@ struct EnhMetaFile {
   cairo_surface_t* recording = nullptr;  // owned reference
   double frame[4] = {0, 0, 0, 0};        // pixels at dpi: x, y, width, height
   int dpi = 96;
+  // The bytes GetEnhMetaFileBits gives, made on its first call (a closed metafile never changes).
+  std::vector<std::uint8_t> bits;
 };
 
 struct Window {
