@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AreaModel.h"
+#include "DemoImages.h"
 #include "Host.h"
 #include "gdiplus/gdiplus_flat.h"
 #include "win32/gdi32.h"
@@ -15,25 +16,6 @@ namespace {
 
 const std::string kPlugin =
     std::string(TK_BINARY_DIR) + "/bundles/Vintrel.bundle/Contents/Linux64/Vintrel.TKX";
-
-// The window's pixels as PNG bytes.
-std::vector<std::uint8_t> WindowPng(HWND window, int width, int height) {
-  std::vector<std::uint8_t> png;
-  GpBitmap* bitmap = nullptr;
-  if (GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap) != Ok) return png;
-  GpGraphics* graphics = nullptr;
-  GdipGetImageGraphicsContext(bitmap, &graphics);
-  HDC copy = nullptr;
-  GdipGetDC(graphics, &copy);
-  HDC source = GetDC(window);
-  BitBlt(copy, 0, 0, width, height, source, 0, 0, SRCCOPY);
-  ReleaseDC(window, source);
-  GdipReleaseDC(graphics, copy);
-  GdipDeleteGraphics(graphics);
-  tkgdip::EncodePng(bitmap, png);
-  GdipDisposeImage(bitmap);
-  return png;
-}
 
 }  // namespace
 
@@ -55,7 +37,7 @@ int main(int argc, char** argv) {
     constexpr int16_t kHeight = 110;
     hostsim::PluginArea& area = areas.AddArea(module, 1, u"vCalendar", u"Calendar area", {0, 0, kHeight, kWidth});
     const hostsim::AreaEventOutcome outcome = area.Send(26);
-    const std::vector<std::uint8_t> png = WindowPng(area.window(), kWidth, kHeight);
+    const std::vector<std::uint8_t> png = calendar_demo::WindowPng(area.window(), kWidth, kHeight);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file != nullptr && !png.empty() && std::fwrite(png.data(), 1, png.size(), file) == png.size()) status = 0;
     if (file != nullptr && std::fclose(file) != 0) status = 1;

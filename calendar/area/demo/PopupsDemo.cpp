@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AreaModel.h"
+#include "DemoImages.h"
 #include "FormsModel.h"
 #include "Host.h"
 #include "MethodModel.h"
@@ -35,38 +36,11 @@ constexpr int16_t kFormHeight = 150;
 
 int64_t HandleValue(const void* handle) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(handle)); }
 
-// A bitmap's pixels drawn by draw (on a graphics of the bitmap), as PNG bytes.
-template <typename Draw>
-std::vector<uint8_t> PngOf(int width, int height, Draw draw) {
-  std::vector<uint8_t> png;
-  GpBitmap* bitmap = nullptr;
-  if (GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap) != Ok) return png;
-  GpGraphics* graphics = nullptr;
-  GdipGetImageGraphicsContext(bitmap, &graphics);
-  draw(graphics);
-  GdipDeleteGraphics(graphics);
-  tkgdip::EncodePng(bitmap, png);
-  GdipDisposeImage(bitmap);
-  return png;
-}
-
-// The window's pixels as PNG bytes.
-std::vector<uint8_t> WindowPng(HWND window, int width, int height) {
-  return PngOf(width, height, [&](GpGraphics* graphics) {
-    HDC copy = nullptr;
-    GdipGetDC(graphics, &copy);
-    HDC source = GetDC(window);
-    BitBlt(copy, 0, 0, width, height, source, 0, 0, SRCCOPY);
-    ReleaseDC(window, source);
-    GdipReleaseDC(graphics, copy);
-  });
-}
-
 // An enhanced metafile played at its frame's size, as PNG bytes.
 std::vector<uint8_t> MetafilePng(const std::vector<uint8_t>& bytes, int width, int height) {
   HENHMETAFILE metafile = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
   if (metafile == nullptr) throw std::runtime_error("the area's picture is no enhanced metafile");
-  std::vector<uint8_t> png = PngOf(width, height, [&](GpGraphics* graphics) {
+  std::vector<uint8_t> png = calendar_demo::PngOf(width, height, [&](GpGraphics* graphics) {
     HDC copy = nullptr;
     GdipGetDC(graphics, &copy);
     const RECT bounds{0, 0, width, height};
@@ -79,7 +53,7 @@ std::vector<uint8_t> MetafilePng(const std::vector<uint8_t>& bytes, int width, i
 
 // A round icon of one colour, for the picture popup's picture resources.
 std::vector<uint8_t> Icon(ARGB colour) {
-  return PngOf(32, 32, [&](GpGraphics* graphics) {
+  return calendar_demo::PngOf(32, 32, [&](GpGraphics* graphics) {
     GdipSetSmoothingMode(graphics, SmoothingModeAntiAlias);
     GpSolidFill* brush = nullptr;
     GdipCreateSolidFill(colour, &brush);
@@ -168,7 +142,7 @@ void DrawPopups(const std::string& folder) {
     area->Send(6, update);
   }
   const std::string path = folder + "/calendar-popups.png";
-  Write(path, WindowPng(form, kFormWidth, kFormHeight));
+  Write(path, calendar_demo::WindowPng(form, kFormWidth, kFormHeight));
   std::printf("calendar popups in a form: %s\n", path.c_str());
   host.UnloadAll();
   tkwin::DestroyTestWindow(form);
