@@ -78,6 +78,27 @@ class VNAdvancedProperties {
   // runs out. The caller owns the handle and frees it with qb_DisposeHandle.
   [[nodiscard]] QbHandle WriteBlob() const;
 
+  // The binding to host arrays (VNAdvancedPropertiesSync.cpp). When changed is set: clears it,
+  // resolves the array names, empties the owner's calendar and rebuilds it with one event per
+  // banner row, then one per event row. Nothing without an owner.
+  void SyncFromArrays();
+  // Looks the name up as a host variable (the running settings dialog's while it is open) and
+  // puts the answer in place of resolved, whose earlier value is released first. -2 for an empty
+  // name (resolved untouched), -1 when the host answers an undefined variable, else 0.
+  int16_t ResolveArrayName(const XF::UString& name, PA_VarBlock& resolved);
+  // Each check resolves its names in order, stopping at the first that fails, and sets its flag.
+  void CheckEventArrays();
+  void CheckEventTimes();
+  void CheckEventStyleArrays();
+  void CheckIconArrays();
+  void CheckIconSizes();
+  void CheckBannerArrays();
+  void CheckBannerStyleArrays();
+  // The rows of a group: the element count of its text array; 0 when the group is not valid, -1
+  // when the text value is not an array of a kind that counts elements.
+  int16_t EventRowCount() const;
+  int16_t BannerRowCount() const;
+
   // Ownership and change state.
   VNArea* owner = nullptr;  // null for the dialog's working copy
   uint8_t changed = 0;      // set when the settings changed since the binding last rebuilt

@@ -102,6 +102,9 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
   VNView* View() const { return mView; }
   RWWinGDIPlusPageComposer* Composer() const { return mComposer; }
   VNAdvancedProperties* Settings() const { return mSettings; }
+  // Puts a record made elsewhere in place of the area's (the previous one is not deleted); null
+  // leaves the area without one.
+  void SetAdvancedProperties(VNAdvancedProperties* record) { mSettings = record; }
   const iCal::CICalendarDateTime& RangeStart() const { return mRangeStart; }
   const iCal::CICalendarDateTime& RangeEnd() const { return mRangeEnd; }
   const iCal::CICalendarTimezone& Timezone() const { return mTimezone; }

@@ -39,6 +39,8 @@ int32_t AdvancedPropertiesLastAction(const VNAdvancedProperties* record) {
   return record != nullptr ? record->last_action : 1;
 }
 
-void SyncAdvancedPropertiesFromArrays(VNAdvancedProperties* /*record*/) {}
+void SyncAdvancedPropertiesFromArrays(VNAdvancedProperties* record) {
+  if (record != nullptr) record->SyncFromArrays();
+}
 
 void DisposeHandedOverAdvancedProperties(PluginBlock* block) { DisposeAdvancedPropertiesEvent(block); }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "AreaModel.h"
-#include "DemoImages.h"
 #include "Host.h"
+#include "WindowPng.h"
 #include "gdiplus/gdiplus_flat.h"
 #include "win32/gdi32.h"
 
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     constexpr int16_t kHeight = 110;
     hostsim::PluginArea& area = areas.AddArea(module, 1, u"vCalendar", u"Calendar area", {0, 0, kHeight, kWidth});
     const hostsim::AreaEventOutcome outcome = area.Send(26);
-    const std::vector<std::uint8_t> png = calendar_demo::WindowPng(area.window(), kWidth, kHeight);
+    const std::vector<std::uint8_t> png = WindowPng(area.window(), kWidth, kHeight);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file != nullptr && !png.empty() && std::fwrite(png.data(), 1, png.size(), file) == png.size()) status = 0;
     if (file != nullptr && std::fclose(file) != 0) status = 1;

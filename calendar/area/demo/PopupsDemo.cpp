@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "AreaModel.h"
-#include "DemoImages.h"
+#include "WindowPng.h"
 #include "FormsModel.h"
 #include "Host.h"
+#include "LanguageModel.h"
 #include "MethodModel.h"
 #include "ResourceModel.h"
 #include "VarValues.h"
 #include "VariableModel.h"
-#include "event_arrays.h"
 #include "gdiplus/gdiplus_flat.h"
 #include "settings_forms.h"
 #include "win32/gdi32.h"
@@ -40,7 +40,7 @@ int64_t HandleValue(const void* handle) { return static_cast<int64_t>(reinterpre
 std::vector<uint8_t> MetafilePng(const std::vector<uint8_t>& bytes, int width, int height) {
   HENHMETAFILE metafile = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
   if (metafile == nullptr) throw std::runtime_error("the area's picture is no enhanced metafile");
-  std::vector<uint8_t> png = calendar_demo::PngOf(width, height, [&](GpGraphics* graphics) {
+  std::vector<uint8_t> png = PngOf(width, height, [&](GpGraphics* graphics) {
     HDC copy = nullptr;
     GdipGetDC(graphics, &copy);
     const RECT bounds{0, 0, width, height};
@@ -53,7 +53,7 @@ std::vector<uint8_t> MetafilePng(const std::vector<uint8_t>& bytes, int width, i
 
 // A round icon of one colour, for the picture popup's picture resources.
 std::vector<uint8_t> Icon(ARGB colour) {
-  return calendar_demo::PngOf(32, 32, [&](GpGraphics* graphics) {
+  return PngOf(32, 32, [&](GpGraphics* graphics) {
     GdipSetSmoothingMode(graphics, SmoothingModeAntiAlias);
     GpSolidFill* brush = nullptr;
     GdipCreateSolidFill(colour, &brush);
@@ -81,6 +81,32 @@ void DrawForm(HWND window, const std::vector<std::pair<const char16_t*, float>>&
   GdipDeleteFont(font);
   GdipDeleteFontFamily(family);
   GdipDeleteGraphics(graphics);
+}
+
+// The demo month's events, as a form's method would fill the host's arrays.
+const char16_t* const kMonthStatements[] = {
+    u"ARRAY DATE(aDates;9)", u"ARRAY TEXT(aTexts;9)", u"ARRAY LONGINT(aTimes;9)",
+    u"aDates{1}:=!06/04/2021!", u"aTexts{1}:=\"Dentist\"", u"aTimes{1}:=34200",
+    u"aDates{2}:=!12/04/2021!", u"aTexts{2}:=\"Team meeting\"", u"aTimes{2}:=36000",
+    u"aDates{3}:=!12/04/2021!", u"aTexts{3}:=\"Lunch with Anna\"", u"aTimes{3}:=45000",
+    u"aDates{4}:=!15/04/2021!", u"aTexts{4}:=\"Release review\"", u"aTimes{4}:=37800",
+    u"aDates{5}:=!20/04/2021!", u"aTexts{5}:=\"Standup\"", u"aTimes{5}:=32400",
+    u"aDates{6}:=!22/04/2021!", u"aTexts{6}:=\"Design review\"", u"aTimes{6}:=36000",
+    u"aDates{7}:=!22/04/2021!", u"aTexts{7}:=\"Customer call\"", u"aTimes{7}:=39600",
+    u"aDates{8}:=!27/04/2021!", u"aTexts{8}:=\"Board meeting\"", u"aTimes{8}:=50400",
+    u"aDates{9}:=!29/04/2021!", u"aTexts{9}:=\"Tax return\"", u"aTimes{9}:=61200",
+};
+
+// The area's design-time settings name the arrays: the designer's session of the settings dialog,
+// whose blob the host keeps for the area's creation.
+void NameMonthArrays(hostsim::FormsModel& forms, hostsim::PluginArea& area) {
+  using hostsim::FormValue;
+  using hostsim::ScriptStep;
+  forms.ScriptNextDialog({ScriptStep::Set(u"vn_event_dates", FormValue::Text(u"aDates")),
+                          ScriptStep::Set(u"vn_event_text", FormValue::Text(u"aTexts")),
+                          ScriptStep::Set(u"vn_event_times", FormValue::Text(u"aTimes")),
+                          ScriptStep::Set(u"vn_show_time", FormValue::Long(1)), ScriptStep::Validate()});
+  if (!area.EditAdvancedProperties()) throw std::runtime_error("the settings dialog handed nothing over");
 }
 
 void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -142,7 +168,7 @@ void DrawPopups(const std::string& folder) {
     area->Send(6, update);
   }
   const std::string path = folder + "/calendar-popups.png";
-  Write(path, calendar_demo::WindowPng(form, kFormWidth, kFormHeight));
+  Write(path, WindowPng(form, kFormWidth, kFormHeight));
   std::printf("calendar popups in a form: %s\n", path.c_str());
   host.UnloadAll();
   tkwin::DestroyTestWindow(form);
@@ -154,11 +180,12 @@ void PictureOfTheMonth(const std::string& folder) {
   auto& forms = host.AddModel<hostsim::FormsModel>();
   calendar_forms::DefineCalendarForms(forms);
   hostsim::Module& module = host.Load(kPlugin);
-  calendar_fixtures::DeclareEventArrays(host, calendar_fixtures::MonthOfEvents(4, 2021, 24));
-  constexpr int16_t kWidth = 560;
-  constexpr int16_t kHeight = 400;
+  for (const char16_t* statement : kMonthStatements)
+    host.FindModel<hostsim::LanguageModel>()->runtime().Execute(statement);
+  constexpr int16_t kWidth = 700;
+  constexpr int16_t kHeight = 480;
   hostsim::PluginArea& area = areas.AddArea(module, 1, u"vCalendar", u"oCalendar", {0, 0, kHeight, kWidth});
-  if (!calendar_fixtures::NameEventArrays(forms, area)) throw std::runtime_error("no settings for the month");
+  NameMonthArrays(forms, area);
   area.Send(16);
   hostsim::RoutineCall call(host);
   call.AddLong(static_cast<int32_t>(area.reference()));

@@ -1,5 +1,7 @@
-// Pictures for the calendar demos: what a drawing function paints on a fresh bitmap, and a
-// window's pixels, as PNG bytes through the GDI+ stand-in (which must have been started).
+// Pictures for the demonstrations as PNG bytes: whatever a drawing function paints on a fresh
+// bitmap (PngOf), and the pixels of a test window (WindowPng: a bitmap takes a device context
+// from its graphics and the window's device context is copied into it). Empty when the bitmap
+// cannot be made.
 #pragma once
 
 #include <cstdint>
@@ -7,11 +9,9 @@
 
 #include "gdiplus/gdiplus_flat.h"
 #include "win32/gdi32.h"
+#include "win32/user32.h"
 
-namespace calendar_demo {
-
-// The pixels of a width x height bitmap after draw(graphics of the bitmap), as PNG bytes; empty
-// when no bitmap could be made.
+// The pixels of a width x height bitmap after draw (given a graphics of the bitmap).
 template <typename Draw>
 std::vector<std::uint8_t> PngOf(int width, int height, Draw draw) {
   std::vector<std::uint8_t> png;
@@ -26,7 +26,6 @@ std::vector<std::uint8_t> PngOf(int width, int height, Draw draw) {
   return png;
 }
 
-// The window's pixels from its top-left corner, as PNG bytes.
 inline std::vector<std::uint8_t> WindowPng(HWND window, int width, int height) {
   return PngOf(width, height, [&](GpGraphics* graphics) {
     HDC copy = nullptr;
@@ -37,5 +36,3 @@ inline std::vector<std::uint8_t> WindowPng(HWND window, int width, int height) {
     GdipReleaseDC(graphics, copy);
   });
 }
-
-}  // namespace calendar_demo
