@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "win32/gdi32.h"
 #include "win32/gdi32_surface.h"
 
 namespace hostsim {
@@ -43,17 +42,11 @@ void JpegSize(const unsigned char* b, size_t size, int32_t* width, int32_t* heig
 // offset 40. Such bytes are a picture when the GDI32 stand-in's reader takes them.
 bool RecogniseEnhancedMetafile(const unsigned char* b, size_t size, int32_t* width, int32_t* height) {
   if (size < 44 || LittleEndian32(b) != 1 || LittleEndian32(b + 40) != 0x464D4520) return false;
-  if (size > UINT32_MAX) return false;
-  HENHMETAFILE metafile = SetEnhMetaFileBits(static_cast<UINT>(size), b);
-  if (metafile == nullptr) return false;
-  cairo_surface_t* recording = nullptr;
   double frame[4] = {0, 0, 0, 0};
   int dpi = 0;
-  if (tkwin::GetEnhMetaFileRecording(metafile, &recording, frame, &dpi)) {
-    *width = frame[2] > 0 && frame[2] < INT32_MAX ? static_cast<int32_t>(std::lround(frame[2])) : 0;
-    *height = frame[3] > 0 && frame[3] < INT32_MAX ? static_cast<int32_t>(std::lround(frame[3])) : 0;
-  }
-  DeleteEnhMetaFile(metafile);
+  if (!tkwin::ReadEnhMetaFileFrame(b, size, frame, &dpi)) return false;
+  *width = frame[2] > 0 && frame[2] < INT32_MAX ? static_cast<int32_t>(std::lround(frame[2])) : 0;
+  *height = frame[3] > 0 && frame[3] < INT32_MAX ? static_cast<int32_t>(std::lround(frame[3])) : 0;
   return true;
 }
 

@@ -1,6 +1,8 @@
 // VNArea off screen: areas made by routine 3, which no form holds, and the picture of an area
 // (routine 57), recorded as an enhanced metafile and handed to the host.
-#include <vector>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 #include "TKPluginAPI.h"
 #include "area/VNArea.h"
@@ -58,9 +60,11 @@ HostPicture VNArea::RenderToPicture() {
   HENHMETAFILE emf = nullptr;
   if (GdipGetHemfFromMetafile(metafile, &emf) == Ok && emf != nullptr) {
     const UINT size = GetEnhMetaFileBits(emf, 0, nullptr);
-    std::vector<BYTE> bytes(size, 0);
-    if (size > 0 && GetEnhMetaFileBits(emf, size, bytes.data()) == size)
-      picture = PA_CreatePicture(bytes.data(), static_cast<int32_t>(size));
+    // A zeroed buffer; calloc takes a large one from pages the system has zeroed already.
+    const std::unique_ptr<BYTE, void (*)(void*)> bytes(static_cast<BYTE*>(std::calloc(size > 0 ? size : 1, 1)),
+                                                       std::free);
+    if (bytes != nullptr && size > 0 && size <= INT32_MAX && GetEnhMetaFileBits(emf, size, bytes.get()) == size)
+      picture = PA_CreatePicture(bytes.get(), static_cast<int32_t>(size));
     DeleteEnhMetaFile(emf);
   }
   GdipDisposeImage(metafile);

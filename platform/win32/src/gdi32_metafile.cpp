@@ -133,6 +133,14 @@ HENHMETAFILE CreateEnhMetaFileFromRecording(cairo_surface_t* recording, double x
   return detail::AddMetafile(metafile);
 }
 
+bool ReadEnhMetaFileFrame(const void* data, std::size_t size, double frame[4], int* dpi) {
+  EnhMetaFile metafile;
+  if (!detail::DecodeEmf(static_cast<const std::uint8_t*>(data), size, metafile, false)) return false;
+  std::memcpy(frame, metafile.frame, 4 * sizeof(double));
+  *dpi = metafile.dpi;
+  return true;
+}
+
 bool GetEnhMetaFileRecording(HENHMETAFILE handle, cairo_surface_t** recording, double frame[4], int* dpi) {
   EnhMetaFile* metafile = FindMetafile(handle);
   if (metafile == nullptr) return false;
