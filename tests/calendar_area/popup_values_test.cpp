@@ -302,6 +302,9 @@ TEST_F(PopupValues, SharedPropertiesAndTheLockOfRoutine23) {
     ASSERT_TRUE(popup->GetProperty(PSCode("lock"), locked, 0));
     EXPECT_EQ(locked.Long() != 0, parameter == 0);
     EXPECT_EQ(popup->AcceptsClickAt(20, 40), parameter != 0);
+    host.journal().Clear();
+    popups.back()->Send(1, 0, 30, 60);  // a click on the corner point opens a dialog unless locked
+    EXPECT_EQ(host.journal().Count(-200), parameter == 0 ? 0u : 1u);
   }
   EXPECT_TRUE(Clean());
 }
