@@ -1,5 +1,8 @@
-// Until the popups join, no popup is registered and there is nothing to redraw; the popup code
-// replaces this file with the invalidation of the popup's rectangle in its window.
+// Where routine 24 meets the popups: the popup's rectangle is invalidated in its window.
 #include "area/VNPopupRefreshLink.h"
 
-void RefreshPopup(VNPopupKind /*kind*/, DMBase* /*popup*/) {}
+#include "area/VNPopup.h"
+
+void RefreshPopup(VNPopupKind /*kind*/, DMBase* popup) {
+  if (const VNPopup* shown = AsPopup(popup)) InvalidatePopupArea(*shown);
+}

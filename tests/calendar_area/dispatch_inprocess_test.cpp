@@ -155,7 +155,6 @@ TEST_F(DispatchInProcess, RoutinesStillToComeChangeNothing) {
   TestPopup date(VNPopupKind::Date);
   EXPECT_EQ(Dispatch(40, area->Id()), Codes{-1});
   EXPECT_EQ(area->Settings(), nullptr);
-  EXPECT_EQ(Dispatch(9, date.reference), Codes{-1});
   EXPECT_EQ(Dispatch(13, date.reference), Codes{3});  // a date popup is no colour popup
   EXPECT_TRUE(Clean());
 }

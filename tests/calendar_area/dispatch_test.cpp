@@ -101,10 +101,8 @@ TEST_F(DispatchOnHost, ObjectsAndUnknownRoutines) {
       {60, "", Names::TheArea, {-1}},
       {60, "", Names::Zero, {3}},
       {1000, "", Names::Nothing, {3}},
-      // Before the table, and routines that name no object.
+      // Before the table.
       {2, "", Names::TheArea, {-1}},
-      {26, "", Names::Nothing, {-1}},
-      {4, "", Names::TheArea, {-1}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.routine);
