@@ -14,9 +14,6 @@ using namespace tkpa;
 
 namespace {
 
-// Bytes of an array-of-arrays element: kind, reference byte, count, handle, current element.
-constexpr size_t kNestedArrayBytes = 16;
-
 const uint8_t tabTrue[8] = {1, 2, 4, 8, 16, 32, 64, 128};
 const uint8_t tabFalse[8] = {254, 253, 251, 247, 239, 223, 191, 127};
 
@@ -107,56 +104,8 @@ int64_t CountHeldIn(uint8_t kind, int64_t bytes) {
 
 }  // namespace
 
-int32_t ArrayElementSize(uint8_t kind) {
-  switch (kind) {
-    case eVK_ArrayOfArrays:
-      return static_cast<int32_t>(kNestedArrayBytes);
-    case eVK_ArrayReal:
-    case eVK_ArrayPicture:
-      return 8;
-    case eVK_ArrayInteger:
-      return 2;
-    case eVK_ArrayLongint:
-    case eVK_ArrayTime:
-      return 4;
-    case eVK_ArrayDate:
-      return 6;
-    case eVK_ArrayPointer:
-      return static_cast<int32_t>(sizeof(PA_PointerBlock));
-    case eVK_ArrayBlob:
-      return static_cast<int32_t>(sizeof(PA_VarBlob));
-    case eVK_ArrayText:
-      return static_cast<int32_t>(sizeof(PA_Unistring));
-    default:
-      return 0;  // booleans are bits; other kinds have no elements
-  }
-}
-
-int64_t ArrayStorageBytes(uint8_t kind, int64_t count) {
-  if (count < 0) return -1;
-  if (kind == eVK_ArrayBoolean) return (count + 1 + 7) / 8;
-  const int64_t size = ArrayElementSize(kind);
-  return size > 0 ? (count + 1) * size : -1;
-}
-
 bool PA_IsArrayVariable(const PA_VarBlock* record) {
-  if (record == nullptr) return false;
-  switch (record->kind) {
-    case eVK_ArrayOfArrays:
-    case eVK_ArrayReal:
-    case eVK_ArrayInteger:
-    case eVK_ArrayLongint:
-    case eVK_ArrayDate:
-    case eVK_ArrayPicture:
-    case eVK_ArrayPointer:
-    case eVK_ArrayBoolean:
-    case eVK_ArrayBlob:
-    case eVK_ArrayTime:
-    case eVK_ArrayText:
-      return true;
-    default:
-      return false;
-  }
+  return record != nullptr && IsArrayKind(record->kind);
 }
 
 int32_t PA_GetArrayNbElements(PA_VarBlock record) {
