@@ -99,7 +99,9 @@ PRTKPAVar::PRTKPAVar(const PA_VarBlock& record) {
   std::memset(&mRecord, 0, sizeof mRecord);
   mRecord.kind = record.kind;
   mRecord.reference = record.reference;
-  if (record.kind >= 1 && record.kind <= eVK_ArrayText) CopyVarBlockValue(record, mRecord, record.kind - 1);
+  if (record.kind >= 1 && record.kind <= eVK_ArrayText) {
+    CopyVarBlockValue(record, mRecord, record.kind - 1);
+  }
   // The older text kinds have no layout of their own but are read as the string they hold.
   if (record.kind == eVK_OlderText0 || record.kind == eVK_OlderText2 ||
       record.kind == eVK_OlderText24) {
@@ -154,45 +156,23 @@ void PRTKPAVar::GetValue(int32_t index) {
       mValue.SetUTF16(NewUTF16Copy(text.text, n), true);
       break;
     }
-    case eVK_ArrayReal: {
-      const uint8_t* e = Element(kind, index);
-      mValue.SetReal(e ? LoadAt<double>(e) : 0.0);
-      break;
-    }
-    case eVK_ArrayInteger: {
-      const uint8_t* e = Element(kind, index);
-      mValue.SetLong(e ? LoadAt<int16_t>(e) : 0);
-      break;
-    }
-    case eVK_ArrayLongint: {
-      const uint8_t* e = Element(kind, index);
-      mValue.SetLong(e ? LoadAt<int32_t>(e) : 0);
-      break;
-    }
+    case eVK_ArrayReal: mValue.SetReal(LoadAt<double>(Element(kind, index))); break;
+    case eVK_ArrayInteger: mValue.SetLong(LoadAt<int16_t>(Element(kind, index))); break;
+    case eVK_ArrayLongint: mValue.SetLong(LoadAt<int32_t>(Element(kind, index))); break;
     case eVK_ArrayDate: {
-      const uint8_t* e = Element(kind, index);
-      const PA_VarDate date = e ? LoadAt<PA_VarDate>(e) : PA_VarDate{0, 0, 0};
+      const PA_VarDate date = LoadAt<PA_VarDate>(Element(kind, index));
       mValue.SetDate(date.day, date.month, date.year);
       break;
     }
-    case eVK_ArrayPicture: {
-      const uint8_t* e = Element(kind, index);
-      SetPictureCopy(e ? LoadAt<HostPicture>(e) : nullptr);
-      break;
-    }
+    case eVK_ArrayPicture: SetPictureCopy(LoadAt<HostPicture>(Element(kind, index))); break;
     case eVK_ArrayBoolean: {
       const uint8_t* bits = Element(kind, index);
       mValue.SetBool(bits != nullptr && GetBit(bits, index));
       break;
     }
-    case eVK_ArrayTime: {
-      const uint8_t* e = Element(kind, index);
-      mValue.SetTime(e ? LoadAt<int32_t>(e) : 0);
-      break;
-    }
+    case eVK_ArrayTime: mValue.SetTime(LoadAt<int32_t>(Element(kind, index))); break;
     case eVK_ArrayText: {
-      const uint8_t* e = Element(kind, index);
-      const PA_Unistring text = e ? LoadAt<PA_Unistring>(e) : PA_Unistring{};
+      const PA_Unistring text = LoadAt<PA_Unistring>(Element(kind, index));
       if (text.text != nullptr && text.text[0] != 0) {
         mValue.SetUTF16(NewUTF16Copy(text.text, Utf16Length(text.text)), true);
       } else {
@@ -225,31 +205,17 @@ void PRTKPAVar::GetElement(int32_t index, PA_VarBlock* out) {
       PA_SetStringVariable(out, &text);
       break;
     }
-    case eVK_ArrayReal: {
-      const uint8_t* e = Element(kind, index);
-      PA_SetRealVariable(out, e ? LoadAt<double>(e) : 0.0);
-      break;
-    }
-    case eVK_ArrayInteger: {
-      const uint8_t* e = Element(kind, index);
-      PA_SetLongintVariable(out, e ? LoadAt<int16_t>(e) : 0);
-      break;
-    }
+    case eVK_ArrayReal: PA_SetRealVariable(out, LoadAt<double>(Element(kind, index))); break;
+    case eVK_ArrayInteger: PA_SetLongintVariable(out, LoadAt<int16_t>(Element(kind, index))); break;
     case eVK_ArrayLongint:
-    case eVK_ArrayTime: {
-      const uint8_t* e = Element(kind, index);
-      PA_SetLongintVariable(out, e ? LoadAt<int32_t>(e) : 0);
-      break;
-    }
+    case eVK_ArrayTime: PA_SetLongintVariable(out, LoadAt<int32_t>(Element(kind, index))); break;
     case eVK_ArrayDate: {
-      const uint8_t* e = Element(kind, index);
-      const PA_VarDate date = e ? LoadAt<PA_VarDate>(e) : PA_VarDate{0, 0, 0};
+      const PA_VarDate date = LoadAt<PA_VarDate>(Element(kind, index));
       PA_SetDateVariable(out, date.day, date.month, date.year);
       break;
     }
     case eVK_ArrayPicture: {
-      const uint8_t* e = Element(kind, index);
-      const HostPicture picture = e ? LoadAt<HostPicture>(e) : nullptr;
+      const HostPicture picture = LoadAt<HostPicture>(Element(kind, index));
       PA_SetPictureVariable(out, picture != nullptr ? PA_DuplicatePicture(picture) : nullptr);
       break;
     }
@@ -259,8 +225,7 @@ void PRTKPAVar::GetElement(int32_t index, PA_VarBlock* out) {
       break;
     }
     case eVK_ArrayText: {
-      const uint8_t* e = Element(kind, index);
-      const PA_Unistring element = e ? LoadAt<PA_Unistring>(e) : PA_Unistring{};
+      const PA_Unistring element = LoadAt<PA_Unistring>(Element(kind, index));
       const int32_t n = element.text != nullptr ? Utf16Length(element.text) : 0;
       PA_Unistring text = NewHostString(element.text, n);
       PA_SetStringVariable(out, &text);
@@ -337,14 +302,14 @@ void PRTKPAVar::SetValue(int32_t index) {
     case eVK_Picture: SetScalarPicture(); return;
     case eVK_Text: SetScalarText(); return;
     case eVK_ArrayReal:
-      if (uint8_t* e = Element(kind, index)) StoreAt<double>(e, mValue.Real());
+      StoreAt<double>(Element(kind, index), mValue.Real());
       break;
     case eVK_ArrayInteger:
-      if (uint8_t* e = Element(kind, index)) StoreAt<int16_t>(e, static_cast<int16_t>(payload));
+      StoreAt<int16_t>(Element(kind, index), static_cast<int16_t>(payload));
       break;
     case eVK_ArrayLongint:
     case eVK_ArrayTime:
-      if (uint8_t* e = Element(kind, index)) StoreAt<int32_t>(e, payload);
+      StoreAt<int32_t>(Element(kind, index), payload);
       break;
     case eVK_ArrayDate:
       if (uint8_t* e = Element(kind, index)) {
