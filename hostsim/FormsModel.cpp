@@ -12,6 +12,8 @@
 
 namespace hostsim {
 
+using tkpa::StoreAt;
+
 namespace {
 
 constexpr int kDialogWidth = 400;
@@ -66,7 +68,7 @@ PA_VarBlock ArrayRecord(Host& host, const FormValue& v, int owner) {
   PA_VarBlock record = EmptyValue(host, v.kind, count, owner);
   auto* data = reinterpret_cast<unsigned char*>(record.value.array.elements != nullptr ? *record.value.array.elements : nullptr);
   if (data == nullptr) return record;
-  const size_t size = static_cast<size_t>(ElementBytes(v.kind));
+  const size_t size = static_cast<size_t>(ArrayElementSize(v.kind));
   for (int32_t i = 1; i <= count; ++i) {
     unsigned char* element = data + static_cast<size_t>(i) * size;
     switch (v.kind) {

@@ -9,6 +9,8 @@
 
 namespace hostsim {
 
+using tkpa::LoadAt;
+
 LegacyRoutineCall::LegacyRoutineCall(Host& host) : host_(host) {}
 
 LegacyRoutineCall::~LegacyRoutineCall() {
