@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../runner/ExampleTables.h"
 #include "ConversionModel.h"
 #include "LangLexer.h"
 #include "LanguageModel.h"
@@ -197,28 +198,11 @@ TEST_F(Language, StatementsItCannotRunSetTheErrorAndAreKept) {
 // The runner's compiled table of its first example, walked as the runner walks it: conditions
 // through EXECUTE FUNCTION, every other line through EXECUTE.
 TEST_F(Language, ALoopDrivenFromOutsideRuns) {
-  struct Line {
-    int type;
-    const char16_t* code;
-    int onTrue, onFalse;
-  };
-  const Line table[] = {
-      {0, u"sxl_TQ_LongLocals{1}:=1", 1, 1},
-      {3, u"(sxl_TQ_LongLocals{1}<=3)", 2, 11},
-      {12, u"", 3, 3},
-      {1, u"(sxl_TQ_LongLocals{1}=2)", 4, 7},
-      {0, u"sxl_TQ_LongLocals{2}:=sxl_TQ_LongLocals{2}+10", 5, 5},
-      {12, u"", 9, 9},
-      {9, u"", 7, 7},
-      {0, u"sxl_TQ_LongLocals{2}:=sxl_TQ_LongLocals{2}+1", 8, 8},
-      {2, u"", 9, 9},
-      {0, u"sxl_TQ_LongLocals{1}:=sxl_TQ_LongLocals{1}+(1)", 10, 10},
-      {4, u"", 1, 1},
-  };
+  const auto& table = runnerexamples::kForWithIfElseTable;
   Execute(u"ARRAY LONGINT(sxl_TQ_LongLocals;2)");
   int i = 0, steps = 0;
-  while (i < 11 && ++steps < 1000) {
-    const Line& line = table[i];
+  while (i < static_cast<int>(table.size()) && ++steps < 1000) {
+    const runnerexamples::TableLine& line = table[i];
     if (line.type == 1 || line.type == 3 || line.type == 6 || line.type == 11) {
       PA_VarBlock result = Evaluate(line.code);
       i = (result.kind == 6 && result.value.boolean == 0) ? line.onFalse : line.onTrue;

@@ -1,5 +1,6 @@
 // The control-structure compiler: the worked examples compile to exactly their tables, and each
 // structure gets the successors that make it run as the host language runs it.
+#include "ExampleTables.h"
 #include "RunnerOnHost.h"
 #include "RefusalCounter.h"
 #include "SmallStack.h"
@@ -18,21 +19,10 @@ class Compiling : public RunnerOnHost {
 using Rows = std::vector<Row>;
 
 TEST_F(Compiling, ForWithIfElseExample) {
-  EXPECT_EQ(Compile({u"C_LONGINT($i;$n)", u"For($i;1;3)", u"If($i=2)", u"$n:=$n+10", u"Else",
-                     u"$n:=$n+1", u"End if", u"End for"}),
-            (Rows{
-                {0, u"sxl_TQ_LongLocals{1}:=1", 1, 1},
-                {3, u"(sxl_TQ_LongLocals{1}<=3)", 2, 11},
-                {12, u"", 3, 3},
-                {1, u"(sxl_TQ_LongLocals{1}=2)", 4, 7},
-                {0, u"sxl_TQ_LongLocals{2}:=sxl_TQ_LongLocals{2}+10", 5, 5},
-                {12, u"", 9, 9},
-                {9, u"", 7, 7},
-                {0, u"sxl_TQ_LongLocals{2}:=sxl_TQ_LongLocals{2}+1", 8, 8},
-                {2, u"", 9, 9},
-                {0, u"sxl_TQ_LongLocals{1}:=sxl_TQ_LongLocals{1}+(1)", 10, 10},
-                {4, u"", 1, 1},
-            }));
+  Rows expected;
+  for (const auto& line : runnerexamples::kForWithIfElseTable)
+    expected.push_back({line.type, line.code, line.onTrue, line.onFalse});
+  EXPECT_EQ(Compile(runnerexamples::kForWithIfElseMethod), expected);
 }
 
 TEST_F(Compiling, CaseOfExample) {
