@@ -72,7 +72,8 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
   // The area's style of that id, else of the fallback id (when 0 or more), else the first; never
   // null (an empty list gets a default style).
   RWStyle* GetStyle(int32_t id, int32_t fallbackId);
-  // The design-time settings record; made with its defaults when missing and create is true.
+  // The design-time settings record; made with its defaults when missing and create is true, so
+  // that it is never null then.
   VNAdvancedProperties* GetAdvancedProperties(bool create);
 
   // The update drawing: off screen into a bitmap from the window's origin to the area's far
@@ -95,9 +96,6 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
   VNView* View() const { return mView; }
   RWWinGDIPlusPageComposer* Composer() const { return mComposer; }
   VNAdvancedProperties* Settings() const { return mSettings; }
-  // Puts a record made elsewhere in place of the area's (the previous one is not deleted); null
-  // leaves the area without one.
-  void SetAdvancedProperties(VNAdvancedProperties* record) { mSettings = record; }
   const iCal::CICalendarDateTime& RangeStart() const { return mRangeStart; }
   const iCal::CICalendarDateTime& RangeEnd() const { return mRangeEnd; }
   const iCal::CICalendarTimezone& Timezone() const { return mTimezone; }

@@ -19,16 +19,6 @@ constexpr double kRectTolerance = 1e-5;
 constexpr double kNoColumnsWidth = 64;
 constexpr double kNoWeeksRowHeight = 64;
 
-// The record an area that keeps none draws with: every setting at its default.
-const VNAdvancedProperties& DefaultSettings() {
-  struct Defaults {
-    Defaults() { record.SetDefaults(); }
-    VNAdvancedProperties record;
-  };
-  static const Defaults defaults;
-  return defaults.record;
-}
-
 // Orders two dates by year, month and day only.
 int CompareDays(const iCal::CICalendarDateTime& a, const iCal::CICalendarDateTime& b) {
   if (a.GetYear() != b.GetYear()) return a.GetYear() < b.GetYear() ? -1 : 1;
@@ -58,10 +48,7 @@ VNOldMonthView::VNOldMonthView(VNArea* area) : VNView(area) {
 
 VNOldMonthView::~VNOldMonthView() = default;
 
-const VNAdvancedProperties& VNOldMonthView::Settings() const {
-  const VNAdvancedProperties* settings = mArea->GetAdvancedProperties(true);
-  return settings != nullptr ? *settings : DefaultSettings();
-}
+const VNAdvancedProperties& VNOldMonthView::Settings() const { return *mArea->GetAdvancedProperties(true); }
 
 bool VNOldMonthView::InRange(const iCal::CICalendarDateTime& day) const {
   return mRangeStart.CompareDateTime(day) <= 0 && day.CompareDateTime(mRangeEnd) < 0;

@@ -122,7 +122,7 @@ class VNOldMonthView : public VNView {
   VNMouseTracking& Tracking() { return mTracking; }
 
  private:
-  // The area's settings record; the defaults for an area that keeps none.
+  // The area's settings record, made with its defaults on first need.
   const VNAdvancedProperties& Settings() const;
   // Whether a day is in the displayed range (range start <= day < range end).
   bool InRange(const iCal::CICalendarDateTime& day) const;
