@@ -42,6 +42,9 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
 
   // The registered area with that id; null for 0, an empty or missing registry, or an unknown id.
   static VNArea* FindArea(int32_t id);
+  // Whether the registry holds the area (a walk comparing the stored pointers; the pointer is
+  // never followed).
+  static bool IsRegistered(const VNArea* area);
   // Every area event of a calendar area (routine 1). Throws the int32 3 for an event whose area
   // reference names no registered area.
   static void DispatchAreaEvent(PluginBlock* block);
@@ -81,11 +84,15 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
   void Redraw(bool now);
   // The view through the composer (rebuilt when flagged).
   void Draw();
+  // The month view, made and laid out on first need.
+  VNView* EnsureView();
   // Drop highlight: cleared (and the area marked when markDirty) unless this area is the drop
   // target and the last drag-over is at most 60 ticks old.
   void ExpireDropHighlight(bool markDirty);
 
-  // Drag and drop (events 85, 80, 81, 82).
+  // Drag and drop (events 85, 80, 81, 82): the source fills the drag's pasteboard; a target
+  // takes the drop when a drag code of the source matches one of its destination codes, follows
+  // the pointer with its highlight, and at the drop writes the moved dates back and reports it.
   void BeginDrag();
   void TestDrop();
   void DragOver();
@@ -113,7 +120,13 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
   bool IsDirty() const { return mDirty != 0; }
   void SetDirty(bool dirty) { mDirty = dirty ? 1 : 0; }
   int32_t EventCode() const { return mEventCode; }
+  // Routine 56 on an off-screen area presents its click as the area's event.
+  void SetEventCode(int32_t code) { mEventCode = code; }
   int32_t Modifiers() const { return mModifiers; }
+  void SetModifiers(int32_t modifiers) { mModifiers = modifiers; }
+  int32_t KeyValue() const { return mKeyValue; }
+  bool IsDoubleClick() const { return mDoubleClick != 0; }
+  void SetDoubleClick(bool doubleClick) { mDoubleClick = doubleClick ? 1 : 0; }
   const XF::UString& KeyText() const { return mKeyText; }
   int32_t PendingKeys() const { return mPendingKeys; }
   RWRect& DropHighlight() { return mDropHighlight; }
@@ -146,6 +159,11 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
   // Writes the answer into the current event record's value field.
   void Answer(int64_t value);
   void RunCallback(int32_t code);
+  // Code 8: whether the callback method takes a drop (no answer from the host refuses it).
+  bool CallbackTakesDrop();
+  // The drop test's pointer position (screen coordinates) in the area's window, handed to the
+  // view's hit test as an event of the current host event; answers the view's answer.
+  int32_t TrackDragPosition(int16_t vertical, int16_t horizontal);
   void HandleMouseEvent();
   void HandleKeyEvent();
   void HandlePageChange();

@@ -19,15 +19,14 @@ constexpr double kRectTolerance = 1e-5;
 constexpr double kNoColumnsWidth = 64;
 constexpr double kNoWeeksRowHeight = 64;
 
-// Orders two dates by year, month and day only.
+}  // namespace
+
 int CompareDays(const iCal::CICalendarDateTime& a, const iCal::CICalendarDateTime& b) {
   if (a.GetYear() != b.GetYear()) return a.GetYear() < b.GetYear() ? -1 : 1;
   if (a.GetMonth() != b.GetMonth()) return a.GetMonth() < b.GetMonth() ? -1 : 1;
   if (a.GetDay() != b.GetDay()) return a.GetDay() < b.GetDay() ? -1 : 1;
   return 0;
 }
-
-}  // namespace
 
 int32_t VNMonthEvent::Row() const {
   const iCal::CICalendarVEvent* master = MasterEvent();
@@ -194,11 +193,3 @@ void VNOldMonthView::LocateDateCell() {
     }
   }
 }
-
-// The mouse, key and scroll handling is not part of this view yet: nothing is handled, so the
-// area answers its events as unhandled and runs no callback.
-bool VNOldMonthView::HandleKey() { return false; }
-
-bool VNOldMonthView::HandleMouse(const UIEvent& /*event*/) { return false; }
-
-int32_t VNOldMonthView::TrackMouse(const UIEvent& /*event*/) { return 0; }

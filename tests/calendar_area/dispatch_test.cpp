@@ -86,7 +86,7 @@ TEST_F(DispatchOnHost, ObjectsAndUnknownRoutines) {
       {27, "dd", Names::Zero, {3}},
       {27, "dd", Names::Nothing, {3}},
       {27, "dd", Names::TheArea, {-1}},  // found; its handler has not joined
-      {45, "ii", Names::TheArea, {-1}},
+      {55, "", Names::TheArea, {-1}},
       // Routine 36 works on the default styles with 0.
       {36, "itiiii", Names::Zero, {-1}},
       {36, "itiiii", Names::Nothing, {3}},

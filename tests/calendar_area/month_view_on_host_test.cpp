@@ -10,11 +10,6 @@ namespace {
 
 using Days = std::vector<int>;  // days of April, by row; 0 where the row is not drawn
 
-std::u16string Number(int n) {
-  const std::string digits = std::to_string(n);
-  return std::u16string(digits.begin(), digits.end());
-}
-
 class MonthViewOnHost : public CalendarOnHost {
  protected:
   static void EventNames(VNAdvancedProperties& s) {
