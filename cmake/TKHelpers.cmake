@@ -1,10 +1,28 @@
-# Shared build helpers: plug-in bundles, demos, tests, benchmarks and fuzz targets.
+# Shared build helpers: the folders of the build, plug-in bundles, demos, tests, benchmarks and
+# fuzz targets.
 
 set(TK_BUNDLE_DIR ${CMAKE_BINARY_DIR}/bundles)
 set(TK_DEMO_DIR ${CMAKE_BINARY_DIR}/demos)
 set(TK_FUZZ_STANDALONE_DRIVER ${CMAKE_SOURCE_DIR}/fuzz/standalone_driver.cpp)
 
 include(TKFuzz)
+
+# tk_add_subdirectories(<folder>...)
+# Adds the folders in the order given (their dependency order). A listed folder that is missing
+# stops the configure step, and so does a folder beside them with a CMakeLists.txt that the list
+# leaves out: a misspelt or forgotten folder never drops out of the build unnoticed.
+function(tk_add_subdirectories)
+  foreach(folder IN LISTS ARGN)
+    add_subdirectory(${folder})
+  endforeach()
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child IN LISTS children)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt AND NOT child IN_LIST ARGN)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${child} has a CMakeLists.txt but "
+                          "${CMAKE_CURRENT_LIST_FILE} does not list it")
+    endif()
+  endforeach()
+endfunction()
 
 # tk_add_plugin(<Name> SOURCES ... [EXPORT_MAP <file>])
 # A plug-in module named after its deliverable with the extension .TKX, built with hidden
@@ -41,7 +59,9 @@ function(tk_plugin_bundle_dir name out)
 endfunction()
 
 # tk_add_test(<name> SOURCES ... LIBS ... [LABELS ...])
-# One GoogleTest executable; each TEST becomes a CTest case.
+# One GoogleTest executable; each TEST becomes a CTest case. Independent readers and oracles
+# written in Python are run by the tests themselves, through Debian's /usr/bin/python3 (where the
+# Debian Python modules load), and their answers compared there.
 function(tk_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -105,15 +125,5 @@ function(tk_add_fuzz name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
     tk_write_fuzz_flags(${name} ${ARG_MAX_LEN})
-  endif()
-endfunction()
-
-# tk_python_test(<name> SCRIPT <file> [ARGS ...] [LABELS ...] [DEPENDS_TARGETS ...])
-# A check run by Debian's /usr/bin/python3, where the Debian Python modules load.
-function(tk_python_test name)
-  cmake_parse_arguments(ARG "" "SCRIPT" "ARGS;LABELS" ${ARGN})
-  add_test(NAME ${name} COMMAND /usr/bin/python3 ${ARG_SCRIPT} ${ARG_ARGS})
-  if(ARG_LABELS)
-    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
 endfunction()

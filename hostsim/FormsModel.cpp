@@ -12,6 +12,8 @@
 
 namespace hostsim {
 
+using tkpa::StoreAt;
+
 namespace {
 
 constexpr int kDialogWidth = 400;
@@ -66,7 +68,7 @@ PA_VarBlock ArrayRecord(Host& host, const FormValue& v, int owner) {
   PA_VarBlock record = EmptyValue(host, v.kind, count, owner);
   auto* data = reinterpret_cast<unsigned char*>(record.value.array.elements != nullptr ? *record.value.array.elements : nullptr);
   if (data == nullptr) return record;
-  const size_t size = static_cast<size_t>(ElementBytes(v.kind));
+  const size_t size = static_cast<size_t>(ArrayElementSize(v.kind));
   for (int32_t i = 1; i <= count; ++i) {
     unsigned char* element = data + static_cast<size_t>(i) * size;
     switch (v.kind) {
@@ -147,6 +149,13 @@ void FormsModel::Open(CallContext& c, Dialog& d) {
   }
   d.form = form;
   d.title = BufferText(c.block.text2);
+  // The window rectangle is an 8-byte cell of the module's, read during the call.
+  if (const void* cell = ValueHandle(c.block.param2)) std::memcpy(d.opening.rect, cell, sizeof d.opening.rect);
+  d.opening.placement = static_cast<int16_t>(c.block.param3);
+  d.opening.windowKind = c.block.shortValue;
+  d.opening.windowType = c.block.option1;
+  d.opening.option2 = c.block.option2;
+  d.opening.code = c.block.longValue;
   // The form's variables, except those the module set on the dialog before opening it.
   std::map<std::u16string, FormValue> variables = found->second.variables;
   for (auto& [name, value] : d.variables) variables[name] = std::move(value);

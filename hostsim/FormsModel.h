@@ -89,10 +89,21 @@ struct ScriptStep {
   static ScriptStep Run(std::function<void()> action) { return {Kind::Run, {}, {}, std::move(action)}; }
 };
 
+// What a module asked for when it opened a dialog's form (-201), beyond form and title.
+struct DialogOpening {
+  int16_t rect[4] = {0, 0, 0, 0};  // the window: top, left, bottom, right (all 0: the form's size)
+  int16_t placement = 0;           // param3
+  int16_t windowKind = 0;          // the short value
+  uint8_t windowType = 0;          // option 1
+  uint8_t option2 = 0;
+  int32_t code = 0;                // the long value
+};
+
 struct Dialog {
   int owner = 0;
   std::u16string form;
   std::u16string title;
+  DialogOpening opening;
   bool open = false;
   bool closed = false;
   std::map<std::u16string, FormValue> variables;

@@ -58,9 +58,15 @@ class PluginArea {
   // What the properties record carries: the form page of the area (offset 30; 0 for all pages)
   // and whether the area is drawn into a picture or a printout (byte 29).
   void SetPage(int16_t page) { page_ = page; }
+  // Puts the area into a window the test owns (a form holding several areas): later events carry
+  // that window and a device context of it instead of the area's own window, which is destroyed.
+  // The window must outlive the area.
+  void PlaceInWindow(HWND window);
   void SetDrawsOffscreen(bool offscreen) { offscreen_ = offscreen ? 1 : 0; }
 
   int64_t reference() const;  // what the module keeps in the slot
+  // Puts a value into the slot, as a host that hands back a reference it should have forgotten.
+  void SetReference(int64_t reference);
   Module& module() const { return module_; }
   const std::u16string& name() const { return name_; }
   const PA_AreaRect& rect() const { return rect_; }
@@ -80,6 +86,7 @@ class PluginArea {
   std::vector<unsigned char> advancedData_;
   EntryFunction entry_ = nullptr;
   HWND window_ = nullptr;
+  bool ownsWindow_ = true;
   HDC dc_ = nullptr;
   int16_t page_ = 0;
   uint8_t offscreen_ = 0;

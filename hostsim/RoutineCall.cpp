@@ -8,6 +8,8 @@
 
 namespace hostsim {
 
+using tkpa::LoadAt;
+
 RoutineCall::RoutineCall(Host& host) : host_(host) {}
 
 RoutineCall::~RoutineCall() {

@@ -1,7 +1,8 @@
 // The host's side of PA_VarBlock values: which host objects a value owns (texts, pictures, blob
 // handles, element handles and what their elements own), and deep copies, release and hand-over
 // of all of them. Arrays live in the handle heap exactly as modules read them: n+1 elements,
-// element 0 present, booleans one bit each.
+// element 0 present, booleans one bit each (IsArrayKind, ArrayElementSize and ArrayStorageBytes in
+// PluginRecords.h).
 #pragma once
 
 #include <cstdint>
@@ -12,12 +13,6 @@
 namespace hostsim {
 
 class Host;
-
-// Bytes per element of an array kind (0 for booleans, which are bits, and for other kinds).
-int32_t ElementBytes(uint8_t kind);
-// Bytes of storage for elements 0 to count; -1 for a kind that is not an array.
-int64_t StorageBytes(uint8_t kind, int64_t count);
-bool IsArrayKind(uint8_t kind);
 
 // Every host object a value owns, elements included.
 struct OwnedObjects {

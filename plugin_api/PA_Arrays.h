@@ -6,19 +6,14 @@
 // where an element owns host data that must be freed, or when the storage is resized. Invalid
 // access (another kind, a null element handle, an element number outside 0 to n) gives the
 // getter's default and leaves the array unchanged for a setter.
+//
+// Which kinds are arrays and the size of their elements and storage: IsArrayKind,
+// ArrayElementSize and ArrayStorageBytes in PluginRecords.h.
 #pragma once
 
 #include <cstdint>
 
 #include "PluginRecords.h"
-
-// Bytes per element of an array kind: 16 arrays (the first 16 bytes of an array record), 8 reals
-// and pictures, 2 integers, 4 longints and times, 6 dates, 42 pointers, 12 blobs (size, handle),
-// 20 texts. Booleans are bits and answer 0, as does every kind that is not an array.
-int32_t ArrayElementSize(uint8_t kind);
-// Bytes of element storage for elements 0 to count (booleans: one bit each, rounded up to whole
-// bytes); -1 when the count is negative or the kind is not an array.
-int64_t ArrayStorageBytes(uint8_t kind, int64_t count);
 
 // Header functions.
 bool PA_IsArrayVariable(const PA_VarBlock* record);

@@ -7,26 +7,15 @@
 #include "area/VNAdvancedProperties.h"
 #include "area/VNArea.h"
 #include "area/VNModuleState.h"
+#include "area/VNSettingRoutineSupport.h"
+#include "area/VNStyleIds.h"
 #include "area/VNView.h"
-#include "core/PSPropertyInfo.h"
 #include "core/RWStyle.h"
 
 namespace {
 
-// The area's style ids of the items the settings colour.
-constexpr int32_t kDayBackgroundStyle = 1;
-constexpr int32_t kUnusedDayStyle = 3;
-constexpr int32_t kTodayStyle = 4;
-constexpr int32_t kDayNumberStyle = 5;
-constexpr int32_t kDayNameStyle = 6;
-constexpr int32_t kEventStyle = 7;
-constexpr int32_t kBannerStyle = 8;
-
 void SetBackground(RWStyle* style, int16_t colorIndex) {
-  if (style == nullptr) return;
-  RWValue value;
-  value.SetLong(static_cast<int32_t>(PaletteColorOr(colorIndex, kOpaqueWhite)));
-  style->SetProperty(PSCode("bclr"), value);
+  SetStyleBackground(style, PaletteColorOr(colorIndex, kOpaqueWhite));
 }
 
 // The list becomes a copy of the group's non-empty codes, in order.

@@ -35,7 +35,7 @@ constexpr int32_t kHighestColorIndex = 256;
 
 bool IsDateArray(const PA_VarBlock& v) { return v.kind == eVK_ArrayDate; }
 // The older text-array kinds pass the checks, though their elements read as empty.
-bool IsTextArray(const PA_VarBlock& v) { return v.kind == eVK_ArrayText || v.kind == 18 || v.kind == 21; }
+bool IsTextArray(const PA_VarBlock& v) { return UnifyVarKind(v.kind) == eVK_ArrayText; }
 bool IsNumberArray(const PA_VarBlock& v) {
   return v.kind == eVK_ArrayReal || v.kind == eVK_ArrayInteger || v.kind == eVK_ArrayLongint;
 }

@@ -19,8 +19,8 @@
 #include "area/VNHostDateWriteBack.h"
 #include "area/VNOldMonthView.h"
 #include "area/VNTicks.h"
+#include "win32/user32.h"
 #include "win32/user32_cursor.h"
-#include "win32/user32_map_points.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr double kRectTolerance = 1e-5;
 constexpr double kNoColumnsWidth = 64;
 constexpr double kNoWeeksRowHeight = 64;
 

@@ -81,7 +81,7 @@ void MakeArray(calendar_session::Session& s, Input& in, const std::u16string& na
   }
   const uint8_t countByte = in.Byte();
   const int32_t count = countByte == 255 ? 40000 : countByte % 48;  // 40000 rows: past int16
-  if (!hostsim::IsArrayKind(kind)) {
+  if (!IsArrayKind(kind)) {
     // The older text-array kinds: a header the host would never hand out with elements.
     PA_VarBlock value{};
     value.kind = kind;
@@ -93,7 +93,7 @@ void MakeArray(calendar_session::Session& s, Input& in, const std::u16string& na
   PA_VarBlock* array = store.FindMutable(hostsim::Scope::Process, name);
   if (array == nullptr || array->value.array.elements == nullptr) return;
   auto* data = reinterpret_cast<unsigned char*>(*array->value.array.elements);
-  const int32_t size = hostsim::ElementBytes(kind);
+  const int32_t size = ArrayElementSize(kind);
   for (int32_t i = 1; i <= count && !in.Empty(); ++i) {
     unsigned char* element = data + static_cast<size_t>(i) * static_cast<size_t>(size);
     if (kind == eVK_ArrayText) {

@@ -153,12 +153,9 @@ TEST_F(DispatchInProcess, TheHandlerRunsWithTheObjectFound) {
 // found, and change nothing: the settings record is not made either.
 TEST_F(DispatchInProcess, RoutinesStillToComeChangeNothing) {
   TestPopup date(VNPopupKind::Date);
-  EXPECT_EQ(Dispatch(28, area->Id()), Codes{-1});
+  EXPECT_EQ(Dispatch(40, area->Id()), Codes{-1});
   EXPECT_EQ(area->Settings(), nullptr);
-  EXPECT_EQ(Dispatch(9, date.reference), Codes{-1});
   EXPECT_EQ(Dispatch(13, date.reference), Codes{3});  // a date popup is no colour popup
-  EXPECT_EQ(Dispatch(23, date.reference), Codes{-1});
-  EXPECT_EQ(Dispatch(36, 0), Codes{-1});
   EXPECT_TRUE(Clean());
 }
 

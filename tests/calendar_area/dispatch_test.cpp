@@ -30,8 +30,10 @@ class DispatchOnHost : public VintrelOnHost {
 
   // Calls the routine as the host does, with the parameters of the forms given (one letter each,
   // from parameter 2; parameter 1 is the object reference); null elements where missing is set.
-  // Answers the codes reported; the parameters and the result are checked for their sentinels.
-  std::vector<int> Run(int32_t routine, Names names, const std::string& forms, int missing = 0) {
+  // Answers the codes reported; the parameters and the result are checked for their sentinels,
+  // those after parameter 1 unless the routine writes them back.
+  std::vector<int> Run(int32_t routine, Names names, const std::string& forms, int missing = 0,
+                       bool writesBack = false) {
     hostsim::RoutineCall call(host);
     call.AddLong(names == Names::Zero ? 0 : names == Names::TheArea ? areaId : 7777);
     for (char form : forms) {
@@ -50,7 +52,7 @@ class DispatchOnHost : public VintrelOnHost {
     host.journal().Clear();
     module_->Call(routine, call);
     EXPECT_EQ(call.LongAt(1), names == Names::Zero ? 0 : names == Names::TheArea ? areaId : 7777);
-    for (size_t i = 0; i < forms.size(); ++i) {
+    for (size_t i = 0; i < forms.size() && !writesBack; ++i) {
       const int index = static_cast<int>(i) + 2;
       if (index == missing) continue;
       switch (forms[i]) {
@@ -76,6 +78,7 @@ TEST_F(DispatchOnHost, ObjectsAndUnknownRoutines) {
     const char* forms;  // after parameter 1
     Names names;
     Codes reported;
+    bool writesBack = false;
   } rows[] = {
       // Popup routines want a popup of their own kind: neither 0 nor an area id is one.
       {13, "i", Names::Zero, {3}},
@@ -85,36 +88,35 @@ TEST_F(DispatchOnHost, ObjectsAndUnknownRoutines) {
       // Area routines.
       {27, "dd", Names::Zero, {3}},
       {27, "dd", Names::Nothing, {3}},
-      {27, "dd", Names::TheArea, {-1}},  // found; its handler has not joined
-      {55, "", Names::TheArea, {-1}},
+      {27, "dd", Names::TheArea, {}, true},
+      {45, "ii", Names::TheArea, {}, true},
       // Routine 36 works on the default styles with 0.
-      {36, "itiiii", Names::Zero, {-1}},
+      {36, "itiiii", Names::Zero, {}},
       {36, "itiiii", Names::Nothing, {3}},
       // Routines 23 and 24 take any object.
-      {23, "i", Names::TheArea, {-1}},
+      {23, "i", Names::TheArea, {}},
       {24, "", Names::Zero, {3}},
       {24, "", Names::Nothing, {3}},
       // Past the table: an area is still looked up first.
       {60, "", Names::TheArea, {-1}},
       {60, "", Names::Zero, {3}},
       {1000, "", Names::Nothing, {3}},
-      // Before the table, and routines that name no object.
+      // Before the table.
       {2, "", Names::TheArea, {-1}},
-      {26, "", Names::Nothing, {-1}},
-      {4, "", Names::TheArea, {-1}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.routine);
-    EXPECT_EQ(Run(row.routine, row.names, row.forms), row.reported);
+    EXPECT_EQ(Run(row.routine, row.names, row.forms, 0, row.writesBack), row.reported);
   }
   EXPECT_TRUE(Clean());
 }
 
 // A parameter the host did not pass makes the routine do nothing, not even a report.
 TEST_F(DispatchOnHost, AMissingParameterMakesTheRoutineDoNothing) {
-  EXPECT_EQ(Run(27, Names::TheArea, "dd", 3), Codes());
+  EXPECT_EQ(Run(27, Names::TheArea, "dd", 3), Codes());  // the first date is not written back
   EXPECT_EQ(Run(13, Names::Nothing, "i", 2), Codes());
-  EXPECT_EQ(Run(27, Names::TheArea, "dd"), Codes{-1});  // the same call with every parameter
+  EXPECT_EQ(Run(40, Names::TheArea, "i", 2), Codes());
+  EXPECT_EQ(Run(40, Names::TheArea, "i"), Codes{-1});  // the same call with every parameter
 
   hostsim::RoutineCall none(host);
   none.AddRaw(nullptr);

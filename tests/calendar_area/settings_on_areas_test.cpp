@@ -54,25 +54,7 @@ std::vector<uint8_t> Weekdays(VNArea& area) {
   return std::vector<uint8_t>(days, days + 7);
 }
 
-class SettingsOnAreas : public AreaInProcess {
- protected:
-  void TearDown() override {
-    AreaInProcess::TearDown();
-    ReleaseDC(window, dc);
-    tkwin::DestroyTestWindow(window);
-  }
-
-  VNArea& Create(InProcessArea& area) {
-    area.Send(16);
-    VNArea* made = area.Area();
-    EXPECT_NE(made, nullptr);
-    return *made;
-  }
-
-  HWND window = tkwin::CreateTestWindow(300, 200);
-  HDC dc = GetDC(window);
-  InProcessArea host1{{0, 0, 100, 200}, window, dc};
-};
+using SettingsOnAreas = AreaInProcessOnWindow;
 
 TEST_F(SettingsOnAreas, BackgroundsAndTheFirstDayOfTheWeek) {
   win32sim::SetLocaleValue(LOCALE_IFIRSTDAYOFWEEK, u"0");  // Monday: the plug-in's day 1

@@ -10,17 +10,9 @@
 
 #include "FakeHost.h"
 #include "HostCall.h"
+#include "WireTable.h"
 
 namespace {
-
-enum class Rule { HostError, Cleared, Untouched };
-
-struct WrapperCase {
-  const char* name;
-  int32_t selector;
-  Rule rule;
-  std::function<void()> call;
-};
 
 char16_t gText[] = u"abc";
 char16_t gOut[256];
@@ -105,21 +97,7 @@ std::vector<WrapperCase> Wrappers() {
   };
 }
 
-TEST(HostServices, EachWrapperKeepsWhatItsRuleSays) {
-  for (const auto& w : Wrappers()) {
-    for (int16_t hostError : {int16_t(0), int16_t(-108)}) {
-      FakeHost host;
-      host.handler = [&](int32_t, HostCallBlock& block) { block.error = hostError; };
-      sErrorCode = 55;
-      w.call();
-      ASSERT_EQ(host.calls.size(), 1u) << w.name;
-      EXPECT_EQ(host.last().selector, w.selector) << w.name;
-      const int16_t expected =
-          w.rule == Rule::HostError ? hostError : w.rule == Rule::Cleared ? 0 : 55;
-      EXPECT_EQ(sErrorCode, expected) << w.name << " host error " << hostError;
-    }
-  }
-}
+TEST(HostServices, EachWrapperKeepsWhatItsRuleSays) { CheckRuleTable(Wrappers()); }
 
 TEST(Environment, FlagsComeFromOneFastAnswer) {
   FakeHost host;

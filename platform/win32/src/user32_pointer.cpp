@@ -1,7 +1,7 @@
 // The simulated cursor position and the conversions between screen and client coordinates,
 // which follow the window positions that MapWindowPoints reads.
 #include "gdi32_table.h"
-#include "win32/user32_map_points.h"
+#include "win32/user32.h"
 #include "win32/user32_pointer.h"
 
 namespace {
