@@ -1,5 +1,6 @@
 // Laying out and drawing styled text boxes through the GDI+ page composer into a bitmap, and
-// laying out one very long word; the last line gives the long word's time against its goal.
+// laying out very long words (one laid out before, one never); the last line gives the long
+// word's time against its goal.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "core/RWTFPrintText.h"
 #include "core/RWWinGDIPlusPageComposer.h"
 #include "gdiplus/gdiplus_flat.h"
+#include "gdiplus/text_counts.h"
 
 namespace {
 
@@ -78,33 +80,70 @@ void BM_DrawStyledTextBoxes(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawStyledTextBoxes)->Unit(benchmark::kMillisecond);
 
-// Milliseconds of every layout of the long word.
+// Milliseconds of every layout of a long word, and the median of a list of them.
 std::vector<double>& LongWordTimes() {
   static std::vector<double> times;
   return times;
 }
+std::vector<double>& UnseenWordTimes() {
+  static std::vector<double> times;
+  return times;
+}
+// Texts the stand-in shaped while laying out unseen words.
+uint64_t gUnseenWordShapings = 0;
+double Median(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times.empty() ? 0 : times[times.size() / 2];
+}
 
-// One 10,000-character word wrapped into a 200-pixel column (a frame is about 16 ms).
+// Lays the word out wrapped into a 200-pixel column (a frame is about 16 ms) and records the time.
+void LayOutWord(Canvas& canvas, RWStyle* style, const std::u16string& word, std::vector<double>& times) {
+  const auto start = std::chrono::steady_clock::now();
+  RWTFPrintText text(style);
+  RWRect box{0, 0, 800, 200};
+  text.Layout(canvas.composer.get(), word.c_str(), box, true, false);
+  benchmark::DoNotOptimize(text.LineCount());
+  times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
+
+// One 10,000-character word, the same one every time (as a view drawn again lays its texts out
+// again): what the stand-in keeps from the first layout serves the others.
 void BM_LayOutVeryLongWord(benchmark::State& state) {
   Canvas canvas;
   std::unique_ptr<RWStyle> style(NewStyle(12, 0));
   const std::u16string word(10000, u'x');
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    RWTFPrintText text(style.get());
-    RWRect box{0, 0, 800, 200};
-    text.Layout(canvas.composer.get(), word.c_str(), box, true, false);
-    benchmark::DoNotOptimize(text.LineCount());
-    LongWordTimes().push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
+  for (auto _ : state) LayOutWord(canvas, style.get(), word, LongWordTimes());
 }
 BENCHMARK(BM_LayOutVeryLongWord)->Unit(benchmark::kMillisecond);
 
+// A 10,000-character word of varied letters, another one every time: nothing of it was shaped
+// before, and no two of its lines hold the same letters.
+void BM_LayOutUnseenLongWord(benchmark::State& state) {
+  Canvas canvas;
+  std::unique_ptr<RWStyle> style(NewStyle(12, 0));
+  uint32_t seed = 1;
+  std::u16string word(10000, u'x');
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (char16_t& c : word) {
+      seed = seed * 1103515245u + 12345u;
+      c = static_cast<char16_t>(u'a' + (seed >> 16) % 26);
+    }
+    state.ResumeTiming();
+    const uint64_t before = tkgdip::GetTextLayoutCounts().layouts;
+    LayOutWord(canvas, style.get(), word, UnseenWordTimes());
+    gUnseenWordShapings += tkgdip::GetTextLayoutCounts().layouts - before;
+  }
+}
+BENCHMARK(BM_LayOutUnseenLongWord)->Unit(benchmark::kMillisecond);
+
 void PrintGoal() {
-  std::vector<double> times = LongWordTimes();
-  if (times.empty()) return;
-  std::sort(times.begin(), times.end());
-  const double median = times[times.size() / 2];
+  if (!UnseenWordTimes().empty()) {
+    std::printf("very long word never laid out before: %.2f ms in the median layout, %.1f texts shaped per layout\n",
+                Median(UnseenWordTimes()), static_cast<double>(gUnseenWordShapings) / UnseenWordTimes().size());
+  }
+  if (LongWordTimes().empty()) return;
+  const double median = Median(LongWordTimes());
   std::printf("very long word: %.2f ms in the median layout (goal under 1 ms: %.1f times the goal)\n", median, median);
 }
 

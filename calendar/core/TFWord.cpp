@@ -1,7 +1,10 @@
 // One word of a laid-out text: its style, its measured size, and the searches for how much of it
 // fits a width. The searches start from the width the average character suggests and then close
 // in, so fitting part of a very long word measures only strings about as long as the part that
-// fits, a few times, instead of once per character.
+// fits, a few times, instead of once per character. Each trial measures its piece alone, as it
+// will be drawn; the GDI+ stand-in answers a piece of a word it has just measured whole from that
+// word's one layout wherever the piece shapes alone as it does inside the word, so a long word is
+// shaped about once, and the trials (and so the breaks) stay those of pieces measured alone.
 #include <algorithm>
 #include <cmath>
 

@@ -98,9 +98,9 @@ const uint8_t kVariableKinds[] = {eVK_ArrayDate, eVK_ArrayText,    eVK_ArrayLong
 PA_VarBlock RandomVariable(hostsim::Host& host, Input& in) {
   const uint8_t kind = kVariableKinds[in.Byte() % sizeof kVariableKinds];
   PA_VarBlock record = hostsim::EmptyValue(host, kind, in.Byte() % 6, hostsim::kHostOwner);
-  if (hostsim::IsArrayKind(kind) && kind != eVK_ArrayText) {
+  if (IsArrayKind(kind) && kind != eVK_ArrayText) {
     // Numbers, dates, times and bits: any bytes are values of the kind.
-    const int64_t bytes = hostsim::StorageBytes(kind, record.value.array.count);
+    const int64_t bytes = ArrayStorageBytes(kind, record.value.array.count);
     auto* data = reinterpret_cast<uint8_t*>(*record.value.array.elements);
     for (int64_t i = 0; i < bytes; ++i) data[i] = in.Byte();
   } else if (kind == eVK_Longint || kind == eVK_Date) {

@@ -1,6 +1,5 @@
 // Fonts and text: family lookup, design metrics, measuring and drawing with the same metrics,
 // and the draw log's record of strings.
-#include <algorithm>
 #include <cmath>
 
 #include "gdip_test_support.h"
@@ -44,17 +43,6 @@ class TextTest : public GdiplusFixture {
     GdipCreateSolidFill(colour, &brush);
     EXPECT_EQ(GdipDrawString(g, text.c_str(), -1, font, &layout, Typographic(), brush), Ok);
     GdipDeleteBrush(brush);
-  }
-  // Bounds of every pixel with ink: left, top, right (exclusive), bottom (exclusive).
-  bool InkBounds(int& left, int& top, int& right, int& bottom) const {
-    left = width_, top = height_, right = 0, bottom = 0;
-    for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x)
-        if (Alpha(x, y) > 0) {
-          left = std::min(left, x), top = std::min(top, y);
-          right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
-        }
-    return right > 0;
   }
   std::vector<GpFont*> fonts_;
 };
@@ -148,8 +136,8 @@ TEST_F(TextTest, DrawnInkStaysInsideTheMeasuredBox) {
     GpFont* font = Font("Segoe UI", 20, c.style);
     GpRectF box = Measure(g, U(c.text), font, Typographic(), GpRectF{10.25f, 12.5f, 0, 0});
     Draw(g, U(c.text), font, GpRectF{10.25f, 12.5f, 0, 0});
-    int left, top, right, bottom;
-    ASSERT_TRUE(InkBounds(left, top, right, bottom));
+    const auto [left, top, right, bottom] = InkBounds();
+    ASSERT_GE(left, 0) << "no ink";
     EXPECT_GE(left, std::floor(box.X) - 1);
     EXPECT_LE(right, std::ceil(box.X + box.Width) + 1);
     EXPECT_GE(top, std::floor(box.Y));
@@ -171,8 +159,9 @@ TEST_F(TextTest, TheFirstBaselineIsOneCellAscentBelowTheTop) {
   GdipGetCellAscent(family, 0, &ascent);
   GdipDeleteFontFamily(family);
   Draw(g, U("H"), font, GpRectF{5, 10, 0, 0});  // H sits on the baseline
-  int left, top, right, bottom;
-  ASSERT_TRUE(InkBounds(left, top, right, bottom));
+  const auto ink = InkBounds();
+  ASSERT_GE(ink[0], 0) << "no ink";
+  const int bottom = ink[3];
   EXPECT_NEAR(bottom, 10 + ascent * 30.0 / em, 1.0);
 }
 

@@ -24,7 +24,7 @@ GpStatus WINGDIPAPI GdipMeasureString(GpGraphics* g, const WCHAR* text, INT leng
     return InvalidParameter;
   }
   tkgdip::detail::TextBlock block;
-  GpStatus status = block.Build(*g, text, length, *font, *layoutRect, format, true);
+  GpStatus status = block.Build(*g, text, length, *font, *layoutRect, format, true, tkgdip::detail::TextUse::Measure);
   if (status != Ok) return status;
   *boundingBox = block.box;
   if (codepointsFitted != nullptr) {
@@ -43,7 +43,8 @@ GpStatus WINGDIPAPI GdipDrawString(GpGraphics* g, const WCHAR* text, INT length,
     return InvalidParameter;
   }
   tkgdip::detail::TextBlock block;
-  GpStatus status = block.Build(*g, text, length, *font, *layoutRect, format, AntialiasedText(g->settings.textHint));
+  GpStatus status = block.Build(*g, text, length, *font, *layoutRect, format, AntialiasedText(g->settings.textHint),
+                                tkgdip::detail::TextUse::Draw);
   if (status != Ok) return status;
   status = tkgdip::detail::BeginDraw(g);
   if (status != Ok) return status;

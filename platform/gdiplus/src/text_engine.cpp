@@ -1,6 +1,9 @@
 // Pango set-up, family lookup through fontconfig, design metrics and text layout.
 #include "text_engine.h"
 
+#include "laid_out_text.h"
+#include "recent_texts.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -165,17 +168,6 @@ double FontWorldSize(const GpGraphics& g, const GpFont& font) {
   return std::isfinite(size) && size > 0 && size <= kMaxWorldSize ? size : 0;
 }
 
-struct LaidOutText {
-  LaidOutText() = default;
-  LaidOutText(const LaidOutText&) = delete;
-  LaidOutText& operator=(const LaidOutText&) = delete;
-  ~LaidOutText() {
-    if (layout != nullptr) g_object_unref(layout);
-  }
-  PangoLayout* layout = nullptr;
-  std::vector<TextLine> lines;  // x and baseline are left 0: they depend on the rectangle
-};
-
 namespace {
 
 // Laid-out texts by everything their layout depends on. Bounded: when full it is emptied (texts
@@ -193,15 +185,14 @@ void AppendBytes(std::string& key, const T& value) {
   key.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-std::shared_ptr<const LaidOutText> LayOut(const std::string& family, double size, INT style, bool antialias,
-                                          double wrapWidth, bool trimSpaces, const char16_t* text, size_t count) {
-  std::string key = family;
+std::shared_ptr<const LaidOutText> LayOut(const LayoutParams& p, const char16_t* text, size_t count) {
+  std::string key = p.family;
   key.push_back('\0');
-  AppendBytes(key, size);
-  AppendBytes(key, style);
-  AppendBytes(key, antialias);
-  AppendBytes(key, wrapWidth);
-  AppendBytes(key, trimSpaces);
+  AppendBytes(key, p.size);
+  AppendBytes(key, p.style);
+  AppendBytes(key, p.antialias);
+  AppendBytes(key, p.wrapWidth);
+  AppendBytes(key, p.trimSpaces);
   key.append(reinterpret_cast<const char*>(text), count * sizeof(char16_t));
   if (gLaidOut == nullptr) {
     gLaidOut = new std::unordered_map<std::string, std::shared_ptr<const LaidOutText>>();
@@ -210,24 +201,25 @@ std::shared_ptr<const LaidOutText> LayOut(const std::string& family, double size
   const auto found = gLaidOut->find(key);
   if (found != gLaidOut->end()) return found->second;
 
+  ++LayoutCounts().layouts;
   TextEngine& engine = Engine();
   auto laidOut = std::make_shared<LaidOutText>();
   const std::string utf8 = ToUtf8(text, count);
-  PangoLayout* layout = pango_layout_new(antialias ? engine.smooth : engine.aliased);
+  PangoLayout* layout = pango_layout_new(p.antialias ? engine.smooth : engine.aliased);
   laidOut->layout = layout;
-  PangoFontDescription* d = Describe(family, size, style);
+  PangoFontDescription* d = Describe(p.family, p.size, p.style);
   pango_layout_set_font_description(layout, d);
   pango_font_description_free(d);
-  if (style & (FontStyleUnderline | FontStyleStrikeout)) {
+  if (p.style & (FontStyleUnderline | FontStyleStrikeout)) {
     PangoAttrList* attrs = pango_attr_list_new();
-    if (style & FontStyleUnderline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-    if (style & FontStyleStrikeout) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+    if (p.style & FontStyleUnderline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (p.style & FontStyleStrikeout) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
     pango_layout_set_attributes(layout, attrs);
     pango_attr_list_unref(attrs);
   }
   pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
-  if (wrapWidth > 0) {
-    pango_layout_set_width(layout, static_cast<int>(std::min<double>(wrapWidth, kMaxWorldSize) * PANGO_SCALE));
+  if (p.wrapWidth > 0) {
+    pango_layout_set_width(layout, static_cast<int>(std::min<double>(p.wrapWidth, kMaxWorldSize) * PANGO_SCALE));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   }
   for (GSList* item = pango_layout_get_lines_readonly(layout); item != nullptr; item = item->next) {
@@ -238,7 +230,7 @@ std::shared_ptr<const LaidOutText> LayOut(const std::string& family, double size
     pango_layout_line_get_extents(line, nullptr, &logical);
     out.width = double(logical.width) / PANGO_SCALE;
     int start = line->start_index, end = line->start_index + line->length;
-    if (trimSpaces) {
+    if (p.trimSpaces) {
       int trimmed = end;
       while (trimmed > start && IsTrailingSpace(utf8[trimmed - 1])) --trimmed;
       if (trimmed == start) {
@@ -262,7 +254,7 @@ std::shared_ptr<const LaidOutText> LayOut(const std::string& family, double size
 TextBlock::~TextBlock() = default;
 
 GpStatus TextBlock::Build(const GpGraphics& g, const char16_t* text, INT length, const GpFont& font,
-                          const GpRectF& rect, const GpStringFormat* format, bool antialias) {
+                          const GpRectF& rect, const GpStringFormat* format, bool antialias, TextUse use) {
   if (text == nullptr || length < -1 || !Finite({rect.X, rect.Y, rect.Width, rect.Height})) return InvalidParameter;
   std::size_t count = length == -1 ? Length16(text) : static_cast<std::size_t>(length);
   double size = FontWorldSize(g, font);
@@ -275,16 +267,35 @@ GpStatus TextBlock::Build(const GpGraphics& g, const char16_t* text, INT length,
   double lineSpacing = dm.lineSpacing * size / dm.emHeight;
   box = GpRectF{rect.X, rect.Y, 0, 0};
   lines.clear();
+  laidOut_.reset();
   clipToRect = rect.Width > 0 && rect.Height > 0 && (flags & StringFormatFlagsNoClip) == 0;
   if (count == 0) return Ok;
 
   const double wrapWidth = rect.Width > 0 && (flags & StringFormatFlagsNoWrap) == 0 ? rect.Width : 0;
-  laidOut_ = LayOut(font.family.name, size, font.style, antialias, wrapWidth,
-                    (flags & StringFormatFlagsMeasureTrailingSpaces) == 0, text, count);
+  const LayoutParams params{font.family.name, size,      font.style,
+                            antialias,        wrapWidth, (flags & StringFormatFlagsMeasureTrailingSpaces) == 0};
+  // A measured one-line text: either a piece of a long text measured before, or a long text
+  // whose pieces may be measured next.
+  const bool measuredLine = use == TextUse::Measure && wrapWidth == 0;
+  std::vector<TextLine> piece;
+  int32_t pieceWidth = 0;
+  if (measuredLine && MeasureInsideRecentText(params, text, count, &pieceWidth)) {
+    piece.resize(1);
+    piece[0].width = double(pieceWidth) / PANGO_SCALE;
+  } else {
+    laidOut_ = LayOut(params, text, count);
+    if (measuredLine && count >= kMinRecentLength && laidOut_->lines.size() == 1) {
+      RememberRecentText(laidOut_, params, text, count);
+    }
+  }
+  const std::vector<TextLine>& laidLines = laidOut_ ? laidOut_->lines : piece;
   double widest = 0, leftmost = HUGE_VAL;
   int index = 0;
-  for (const TextLine& laid : laidOut_->lines) {
-    TextLine out = laid;
+  for (const TextLine& laid : laidLines) {
+    TextLine out;
+    out.line = laid.line;
+    out.width = laid.width;
+    if (use == TextUse::Draw) out.text = laid.text;  // for the draw log
     if (align == StringAlignmentCenter) out.x = (rect.Width - out.width) / 2;
     if (align == StringAlignmentFar) out.x = rect.Width - out.width;
     out.baseline = ascent + index++ * lineSpacing;

@@ -35,13 +35,16 @@ struct TextLine {
   double x = 0;                     // left edge, relative to the layout rectangle's X
   double baseline = 0;              // relative to the layout rectangle's Y
   double width = 0;                 // measured width (trailing spaces as the format says)
-  std::u16string text;
+  std::u16string text;               // drawing only
 };
 
-// A text laid out in a font at a wrapping width, shared by every block that asks for the same:
-// measuring and drawing the same word again (a calendar draws the same words over and over)
-// costs a look-up instead of a new layout.
+// A text laid out in a font at a wrapping width, shared by every block that asks for the same
+// (laid_out_text.h).
 struct LaidOutText;
+
+// Measuring may answer a piece of a long text from that text's layout (without a Pango line);
+// drawing always has a laid-out line to show.
+enum class TextUse { Draw, Measure };
 
 class TextBlock {
  public:
@@ -52,7 +55,7 @@ class TextBlock {
 
   // Lays out the text for a font, a layout rectangle and a format (null: the default format).
   GpStatus Build(const GpGraphics& g, const char16_t* text, INT length, const GpFont& font, const GpRectF& rect,
-                 const GpStringFormat* format, bool antialias);
+                 const GpStringFormat* format, bool antialias, TextUse use);
 
   std::vector<TextLine> lines;
   GpRectF box{0, 0, 0, 0};  // the measured bounding box in world coordinates
