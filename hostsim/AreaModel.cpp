@@ -82,8 +82,8 @@ PluginArea* AreaModel::FindByReference(int64_t reference) {
 }
 
 PluginArea* AreaModel::AreaAt(int16_t vertical, int16_t horizontal) {
-  for (auto& area : areas_)
-    if (area->Contains(vertical, horizontal)) return area.get();
+  for (auto area = areas_.rbegin(); area != areas_.rend(); ++area)
+    if ((*area)->Contains(vertical, horizontal)) return area->get();
   return nullptr;
 }
 

@@ -81,6 +81,7 @@ class AreaModel : public Model {
   PluginArea& AddArea(Module& module, int32_t routine, const std::u16string& name,
                       const std::u16string& objectName, PA_AreaRect rect);
   PluginArea* FindByReference(int64_t reference);
+  // The area under a point of the form: the one added last lies in front.
   PluginArea* AreaAt(int16_t vertical, int16_t horizontal);
 
   void PlanDrag(DragPlan plan) { plan_ = std::move(plan); }

@@ -309,7 +309,7 @@ class CalendarAreas : public Base {
     const int cell = day + 4;
     const int week = (cell - 1) / 7 + 1;
     const int column = (cell - 1) % 7 + 1;
-    const double top = rowTops_.size() == 5 ? rowTops_[static_cast<size_t>(week - 1)] : 0;
+    const double top = rowTops_.size() == 5 && week >= 1 && week <= 5 ? rowTops_[static_cast<size_t>(week - 1)] : 0;
     return {static_cast<int16_t>(std::lround(top + dy)),
             static_cast<int16_t>(std::lround(kGridLeft + (column - 1) * kColumnWidth + dx))};
   }
