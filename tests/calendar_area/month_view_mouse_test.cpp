@@ -1,12 +1,15 @@
 // The month view under the mouse and keyboard, through the loaded module with the simulator's
 // clock, keys and cursor: clicks on days and what the routines report of them, double clicks,
-// Shift and Control extending a selection, days outside the range, and a banner's start resized
-// by days (the sizing cursor, the highlight, the date written back, the key that cancels, the
-// release outside the area) or dragged instead.
+// Shift and Control extending a selection, days outside the range, the callback method told of
+// each, a day's lines scrolled by holding a scroll mark, clicks on the grid's edges and on a tiny
+// area, and a banner's start resized by days (the sizing cursor, the highlight, the date written
+// back, the key that cancels, the release outside the area) or dragged instead.
+#include <map>
 #include <string>
 #include <vector>
 
 #include "CalendarOnHost.h"
+#include "MethodModel.h"
 #include "win32/key_state.h"
 #include "win32/system_clock.h"
 #include "win32/user32_cursor.h"
@@ -30,16 +33,37 @@ class MouseOnHost : public CalendarOnHost {
     const auto [v, h] = PointIn(day, dx);
     return areas.Click(area, v, h, modifiers);
   }
+  // The callback method of the area records (area id, code) into calls.
+  void WatchCallbacks(hostsim::PluginArea& area) {
+    if (!watching_) {
+      host.FindModel<hostsim::MethodModel>()->AddMethod(u"mOnCalendar", 700, [this](hostsim::MethodCall& method) {
+        calls.emplace_back(method.LongintAt(0), method.LongintAt(1));
+        method.ReturnLongint(0);
+      });
+      watching_ = true;
+    }
+    hostsim::RoutineCall call(host);
+    call.AddLong(Id(area));
+    call.AddText(u"mOnCalendar");
+    CallRoutine(39, call);
+  }
   static std::vector<PA_VarDate> Aprils(std::initializer_list<int16_t> days) {
     std::vector<PA_VarDate> dates;
     for (int16_t day : days) dates.push_back(April(day));
     return dates;
   }
+
+  std::vector<std::pair<int32_t, int32_t>> calls;
+
+ private:
+  bool watching_ = false;
 };
 
 TEST_F(MouseOnHost, AClickOnADayIsTakenAndReported) {
   hostsim::PluginArea& area = Calendar();
+  WatchCallbacks(area);
   EXPECT_EQ(Val(ClickDay(area, 14).record.value), 301);
+  EXPECT_EQ(calls, (std::vector<std::pair<int32_t, int32_t>>{{Id(area), 1}}));
   EXPECT_EQ(LastAction(area), 1);
   const Click click = LastClick(area);
   EXPECT_EQ(click.date, April(14));
@@ -125,6 +149,147 @@ TEST_F(MouseOnHost, ADayOutsideTheRangeIsReportedButNotSelected) {
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// Clicks on and around the grid's edges: the bottom edge belongs to the last week, a point past
+// the area is no day.
+TEST_F(MouseOnHost, ClicksOnTheGridsEdges) {
+  hostsim::PluginArea& area = Calendar();
+  const struct {
+    int16_t vertical, horizontal;
+    int16_t action;
+    PA_VarDate date;
+  } cases[] = {
+      {597, 100, 1, April(25)}, {598, 100, 1, April(25)}, {598, 2, 1, April(25)},
+      {598, 1402, 1, PA_VarDate{1, 5, 2021}}, {599, 100, 0, kNullDate},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.vertical * 10000 + c.horizontal);
+    tkwin::AdvanceClock(1000);
+    areas.Click(area, c.vertical, c.horizontal);
+    EXPECT_EQ(LastAction(area), c.action);
+    if (c.action == 1) {
+      EXPECT_EQ(LastClick(area).date, c.date);
+    }
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// An area too small for its grid takes presses, moves and releases anywhere without harm.
+TEST_F(MouseOnHost, ATinyAreaTakesTheMouseAnywhere) {
+  for (const PA_AreaRect rect : {PA_AreaRect{0, 0, 10, 10}, PA_AreaRect{0, 0, 1, 1}, PA_AreaRect{0, 0, 40, 3}}) {
+    SCOPED_TRACE(rect.bottom * 100 + rect.right);
+    hostsim::PluginArea& area = AddCalendar(
+        [](VNAdvancedProperties& s) {
+          s.selection_type = 2;
+          s.event_selection = 1;
+        },
+        rect);
+    FreshUpdate(area);
+    for (int16_t v = -1; v <= rect.bottom + 1; ++v) {
+      for (int16_t h = -1; h <= rect.right + 1; h += 2) {
+        tkwin::AdvanceClock(700);
+        areas.Press(area, v, h, kShift);
+        areas.MoveTo(area, static_cast<int16_t>(v + 1), static_cast<int16_t>(h - 1));
+        areas.Release(area);
+        const int16_t action = LastAction(area);
+        EXPECT_TRUE(action == 0 || action == 1) << action;
+      }
+    }
+    FreshUpdate(area);
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// A day with more lines than it shows: holding the button on its down mark moves the lines up
+// 10 units at once, then every 6 ticks from idle events, until the last line shows; the marks
+// turn black where there is more to see and grey where there is not.
+TEST_F(MouseOnHost, HoldingAScrollMarkStepsTheDaysLines) {
+  Run(u"ARRAY DATE(aMany;14)");
+  Run(u"ARRAY TEXT(aManyTexts;14)");
+  for (int i = 1; i <= 14; ++i) {
+    Run(u"aMany{" + Number(i) + u"}:=!14/04/2021!");
+    Run(u"aManyTexts{" + Number(i) + u"}:=\"L" + Number(i) + u"\"");
+  }
+  hostsim::PluginArea& area = Calendar([](VNAdvancedProperties& s) {
+    s.event_dates.SetCString("aMany");
+    s.event_text.SetCString("aManyTexts");
+  });
+  struct Marks {
+    double x = 0, y = 0;
+    uint32_t up = 0, down = 0;
+    bool found = false;
+  };
+  // The marks' widest lines, 7 units long, as they are drawn: the down mark's top row, then the
+  // up mark's bottom row.
+  const auto marks = [] {
+    Marks m;
+    for (const tkgdip::DrawRecord& record : tkgdip::GetDrawLog()) {
+      if (record.shape != "line" || record.rect.Width != 7 || record.rect.Height != 0) continue;
+      if (!m.found) {
+        m = Marks{record.rect.X, record.rect.Y, 0, record.colour, true};
+      } else {
+        m.up = record.colour;
+      }
+    }
+    return m;
+  };
+  // Where each line was drawn.
+  const auto lines = [this] {
+    std::map<std::u16string, double> tops;
+    for (const tkgdip::DrawRecord& record : DrawnStrings())
+      if (!record.text.empty() && record.text[0] == u'L') tops[record.text] = record.rect.Y;
+    return tops;
+  };
+  const auto shift = [](const std::map<std::u16string, double>& before, const std::map<std::u16string, double>& after) {
+    for (const auto& [text, top] : after)
+      if (before.count(text) != 0) return before.at(text) - top;
+    return -1.0;
+  };
+
+  const Marks first = marks();
+  ASSERT_TRUE(first.found);
+  const uint32_t black = first.down;
+  EXPECT_NE(first.up, black);  // nothing above yet
+  EXPECT_EQ(lines().count(u"L14"), 0u);
+  std::map<std::u16string, double> before = lines();
+  areas.Press(area, static_cast<int16_t>(first.y + 2), static_cast<int16_t>(first.x + 3));  // the down mark
+  EXPECT_EQ(LastAction(area), 0);
+  FreshUpdate(area);
+  std::map<std::u16string, double> now = lines();
+  EXPECT_EQ(shift(before, now), 10);
+  Marks shown = marks();
+  EXPECT_EQ(shown.up, black);
+  std::vector<double> steps;
+  for (int i = 0; i < 40 && shown.down == black; ++i) {
+    before = now;
+    tkwin::AdvanceClock(50);  // 3 ticks: too soon
+    area.Send(0);
+    FreshUpdate(area);
+    EXPECT_EQ(shift(before, lines()), 0);
+    tkwin::AdvanceClock(70);  // 7 ticks since the last step
+    area.Send(0);
+    FreshUpdate(area);
+    now = lines();
+    steps.push_back(shift(before, now));
+    shown = marks();
+    if (i == 39) ADD_FAILURE() << "the lines never reached their end";
+  }
+  ASSERT_FALSE(steps.empty());
+  for (size_t i = 0; i + 1 < steps.size(); ++i) EXPECT_EQ(steps[i], 10);
+  EXPECT_GT(steps.back(), 0);
+  EXPECT_LE(steps.back(), 10);
+  EXPECT_EQ(lines().count(u"L14"), 1u);
+  EXPECT_NE(shown.down, black);
+  EXPECT_EQ(shown.up, black);
+  // No further step once the last line shows.
+  tkwin::AdvanceClock(200);
+  area.Send(0);
+  before = lines();
+  FreshUpdate(area);
+  EXPECT_EQ(shift(before, lines()), 0);
+  areas.Release(area);
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 // One banner from Monday the 12th to Wednesday the 14th: its piece starts at x = 204.
 class BannerOnHost : public MouseOnHost {
  protected:
@@ -179,6 +344,7 @@ TEST_F(BannerOnHost, PressingNearTheStartResizesItByDays) {
     SCOPED_TRACE(c.target);
     Run(u"aStarts{1}:=!12/04/2021!");
     hostsim::PluginArea& area = BannerCalendar();
+    WatchCallbacks(area);
     PressBanner(area, 11);
     EXPECT_EQ(LastAction(area), 3);
     EXPECT_EQ(SelectedItem(area), (std::pair<int16_t, int16_t>{2, 1}));
@@ -200,6 +366,7 @@ TEST_F(BannerOnHost, PressingNearTheStartResizesItByDays) {
     EXPECT_EQ(ProcessDates(u"aEnds"), std::vector<PA_VarDate>{April(14)});
     EXPECT_EQ(LastAction(area), c.highlighted ? 5 : 3);
     EXPECT_EQ(ResizedBanner(area), c.highlighted ? 1 : 0);
+    EXPECT_EQ(calls.back(), (std::pair<int32_t, int32_t>{Id(area), c.highlighted ? 5 : 3}));
     FreshUpdate(area);
     EXPECT_FALSE(HighlightDrawn());
   }
