@@ -233,7 +233,7 @@ TEST_F(MouseOnHost, HoldingAScrollMarkStepsTheDaysLines) {
     return m;
   };
   // Where each line was drawn.
-  const auto lines = [this] {
+  const auto lines = [] {
     std::map<std::u16string, double> tops;
     for (const tkgdip::DrawRecord& record : DrawnStrings())
       if (!record.text.empty() && record.text[0] == u'L') tops[record.text] = record.rect.Y;
