@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Checks that the demonstration left every artefact the README lists in out/, and that each
 opens in an independent reader: the workbook in xlrd, the PNG and BMP pictures in PIL, the
-updated application's property list in plistlib; the method run and the update log must be
-non-empty text.
+updated application's property list in plistlib; the method run, the calendar settings sessions
+and the update log must be non-empty text.
 
 Run with Debian's /usr/bin/python3 (xlrd and PIL are Debian packages):
     /usr/bin/python3 tools/check_artefacts.py [out-folder]
@@ -70,6 +70,11 @@ def check_updater(folder):
 ARTEFACTS = [
     ("tabrel-demo.xls", check_workbook),
     ("styled_text_boxes.png", check_picture("PNG")),
+    ("calendar-placeholder.png", check_picture("PNG")),
+    ("calendar-settings.txt", check_text),
+    ("calendar-month.png", check_picture("PNG")),
+    ("calendar-popups.png", check_picture("PNG")),
+    ("calendar-month-picture.png", check_picture("PNG")),
     ("vendrix_picture.bmp", check_picture("BMP")),
     ("runner", check_runner),
     ("updater", check_updater),

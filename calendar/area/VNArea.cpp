@@ -110,7 +110,7 @@ void VNArea::ClearModulePointers() {
     gMouseDownTarget = nullptr;
     gMouseButtonDown = 0;
   }
-  if (gDragSourceArea == this) gDragSourceArea = nullptr;
+  if (gDragSourceArea == this) SetDragSource(nullptr);
   for (const CodeList* list : {&mEventSourceCodes, &mEventDestinationCodes, &mDayDestinationCodes,
                                &mBannerDestinationCodes}) {
     if (gDragSourceCodes == list) gDragSourceCodes = nullptr;
@@ -120,6 +120,13 @@ void VNArea::ClearModulePointers() {
 VNArea* VNArea::FindArea(int32_t id) {
   if (id == 0 || gVNAreas == nullptr) return nullptr;
   return gVNAreas->Find(id);
+}
+
+bool VNArea::IsRegistered(const VNArea* area) {
+  if (area == nullptr || gVNAreas == nullptr) return false;
+  for (const auto& entry : *gVNAreas)
+    if (entry.second == area) return true;
+  return false;
 }
 
 void VNArea::LayoutView() {

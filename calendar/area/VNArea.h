@@ -42,6 +42,9 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
 
   // The registered area with that id; null for 0, an empty or missing registry, or an unknown id.
   static VNArea* FindArea(int32_t id);
+  // Whether the registry holds the area (a walk comparing the stored pointers; the pointer is
+  // never followed).
+  static bool IsRegistered(const VNArea* area);
   // Every area event of a calendar area (routine 1). Throws the int32 3 for an event whose area
   // reference names no registered area.
   static void DispatchAreaEvent(PluginBlock* block);
@@ -75,7 +78,8 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
   // The area's style of that id, else of the fallback id (when 0 or more), else the first; never
   // null (an empty list gets a default style).
   RWStyle* GetStyle(int32_t id, int32_t fallbackId);
-  // The design-time settings record; made with its defaults when missing and create is true.
+  // The design-time settings record; made with its defaults when missing and create is true, so
+  // that it is never null then.
   VNAdvancedProperties* GetAdvancedProperties(bool create);
 
   // The update drawing: off screen into a bitmap from the window's origin to the area's far
@@ -83,6 +87,8 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
   void Redraw(bool now);
   // The view through the composer (rebuilt when flagged).
   void Draw();
+  // The month view, made and laid out on first need.
+  VNView* EnsureView();
   // Routine 57: the area drawn into an enhanced metafile whose frame is the area rect, handed to
   // the host as a new picture owned by the caller; null without a composer, for an empty area
   // rect, or when no metafile could be recorded.
@@ -91,7 +97,9 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
   // target and the last drag-over is at most 60 ticks old.
   void ExpireDropHighlight(bool markDirty);
 
-  // Drag and drop (events 85, 80, 81, 82).
+  // Drag and drop (events 85, 80, 81, 82): the source fills the drag's pasteboard; a target
+  // takes the drop when a drag code of the source matches one of its destination codes, follows
+  // the pointer with its highlight, and at the drop writes the moved dates back and reports it.
   void BeginDrag();
   void TestDrop();
   void DragOver();
@@ -102,9 +110,6 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
   VNView* View() const { return mView; }
   RWWinGDIPlusPageComposer* Composer() const { return mComposer; }
   VNAdvancedProperties* Settings() const { return mSettings; }
-  // Puts a record made elsewhere in place of the area's (the previous one is not deleted); null
-  // leaves the area without one.
-  void SetAdvancedProperties(VNAdvancedProperties* record) { mSettings = record; }
   const iCal::CICalendarDateTime& RangeStart() const { return mRangeStart; }
   const iCal::CICalendarDateTime& RangeEnd() const { return mRangeEnd; }
   // Routine 27's range, kept as given: an exclusive end may lie past its month's last day.
@@ -128,7 +133,13 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
   bool IsDirty() const { return mDirty != 0; }
   void SetDirty(bool dirty) { mDirty = dirty ? 1 : 0; }
   int32_t EventCode() const { return mEventCode; }
+  // Routine 56 on an off-screen area presents its click as the area's event.
+  void SetEventCode(int32_t code) { mEventCode = code; }
   int32_t Modifiers() const { return mModifiers; }
+  void SetModifiers(int32_t modifiers) { mModifiers = modifiers; }
+  int32_t KeyValue() const { return mKeyValue; }
+  bool IsDoubleClick() const { return mDoubleClick != 0; }
+  void SetDoubleClick(bool doubleClick) { mDoubleClick = doubleClick ? 1 : 0; }
   const XF::UString& KeyText() const { return mKeyText; }
   int32_t PendingKeys() const { return mPendingKeys; }
   RWRect& DropHighlight() { return mDropHighlight; }
@@ -161,6 +172,11 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
   // Writes the answer into the current event record's value field.
   void Answer(int64_t value);
   void RunCallback(int32_t code);
+  // Code 8: whether the callback method takes a drop (no answer from the host refuses it).
+  bool CallbackTakesDrop();
+  // The drop test's pointer position (screen coordinates) in the area's window, handed to the
+  // view's hit test as an event of the current host event; answers the view's answer.
+  int32_t TrackDragPosition(int16_t vertical, int16_t horizontal);
   void HandleMouseEvent();
   void HandleKeyEvent();
   void HandlePageChange();

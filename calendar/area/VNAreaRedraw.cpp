@@ -92,12 +92,17 @@ void VNArea::Redraw(bool now) {
   mDirty = 0;
 }
 
-void VNArea::Draw() {
-  if (mComposer == nullptr) return;
+VNView* VNArea::EnsureView() {
   if (mView == nullptr) {
     mView = CreateMonthView(this);
     LayoutView();
   }
+  return mView;
+}
+
+void VNArea::Draw() {
+  if (mComposer == nullptr) return;
+  EnsureView();
   if (mSettings != nullptr) SyncAdvancedPropertiesFromArrays(mSettings);
   mView->RebuildIfNeeded();
   mView->Draw(mViewRect);

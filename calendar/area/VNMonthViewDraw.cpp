@@ -115,7 +115,7 @@ void VNOldMonthView::Draw(const RWRect& rect) {
   RWClipGuard viewClip(composer, mViewRect);
 
   RWStyle* background = mArea->GetStyle(1, 0);
-  if (VNAdvancedProperties* record = mArea->GetAdvancedProperties(true)) record->CheckIconArrays();
+  mArea->GetAdvancedProperties(true)->CheckIconArrays();
   const VNAdvancedProperties& settings = Settings();
 
   const uint32_t back = background->GetBackColor();

@@ -18,25 +18,14 @@ namespace {
 constexpr double kNoColumnsWidth = 64;
 constexpr double kNoWeeksRowHeight = 64;
 
-// The record an area that keeps none draws with: every setting at its default.
-const VNAdvancedProperties& DefaultSettings() {
-  struct Defaults {
-    Defaults() { record.SetDefaults(); }
-    VNAdvancedProperties record;
-  };
-  static const Defaults defaults;
-  return defaults.record;
-}
+}  // namespace
 
-// Orders two dates by year, month and day only.
 int CompareDays(const iCal::CICalendarDateTime& a, const iCal::CICalendarDateTime& b) {
   if (a.GetYear() != b.GetYear()) return a.GetYear() < b.GetYear() ? -1 : 1;
   if (a.GetMonth() != b.GetMonth()) return a.GetMonth() < b.GetMonth() ? -1 : 1;
   if (a.GetDay() != b.GetDay()) return a.GetDay() < b.GetDay() ? -1 : 1;
   return 0;
 }
-
-}  // namespace
 
 int32_t VNMonthEvent::Row() const {
   const iCal::CICalendarVEvent* master = MasterEvent();
@@ -57,10 +46,7 @@ VNOldMonthView::VNOldMonthView(VNArea* area) : VNView(area) {
 
 VNOldMonthView::~VNOldMonthView() = default;
 
-const VNAdvancedProperties& VNOldMonthView::Settings() const {
-  const VNAdvancedProperties* settings = mArea->GetAdvancedProperties(true);
-  return settings != nullptr ? *settings : DefaultSettings();
-}
+const VNAdvancedProperties& VNOldMonthView::Settings() const { return *mArea->GetAdvancedProperties(true); }
 
 bool VNOldMonthView::InRange(const iCal::CICalendarDateTime& day) const {
   return mRangeStart.CompareDateTime(day) <= 0 && day.CompareDateTime(mRangeEnd) < 0;
@@ -206,11 +192,3 @@ void VNOldMonthView::LocateDateCell() {
     }
   }
 }
-
-// The mouse, key and scroll handling is not part of this view yet: nothing is handled, so the
-// area answers its events as unhandled and runs no callback.
-bool VNOldMonthView::HandleKey() { return false; }
-
-bool VNOldMonthView::HandleMouse(const UIEvent& /*event*/) { return false; }
-
-int32_t VNOldMonthView::TrackMouse(const UIEvent& /*event*/) { return 0; }

@@ -9,7 +9,9 @@
 // week. The layout pass (VNMonthViewLayout.cpp) measures the day numbers, stacks each day's
 // lines under its number and each week's banners from the bottom of the row upward, and cuts the
 // room of the lines above the banners. Draw (VNMonthViewDraw.cpp) paints from those results. The
-// geometry (this class's own file) turns weeks and columns into rectangles.
+// geometry (this class's own file) turns weeks and columns into rectangles. The mouse handling
+// (VNMonthViewMouse.cpp) tracks a press from its hit test (VNMonthViewHitTest.cpp) to its
+// release: selecting, scrolling a day's lines, resizing a banner or starting a host drag.
 //
 // Every index that reaches a day record, a week record or a bit set is checked: cells, rows and
 // columns come from host data and clicks.
@@ -52,7 +54,8 @@ struct VNWeekRecord {
   std::vector<Banner> banners;  // in placement order
 };
 
-// What the mouse handling tracks between a press and its release.
+// What the mouse handling tracks between a press and its release. A rebuild finds the tracked item
+// again by its row and piece count; the rest is geometry and cells of the press.
 struct VNMouseTracking {
   enum State : int32_t {
     kNone = 0,
@@ -83,7 +86,14 @@ class VNOldMonthView : public VNView {
   void Draw(const RWRect& rect) override;
   bool HandleKey() override;
   bool HandleMouse(const UIEvent& event) override;
+  // What lies under the pointer for the area's current host event: 1 click (selects and reports
+  // through the settings), 80 and 81 drop test and drag-over (sets the drop place and highlight).
+  // Answers 0 nothing, 1 a day, 3 an event or banner pressed (or the dragged banner itself), 7 a
+  // drop place on an event or banner.
   int32_t TrackMouse(const UIEvent& event) override;
+  // One step of a pressed scroll mark: at most 10 units, at most every 6 ticks, while the pointer
+  // stays on the mark and lines remain hidden on that side.
+  void AutoScrollStep(const UIEvent& event);
   void SetBounds(const RWRect& rect) override;
   const iCal::CICalendarDateTime& GetCellDate(const VNCell& cell) override;
   void SyncDate() override;
@@ -122,10 +132,28 @@ class VNOldMonthView : public VNView {
   VNMouseTracking& Tracking() { return mTracking; }
 
  private:
-  // The area's settings record; the defaults for an area that keeps none.
+  // The area's settings record, made with its defaults on first need.
   const VNAdvancedProperties& Settings() const;
   // Whether a day is in the displayed range (range start <= day < range end).
   bool InRange(const iCal::CICalendarDateTime& day) const;
+  // The cell under a point of the grid (edges included); false outside it, without weeks or with
+  // rows of no height. A point on the grid's bottom edge lies in the last week.
+  bool HitCell(double x, double y, int32_t& week, int16_t& column) const;
+  // Where a drop on the day would land: its number box (grown by 3 when narrower than 20), or
+  // the cell when the box is empty.
+  RWRect DayDropPlace(int32_t week, int16_t column);
+  // The day record of a 1-based cell, or null.
+  VNDayRecord* DayOfCell(int32_t cell);
+
+  // Mouse steps (VNMonthViewMouse.cpp, VNMonthViewHitTest.cpp).
+  bool ReleaseMouse();
+  bool CommitBannerResize();
+  void TrackBannerResize(const UIEvent& event);
+  void StartDrag();
+  bool HitBanner(const UIEvent& event, int32_t week, int16_t column, int32_t cell, int32_t& answer);
+  bool HitEvent(const UIEvent& event, int32_t cell, int32_t& answer);
+  int32_t ClickDay(const UIEvent& event, int32_t week, int16_t column, int32_t cell);
+  int32_t DropOnDay(int32_t week, int16_t column, int32_t cell);
   // The absolute rectangle of a cell (GetCellRect plus the view's origin).
   RWRect AbsoluteCellRect(int32_t week, int16_t column) const;
   // The day record of a cell, or null outside the records.
@@ -157,3 +185,6 @@ class VNOldMonthView : public VNView {
 
   VNMouseTracking mTracking;
 };
+
+// Orders two dates by year, month and day only (whatever their zones and times).
+int CompareDays(const iCal::CICalendarDateTime& a, const iCal::CICalendarDateTime& b);

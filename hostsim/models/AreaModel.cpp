@@ -5,12 +5,20 @@
 #include "Host.h"
 #include "HostErrors.h"
 #include "HostSelectors.h"
+#include "win32/key_state.h"
+#include "win32/user32.h"
+#include "win32/user32_pointer.h"
 
 namespace hostsim {
 
 namespace {
 constexpr int16_t kAllowDrop = 80, kDragOver = 81, kDrop = 82, kBeginDrag = 85;
+constexpr int16_t kIdle = 0, kMouseDown = 1, kMouseMoved = 18;
 constexpr int16_t kDropAllowed = 20299;
+
+int16_t Clamp16(int32_t value) {
+  return static_cast<int16_t>(value < INT16_MIN ? INT16_MIN : value > INT16_MAX ? INT16_MAX : value);
+}
 
 int64_t HandleValue(const void* handle) {
   return static_cast<int64_t>(reinterpret_cast<intptr_t>(handle));
@@ -25,7 +33,46 @@ AreaModel::~AreaModel() {
 PluginArea& AreaModel::AddArea(Module& module, int32_t routine, const std::u16string& name,
                                const std::u16string& objectName, PA_AreaRect rect) {
   areas_.push_back(std::make_unique<PluginArea>(*this, module, routine, name, objectName, rect));
+  SetWindowPos(areas_.back()->window(), nullptr, formOrigin_.x, formOrigin_.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   return *areas_.back();
+}
+
+void AreaModel::PlaceForm(int x, int y) {
+  formOrigin_ = POINT{x, y};
+  for (auto& area : areas_) SetWindowPos(area->window(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+void AreaModel::MoveCursor(int16_t vertical, int16_t horizontal) {
+  SetCursorPos(formOrigin_.x + horizontal, formOrigin_.y + vertical);
+}
+
+AreaEventOutcome AreaModel::Press(PluginArea& area, int16_t vertical, int16_t horizontal, int16_t modifiers) {
+  MoveCursor(vertical, horizontal);
+  tkwin::SetKeyDown(VK_LBUTTON, true);
+  AreaEventInput input;
+  input.vertical = vertical;
+  input.horizontal = horizontal;
+  input.modifiers = modifiers;
+  return area.Send(kMouseDown, input);
+}
+
+AreaEventOutcome AreaModel::MoveTo(PluginArea& area, int16_t vertical, int16_t horizontal) {
+  MoveCursor(vertical, horizontal);
+  AreaEventInput input;
+  input.vertical = vertical;
+  input.horizontal = horizontal;
+  return area.Send(kMouseMoved, input);
+}
+
+AreaEventOutcome AreaModel::Release(PluginArea& area) {
+  tkwin::SetKeyDown(VK_LBUTTON, false);
+  return area.Send(kIdle);
+}
+
+AreaEventOutcome AreaModel::Click(PluginArea& area, int16_t vertical, int16_t horizontal, int16_t modifiers) {
+  AreaEventOutcome press = Press(area, vertical, horizontal, modifiers);
+  Release(area);
+  return press;
 }
 
 PluginArea* AreaModel::FindByReference(int64_t reference) {
@@ -35,8 +82,8 @@ PluginArea* AreaModel::FindByReference(int64_t reference) {
 }
 
 PluginArea* AreaModel::AreaAt(int16_t vertical, int16_t horizontal) {
-  for (auto& area : areas_)
-    if (area->Contains(vertical, horizontal)) return area.get();
+  for (auto area = areas_.rbegin(); area != areas_.rend(); ++area)
+    if ((*area)->Contains(vertical, horizontal)) return area->get();
   return nullptr;
 }
 
@@ -115,22 +162,43 @@ void AreaModel::RunDrag(CallContext& c) {
   }
   DragRun run;
   run.value = *value;
+  if (plan_.valueIsRectangle) {
+    const auto* rectangle = reinterpret_cast<const PA_AreaRect*>(static_cast<intptr_t>(run.value));
+    if (rectangle == nullptr) {
+      c.block.error = kHostBadReference;
+      return;
+    }
+    std::memcpy(&run.rectangle, rectangle, sizeof run.rectangle);
+  }
   run.context = pasteboards_->NewDragContext();
+  run.startVertical = static_cast<int16_t>(c.block.param3);
+  run.startHorizontal = static_cast<int16_t>(c.block.param4);
   PluginArea* source = current_.empty() ? nullptr : current_.back();
-  const auto startVertical = static_cast<int16_t>(c.block.param3);
-  const auto startHorizontal = static_cast<int16_t>(c.block.param4);
   if (source != nullptr) {
     run.source = source->name();
     AreaEventInput begin;
     begin.value = run.context;
-    begin.vertical = startVertical;
-    begin.horizontal = startHorizontal;
+    begin.vertical = run.startVertical;
+    begin.horizontal = run.startHorizontal;
     SendDragEvent(run, *source, kBeginDrag, begin);
   }
-
   PA_DragInfoBlock record;
   std::memset(&record, 0, sizeof record);
   record.value = run.value;
+  Drive(run, record);
+}
+
+const DragRun& AreaModel::RunDragFromOutside(const Pasteboard& contents) {
+  DragRun run;
+  run.context = pasteboards_->NewDragContext();
+  *pasteboards_->ForContext(run.context) = contents;
+  PA_DragInfoBlock record;
+  std::memset(&record, 0, sizeof record);
+  Drive(run, record);
+  return drags_.back();
+}
+
+void AreaModel::Drive(DragRun& run, PA_DragInfoBlock& record) {
   record.sourceProcess = plan_.sourceProcess;
   record.isVariable = plan_.isVariable;
   record.table = plan_.table;
@@ -138,17 +206,20 @@ void AreaModel::RunDrag(CallContext& c) {
   record.context = run.context;
 
   auto path = plan_.path;
-  if (path.empty()) path.push_back({startVertical, startHorizontal});
+  if (path.empty())
+    path.push_back({Clamp16(run.startVertical - formOrigin_.y), Clamp16(run.startHorizontal - formOrigin_.x)});
   PluginArea* over = nullptr;
   bool allowed = false;
+  AreaEventInput input;
+  input.drag = &record;
   for (const auto& [vertical, horizontal] : path) {
-    record.vertical = vertical;
-    record.horizontal = horizontal;
+    MoveCursor(vertical, horizontal);
+    // The drag record and the drag events carry the pointer in screen coordinates.
+    record.vertical = Clamp16(formOrigin_.y + vertical);
+    record.horizontal = Clamp16(formOrigin_.x + horizontal);
+    input.vertical = record.vertical;
+    input.horizontal = record.horizontal;
     PluginArea* area = AreaAt(vertical, horizontal);
-    AreaEventInput input;
-    input.vertical = vertical;
-    input.horizontal = horizontal;
-    input.drag = &record;
     if (area != over) {
       over = area;
       allowed = false;
@@ -162,14 +233,11 @@ void AreaModel::RunDrag(CallContext& c) {
   if (over != nullptr) {
     run.target = over->name();
     if (allowed) {
-      AreaEventInput input;
-      input.vertical = record.vertical;
-      input.horizontal = record.horizontal;
-      input.drag = &record;
       SendDragEvent(run, *over, kDrop, input);
       run.dropped = true;
     }
   }
+  tkwin::SetKeyDown(VK_LBUTTON, false);  // the drop is the button's release
   run.record = record;
   if (const Pasteboard* board = pasteboards_->ForContext(run.context)) run.pasteboard = *board;
   drags_.push_back(std::move(run));

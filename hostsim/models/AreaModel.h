@@ -3,6 +3,12 @@
 // stack), -715 (port bounds), -714 (redraw requests), -161 (update device context and native
 // windows), -616 (key details) and -635 (dragged variable). Needs the PasteboardModel, which it
 // adds when missing.
+//
+// The form lies on the simulated screen at an origin (PlaceForm): area rectangles and event
+// positions are form coordinates, the windows of the areas sit at the origin, and the mouse works
+// as the host's does: a click is event 1 with the button down, then an idle event once it is up;
+// a drag moves the simulated cursor along its path, with the start point and the drag records in
+// screen coordinates, and ends with the button up.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +34,9 @@ struct DragPlan {
   int16_t table = 0;
   int16_t field = 0;
   int16_t sourceProcess = 1;
+  // The calendar's drag: the value is the address of the dragged item's rectangle (four int16:
+  // top, left, bottom, right in the area's window), which the host shows during the drag.
+  bool valueIsRectangle = false;
 };
 
 // One area event the host sent during a drag.
@@ -43,6 +52,9 @@ struct DragRun {
   std::u16string target;  // the area under the pointer at the end, or empty
   bool dropped = false;
   int64_t value = 0;      // what the module asked to drag
+  PA_AreaRect rectangle{0, 0, 0, 0};  // read through the value when the plan says so
+  int16_t startVertical = 0;          // the start point the module gave (screen coordinates)
+  int16_t startHorizontal = 0;
   int64_t context = 0;
   PA_DragInfoBlock record;          // the drag record of the last event
   Pasteboard pasteboard;            // contents at the end of the drag
@@ -69,10 +81,25 @@ class AreaModel : public Model {
   PluginArea& AddArea(Module& module, int32_t routine, const std::u16string& name,
                       const std::u16string& objectName, PA_AreaRect rect);
   PluginArea* FindByReference(int64_t reference);
+  // The area under a point of the form: the one added last lies in front.
   PluginArea* AreaAt(int16_t vertical, int16_t horizontal);
 
   void PlanDrag(DragPlan plan) { plan_ = std::move(plan); }
   const std::vector<DragRun>& drags() const { return drags_; }
+  // A drag that the host starts from outside every area (another application), with a pasteboard
+  // the test filled, along the planned path.
+  const DragRun& RunDragFromOutside(const Pasteboard& contents);
+
+  // Places the form's client area at (x, y) on the screen; its areas' windows move with it.
+  void PlaceForm(int x, int y);
+  POINT formOrigin() const { return formOrigin_; }
+  // The mouse as the host drives it, in form coordinates: a press (cursor moved, button down,
+  // event 1 with the modifier word), a move (event 18), a release (button up, then an idle
+  // event), and a click (press and release).
+  AreaEventOutcome Press(PluginArea& area, int16_t vertical, int16_t horizontal, int16_t modifiers = 0);
+  AreaEventOutcome MoveTo(PluginArea& area, int16_t vertical, int16_t horizontal);
+  AreaEventOutcome Release(PluginArea& area);
+  AreaEventOutcome Click(PluginArea& area, int16_t vertical, int16_t horizontal, int16_t modifiers = 0);
 
   // The form window's bounds that -715 answers.
   PA_AreaRect portBounds{0, 0, 600, 800};
@@ -93,9 +120,14 @@ class AreaModel : public Model {
 
  private:
   void RunDrag(CallContext& c);
+  // The drag along the plan's path (from the start point when the path is empty), the drag
+  // record filled as the host fills it; the button is released at the end.
+  void Drive(DragRun& run, PA_DragInfoBlock& record);
   void SendDragEvent(DragRun& run, PluginArea& area, int16_t event, const AreaEventInput& input);
+  void MoveCursor(int16_t vertical, int16_t horizontal);
 
   Host* host_ = nullptr;
+  POINT formOrigin_{0, 0};
   HWND mainWindow_ = nullptr;
   PasteboardModel* pasteboards_ = nullptr;
   std::vector<std::unique_ptr<PluginArea>> areas_;

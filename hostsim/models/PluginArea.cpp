@@ -125,7 +125,19 @@ AreaEventOutcome PluginArea::Send(int16_t event, const AreaEventInput& input) {
     call.AddRaw(&element4);
     call.AddText(objectName_);
     model_.EnterArea(*this);
-    module_.Call(routine_, call);
+    if (entry_ != nullptr) {
+      Host& host = model_.host();
+      const int caller = host.currentModule();
+      host.SetCurrentModule(module_.id());
+      host.EnterModule();
+      static int hostData = 0;
+      entry_(routine_, call.parameters(), &hostData, call.resultSlot());
+      host.LeaveModule();
+      host.SetCurrentModule(caller);
+      call.AfterCall();
+    } else {
+      module_.Call(routine_, call);
+    }
     model_.LeaveArea();
   }
 

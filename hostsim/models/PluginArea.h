@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "Module.h"
 #include "PluginRecords.h"
 #include "win32/gdi32.h"
 
 namespace hostsim {
 
 class AreaModel;
-class Module;
 
 struct AreaEventInput {
   int64_t value = 0;      // the value field (ignored when a record goes there)
@@ -44,6 +44,10 @@ class PluginArea {
   ~PluginArea();
 
   AreaEventOutcome Send(int16_t event, const AreaEventInput& input = {});
+  // Delivers this area's events to an entry point linked into the test program (a plug-in's code
+  // in this process, answered by this host as the module) instead of the module's exported one.
+  // The module stays the caller of the host calls the events make. Null goes back to the module.
+  void DeliverTo(EntryFunction entry) { entry_ = entry; }
 
   // The host's design-mode cycle of event 600: the module edits the settings and hands new data
   // over (reply 1536); the host keeps a copy and gives the module's block back with event 601.
@@ -80,6 +84,7 @@ class PluginArea {
   PA_AreaRect rect_;
   std::vector<unsigned char> referenceSlot_;  // 8 bytes and guard bytes, kept between events
   std::vector<unsigned char> advancedData_;
+  EntryFunction entry_ = nullptr;
   HWND window_ = nullptr;
   bool ownsWindow_ = true;
   HDC dc_ = nullptr;

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "AreaModel.h"
@@ -65,7 +64,7 @@ class Session {
 };
 
 // One calendar area on the session's window: made by event 16 and deleted by event 17, with its
-// settings record (made here, and taken back before the area goes, when the area keeps none).
+// settings record (the area makes it on first need and deletes it with itself).
 class SessionArea {
  public:
   SessionArea(Session& session, PA_AreaRect rect) : session_(session), rect_(rect) {
@@ -75,17 +74,8 @@ class SessionArea {
     area_ = VNArea::FindArea(static_cast<int32_t>(reference_));
     if (area_ == nullptr) return;
     settings_ = area_->GetAdvancedProperties(true);
-    if (settings_ == nullptr) {
-      own_ = std::make_unique<VNAdvancedProperties>();
-      own_->owner = area_;
-      own_->SetDefaults();
-      area_->SetAdvancedProperties(own_.get());
-      settings_ = own_.get();
-    }
   }
   ~SessionArea() {
-    if (own_ != nullptr && area_ != nullptr) area_->SetAdvancedProperties(nullptr);
-    own_.reset();
     if (area_ != nullptr) Send(17);
   }
   SessionArea(const SessionArea&) = delete;
@@ -116,7 +106,6 @@ class SessionArea {
   int64_t reference_ = 0;
   VNArea* area_ = nullptr;
   VNAdvancedProperties* settings_ = nullptr;
-  std::unique_ptr<VNAdvancedProperties> own_;
 };
 
 }  // namespace calendar_session

@@ -48,20 +48,11 @@ class MonthViewInProcess : public AreaInProcess {
     area_ = areaHost_->Area();
     ASSERT_NE(area_, nullptr);
     settings_ = area_->GetAdvancedProperties(true);
-    if (settings_ == nullptr) {
-      // Areas that do not make their own record get one made here, taken back at the end.
-      ownRecord_ = std::make_unique<VNAdvancedProperties>();
-      ownRecord_->owner = area_;
-      ownRecord_->SetDefaults();
-      area_->SetAdvancedProperties(ownRecord_.get());
-      settings_ = ownRecord_.get();
-    }
     settings_->changed = 0;
     tkgdip::ClearDrawLog();
   }
 
   void TearDown() override {
-    ReleaseOwnRecord();
     areaHost_.reset();
     AreaInProcess::TearDown();
     ReleaseDC(window_, dc_);
@@ -71,15 +62,9 @@ class MonthViewInProcess : public AreaInProcess {
   // Deletes the area with its settings record (event 17), then checks the host's report: what
   // the record resolved is released with it.
   bool CleanOnceTheAreaIsGone() {
-    ReleaseOwnRecord();
     areaHost_->Send(17);
     area_ = nullptr;
     return Clean();
-  }
-  void ReleaseOwnRecord() {
-    if (ownRecord_ == nullptr) return;
-    if (area_ != nullptr && VNArea::FindArea(areaId()) == area_) area_->SetAdvancedProperties(nullptr);
-    ownRecord_.reset();
   }
 
   int32_t areaId() const { return static_cast<int32_t>(areaHost_->reference()); }
@@ -166,7 +151,6 @@ class MonthViewInProcess : public AreaInProcess {
   std::unique_ptr<InProcessArea> areaHost_;
   VNArea* area_ = nullptr;
   VNAdvancedProperties* settings_ = nullptr;
-  std::unique_ptr<VNAdvancedProperties> ownRecord_;
 };
 
 }  // namespace monthview

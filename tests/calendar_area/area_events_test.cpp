@@ -146,7 +146,7 @@ TEST_F(AreaEventsOnHost, LeavingTheAreasPageMakesItInactive) {
   hostsim::AreaEventInput click;
   click.vertical = 10;
   click.horizontal = 10;
-  EXPECT_EQ(Val(area.Send(1, click).record.value), 0);  // active: the view saw the click
+  EXPECT_EQ(Val(area.Send(1, click).record.value), 301);  // active: the view took the click
   hostsim::AreaEventInput leave;
   leave.horizontal = 2;   // the page left
   leave.longValue = 3;    // the page entered

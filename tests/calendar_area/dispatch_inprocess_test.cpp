@@ -149,11 +149,12 @@ TEST_F(DispatchInProcess, TheHandlerRunsWithTheObjectFound) {
   EXPECT_TRUE(Clean());
 }
 
-// Rows of the real table whose handlers have not joined report code -1 once their object is
-// found, and change nothing: the settings record is not made either.
+// A row whose handler has not joined reports code -1 once its object is found, and changes
+// nothing: the settings record is not made either.
 TEST_F(DispatchInProcess, RoutinesStillToComeChangeNothing) {
   TestPopup date(VNPopupKind::Date);
-  EXPECT_EQ(Dispatch(40, area->Id()), Codes{-1});
+  const VNRoutineEntry toCome{40, VNRoutineObject::Area, VNRoutineSettings::MadeFirst, "l", nullptr};
+  EXPECT_EQ(Run(toCome, area->Id()), Codes{-1});
   EXPECT_EQ(area->Settings(), nullptr);
   EXPECT_EQ(Dispatch(13, date.reference), Codes{3});  // a date popup is no colour popup
   EXPECT_TRUE(Clean());

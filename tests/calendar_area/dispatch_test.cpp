@@ -89,7 +89,7 @@ TEST_F(DispatchOnHost, ObjectsAndUnknownRoutines) {
       {27, "dd", Names::Zero, {3}},
       {27, "dd", Names::Nothing, {3}},
       {27, "dd", Names::TheArea, {}, true},
-      {45, "ii", Names::TheArea, {-1}},  // found; its handler has not joined
+      {45, "ii", Names::TheArea, {}, true},
       // Routine 36 works on the default styles with 0.
       {36, "itiiii", Names::Zero, {}},
       {36, "itiiii", Names::Nothing, {3}},
@@ -115,8 +115,8 @@ TEST_F(DispatchOnHost, ObjectsAndUnknownRoutines) {
 TEST_F(DispatchOnHost, AMissingParameterMakesTheRoutineDoNothing) {
   EXPECT_EQ(Run(27, Names::TheArea, "dd", 3), Codes());  // the first date is not written back
   EXPECT_EQ(Run(13, Names::Nothing, "i", 2), Codes());
-  EXPECT_EQ(Run(40, Names::TheArea, "i", 2), Codes());
-  EXPECT_EQ(Run(40, Names::TheArea, "i"), Codes{-1});  // the same call with every parameter
+  EXPECT_EQ(Run(13, Names::Nothing, "i"), Codes{3});  // the same call with every parameter
+  EXPECT_EQ(Run(40, Names::TheArea, "i", 2), Codes());  // nothing written into the result either
 
   hostsim::RoutineCall none(host);
   none.AddRaw(nullptr);

@@ -15,6 +15,7 @@ bool IsSystemCursor(uintptr_t id) {
     case 32513:
     case 32514:
     case 32515:
+    case 32644:
     case 32646:
     case 32649: return true;
     default: return false;

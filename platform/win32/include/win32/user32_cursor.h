@@ -12,6 +12,7 @@ using HCURSOR = HICON__*;
 #define IDC_IBEAM reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(32513))
 #define IDC_WAIT reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(32514))
 #define IDC_CROSS reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(32515))
+#define IDC_SIZEWE reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(32644))
 #define IDC_SIZEALL reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(32646))
 #define IDC_HAND reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(32649))
 

@@ -1,0 +1,394 @@
+// Drag and drop through the loaded module, driven by the simulator's drags on a placed form: an
+// event or banner dragged within its area (dates written back, the callback told), between areas
+// by drag codes, and from outside the module (codes on the pasteboard, "_external" and the
+// callback's answer); what the pasteboard carries; what the drag-state routines answer after a
+// drag, also when its source area was deleted meanwhile; how often a drag-over asks for a redraw.
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CalendarOnHost.h"
+#include "MethodModel.h"
+#include "PasteboardModel.h"
+#include "win32/system_clock.h"
+
+namespace {
+
+const std::u16string kAreaObjectType = u"org.vintrel.vn.object";
+const std::u16string kTextType = u"tk.host.private.text.utf16";
+const std::u16string kCodesType = u"org.vintrel.drag.srccodes";
+const std::u16string kExternalRefType = u"org.vintrel.planner.dragref";
+constexpr int32_t kDragProcess = 4;
+constexpr int32_t kAreaProcess = 1;  // the simulator's process of every area
+
+hostsim::Bytes Utf16Bytes(const std::u16string& text, bool terminated) {
+  std::u16string units = text;
+  if (terminated) units.push_back(0);
+  hostsim::Bytes bytes(units.size() * 2);
+  if (!bytes.empty()) std::memcpy(bytes.data(), units.data(), bytes.size());
+  return bytes;
+}
+
+// The drag codes of an area: what its events carry, what a day, an event and a banner take.
+struct Codes {
+  using List = std::vector<const char*>;
+  Codes(List sourceCodes = {}, List dayCodes = {}, List eventCodes = {}, List bannerCodes = {})
+      : source(std::move(sourceCodes)), day(std::move(dayCodes)), event(std::move(eventCodes)),
+        banner(std::move(bannerCodes)) {}
+  List source, day, event, banner;
+};
+
+class DragOnHost : public CalendarOnHost {
+ protected:
+  using Calls = std::vector<std::pair<int32_t, int32_t>>;
+
+  void SetUp() override {
+    CalendarOnHost::SetUp();
+    areas.PlaceForm(300, 200);
+    // Lunch on the 14th, the dentist on the 20th; a trip from the 28th to the 29th.
+    for (const char16_t* line :
+         {u"ARRAY DATE(aDates;2)", u"ARRAY TEXT(aTexts;2)", u"aDates{1}:=!14/04/2021!",
+          u"aDates{2}:=!20/04/2021!", u"aTexts{1}:=\"Lunch\"", u"aTexts{2}:=\"Dentist\"",
+          u"ARRAY DATE(aStarts;1)", u"ARRAY DATE(aEnds;1)", u"ARRAY TEXT(aBanners;1)",
+          u"aStarts{1}:=!28/04/2021!", u"aEnds{1}:=!29/04/2021!", u"aBanners{1}:=\"Trip\""})
+      Run(line);
+    host.FindModel<hostsim::MethodModel>()->AddMethod(u"mOnCalendar", 700, [this](hostsim::MethodCall& method) {
+      calls.emplace_back(method.LongintAt(0), method.LongintAt(1));
+      if (method.LongintAt(1) == 8) {
+        method.error = callbackError;
+        method.ReturnLongint(takeDrop);
+      } else {
+        method.ReturnLongint(0);
+      }
+      if (onCallback) onCallback(method.LongintAt(1));
+    });
+  }
+
+  // A calendar with the events and banner above, the drag codes given and the callback method;
+  // drawn once.
+  hostsim::PluginArea& DragCalendar(const Codes& codes, PA_AreaRect rect = kMonthRect) {
+    hostsim::PluginArea& area = AddCalendar(
+        [&codes](VNAdvancedProperties& s) {
+          s.event_dates.SetCString("aDates");
+          s.event_text.SetCString("aTexts");
+          s.banner_start_dates.SetCString("aStarts");
+          s.banner_end_dates.SetCString("aEnds");
+          s.banner_text.SetCString("aBanners");
+          s.event_selection = 1;
+          s.banner_resize = 0;
+          XF::UString* lists[4][4] = {
+              {&s.event_src_drag_code1, &s.event_src_drag_code2, &s.event_src_drag_code3, &s.event_src_drag_code4},
+              {&s.day_dest_drag_code1, &s.day_dest_drag_code2, &s.day_dest_drag_code3, &s.day_dest_drag_code4},
+              {&s.event_dest_drag_code1, &s.event_dest_drag_code2, &s.event_dest_drag_code3, &s.event_dest_drag_code4},
+              {&s.banner_dest_drag_code1, &s.banner_dest_drag_code2, &s.banner_dest_drag_code3,
+               &s.banner_dest_drag_code4}};
+          const std::vector<const char*>* given[4] = {&codes.source, &codes.day, &codes.event, &codes.banner};
+          for (int list = 0; list < 4; ++list)
+            for (size_t i = 0; i < given[list]->size() && i < 4; ++i) lists[list][i]->SetCString((*given[list])[i]);
+        },
+        rect);
+    hostsim::RoutineCall call(host);
+    call.AddLong(Id(area));
+    call.AddText(u"mOnCalendar");
+    CallRoutine(39, call);
+    FreshUpdate(area);
+    return area;
+  }
+
+  // Where an item's text was drawn in the last update, a few units inside its line.
+  std::pair<int16_t, int16_t> PointOnText(const std::u16string& text) {
+    const auto drawn = Drawn(text);
+    EXPECT_EQ(drawn.size(), 1u) << "where is the text drawn?";
+    if (drawn.empty()) return {0, 0};
+    return {static_cast<int16_t>(drawn[0].rect.Y + 4), static_cast<int16_t>(drawn[0].rect.X + 4)};
+  }
+
+  // Presses on the item's text and moves: the module starts the host's drag, which runs along
+  // the path; then the button is released.
+  const hostsim::DragRun* DragText(hostsim::PluginArea& area, const std::u16string& text,
+                                   std::vector<std::pair<int16_t, int16_t>> path) {
+    hostsim::DragPlan plan;
+    plan.path = std::move(path);
+    plan.sourceProcess = kDragProcess;
+    plan.valueIsRectangle = true;
+    areas.PlanDrag(plan);
+    const size_t before = areas.drags().size();
+    const auto [v, h] = PointOnText(text);
+    areas.Press(area, v, h);
+    areas.MoveTo(area, v, static_cast<int16_t>(h + 3));
+    areas.Release(area);
+    return areas.drags().size() == before + 1 ? &areas.drags().back() : nullptr;
+  }
+
+  const hostsim::DragRun& DragFromOutside(const hostsim::Pasteboard& board,
+                                          std::vector<std::pair<int16_t, int16_t>> path) {
+    hostsim::DragPlan plan;
+    plan.path = std::move(path);
+    plan.sourceProcess = kDragProcess;
+    areas.PlanDrag(plan);
+    return areas.RunDragFromOutside(board);
+  }
+
+  static hostsim::Pasteboard Board(const std::vector<std::pair<std::u16string, hostsim::Bytes>>& data) {
+    hostsim::Pasteboard board;
+    for (const auto& [type, bytes] : data) board.data[type] = bytes;
+    return board;
+  }
+
+  Calls calls;
+  int32_t takeDrop = 1;
+  int16_t callbackError = 0;
+  std::function<void(int32_t)> onCallback;
+};
+
+TEST_F(DragOnHost, AnEventDroppedOnAnotherDayMovesThereAndTheCallbackIsTold) {
+  hostsim::PluginArea& area = DragCalendar({{"A"}, {"A"}});
+  const int32_t id = Id(area);
+  const hostsim::DragRun* run = DragText(area, u"Lunch", {PointIn(16), PointIn(22)});
+  ASSERT_NE(run, nullptr);
+  EXPECT_TRUE(run->dropped);
+  EXPECT_EQ(run->source, area.name());
+  // The start point is the press, on the screen.
+  const auto [v, h] = PointOnText(u"Lunch");
+  EXPECT_EQ(run->startVertical, v + 200);
+  EXPECT_EQ(run->startHorizontal, h + 300);
+  EXPECT_EQ(ProcessDates(u"aDates"), (std::vector<PA_VarDate>{April(22), April(20)}));
+  EXPECT_EQ(calls, (Calls{{id, 3}, {id, 7}}));  // the press on the event, then the drop
+  EXPECT_EQ(LastAction(area), 7);
+
+  // The pasteboard: the source's id in 8 bytes, the text without a terminator, the codes with one.
+  const int64_t id64 = id;
+  hostsim::Bytes idBytes(8);
+  std::memcpy(idBytes.data(), &id64, 8);
+  EXPECT_EQ(run->pasteboard.data.at(kAreaObjectType), idBytes);
+  EXPECT_EQ(run->pasteboard.data.at(kTextType), Utf16Bytes(u"Lunch", false));
+  EXPECT_EQ(run->pasteboard.data.at(kCodesType), Utf16Bytes(u"A", true));
+
+  // The next drawing shows the event on its new day.
+  FreshUpdate(area);
+  const auto moved = Drawn(u"Lunch");
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(AprilDayOf(moved[0]), 22);
+
+  // What the drag-state routines answer after it.
+  EXPECT_EQ(DraggedItem(area), (std::pair<std::pair<int16_t, int16_t>, PA_VarDate>{{1, 1}, April(14)}));
+  EXPECT_EQ(DropTarget(area), (std::pair<int32_t, int32_t>{id, kAreaProcess}));
+  EXPECT_EQ(DropPlaceKind(area), 1);
+  EXPECT_EQ(DropDay(area), April(22));
+  EXPECT_EQ(DropItem(area), (std::pair<int16_t, int16_t>{0, 0}));
+  EXPECT_EQ(DragSource(area).first, id);
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+TEST_F(DragOnHost, AnEventDroppedOnItsOwnDayWritesNothingButTheCallbackRuns) {
+  hostsim::PluginArea& area = DragCalendar({{"A"}, {"A"}});
+  const int32_t id = Id(area);
+  const hostsim::DragRun* run = DragText(area, u"Lunch", {PointIn(15), PointIn(14, 20)});
+  ASSERT_NE(run, nullptr);
+  EXPECT_TRUE(run->dropped);
+  EXPECT_EQ(ProcessDates(u"aDates"), (std::vector<PA_VarDate>{April(14), April(20)}));
+  EXPECT_EQ(calls, (Calls{{id, 3}, {id, 7}}));
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+TEST_F(DragOnHost, ABannerMovedThreeCellsAcrossTheMonthEndShiftsBothDates) {
+  hostsim::PluginArea& area = DragCalendar({{"A"}, {"A"}});
+  const hostsim::DragRun* run = DragText(area, u"Trip", {PointIn(30), PointIn(31)});  // 30 April, 1 May
+  ASSERT_NE(run, nullptr);
+  EXPECT_TRUE(run->dropped);
+  // The banner was pressed on its first day, the 28th: three cells on is 1 May.
+  EXPECT_EQ(ProcessDates(u"aStarts"), (std::vector<PA_VarDate>{PA_VarDate{1, 5, 2021}}));
+  EXPECT_EQ(ProcessDates(u"aEnds"), (std::vector<PA_VarDate>{PA_VarDate{2, 5, 2021}}));
+  EXPECT_EQ(DraggedItem(area).first, (std::pair<int16_t, int16_t>{2, 1}));
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// Codes decide between areas: the source's list against the target's lists by place.
+TEST_F(DragOnHost, AnotherAreaTakesTheDropWhenACodeMatches) {
+  const struct {
+    const char* what;
+    Codes source, target;
+    bool dropped;
+    int16_t placeKind;
+  } cases[] = {
+      {"A|B against day B", {{"A", "B"}}, {{}, {"B"}}, true, 1},
+      {"A against day B", {{"A"}}, {{}, {"B"}}, false, 0},
+      {"case differs", {{"a"}}, {{}, {"A"}}, false, 0},
+      {"event codes: the event under the pointer", {{"A"}}, {{}, {}, {"A"}}, true, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls.clear();
+    hostsim::PluginArea& target = DragCalendar(c.target, PA_AreaRect{610, 0, 1210, 1403});
+    const auto onDentist = PointOnText(u"Dentist");
+    const auto onDay = PointIn(21);  // the target's own cells
+    hostsim::PluginArea& source = DragCalendar(c.source);
+    const auto path = c.placeKind == 2 ? onDentist : onDay;
+    const hostsim::DragRun* run = DragText(source, u"Lunch", {PointIn(16), path});
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->dropped, c.dropped);
+    EXPECT_EQ(run->target, target.name());
+    // Another area's item changes no array.
+    EXPECT_EQ(ProcessDates(u"aDates"), (std::vector<PA_VarDate>{April(14), April(20)}));
+    EXPECT_EQ(DropPlaceKind(source), c.placeKind);
+    if (c.dropped) {
+      EXPECT_EQ(DropTarget(source).first, Id(target));
+      EXPECT_EQ(calls.back(), (std::pair<int32_t, int32_t>{Id(target), 7}));
+    }
+    if (c.placeKind == 1) {
+      EXPECT_EQ(DropDay(source), April(21));
+    }
+    if (c.placeKind == 2) {
+      EXPECT_EQ(DropItem(source), (std::pair<int16_t, int16_t>{1, 2}));
+    }
+    EXPECT_EQ(DragSource(source).first, Id(source));
+    EXPECT_TRUE(CleanOnceTheAreasAreGone());
+  }
+}
+
+// A drag from another application: the codes on its pasteboard, or "_external" when it carries
+// none, in which case the callback (code 8) decides.
+TEST_F(DragOnHost, ADragFromOutsideIsTakenByItsCodesOrByTheCallback) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::u16string, hostsim::Bytes>> board;
+    int32_t answer;
+    int16_t error;
+    bool asked, dropped;
+  } cases[] = {
+      {"no codes, the callback takes it", {}, 1, 0, true, true},
+      {"no codes, the callback refuses", {}, 0, 0, true, false},
+      {"no codes, the callback fails", {}, 1, -50, true, false},
+      {"codes naming _external", {{kCodesType, Utf16Bytes(u"x|_external", true)}}, 0, 0, false, true},
+      {"an empty codes text", {{kCodesType, Utf16Bytes(u"", true)}}, 1, 0, false, false},
+      {"no bytes at all", {{kCodesType, {}}}, 1, 0, false, false},
+      {"codes without a terminator, odd length",
+       {{kCodesType, [] { auto b = Utf16Bytes(u"_external", false); b.push_back(0x41); return b; }()}}, 1, 0, false,
+       true},
+      {"a zero inside the codes ends them", {{kCodesType, Utf16Bytes(std::u16string(u"B\0_external", 11), false)}},
+       1, 0, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls.clear();
+    takeDrop = c.answer;
+    callbackError = c.error;
+    hostsim::PluginArea& area = DragCalendar({{}, {"_external"}});
+    const int32_t id = Id(area);
+    const hostsim::DragRun& run = DragFromOutside(Board(c.board), {PointIn(21)});
+    EXPECT_EQ(run.dropped, c.dropped);
+    Calls expected;
+    if (c.asked) expected.emplace_back(id, 8);
+    if (c.dropped) expected.emplace_back(id, 7);
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(DraggedItem(area), (std::pair<std::pair<int16_t, int16_t>, PA_VarDate>{{0, 0}, kNullDate}));
+    EXPECT_EQ(DragSource(area), (std::pair<int32_t, int32_t>{0, kDragProcess}));
+    if (c.dropped) {
+      EXPECT_EQ(DropTarget(area), (std::pair<int32_t, int32_t>{id, kAreaProcess}));
+      EXPECT_EQ(DropDay(area), April(21));
+    }
+    EXPECT_EQ(ProcessDates(u"aDates"), (std::vector<PA_VarDate>{April(14), April(20)}));
+    EXPECT_TRUE(CleanOnceTheAreasAreGone());
+  }
+}
+
+// Routine 58 answers minus the reference a drag of another of the maker's programs carries;
+// fewer than 4 bytes carry none, and the one reference without a negative answers 0.
+TEST_F(DragOnHost, TheExternalReferenceIsAnsweredNegated) {
+  const auto bytesOf = [](int32_t value, size_t size) {
+    hostsim::Bytes bytes(sizeof value);
+    std::memcpy(bytes.data(), &value, sizeof value);
+    bytes.resize(size);
+    return bytes;
+  };
+  const struct {
+    hostsim::Bytes reference;
+    int32_t answer;
+  } cases[] = {
+      {bytesOf(12, 4), -12}, {bytesOf(12, 8), -12}, {bytesOf(12, 3), 0}, {{}, 0}, {bytesOf(INT32_MIN, 4), 0},
+      {bytesOf(-7, 4), 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    hostsim::PluginArea& area = DragCalendar({{}, {"A"}});
+    DragFromOutside(Board({{kCodesType, Utf16Bytes(u"A", true)}, {kExternalRefType, c.reference}}), {PointIn(21)});
+    EXPECT_EQ(DragSource(area), (std::pair<int32_t, int32_t>{c.answer, kDragProcess}));
+    EXPECT_TRUE(CleanOnceTheAreasAreGone());
+  }
+}
+
+// After a drag over an event the drop place is the event; over a day, the day.
+TEST_F(DragOnHost, TheDragStateRoutinesAnswerWhatTheLastDragOverFound) {
+  hostsim::PluginArea& area = DragCalendar({{}, {"A"}, {"A"}});
+  const auto board = Board({{kCodesType, Utf16Bytes(u"A", true)}});
+  DragFromOutside(board, {PointIn(21), PointOnText(u"Dentist")});
+  EXPECT_EQ(DropPlaceKind(area), 2);
+  EXPECT_EQ(DropItem(area), (std::pair<int16_t, int16_t>{1, 2}));
+  EXPECT_EQ(DropDay(area), kNullDate);
+  DragFromOutside(board, {PointOnText(u"Dentist"), PointIn(9)});
+  EXPECT_EQ(DropPlaceKind(area), 1);
+  EXPECT_EQ(DropItem(area), (std::pair<int16_t, int16_t>{0, 0}));
+  EXPECT_EQ(DropDay(area), April(9));
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// The source area deleted by host code during its own drag, and after it: the drag ends without
+// touching it, and the routines answer as for a drag without a source.
+TEST_F(DragOnHost, ASourceAreaDeletedDuringItsDrag) {
+  for (const bool duringDrag : {true, false}) {
+    SCOPED_TRACE(duringDrag);
+    calls.clear();
+    hostsim::PluginArea& target = DragCalendar({{}, {"A"}}, PA_AreaRect{610, 0, 1210, 1403});
+    const auto onDay = PointIn(21);
+    hostsim::PluginArea& source = DragCalendar({{"A"}});
+    if (duringDrag) {
+      onCallback = [&source](int32_t code) {
+        if (code == 7) source.Send(17);
+      };
+    }
+    const hostsim::DragRun* run = DragText(source, u"Lunch", {PointIn(16), onDay});
+    onCallback = nullptr;
+    ASSERT_NE(run, nullptr);
+    EXPECT_TRUE(run->dropped);
+    if (!duringDrag) source.Send(17);
+    EXPECT_EQ(source.reference(), 0);
+    EXPECT_EQ(DraggedItem(target).second, kNullDate);
+    EXPECT_EQ(DragSource(target).first, 0);
+    EXPECT_EQ(DropTarget(target).first, Id(target));
+    EXPECT_TRUE(CleanOnceTheAreasAreGone());
+  }
+}
+
+// A drag-over asks for a redraw only when the highlight moves: once for each of the 42 cells of
+// a six-week month, however often the pointer moves inside a cell.
+TEST_F(DragOnHost, ADragOverAsksForOneRedrawPerHighlightMove) {
+  hostsim::PluginArea& area = DragCalendar({{}, {"A"}});
+  hostsim::RoutineCall range(host);
+  range.AddLong(Id(area));
+  range.AddDate(1, 5, 2021);
+  range.AddDate(31, 5, 2021);
+  CallRoutine(27, range);
+  FreshUpdate(area);
+  // The first column's day numbers of May 2021 (Sunday first): 25 April to 30 May.
+  std::vector<double> tops;
+  for (const char16_t* number : {u"25", u"2", u"9", u"16", u"23", u"30"})
+    for (const tkgdip::DrawRecord& record : Drawn(number))
+      if (record.rect.X < kGridLeft + kColumnWidth) tops.push_back(record.rect.Y);
+  std::sort(tops.begin(), tops.end());
+  ASSERT_EQ(tops.size(), 6u);
+  std::vector<std::pair<int16_t, int16_t>> path;
+  for (double top : tops)
+    for (int column = 0; column < 7; ++column)
+      for (int step = 0; step < 3; ++step)
+        path.emplace_back(static_cast<int16_t>(top + 30 + 10 * step),
+                          static_cast<int16_t>(kGridLeft + column * kColumnWidth + 60 + 20 * step));
+  const int before = areas.redrawRequests(area);
+  const hostsim::DragRun& run = DragFromOutside(Board({{kCodesType, Utf16Bytes(u"A", true)}}), path);
+  EXPECT_TRUE(run.dropped);
+  EXPECT_EQ(areas.redrawRequests(area) - before, 42);
+  EXPECT_EQ(DropDay(area), (PA_VarDate{5, 6, 2021}));
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+}  // namespace

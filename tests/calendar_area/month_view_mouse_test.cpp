@@ -1,0 +1,434 @@
+// The month view under the mouse and keyboard, through the loaded module with the simulator's
+// clock, keys and cursor: clicks on days and what the routines report of them, double clicks,
+// Shift and Control extending a selection, days outside the range, the callback method told of
+// each, a day's lines scrolled by holding a scroll mark, clicks on the grid's edges and on a tiny
+// area, and a banner's start resized by days (the sizing cursor, the highlight, the date written
+// back, the key that cancels, the release outside the area) or dragged instead.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CalendarOnHost.h"
+#include "MethodModel.h"
+#include "win32/key_state.h"
+#include "win32/system_clock.h"
+#include "win32/user32_cursor.h"
+#include "win32/user32_pointer.h"
+
+namespace {
+
+constexpr int16_t kShift = 0x200;
+constexpr int16_t kControl = 0x100;
+constexpr uint32_t kHighlightFrame = 0xFF0000FFu;
+
+class MouseOnHost : public CalendarOnHost {
+ protected:
+  // A calendar drawn once, so that its view exists and the rows are known.
+  hostsim::PluginArea& Calendar(const Settings& set = nullptr) {
+    hostsim::PluginArea& area = AddCalendar(set);
+    FreshUpdate(area);
+    return area;
+  }
+  hostsim::AreaEventOutcome ClickDay(hostsim::PluginArea& area, int day, int16_t modifiers = 0, double dx = 100) {
+    const auto [v, h] = PointIn(day, dx);
+    return areas.Click(area, v, h, modifiers);
+  }
+  // The callback method of the area records (area id, code) into calls.
+  void WatchCallbacks(hostsim::PluginArea& area) {
+    if (!watching_) {
+      host.FindModel<hostsim::MethodModel>()->AddMethod(u"mOnCalendar", 700, [this](hostsim::MethodCall& method) {
+        calls.emplace_back(method.LongintAt(0), method.LongintAt(1));
+        method.ReturnLongint(0);
+      });
+      watching_ = true;
+    }
+    hostsim::RoutineCall call(host);
+    call.AddLong(Id(area));
+    call.AddText(u"mOnCalendar");
+    CallRoutine(39, call);
+  }
+  static std::vector<PA_VarDate> Aprils(std::initializer_list<int16_t> days) {
+    std::vector<PA_VarDate> dates;
+    for (int16_t day : days) dates.push_back(April(day));
+    return dates;
+  }
+
+  std::vector<std::pair<int32_t, int32_t>> calls;
+
+ private:
+  bool watching_ = false;
+};
+
+TEST_F(MouseOnHost, AClickOnADayIsTakenAndReported) {
+  hostsim::PluginArea& area = Calendar();
+  WatchCallbacks(area);
+  EXPECT_EQ(Val(ClickDay(area, 14).record.value), 301);
+  EXPECT_EQ(calls, (std::vector<std::pair<int32_t, int32_t>>{{Id(area), 1}}));
+  EXPECT_EQ(LastAction(area), 1);
+  const Click click = LastClick(area);
+  EXPECT_EQ(click.date, April(14));
+  EXPECT_EQ(click.doubleClick, 0);
+  const DaysAnswer days = SelectedDays(area);
+  EXPECT_EQ(days.first, April(14));
+  EXPECT_EQ(days.last, April(14));
+  EXPECT_EQ(days.contiguous, 1);
+  EXPECT_EQ(days.dates, Aprils({14}));
+
+  // Outside the area's rectangle the click is not the area's.
+  EXPECT_EQ(Val(areas.Click(area, 650, 100).record.value), 112);
+  EXPECT_EQ(SelectedDays(area).dates, Aprils({14}));
+
+  // The modifier word of the last event: idle events take the keys held then.
+  tkwin::SetKeyDown(VK_SHIFT, true);
+  area.Send(0);
+  EXPECT_EQ(LastClick(area).modifiers, kShift);
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+TEST_F(MouseOnHost, TwoPressesCloseInPlaceAndTimeAreADoubleClick) {
+  hostsim::PluginArea& area = Calendar();
+  const struct {
+    int16_t dx;
+    uint32_t milliseconds;
+    int16_t doubleClick;
+  } cases[] = {{5, 200, 1}, {10, 200, 0}, {5, 600, 0}, {-9, 400, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dx);
+    SCOPED_TRACE(c.milliseconds);
+    tkwin::AdvanceClock(2000);
+    const auto [v, h] = PointIn(14);
+    areas.Click(area, v, h);
+    EXPECT_EQ(LastClick(area).doubleClick, 0);
+    tkwin::AdvanceClock(c.milliseconds);
+    areas.Click(area, v, static_cast<int16_t>(h + c.dx));
+    EXPECT_EQ(LastClick(area).doubleClick, c.doubleClick);
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+TEST_F(MouseOnHost, ShiftAndControlExtendTheDaySelectionAsTheSelectionTypeAllows) {
+  struct Step {
+    int day;
+    int16_t modifiers;
+  };
+  const struct {
+    int16_t selectionType;
+    std::vector<Step> steps;
+    std::vector<PA_VarDate> selected;
+    int16_t contiguous;
+  } cases[] = {
+      {0, {{5, 0}, {8, kShift}, {8, kControl}}, Aprils({8}), 1},
+      {1, {{3, kShift}, {6, kShift}}, Aprils({3, 4, 5, 6}), 1},  // no anchor: a plain click first
+      {1, {{5, 0}, {8, kShift}, {6, kControl}}, Aprils({5, 6, 7, 8}), 1},
+      {2, {{5, 0}, {8, kShift}, {6, kControl}}, Aprils({5, 7, 8}), 0},
+      {2, {{10, 0}, {3, kShift}, {20, kControl}}, Aprils({3, 4, 5, 6, 7, 8, 9, 10, 20}), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.selectionType);
+    hostsim::PluginArea& area = Calendar([&c](VNAdvancedProperties& s) { s.selection_type = c.selectionType; });
+    for (const Step& step : c.steps) {
+      tkwin::AdvanceClock(1000);
+      ClickDay(area, step.day, step.modifiers);
+    }
+    const DaysAnswer days = SelectedDays(area);
+    EXPECT_EQ(days.dates, c.selected);
+    EXPECT_EQ(days.first, c.selected.front());
+    EXPECT_EQ(days.last, c.selected.back());
+    EXPECT_EQ(days.contiguous, c.contiguous);
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+TEST_F(MouseOnHost, ADayOutsideTheRangeIsReportedButNotSelected) {
+  hostsim::PluginArea& area = Calendar();  // every day of the grid shown
+  ClickDay(area, 5);
+  ClickDay(area, -3);  // 28 March
+  EXPECT_EQ(LastAction(area), 1);
+  EXPECT_EQ(LastClick(area).date, (PA_VarDate{28, 3, 2021}));
+  EXPECT_EQ(SelectedDays(area).dates, Aprils({5}));
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// Clicks on and around the grid's edges: the bottom edge belongs to the last week, a point past
+// the area is no day.
+TEST_F(MouseOnHost, ClicksOnTheGridsEdges) {
+  hostsim::PluginArea& area = Calendar();
+  const struct {
+    int16_t vertical, horizontal;
+    int16_t action;
+    PA_VarDate date;
+  } cases[] = {
+      {597, 100, 1, April(25)}, {598, 100, 1, April(25)}, {598, 2, 1, April(25)},
+      {598, 1402, 1, PA_VarDate{1, 5, 2021}}, {599, 100, 0, kNullDate},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.vertical * 10000 + c.horizontal);
+    tkwin::AdvanceClock(1000);
+    areas.Click(area, c.vertical, c.horizontal);
+    EXPECT_EQ(LastAction(area), c.action);
+    if (c.action == 1) {
+      EXPECT_EQ(LastClick(area).date, c.date);
+    }
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// An area too small for its grid takes presses, moves and releases anywhere without harm.
+TEST_F(MouseOnHost, ATinyAreaTakesTheMouseAnywhere) {
+  for (const PA_AreaRect rect : {PA_AreaRect{0, 0, 10, 10}, PA_AreaRect{0, 0, 1, 1}, PA_AreaRect{0, 0, 40, 3}}) {
+    SCOPED_TRACE(rect.bottom * 100 + rect.right);
+    hostsim::PluginArea& area = AddCalendar(
+        [](VNAdvancedProperties& s) {
+          s.selection_type = 2;
+          s.event_selection = 1;
+        },
+        rect);
+    FreshUpdate(area);
+    for (int16_t v = -1; v <= rect.bottom + 1; ++v) {
+      for (int16_t h = -1; h <= rect.right + 1; h += 2) {
+        tkwin::AdvanceClock(700);
+        areas.Press(area, v, h, kShift);
+        areas.MoveTo(area, static_cast<int16_t>(v + 1), static_cast<int16_t>(h - 1));
+        areas.Release(area);
+        const int16_t action = LastAction(area);
+        EXPECT_TRUE(action == 0 || action == 1) << action;
+      }
+    }
+    FreshUpdate(area);
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// A day with more lines than it shows: holding the button on its down mark moves the lines up
+// 10 units at once, then every 6 ticks from idle events, until the last line shows; the marks
+// turn black where there is more to see and grey where there is not.
+TEST_F(MouseOnHost, HoldingAScrollMarkStepsTheDaysLines) {
+  Run(u"ARRAY DATE(aMany;14)");
+  Run(u"ARRAY TEXT(aManyTexts;14)");
+  for (int i = 1; i <= 14; ++i) {
+    Run(u"aMany{" + Number(i) + u"}:=!14/04/2021!");
+    Run(u"aManyTexts{" + Number(i) + u"}:=\"L" + Number(i) + u"\"");
+  }
+  hostsim::PluginArea& area = Calendar([](VNAdvancedProperties& s) {
+    s.event_dates.SetCString("aMany");
+    s.event_text.SetCString("aManyTexts");
+  });
+  struct Marks {
+    double x = 0, y = 0;
+    uint32_t up = 0, down = 0;
+    bool found = false;
+  };
+  // The marks' widest lines, 7 units long, as they are drawn: the down mark's top row, then the
+  // up mark's bottom row.
+  const auto marks = [] {
+    Marks m;
+    for (const tkgdip::DrawRecord& record : tkgdip::GetDrawLog()) {
+      if (record.shape != "line" || record.rect.Width != 7 || record.rect.Height != 0) continue;
+      if (!m.found) {
+        m = Marks{record.rect.X, record.rect.Y, 0, record.colour, true};
+      } else {
+        m.up = record.colour;
+      }
+    }
+    return m;
+  };
+  // Where each line was drawn.
+  const auto lines = [] {
+    std::map<std::u16string, double> tops;
+    for (const tkgdip::DrawRecord& record : DrawnStrings())
+      if (!record.text.empty() && record.text[0] == u'L') tops[record.text] = record.rect.Y;
+    return tops;
+  };
+  const auto shift = [](const std::map<std::u16string, double>& before, const std::map<std::u16string, double>& after) {
+    for (const auto& [text, top] : after)
+      if (before.count(text) != 0) return before.at(text) - top;
+    return -1.0;
+  };
+
+  const Marks first = marks();
+  ASSERT_TRUE(first.found);
+  const uint32_t black = first.down;
+  EXPECT_NE(first.up, black);  // nothing above yet
+  EXPECT_EQ(lines().count(u"L14"), 0u);
+  std::map<std::u16string, double> before = lines();
+  areas.Press(area, static_cast<int16_t>(first.y + 2), static_cast<int16_t>(first.x + 3));  // the down mark
+  EXPECT_EQ(LastAction(area), 0);
+  FreshUpdate(area);
+  std::map<std::u16string, double> now = lines();
+  EXPECT_EQ(shift(before, now), 10);
+  Marks shown = marks();
+  EXPECT_EQ(shown.up, black);
+  std::vector<double> steps;
+  for (int i = 0; i < 40 && shown.down == black; ++i) {
+    before = now;
+    tkwin::AdvanceClock(50);  // 3 ticks: too soon
+    area.Send(0);
+    FreshUpdate(area);
+    EXPECT_EQ(shift(before, lines()), 0);
+    tkwin::AdvanceClock(70);  // 7 ticks since the last step
+    area.Send(0);
+    FreshUpdate(area);
+    now = lines();
+    steps.push_back(shift(before, now));
+    shown = marks();
+    if (i == 39) ADD_FAILURE() << "the lines never reached their end";
+  }
+  ASSERT_FALSE(steps.empty());
+  for (size_t i = 0; i + 1 < steps.size(); ++i) EXPECT_EQ(steps[i], 10);
+  EXPECT_GT(steps.back(), 0);
+  EXPECT_LE(steps.back(), 10);
+  EXPECT_EQ(lines().count(u"L14"), 1u);
+  EXPECT_NE(shown.down, black);
+  EXPECT_EQ(shown.up, black);
+  // No further step once the last line shows.
+  tkwin::AdvanceClock(200);
+  area.Send(0);
+  before = lines();
+  FreshUpdate(area);
+  EXPECT_EQ(shift(before, lines()), 0);
+  areas.Release(area);
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// One banner from Monday the 12th to Wednesday the 14th: its piece starts at x = 204.
+class BannerOnHost : public MouseOnHost {
+ protected:
+  void SetUp() override {
+    MouseOnHost::SetUp();
+    Run(u"ARRAY DATE(aStarts;1)");
+    Run(u"ARRAY DATE(aEnds;1)");
+    Run(u"ARRAY TEXT(aBanners;1)");
+    Run(u"aStarts{1}:=!12/04/2021!");
+    Run(u"aEnds{1}:=!14/04/2021!");
+    Run(u"aBanners{1}:=\"Trip\"");
+  }
+  hostsim::PluginArea& BannerCalendar(bool withDragCode = false) {
+    return Calendar([withDragCode](VNAdvancedProperties& s) {
+      s.banner_start_dates.SetCString("aStarts");
+      s.banner_end_dates.SetCString("aEnds");
+      s.banner_text.SetCString("aBanners");
+      if (withDragCode) s.event_src_drag_code1.SetCString("A");
+    });
+  }
+  // A press dx units inside the banner piece's left end.
+  void PressBanner(hostsim::PluginArea& area, double dx) {
+    const auto text = Drawn(u"Trip");
+    ASSERT_EQ(text.size(), 1u);
+    areas.Press(area, static_cast<int16_t>(text[0].rect.Y + 4), static_cast<int16_t>(kPieceLeft + dx));
+  }
+  void MoveToDay(hostsim::PluginArea& area, int day) {
+    const auto [v, h] = PointIn(day);
+    areas.MoveTo(area, v, h);
+  }
+  static bool HighlightDrawn() {
+    for (const tkgdip::DrawRecord& record : tkgdip::GetDrawLog())
+      if (record.op == tkgdip::DrawOp::Stroke && record.colour == kHighlightFrame) return true;
+    return false;
+  }
+
+  static constexpr double kPieceLeft = 204;
+};
+
+TEST_F(BannerOnHost, PressingNearTheStartResizesItByDays) {
+  const struct {
+    int target;
+    bool highlighted;
+    PA_VarDate start;  // as written back
+  } cases[] = {
+      {10, true, April(10)},   // two days earlier
+      {14, true, April(14)},   // onto its last day: one day left
+      {15, false, April(12)},  // onto the exclusive end: refused
+      {17, false, April(12)},  // past it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    Run(u"aStarts{1}:=!12/04/2021!");
+    hostsim::PluginArea& area = BannerCalendar();
+    WatchCallbacks(area);
+    PressBanner(area, 11);
+    EXPECT_EQ(LastAction(area), 3);
+    EXPECT_EQ(SelectedItem(area), (std::pair<int16_t, int16_t>{2, 1}));
+    EXPECT_EQ(tkwin::CurrentCursor(), LoadCursorA(nullptr, IDC_ARROW));
+    const int before = areas.redrawRequests(area);
+    MoveToDay(area, c.target);
+    EXPECT_EQ(tkwin::CurrentCursor(), LoadCursorA(nullptr, IDC_SIZEWE));
+    EXPECT_EQ(areas.redrawRequests(area) > before, c.highlighted);
+    FreshUpdate(area);
+    EXPECT_EQ(HighlightDrawn(), c.highlighted);
+    if (c.highlighted) {
+      // The frame's pixels on the left edge of the target cell are blue.
+      const auto [v, h] = PointIn(c.target, 0);
+      const COLORREF pixel = GetPixel(area.deviceContext(), h, v);
+      EXPECT_GT((pixel >> 16) & 0xFF, (pixel & 0xFF) + 40) << std::hex << pixel;
+    }
+    areas.Release(area);
+    EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{c.start});
+    EXPECT_EQ(ProcessDates(u"aEnds"), std::vector<PA_VarDate>{April(14)});
+    EXPECT_EQ(LastAction(area), c.highlighted ? 5 : 3);
+    EXPECT_EQ(ResizedBanner(area), c.highlighted ? 1 : 0);
+    EXPECT_EQ(calls.back(), (std::pair<int32_t, int32_t>{Id(area), c.highlighted ? 5 : 3}));
+    FreshUpdate(area);
+    EXPECT_FALSE(HighlightDrawn());
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+TEST_F(BannerOnHost, Key153CancelsTheResize) {
+  hostsim::PluginArea& area = BannerCalendar();
+  PressBanner(area, 11);
+  MoveToDay(area, 10);
+  hostsim::PendingKey key;
+  key.character = 27;
+  key.modifiers = 153;  // the key value
+  areas.SetPendingKey(key);
+  EXPECT_EQ(Val(area.Send(3).record.value), 0) << "the view took the key";
+  areas.Release(area);
+  EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{April(12)});
+  EXPECT_EQ(LastAction(area), 3);
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+TEST_F(BannerOnHost, AReleaseOutsideTheAreaEndsThePressAtTheNextIdleEvent) {
+  hostsim::PluginArea& area = BannerCalendar();
+  PressBanner(area, 11);
+  MoveToDay(area, 10);
+  area.Send(0);  // the button is still down
+  EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{April(12)});
+  SetCursorPos(5000, 5000);
+  tkwin::SetKeyDown(VK_LBUTTON, false);
+  area.Send(0);
+  EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{April(10)});
+  EXPECT_EQ(LastAction(area), 5);
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+TEST_F(BannerOnHost, PressingFurtherInsideDragsTheBannerWhenTheAreaHasADragCode) {
+  for (const bool withDragCode : {false, true}) {
+    SCOPED_TRACE(withDragCode);
+    hostsim::PluginArea& area = BannerCalendar(withDragCode);
+    hostsim::DragPlan plan;
+    plan.valueIsRectangle = true;
+    areas.PlanDrag(plan);
+    const size_t drags = areas.drags().size();
+    PressBanner(area, 12);
+    MoveToDay(area, 10);
+    EXPECT_EQ(tkwin::CurrentCursor(), LoadCursorA(nullptr, IDC_ARROW));
+    ASSERT_EQ(areas.drags().size(), drags + (withDragCode ? 1 : 0));
+    EXPECT_EQ(LastAction(area), withDragCode ? 4 : 3);
+    if (withDragCode) {
+      const hostsim::DragRun& run = areas.drags().back();
+      EXPECT_EQ(run.source, area.name());
+      EXPECT_EQ(Val(run.rectangle.left), kPieceLeft);
+      EXPECT_EQ(Val(run.rectangle.right), 4 * kColumnWidth - 2);
+      const auto text = Drawn(u"Trip");
+      ASSERT_EQ(text.size(), 1u);
+      EXPECT_LT(Val(run.rectangle.top), text[0].rect.Y);
+      EXPECT_GT(Val(run.rectangle.bottom), text[0].rect.Y);
+    }
+    areas.Release(area);
+    EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{April(12)});
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// The month view's binding to host arrays through the loaded module, the array names coming from
+// the blob the host hands over at creation: the first update reads the arrays, and what it drew
+// tells which rows became events on which days, with which times and text settings.
+#include <string>
+#include <vector>
+
+#include "CalendarOnHost.h"
+
+namespace {
+
+using Days = std::vector<int>;  // days of April, by row; 0 where the row is not drawn
+
+class MonthViewOnHost : public CalendarOnHost {
+ protected:
+  static void EventNames(VNAdvancedProperties& s) {
+    s.event_dates.SetCString("aDates");
+    s.event_text.SetCString("aTexts");
+  }
+  static void BannerNames(VNAdvancedProperties& s) {
+    s.banner_start_dates.SetCString("aStarts");
+    s.banner_end_dates.SetCString("aEnds");
+    s.banner_text.SetCString("aBanners");
+  }
+  // n event texts "E1"... and m dates from the 11th of April on.
+  void DeclareEvents(int texts, int dates) {
+    Run(u"ARRAY TEXT(aTexts;" + Number(texts) + u")");
+    for (int i = 1; i <= texts; ++i) Run(u"aTexts{" + Number(i) + u"}:=\"E" + Number(i) + u"\"");
+    Run(u"ARRAY DATE(aDates;" + Number(dates) + u")");
+    for (int i = 1; i <= dates; ++i) Run(u"aDates{" + Number(i) + u"}:=!" + Number(10 + i) + u"/04/2021!");
+  }
+  // The day each event row E1... was drawn on (0 when it was not drawn).
+  static Days EventDays(int rows) {
+    Days days;
+    for (int i = 1; i <= rows; ++i) {
+      const auto drawn = Drawn(u"E" + Number(i));
+      days.push_back(drawn.empty() ? 0 : AprilDayOf(drawn.front()));
+    }
+    return days;
+  }
+};
+
+TEST_F(MonthViewOnHost, EventRowsAreTheTextArraysElementsOnTheirDates) {
+  const struct {
+    int texts, dates;
+    Days drawn;
+  } cases[] = {
+      {3, 5, {11, 12, 13}},           // the dates of rows 4 and 5 are not read
+      {5, 3, {11, 12, 13, 0, 0}},     // rows 4 and 5 fall on the null date, outside the grid
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.texts);
+    DeclareEvents(c.texts, c.dates);
+    hostsim::PluginArea& area = AddCalendar(EventNames);
+    FreshUpdate(area);
+    EXPECT_EQ(EventDays(c.texts), c.drawn);
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+TEST_F(MonthViewOnHost, BannersCoverTheirDaysFromTheEarlierDateToTheLater) {
+  Run(u"ARRAY DATE(aStarts;3)");
+  Run(u"ARRAY DATE(aEnds;3)");
+  Run(u"ARRAY TEXT(aBanners;3)");
+  Run(u"aStarts{1}:=!05/04/2021!");
+  Run(u"aEnds{1}:=!07/04/2021!");  // Monday to Wednesday
+  Run(u"aStarts{2}:=!17/04/2021!");
+  Run(u"aEnds{2}:=!12/04/2021!");  // reversed: Monday 12th to Saturday 17th
+  Run(u"aStarts{3}:=!20/04/2021!");  // no end: Tuesday 20th alone
+  Run(u"aBanners{1}:=\"Trip\"");
+  Run(u"aBanners{2}:=\"Reversed\"");
+  Run(u"aBanners{3}:=\"Alone\"");
+  hostsim::PluginArea& area = AddCalendar(BannerNames);
+  FreshUpdate(area);
+  // Each banner's text is centred on the days it covers.
+  const struct {
+    const char16_t* text;
+    double firstColumn, lastColumn;
+    int firstDay;
+  } banners[] = {{u"Trip", 2, 4, 5}, {u"Reversed", 2, 7, 12}, {u"Alone", 3, 3, 20}};
+  for (const auto& b : banners) {
+    SCOPED_TRACE(std::string(b.text, b.text + std::char_traits<char16_t>::length(b.text)));
+    const auto drawn = Drawn(b.text);
+    ASSERT_EQ(drawn.size(), 1u);
+    const double centre = drawn[0].rect.X + drawn[0].rect.Width / 2;
+    const double expected = kGridLeft + (b.firstColumn - 1 + b.lastColumn) / 2 * kColumnWidth;
+    EXPECT_NEAR(centre, expected, 3);
+    EXPECT_EQ(AprilDayAt(kGridLeft + (b.firstColumn - 0.5) * kColumnWidth, drawn[0].rect.Y), b.firstDay);
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+TEST_F(MonthViewOnHost, EventTimesMoveTheStartAndShowWithTheText) {
+  DeclareEvents(2, 2);
+  Run(u"aDates{2}:=!11/04/2021!");
+  const struct {
+    const char16_t* declare;
+    Days drawn;
+    bool timesShown;
+  } cases[] = {
+      {u"ARRAY LONGINT(aTimes;2)", {11, 12}, true},  // 0 keeps midnight; 90000 is 01:00 the next day
+      {u"ARRAY REAL(aTimes;2)", {11, 11}, false},    // no time array: both stay at midnight
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.declare, c.declare + std::char_traits<char16_t>::length(c.declare)));
+    Run(c.declare);
+    Run(u"aTimes{2}:=90000");
+    hostsim::PluginArea& area = AddCalendar([](VNAdvancedProperties& s) {
+      EventNames(s);
+      s.event_times.SetCString("aTimes");
+      s.show_time = 1;
+    });
+    FreshUpdate(area);
+    EXPECT_EQ(EventDays(2), c.drawn);
+    // The text flow draws word by word, breaking after the colon: the hours are a word of their
+    // own in either clock.
+    EXPECT_EQ(Drawn(u"1:").size() + Drawn(u"01:").size(), c.timesShown ? 1u : 0u);
+    EXPECT_EQ(Drawn(u"12:").size() + Drawn(u"00:").size(), c.timesShown ? 1u : 0u);
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+TEST_F(MonthViewOnHost, RowStylesAndColoursTakeOnlyWhatTheyCanUse) {
+  DeclareEvents(4, 4);
+  Run(u"ARRAY TEXT(aFonts;4)");
+  Run(u"ARRAY INTEGER(aSizes;4)");
+  Run(u"ARRAY LONGINT(aStyles;4)");
+  Run(u"aStyles{1}:=-1");
+  Run(u"aStyles{2}:=13");
+  Run(u"aStyles{3}:=2");
+  Run(u"ARRAY LONGINT(aColors;4)");
+  Run(u"aColors{1}:=0");
+  Run(u"aColors{2}:=300");
+  Run(u"aColors{3}:=15");
+  hostsim::PluginArea& area = AddCalendar([](VNAdvancedProperties& s) {
+    EventNames(s);
+    s.event_fonts.SetCString("aFonts");
+    s.event_sizes.SetCString("aSizes");
+    s.event_styles.SetCString("aStyles");
+    s.event_colors.SetCString("aColors");
+  });
+  FreshUpdate(area);
+  const auto e1 = Drawn(u"E1"), e2 = Drawn(u"E2"), e3 = Drawn(u"E3"), e4 = Drawn(u"E4");
+  ASSERT_EQ(e1.size(), 1u);
+  ASSERT_EQ(e2.size(), 1u);
+  ASSERT_EQ(e3.size(), 1u);
+  ASSERT_EQ(e4.size(), 1u);
+  // Row 4 is styled by nothing but zeros: style bits 0, colour index 0 (none). The font takes
+  // bold and italic; an underline is drawn as a line.
+  EXPECT_EQ(e4[0].fontStyle, 0);
+  EXPECT_EQ(e1[0].fontStyle, 0) << "style -1 keeps the plain default, not all bits";
+  EXPECT_EQ(e2[0].fontStyle, 1) << "13 masked with 7: bold and underlined";
+  EXPECT_EQ(e3[0].fontStyle, 2) << "italic";
+  EXPECT_EQ(e1[0].colour, e4[0].colour) << "colour 0 has no colour";
+  EXPECT_EQ(e2[0].colour, e4[0].colour) << "300 lies outside the palette";
+  EXPECT_NE(e3[0].colour, e4[0].colour) << "colour 15 is taken";
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+TEST_F(MonthViewOnHost, AnEmptyNameShowsNoEvents) {
+  DeclareEvents(2, 2);
+  for (const bool named : {true, false}) {
+    SCOPED_TRACE(named);
+    hostsim::PluginArea& area = AddCalendar([named](VNAdvancedProperties& s) {
+      EventNames(s);
+      if (!named) s.event_dates.Clear();
+    });
+    FreshUpdate(area);
+    EXPECT_EQ(EventDays(2), named ? (Days{11, 12}) : (Days{0, 0}));
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+TEST_F(MonthViewOnHost, OnlyTheFirstUpdateReadsTheArrays) {
+  DeclareEvents(2, 2);
+  hostsim::PluginArea& area = AddCalendar(EventNames);
+  host.journal().Clear();
+  FreshUpdate(area);
+  EXPECT_EQ(host.journal().Count(-19), 2u) << "dates, then texts";
+  EXPECT_EQ(EventDays(2), (Days{11, 12}));
+  Run(u"aDates{1}:=!20/04/2021!");  // a change the area is not told of
+  FreshUpdate(area);
+  EXPECT_EQ(host.journal().Count(-19), 2u);
+  EXPECT_EQ(EventDays(2), (Days{11, 12}));
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+// The selection and click routines through the loaded module: days selected by a range or by
+// dates and read back, one event or banner selected and read back, the items of the selected
+// days, and a click by routine on an off-screen area and on an area of a form.
+#include <string>
+#include <vector>
+
+#include "CalendarOnHost.h"
+#include "MethodModel.h"
+
+namespace {
+
+using Dates = std::vector<PA_VarDate>;
+
+class SelectionOnHost : public CalendarOnHost {
+ protected:
+  void SetUp() override {
+    CalendarOnHost::SetUp();
+    // Lunch on the 14th, the dentist and a call on the 20th; a trip from the 29th; icons on the
+    // 15th and in May.
+    for (const char16_t* line :
+         {u"ARRAY DATE(aDates;3)", u"ARRAY TEXT(aTexts;3)", u"aDates{1}:=!14/04/2021!",
+          u"aDates{2}:=!20/04/2021!", u"aDates{3}:=!20/04/2021!", u"aTexts{1}:=\"Lunch\"",
+          u"aTexts{2}:=\"Dentist\"", u"aTexts{3}:=\"Call\"", u"ARRAY DATE(aStarts;1)", u"ARRAY DATE(aEnds;1)",
+          u"ARRAY TEXT(aBanners;1)", u"aStarts{1}:=!29/04/2021!", u"aEnds{1}:=!30/04/2021!",
+          u"aBanners{1}:=\"Trip\"", u"ARRAY DATE(aIconDates;2)", u"ARRAY LONGINT(aIcons;2)",
+          u"aIconDates{1}:=!15/04/2021!", u"aIconDates{2}:=!15/05/2021!"})
+      Run(line);
+  }
+  hostsim::PluginArea& Calendar(bool withIcons = true) {
+    hostsim::PluginArea& area = AddCalendar([withIcons](VNAdvancedProperties& s) {
+      s.event_dates.SetCString("aDates");
+      s.event_text.SetCString("aTexts");
+      s.banner_start_dates.SetCString("aStarts");
+      s.banner_end_dates.SetCString("aEnds");
+      s.banner_text.SetCString("aBanners");
+      if (withIcons) {
+        s.icon_dates.SetCString("aIconDates");
+        s.icon_numbers.SetCString("aIcons");
+      }
+    });
+    FreshUpdate(area);
+    return area;
+  }
+  static Dates Aprils(std::initializer_list<int16_t> days) {
+    Dates dates;
+    for (int16_t day : days) dates.push_back(April(day));
+    return dates;
+  }
+};
+
+TEST_F(SelectionOnHost, DaysSelectedByRangeOrByDatesAreReadBack) {
+  const struct {
+    const char* what;
+    PA_VarDate from, to;
+    int16_t mode;
+    Dates given, selected;
+    int16_t contiguous;
+  } cases[] = {
+      {"the 3rd up to the 6th", April(3), April(6), 1, {}, Aprils({3, 4, 5}), 1},
+      {"the same date twice", April(3), April(3), 1, {}, {}, 1},
+      {"an end before the start", April(6), April(3), 1, {}, {}, 1},
+      {"dates, one outside the range", kNullDate, kNullDate, 0,
+       {April(9), PA_VarDate{2, 6, 2021}, April(2), April(9)}, Aprils({2, 9}), 0},
+      {"no dates", kNullDate, kNullDate, 0, {}, {}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    hostsim::PluginArea& area = Calendar();
+    SelectItem(area, 1, 2);  // cleared by every selection of days
+    SelectDays(area, c.from, c.to, c.mode, c.given);
+    const DaysAnswer days = SelectedDays(area);
+    EXPECT_EQ(days.dates, c.selected);
+    EXPECT_EQ(days.first, c.selected.empty() ? kNullDate : c.selected.front());
+    EXPECT_EQ(days.last, c.selected.empty() ? kNullDate : c.selected.back());
+    EXPECT_EQ(days.contiguous, c.contiguous);
+    EXPECT_EQ(SelectedItem(area), (std::pair<int16_t, int16_t>{0, 0}));
+  }
+  // A range past the grid is cut to the displayed range: a new area's range ends on the month's
+  // last day, which lies outside it.
+  hostsim::PluginArea& area = Calendar();
+  SelectDays(area, PA_VarDate{1, 1, 2021}, PA_VarDate{1, 12, 2021}, 1);
+  const DaysAnswer all = SelectedDays(area);
+  EXPECT_EQ(all.dates.size(), 29u);
+  EXPECT_EQ(all.first, April(1));
+  EXPECT_EQ(all.last, April(29));
+  EXPECT_EQ(all.contiguous, 1);
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+TEST_F(SelectionOnHost, OneItemIsSelectedByKindAndRow) {
+  const struct {
+    int16_t kind, row;
+    std::pair<int16_t, int16_t> answer;  // routine 45
+  } cases[] = {
+      {1, 2, {1, 2}}, {1, 3, {1, 3}}, {2, 1, {2, 1}},
+      // Rows outside the counts and other kinds change nothing: the day selected stays.
+      {1, 0, {0, 0}}, {1, 4, {0, 0}}, {2, 2, {0, 0}}, {3, 1, {0, 0}}, {-1, 1, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind * 100 + c.row);
+    hostsim::PluginArea& area = Calendar();
+    SelectDays(area, April(7), April(8), 1);
+    SelectItem(area, c.kind, c.row);
+    EXPECT_EQ(SelectedItem(area), c.answer);
+    EXPECT_EQ(SelectedDays(area).dates, c.answer.first == 0 ? Aprils({7}) : Dates{});
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+TEST_F(SelectionOnHost, TheItemsOfTheSelectedDays) {
+  const struct {
+    const char* what;
+    bool icons;
+    int16_t kind;
+    uint8_t arrayKind;
+    std::vector<int32_t> rows;
+  } cases[] = {
+      {"events, as integers", true, 1, eVK_ArrayInteger, {1, 2, 3}},
+      {"events, as longints", true, 1, eVK_ArrayLongint, {1, 2, 3}},
+      {"icons", true, 2, eVK_ArrayLongint, {1}},
+      {"icons without icon arrays: left as it was", false, 2, eVK_ArrayLongint, {0, 0, 0, 0}},
+      {"another kind", true, 3, eVK_ArrayInteger, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    hostsim::PluginArea& area = Calendar(c.icons);
+    SelectDays(area, April(14), April(21), 1);
+    const PA_VarBlock rows = ItemsOfSelectedDays(area, c.kind, c.arrayKind, 4);
+    EXPECT_EQ(rows.kind, c.arrayKind);
+    EXPECT_EQ(NumbersOf(rows), c.rows);
+  }
+  // With no day selected the array stays as it was; an array of another kind is not touched.
+  hostsim::PluginArea& area = Calendar();
+  EXPECT_EQ(NumbersOf(ItemsOfSelectedDays(area, 1, eVK_ArrayLongint, 2)), (std::vector<int32_t>{0, 0}));
+  SelectDays(area, April(14), April(15), 1);
+  const PA_VarBlock reals = ItemsOfSelectedDays(area, 1, eVK_ArrayReal, 2);
+  const int32_t realCount = reals.value.array.count;
+  EXPECT_EQ(realCount, 2);
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// Routine 56 on an off-screen area clicks it in place: the view is brought up to date and the
+// click reported as a user's; on an area of a form the host is asked to click (command 466).
+TEST_F(SelectionOnHost, AClickByRoutine) {
+  hostsim::RoutineCall make(host);
+  make.AddText(u"Offscreen");
+  make.AddShort(700);
+  make.AddShort(300);
+  make.ExpectResult(hostsim::ResultType::Long);
+  CallRoutine(3, make);
+  const auto offscreen = static_cast<int32_t>(make.Slot());
+  ASSERT_GT(offscreen, 0);
+  hostsim::RoutineCall names(host);
+  names.AddLong(offscreen);
+  for (const char16_t* name : {u"aDates", u"aTexts", u"", u"", u"", u"", u""}) names.AddText(name);
+  CallRoutine(28, names);
+
+  auto shortAnswer = [&](int32_t routine) {
+    hostsim::RoutineCall call(host);
+    call.AddLong(offscreen);
+    call.AddShort(9);
+    CallRoutine(routine, call);
+    return call.ShortAt(2);
+  };
+  auto lastClick = [&] {
+    hostsim::RoutineCall call(host);
+    call.AddLong(offscreen);
+    call.AddDate(9, 9, 9);
+    call.AddShort(9);
+    call.AddShort(9);
+    CallRoutine(41, call);
+    return call.DateAt(2);
+  };
+  EXPECT_EQ(lastClick(), kNullDate);  // nothing clicked yet
+  ClickAt(offscreen, 350, 170);       // the middle of the grid: a day of mid-April
+  EXPECT_EQ(shortAnswer(40), 1);
+  const PA_VarDate clicked = lastClick();
+  EXPECT_EQ(clicked.month, 4);
+  EXPECT_GT(clicked.day, 7);
+  EXPECT_LT(clicked.day, 23);
+  ClickAt(offscreen, -5, -5);  // outside the grid
+  EXPECT_EQ(shortAnswer(40), 0);
+
+  std::vector<std::vector<int32_t>> clicks;
+  host.FindModel<hostsim::MethodModel>()->AddCommand(466, u"POST CLICK", [&clicks](hostsim::MethodCall& command) {
+    clicks.push_back({command.LongintAt(0), command.LongintAt(1), command.LongintAt(2)});
+  });
+  hostsim::PluginArea& area = Calendar();
+  ClickAt(area, 120, 45);
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0][0], 120);
+  EXPECT_EQ(clicks[0][1], 45);
+  EXPECT_EQ(LastAction(area), 0);  // the host clicks, the plug-in does not
+
+  hostsim::RoutineCall drop(host);
+  drop.AddLong(offscreen);
+  CallRoutine(55, drop);
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+}  // namespace
