@@ -1,5 +1,8 @@
 #include "CICalendarContentLine.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace iCal {
 
 namespace {
@@ -37,14 +40,73 @@ bool ReadFoldedLine(std::istream& in, cdstring& lookahead, cdstring& line) {
   return true;
 }
 
+namespace {
+
+// ReadTextLine gathers a line in stretches of 512 and keeps each stretch up to its first 0.
+void DropAfterZeros(std::string& line) {
+  constexpr size_t kStretch = 512;
+  std::string kept;
+  for (size_t at = 0; at < line.size(); at += kStretch)
+    kept.append(line.data() + at, strnlen(line.data() + at, std::min(kStretch, line.size() - at)));
+  line.swap(kept);
+}
+
+}  // namespace
+
+bool ContentLineReader::ReadPhysicalLine(std::string& out) {
+  if (mPieceLeft) {
+    // The rest of a piece that held a lone CR.
+    const size_t cr = mPiece.find('\r', mPieceNext);
+    if (cr == std::string::npos) {
+      out.assign(mPiece, mPieceNext, std::string::npos);
+      mPieceLeft = false;
+      if (mPieceAtEnd) mIn.setstate(std::ios::eofbit);
+    } else {
+      out.assign(mPiece, mPieceNext, cr - mPieceNext);
+      mPieceNext = cr + 1;
+    }
+    if (std::memchr(out.data(), 0, out.size()) != nullptr) DropAfterZeros(out);
+    return true;
+  }
+  if (!mIn.good()) {
+    mIn.setstate(std::ios::failbit);  // as the refused sentry of ReadTextLine does
+    return false;
+  }
+  std::getline(mIn, out, '\n');
+  if (mIn.fail()) {
+    // Nothing was left: ReadTextLine answers an empty line and sets end-of-file only.
+    mIn.clear(mIn.rdstate() & ~std::ios::failbit);
+    out.clear();
+    return true;
+  }
+  const bool atEnd = mIn.eof();
+  if (!atEnd && !out.empty() && out.back() == '\r') out.pop_back();  // the CR of a CR LF
+  // One search finds a lone CR or a 0 byte, whichever comes first: almost every line has neither.
+  const size_t stop = static_cast<size_t>(strchrnul(out.c_str(), '\r') - out.c_str());
+  if (stop == out.size()) return true;
+  const size_t cr = out[stop] == '\r' ? stop : out.find('\r', stop);
+  if (cr != std::string::npos) {
+    // A lone CR ends the line; what follows it is answered by the next calls, and the end of
+    // data, when the piece reached it, comes with the last of them.
+    mPiece.assign(out, cr + 1, std::string::npos);
+    out.resize(cr);
+    mPieceNext = 0;
+    mPieceLeft = true;
+    mPieceAtEnd = atEnd;
+    if (atEnd) mIn.clear(mIn.rdstate() & ~std::ios::eofbit);
+  }
+  if (std::memchr(out.data(), 0, out.size()) != nullptr) DropAfterZeros(out);
+  return true;
+}
+
 bool ContentLineReader::Next() {
   if (!mLookahead.empty()) {
     mLine.swap(mLookahead);
-  } else if (!ReadTextLine(mIn, mLine) || mIn.fail()) {
+  } else if (!ReadPhysicalLine(mLine) || mIn.fail()) {
     return false;
   }
   while (true) {
-    if (!ReadTextLine(mIn, mLookahead) || mIn.fail()) {
+    if (!ReadPhysicalLine(mLookahead) || mIn.fail()) {
       mLookahead.clear();
       return true;
     }

@@ -18,7 +18,11 @@ constexpr size_t kFoldLength = 74;
 bool ReadFoldedLine(std::istream& in, cdstring& lookahead, cdstring& line);
 
 // The document parser's reader: the content lines that ReadFoldedLine reads, in buffers that
-// keep their storage from line to line.
+// keep their storage from line to line, and the stream left in the state ReadFoldedLine leaves.
+// Text is taken from the stream up to each LF in one piece (the stream searches its own buffer)
+// rather than a character at a time; a lone CR, which also ends a line, is found afterwards in
+// that piece. So the look-ahead may have taken the stream up to the next LF when the caller
+// stops early.
 class ContentLineReader {
  public:
   explicit ContentLineReader(std::istream& in) : mIn(in) {}
@@ -31,9 +35,17 @@ class ContentLineReader {
   std::string& Line() { return mLine; }
 
  private:
+  // One physical line into out, as ReadTextLine reads it (the same text, the same answer, the
+  // same stream state afterwards).
+  bool ReadPhysicalLine(std::string& out);
+
   std::istream& mIn;
   std::string mLine;
   std::string mLookahead;  // empty: nothing read ahead, as in ReadFoldedLine
+  std::string mPiece;      // the text up to the last LF taken from the stream
+  size_t mPieceNext = 0;   // where its next line begins
+  bool mPieceLeft = false;  // whether lines of it are still to be answered
+  bool mPieceAtEnd = false;  // it ends with the end of data, not with a LF
 };
 
 // Writes line folded into pieces of at most kFoldLength bytes (never splitting a UTF-8
