@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CICalendarComponentBase.h"
+#include "CICalendarMemory.h"
 #include "cdstring.h"
 
 namespace iCal {
@@ -34,6 +35,10 @@ class CICalendarComponent : public CICalendarComponentBase {
   CICalendarComponent(const CICalendarComponent& other);
   CICalendarComponent& operator=(const CICalendarComponent&) = delete;
   ~CICalendarComponent() override;
+
+  // Components the parser makes come from its calendar's pool (CICalendarMemory.h).
+  static void* operator new(size_t bytes) { return CICalendarMemory::Allocate(bytes); }
+  static void operator delete(void* block) noexcept { CICalendarMemory::Free(block); }
 
   // Loads UID, SEQUENCE and the private values (taken out of the properties).
   void Finalise() override;

@@ -94,6 +94,8 @@ bool VersionAccepted(const CICalendarProperty& p) {
 bool CICalendar::Parse(std::istream& in) {
   InitComponentFactories();
   if (in.fail()) return false;
+  if (mMemory == nullptr) mMemory = CICalendarMemory::Create();
+  CICalendarMemory::Scope scope(mMemory);
   ParserState state = eOutside;
   bool seen = false;
   std::unique_ptr<CICalendarComponent> current;

@@ -11,6 +11,7 @@
 
 #include "CICalendarDateTime.h"
 #include "CICalendarDuration.h"
+#include "CICalendarMemory.h"
 #include "CICalendarPeriod.h"
 #include "CICalendarRecurrence.h"
 #include "cdstring.h"
@@ -48,6 +49,10 @@ class CICalendarValue {
   CICalendarValue(const CICalendarValue&) = default;
   CICalendarValue& operator=(const CICalendarValue&) = default;
   virtual ~CICalendarValue() = default;
+
+  // Values the parser makes come from its calendar's pool (CICalendarMemory.h).
+  static void* operator new(size_t bytes) { return CICalendarMemory::Allocate(bytes); }
+  static void operator delete(void* block) noexcept { CICalendarMemory::Free(block); }
 
   virtual CICalendarValue* clone() const = 0;
   virtual int32_t GetType() const = 0;
