@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ostream>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "CICalendarComponentBase.h"
@@ -13,6 +14,8 @@
 #include "cdstring.h"
 
 namespace iCal {
+
+class CICalendarComponentRecur;
 
 class CICalendarComponent : public CICalendarComponentBase {
  public:
@@ -44,6 +47,9 @@ class CICalendarComponent : public CICalendarComponentBase {
   void Finalise() override;
   // Begin line, properties, private values when asked, embedded components, end line.
   void Generate(std::ostream& os, bool includePrivate) override;
+  // The text that Generate writes, appended to out: a calendar writes all its components
+  // through one buffer this way.
+  void AppendText(std::string& out, bool includePrivate);
 
   virtual CICalendarComponent* Clone() const = 0;
   virtual int32_t GetType() const = 0;
@@ -65,6 +71,10 @@ class CICalendarComponent : public CICalendarComponentBase {
   virtual bool IsMaster() const { return true; }
   // TZIDs of this component's zoned DATE-TIME values (embedded components not visited).
   virtual void GetTimezones(std::set<cdstring>& tzids) const;
+  // This component as a recurring one (an event, to-do or journal entry), or null: what a
+  // dynamic_cast answers, without its search through the class tree.
+  virtual CICalendarComponentRecur* AsRecurring() { return nullptr; }
+  const CICalendarComponentRecur* AsRecurring() const { return const_cast<CICalendarComponent*>(this)->AsRecurring(); }
 
   // Slot 6 through the virtual table; on success every property of name is removed.
   bool LoadPrivateValue(const char* name, cdstring& out);

@@ -112,7 +112,7 @@ bool CICalendarComponentDB::AddComponent(CICalendarComponent* c) {
     filed->second = c;
     if (index != nullptr) index->Set(View(filed->first), c);
   }
-  if (auto* recur = dynamic_cast<CICalendarComponentRecur*>(c)) {
+  if (auto* recur = c->AsRecurring()) {
     if (recur->HasRecurrenceID()) {
       // A replaced instance is indexed once only, so it is never answered twice.
       auto& rids = mRecurrenceIndex[recur->GetUID()];
@@ -120,7 +120,8 @@ bool CICalendarComponentDB::AddComponent(CICalendarComponent* c) {
       for (const CICalendarDateTime& rid : rids)
         if (rid.GetText() == recur->GetRecurrenceID().GetText()) indexed = true;
       if (!indexed) rids.push_back(recur->GetRecurrenceID());
-      if (auto* master = dynamic_cast<CICalendarComponentRecur*>(Find(recur->GetMasterKey()))) {
+      CICalendarComponent* filed = Find(recur->GetMasterKey());
+      if (auto* master = filed != nullptr ? filed->AsRecurring() : nullptr) {
         recur->SetMaster(master);
         recur->InitFromMaster();
       }
@@ -128,7 +129,8 @@ bool CICalendarComponentDB::AddComponent(CICalendarComponent* c) {
       const auto rids = mRecurrenceIndex.find(recur->GetUID());
       if (rids != mRecurrenceIndex.end()) {
         for (const CICalendarDateTime& rid : rids->second) {
-          if (auto* instance = dynamic_cast<CICalendarComponentRecur*>(FindInstance(recur->GetUID(), rid))) {
+          CICalendarComponent* filed = FindInstance(recur->GetUID(), rid);
+          if (auto* instance = filed != nullptr ? filed->AsRecurring() : nullptr) {
             instance->SetMaster(recur);
             instance->InitFromMaster();
           }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace iCal {
 
@@ -121,6 +122,18 @@ void WriteFoldedLine(std::ostream& os, const std::string& line) {
   os.write(folded.data(), static_cast<std::streamsize>(folded.size()));
 }
 
+namespace {
+
+// The length of the piece of a folded line that starts at p (see WriteFoldedLine).
+size_t FoldPiece(const char* line, size_t total, size_t p) {
+  const size_t n = total - p < kFoldLength ? total - p : kFoldLength;
+  size_t cut = n;
+  while (cut > 0 && p + cut < total && IsContinuationByte(line[p + cut])) --cut;
+  return cut == 0 ? n : cut;  // not UTF-8: cut anywhere rather than make no progress
+}
+
+}  // namespace
+
 void AppendFoldedLine(std::string& out, const std::string& line) {
   const size_t total = line.size();
   if (total <= kFoldLength) {
@@ -131,16 +144,50 @@ void AppendFoldedLine(std::string& out, const std::string& line) {
   size_t p = 0;
   bool first = true;
   while (p < total || first) {
-    size_t n = total - p < kFoldLength ? total - p : kFoldLength;
-    size_t cut = n;
-    while (cut > 0 && p + cut < total && IsContinuationByte(line[p + cut])) --cut;
-    if (cut == 0) cut = n;  // not UTF-8: cut anywhere rather than make no progress
+    const size_t cut = FoldPiece(line.data(), total, p);
     if (!first) out.append("\r\n ");
     out.append(line, p, cut);
     p += cut;
     first = false;
   }
   out.append("\r\n");
+}
+
+void FoldLineInPlace(std::string& out, size_t start) {
+  const size_t total = out.size() - start;
+  if (total <= kFoldLength) {
+    out.append("\r\n");
+    return;
+  }
+  // The pieces first, then each moved to its place from the last to the first, so that no
+  // piece is overwritten before it has moved: each moves right by the breaks before it.
+  constexpr size_t kOnStack = 64;  // lines up to several thousand bytes need no allocation
+  size_t stackCuts[kOnStack];
+  std::vector<size_t> heapCuts;
+  size_t* cuts = stackCuts;
+  size_t count = 0;
+  for (size_t p = 0;;) {
+    if (count == kOnStack) {
+      heapCuts.assign(stackCuts, stackCuts + kOnStack);
+      cuts = nullptr;
+    }
+    if (cuts != nullptr)
+      cuts[count] = p;
+    else
+      heapCuts.push_back(p);
+    ++count;
+    if (p == total) break;
+    p += FoldPiece(out.data() + start, total, p);
+  }
+  if (cuts == nullptr) cuts = heapCuts.data();
+  const size_t pieces = count - 1;
+  out.resize(start + total + 3 * (pieces - 1) + 2);
+  char* line = out.data() + start;
+  for (size_t i = pieces; i-- > 1;) {
+    std::memmove(line + cuts[i] + 3 * i, line + cuts[i], cuts[i + 1] - cuts[i]);
+    std::memcpy(line + cuts[i] + 3 * i - 3, "\r\n ", 3);
+  }
+  std::memcpy(line + total + 3 * (pieces - 1), "\r\n", 2);
 }
 
 }  // namespace iCal

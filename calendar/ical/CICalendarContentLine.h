@@ -53,5 +53,8 @@ class ContentLineReader {
 void WriteFoldedLine(std::ostream& os, const std::string& line);
 // The text that WriteFoldedLine writes, appended to out.
 void AppendFoldedLine(std::string& out, const std::string& line);
+// The same folding of the line that out holds from start to its end, done where it stands (no
+// copy of the line is needed); the CRLF is appended.
+void FoldLineInPlace(std::string& out, size_t start);
 
 }  // namespace iCal

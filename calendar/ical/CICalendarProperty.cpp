@@ -165,11 +165,11 @@ void CICalendarProperty::ParseValue(const char* text) {
   mValue = value;
   if (type != CICalendarValue::eValueType_DateTime && type != CICalendarValue::eValueType_Time) return;
   const cdstring& tzid = GetAttributeValue("TZID");
-  if (auto* dt = dynamic_cast<CICalendarDateTimeValue*>(value)) {
+  if (auto* dt = ValueAs<CICalendarDateTimeValue>(value)) {
     dt->GetValue().SetTimezoneID(tzid);
-  } else if (auto* list = dynamic_cast<CICalendarMultiValue*>(value)) {
+  } else if (auto* list = ValueAs<CICalendarMultiValue>(value)) {
     for (CICalendarValue* element : list->GetValues())
-      if (auto* edt = dynamic_cast<CICalendarDateTimeValue*>(element)) edt->GetValue().SetTimezoneID(tzid);
+      if (auto* edt = ValueAs<CICalendarDateTimeValue>(element)) edt->GetValue().SetTimezoneID(tzid);
   }
 }
 
@@ -208,17 +208,14 @@ void CICalendarProperty::SetValueAttribute(const cdstring* type) {
 }
 
 void CICalendarProperty::Generate(std::ostream& os) {
-  // One buffer serves every line written alone: its storage is kept from line to line.
-  static std::string sText;
-  sText.clear();
-  AppendLine(sText);
-  os.write(sText.data(), static_cast<std::streamsize>(sText.size()));
+  std::string text;
+  AppendLine(text);
+  os.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 void CICalendarProperty::AppendLine(std::string& out) {
   SetupValueAttribute();
-  // The line is composed where it goes; the rare line too long for one piece is folded from a
-  // copy kept in a buffer whose storage serves every such line.
+  // The line is composed where it goes, and the rare line too long for one piece folded there.
   const size_t start = out.size();
   if (const char* name = mName.data()) out.append(name, std::strlen(name));
   for (const auto& entry : mAttributes) {
@@ -227,15 +224,7 @@ void CICalendarProperty::AppendLine(std::string& out) {
   }
   out.push_back(':');
   if (mValue != nullptr) mValue->AppendText(out);
-  if (out.size() - start <= kFoldLength) {
-    out.push_back('\r');
-    out.push_back('\n');
-    return;
-  }
-  static std::string sLine;
-  sLine.assign(out, start, std::string::npos);
-  out.resize(start);
-  AppendFoldedLine(out, sLine);
+  FoldLineInPlace(out, start);
 }
 
 }  // namespace iCal

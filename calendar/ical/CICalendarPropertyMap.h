@@ -2,11 +2,15 @@
 // names, several of one name in the order they were added: the part of a std::multimap that the
 // engine uses, kept as a sorted array of pointers to (name, property) entries. A component holds
 // about ten properties, which a halving search over one array finds faster than a tree, and
-// adding one moves a few pointers rather than rebalancing nodes. Entries never move: a pointer
-// or reference to one stays valid until the entry itself is erased, as with the tree.
+// adding one moves a few pointers rather than rebalancing nodes. Beside each pointer lie the
+// first eight bytes of its name as a number that orders as the bytes do, so the search compares
+// numbers; and a mask of the names held answers most questions for an absent name at once.
+// Entries never move: a pointer or reference to one stays valid until the entry itself is
+// erased, as with the tree.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <type_traits>
@@ -26,6 +30,12 @@ class CICalendarPropertyMap {
   using value_type = std::pair<const cdstring, CICalendarProperty>;
   using size_type = size_t;
 
+  // One entry of the array: the first eight bytes of the name, big-endian (0 past its end).
+  struct Slot {
+    uint64_t mPrefix;
+    value_type* mEntry;
+  };
+
   template <typename Entry>
   class Iterator {
    public:
@@ -36,13 +46,13 @@ class CICalendarPropertyMap {
     using reference = Entry&;
 
     Iterator() = default;
-    explicit Iterator(value_type* const* at) : mAt(at) {}
+    explicit Iterator(const Slot* at) : mAt(at) {}
     // An iterator converts to a const_iterator (not the other way).
     template <typename Other, typename = std::enable_if_t<std::is_const_v<Entry> || !std::is_const_v<Other>>>
     Iterator(const Iterator<Other>& other) : mAt(other.Position()) {}  // NOLINT: as the standard's
 
-    reference operator*() const { return **mAt; }
-    pointer operator->() const { return *mAt; }
+    reference operator*() const { return *mAt->mEntry; }
+    pointer operator->() const { return mAt->mEntry; }
     Iterator& operator++() { ++mAt; return *this; }
     Iterator operator++(int) { Iterator was = *this; ++mAt; return was; }
     Iterator& operator--() { --mAt; return *this; }
@@ -55,17 +65,18 @@ class CICalendarPropertyMap {
     bool operator!=(const Iterator& other) const { return mAt != other.mAt; }
     bool operator<(const Iterator& other) const { return mAt < other.mAt; }
 
-    value_type* const* Position() const { return mAt; }
+    const Slot* Position() const { return mAt; }
 
    private:
-    value_type* const* mAt = nullptr;
+    const Slot* mAt = nullptr;
   };
   using iterator = Iterator<value_type>;
   using const_iterator = Iterator<const value_type>;
 
   CICalendarPropertyMap() = default;
   CICalendarPropertyMap(const CICalendarPropertyMap& other);
-  CICalendarPropertyMap(CICalendarPropertyMap&& other) noexcept : mEntries(std::move(other.mEntries)) {}
+  CICalendarPropertyMap(CICalendarPropertyMap&& other) noexcept
+      : mEntries(std::move(other.mEntries)), mNamesHeld(std::exchange(other.mNamesHeld, 0)) {}
   CICalendarPropertyMap& operator=(const CICalendarPropertyMap& other);
   CICalendarPropertyMap& operator=(CICalendarPropertyMap&& other) noexcept;
   ~CICalendarPropertyMap() { clear(); }
@@ -103,18 +114,31 @@ class CICalendarPropertyMap {
   size_t erase(const cdstring& name) { return erase(name.c_str()); }
 
  private:
-  using Entries = std::vector<value_type*, CICalendarMemory::Allocator<value_type*>>;
+  using Entries = std::vector<Slot, CICalendarMemory::Allocator<Slot>>;
+
+  // A name's prefix and length, and its bit in the mask of names held.
+  struct Key {
+    const char* mName;
+    size_t mLength;
+    uint64_t mPrefix;
+  };
+  static Key KeyOf(const char* name);
+  static Key KeyOf(const cdstring& name);
+  static uint64_t MaskBit(uint64_t prefix) { return uint64_t(1) << ((prefix * 0x9E3779B97F4A7C15ull) >> 58); }
+  static int Compare(const Slot& slot, const Key& key);
 
   // Entries come from the pool of the calendar being read, if any (CICalendarMemory.h).
   template <typename Name, typename Property>
   static value_type* NewEntry(Name&& name, Property&& p);
   static void DeleteEntry(value_type* entry) noexcept;
-  // The first entry whose name is not before (lower) or is after (upper) the n bytes at name.
-  size_t Bound(const char* name, size_t n, bool upper) const;
+  // The first slot whose name is not before (lower) or is after (upper) the key's.
+  size_t Bound(const Key& key, bool upper) const;
+  std::pair<size_t, size_t> Range(const Key& key) const;
   iterator Insert(value_type* entry);
-  iterator ToMutable(const_iterator at) { return iterator(mEntries.data() + (at.Position() - mEntries.data())); }
+  iterator ToMutable(const_iterator at) { return iterator(at.Position()); }
 
   Entries mEntries;
+  uint64_t mNamesHeld = 0;  // the bits of the names held (and of some erased since)
 };
 
 }  // namespace iCal

@@ -50,10 +50,19 @@ const char* const kOtherNames[] = {"BEGIN", "END", "VERSION", "PRODID", "CALSCAL
 // Open addressing over a power of two well above the number of names.
 constexpr size_t kSlots = 256;
 
+// From the first and the last eight bytes, read as numbers, and the length: names are short,
+// and every content line asks once.
 size_t Hash(const char* name, size_t length) {
-  uint32_t h = 2166136261u;  // FNV-1a
-  for (size_t i = 0; i < length; ++i) h = (h ^ static_cast<unsigned char>(name[i])) * 16777619u;
-  return h & (kSlots - 1);
+  uint64_t head = 0;
+  uint64_t tail = 0;
+  if (length >= 8) {
+    std::memcpy(&head, name, 8);
+    std::memcpy(&tail, name + length - 8, 8);
+  } else {
+    for (size_t i = 0; i < length; ++i) head = head << 8 | static_cast<unsigned char>(name[i]);
+  }
+  const uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ length;
+  return static_cast<size_t>((h ^ (h >> 32)) * 0x9E3779B97F4A7C15ull >> 56) & (kSlots - 1);
 }
 
 struct NameTable {

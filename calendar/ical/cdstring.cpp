@@ -8,12 +8,10 @@
 
 const cdstring cdstring::sEmpty;
 
-namespace {
+// From the pool of the calendar being read, if any.
+char* cdstring::NewText(size_t n) { return static_cast<char*>(iCal::CICalendarMemory::Allocate(n + 1)); }
 
-// Room for a text of n bytes and its 0 (from the pool of the calendar being read, if any).
-char* NewText(size_t n) { return static_cast<char*>(iCal::CICalendarMemory::Allocate(n + 1)); }
-
-}  // namespace
+void cdstring::FreeText(char* text) noexcept { iCal::CICalendarMemory::Free(text); }
 
 cdstring::cdstring(const char* s) {
   if (s != nullptr) Store(s, std::strlen(s));
@@ -34,7 +32,7 @@ void cdstring::SetFar(const char* text, uint64_t n, uint8_t tag) {
   mBytes[kTagByte] = static_cast<char>(tag);
 }
 
-void cdstring::FreeHeapText() noexcept { iCal::CICalendarMemory::Free(const_cast<char*>(FarText())); }
+void cdstring::FreeHeapText() noexcept { FreeText(const_cast<char*>(FarText())); }
 
 void cdstring::Store(const char* s, size_t n) {
   if (n <= kInlineLength) {

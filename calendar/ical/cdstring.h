@@ -49,6 +49,10 @@ class cdstring {
   void assign(const char* s, uint64_t n = npos);
   // Appends s (up to its terminating 0 when n is npos, else at most n bytes, stopping at a 0).
   void append(const char* s, uint64_t n = npos);
+  // Replaces the text by what fill writes, without a copy in between: fill(char* room) writes at
+  // most n bytes into room and answers how many it wrote (the text ends at a 0 among them).
+  template <typename Fill>
+  void assign_filled(size_t n, Fill fill);
   cdstring& operator+=(const char* s) { append(s); return *this; }
   cdstring& operator+=(const cdstring& s) { append(s.c_str(), s.length()); return *this; }
 
@@ -101,11 +105,43 @@ class cdstring {
   }
   void FreeHeapText() noexcept;
   void CopyHeapText(const cdstring& other);
+  // Room for a heap text of n bytes and its 0, and giving it back.
+  static char* NewText(size_t n);
+  static void FreeText(char* text) noexcept;
   // Makes the text the n bytes at s (no 0 among them), which do not overlap this string.
   void Store(const char* s, size_t n);
 
   alignas(8) char mBytes[kSize] = {};
 };
+
+template <typename Fill>
+void cdstring::assign_filled(size_t n, Fill fill) {
+  if (n <= kInlineLength) {
+    char text[kInlineLength];
+    const size_t written = fill(text);
+    Release();
+    std::memset(mBytes, 0, kSize);
+    Store(text, strnlen(text, written));
+    return;
+  }
+  char* room = NewText(n);
+  size_t written;
+  try {
+    written = strnlen(room, fill(room));
+  } catch (...) {
+    FreeText(room);
+    throw;
+  }
+  room[written] = 0;
+  Release();
+  if (written > kInlineLength) {
+    SetFar(room, written, kHeap);
+    return;
+  }
+  std::memset(mBytes, 0, kSize);
+  Store(room, written);
+  FreeText(room);
+}
 
 // The order of cdstring::operator<, which also compares a cdstring with a plain C string (null
 // counting as the empty text), so that ordered containers look names up without making a
