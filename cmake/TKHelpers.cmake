@@ -1,8 +1,28 @@
-# Shared build helpers: plug-in bundles, demos, tests, benchmarks and fuzz targets.
+# Shared build helpers: the folders of the build, plug-in bundles, demos, tests, benchmarks and
+# fuzz targets.
 
 set(TK_BUNDLE_DIR ${CMAKE_BINARY_DIR}/bundles)
 set(TK_DEMO_DIR ${CMAKE_BINARY_DIR}/demos)
 set(TK_FUZZ_STANDALONE_DRIVER ${CMAKE_SOURCE_DIR}/fuzz/standalone_driver.cpp)
+
+include(TKFuzz)
+
+# tk_add_subdirectories(<folder>...)
+# Adds the folders in the order given (their dependency order). A listed folder that is missing
+# stops the configure step, and so does a folder beside them with a CMakeLists.txt that the list
+# leaves out: a misspelt or forgotten folder never drops out of the build unnoticed.
+function(tk_add_subdirectories)
+  foreach(folder IN LISTS ARGN)
+    add_subdirectory(${folder})
+  endforeach()
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child IN LISTS children)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt AND NOT child IN_LIST ARGN)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${child} has a CMakeLists.txt but "
+                          "${CMAKE_CURRENT_LIST_FILE} does not list it")
+    endif()
+  endforeach()
+endfunction()
 
 # tk_add_plugin(<Name> SOURCES ... [EXPORT_MAP <file>])
 # A plug-in module named after its deliverable with the extension .TKX, built with hidden
@@ -24,7 +44,12 @@ function(tk_add_plugin name)
     VISIBILITY_INLINES_HIDDEN ON
     LIBRARY_OUTPUT_DIRECTORY ${contents}/Linux64)
   file(MAKE_DIRECTORY ${contents}/Resources)
-  target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,--version-script=${ARG_EXPORT_MAP})
+  target_link_options(${name} PRIVATE -Wl,--version-script=${ARG_EXPORT_MAP})
+  # clang links the sanitizer and coverage run-times into executables only: a module built with
+  # them takes them from the program that loads it, so their symbols stay undefined at link time.
+  if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND (TK_SANITIZE OR TK_FUZZ)))
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${ARG_EXPORT_MAP})
 endfunction()
 
@@ -34,7 +59,9 @@ function(tk_plugin_bundle_dir name out)
 endfunction()
 
 # tk_add_test(<name> SOURCES ... LIBS ... [LABELS ...])
-# One GoogleTest executable; each TEST becomes a CTest case.
+# One GoogleTest executable; each TEST becomes a CTest case. Independent readers and oracles
+# written in Python are run by the tests themselves, through Debian's /usr/bin/python3 (where the
+# Debian Python modules load), and their answers compared there.
 function(tk_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -70,14 +97,20 @@ function(tk_add_bench name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 
-# tk_add_fuzz(<name> SOURCES ... LIBS ... [RUNS n])
+# tk_add_fuzz(<name> SOURCES ... LIBS ... [RUNS n] [MAX_LEN bytes])
 # A fuzz target defining LLVMFuzzerTestOneInput. With clang it is a libFuzzer binary; with
 # any compiler it is also linked to a standalone driver that CTest runs for a fixed number
 # of seeded random inputs plus the files of fuzz/corpus/<name>/, so CI exercises it.
+# MAX_LEN (default 4096) is the longest input libFuzzer makes in a campaign
+# (tools/fuzz-campaign.sh); the libFuzzer build is only coverage-guided beyond the harness with
+# TK_FUZZ (the fuzz preset).
 function(tk_add_fuzz name)
-  cmake_parse_arguments(ARG "" "RUNS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "RUNS;MAX_LEN" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_RUNS)
     set(ARG_RUNS 2000)
+  endif()
+  if(NOT ARG_MAX_LEN)
+    set(ARG_MAX_LEN 4096)
   endif()
   add_executable(${name}_replay ${ARG_SOURCES} ${TK_FUZZ_STANDALONE_DRIVER})
   target_link_libraries(${name}_replay PRIVATE ${ARG_LIBS})
@@ -91,15 +124,6 @@ function(tk_add_fuzz name)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
-  endif()
-endfunction()
-
-# tk_python_test(<name> SCRIPT <file> [ARGS ...] [LABELS ...] [DEPENDS_TARGETS ...])
-# A check run by Debian's /usr/bin/python3, where the Debian Python modules load.
-function(tk_python_test name)
-  cmake_parse_arguments(ARG "" "SCRIPT" "ARGS;LABELS" ${ARGN})
-  add_test(NAME ${name} COMMAND /usr/bin/python3 ${ARG_SCRIPT} ${ARG_ARGS})
-  if(ARG_LABELS)
-    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+    tk_write_fuzz_flags(${name} ${ARG_MAX_LEN})
   endif()
 endfunction()

@@ -17,6 +17,11 @@ int64_t HandleValue(const void* handle) {
 }
 }  // namespace
 
+AreaModel::~AreaModel() {
+  areas_.clear();
+  if (mainWindow_ != nullptr) tkwin::DestroyTestWindow(mainWindow_);
+}
+
 PluginArea& AreaModel::AddArea(Module& module, int32_t routine, const std::u16string& name,
                                const std::u16string& objectName, PA_AreaRect rect) {
   areas_.push_back(std::make_unique<PluginArea>(*this, module, routine, name, objectName, rect));
@@ -42,6 +47,7 @@ int AreaModel::redrawRequests(const PluginArea& area) const {
 
 void AreaModel::Attach(Host& host) {
   host_ = &host;
+  if (mainWindow_ == nullptr) mainWindow_ = tkwin::CreateTestWindow(800, 600);
   pasteboards_ = host.FindModel<PasteboardModel>();
   if (pasteboards_ == nullptr) pasteboards_ = &host.AddModel<PasteboardModel>();
   auto& h = host.handlers();
@@ -63,9 +69,13 @@ void AreaModel::Attach(Host& host) {
     ++redraws_[area];
   });
   h.Register(eHS_GetUpdateHDC, [this](CallContext& c) {
-    // With no window named: the device context of the area whose event is running.
-    if (c.block.handle == nullptr)
-      c.block.param1 = current_.empty() ? 0 : HandleValue(current_.back()->deviceContext());
+    // One request answers both questions: the update device context (of the area whose event
+    // is running) in param1, and the native window of the window named in the handle field,
+    // which for no window is the front window. Window references of this host are native
+    // windows already.
+    if (c.block.handle != nullptr) return;
+    c.block.param1 = current_.empty() ? 0 : HandleValue(current_.back()->deviceContext());
+    c.block.handle = current_.empty() ? mainWindow_ : current_.back()->window();
   });
   h.Register(eHS_GetKey, [this](CallContext& c) {
     c.block.option1 = hasKey_ ? 1 : 0;

@@ -1,7 +1,8 @@
 // The host's plug-in areas and drag and drop. Answers -180 (runs a whole drag synchronously,
 // sending the drag events to the areas under the pointer while the module's call is on the
-// stack), -715 (port bounds), -714 (redraw requests), -161 (update device context), -616 (key
-// details) and -635 (dragged variable). Needs the PasteboardModel, which it adds when missing.
+// stack), -715 (port bounds), -714 (redraw requests), -161 (update device context and native
+// windows), -616 (key details) and -635 (dragged variable). Needs the PasteboardModel, which it
+// adds when missing.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +57,11 @@ struct PendingKey {
 
 class AreaModel : public Model {
  public:
+  AreaModel() = default;
+  AreaModel(const AreaModel&) = delete;
+  AreaModel& operator=(const AreaModel&) = delete;
+  ~AreaModel() override;
+
   void Attach(Host& host) override;
   std::vector<Problem> Problems() const override { return problems_; }
 
@@ -70,6 +76,9 @@ class AreaModel : public Model {
 
   // The form window's bounds that -715 answers.
   PA_AreaRect portBounds{0, 0, 600, 800};
+  // The host's front window (800 x 600), which -161 answers as the native window of no window
+  // outside area events; during an area event the area's window is in front.
+  HWND mainWindow() const { return mainWindow_; }
   // The next -616 answers this key, once; without one it answers "no key".
   void SetPendingKey(PendingKey key) { key_ = key; hasKey_ = true; }
   // What -635 answers: a longint variable and the dragged element.
@@ -87,6 +96,7 @@ class AreaModel : public Model {
   void SendDragEvent(DragRun& run, PluginArea& area, int16_t event, const AreaEventInput& input);
 
   Host* host_ = nullptr;
+  HWND mainWindow_ = nullptr;
   PasteboardModel* pasteboards_ = nullptr;
   std::vector<std::unique_ptr<PluginArea>> areas_;
   std::vector<PluginArea*> current_;

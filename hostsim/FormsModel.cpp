@@ -7,8 +7,12 @@
 #include "Host.h"
 #include "HostErrors.h"
 #include "HostSelectors.h"
+#include "Unaligned.h"
+#include "VarValues.h"
 
 namespace hostsim {
+
+using tkpa::StoreAt;
 
 namespace {
 
@@ -46,11 +50,49 @@ T* Element(std::vector<T>& elements, int64_t index, bool grow) {
 
 size_t ArrayCount(const FormValue& v) {
   switch (v.kind) {
-    case eVK_ArrayLongint: return v.longs.size() - 1;
+    case eVK_ArrayLongint:
+    case eVK_ArrayTime: return v.longs.size() - 1;
     case eVK_ArrayReal: return v.reals.size() - 1;
     case eVK_ArrayText: return v.texts.size() - 1;
     case eVK_ArrayPicture: return v.pictures.size() - 1;
+    case eVK_ArrayInteger: return v.integers.size() - 1;
+    case eVK_ArrayDate: return v.dates.size() - 1;
     default: return 0;
+  }
+}
+
+// A form array as a host array record owned by the caller, laid out as the variable store lays
+// out its arrays (elements 0 to n in one handle; texts are new strings of the caller's).
+PA_VarBlock ArrayRecord(Host& host, const FormValue& v, int owner) {
+  const int32_t count = static_cast<int32_t>(ArrayCount(v));
+  PA_VarBlock record = EmptyValue(host, v.kind, count, owner);
+  auto* data = reinterpret_cast<unsigned char*>(record.value.array.elements != nullptr ? *record.value.array.elements : nullptr);
+  if (data == nullptr) return record;
+  const size_t size = static_cast<size_t>(ArrayElementSize(v.kind));
+  for (int32_t i = 1; i <= count; ++i) {
+    unsigned char* element = data + static_cast<size_t>(i) * size;
+    switch (v.kind) {
+      case eVK_ArrayLongint:
+      case eVK_ArrayTime: StoreAt(element, v.longs[static_cast<size_t>(i)]); break;
+      case eVK_ArrayReal: StoreAt(element, v.reals[static_cast<size_t>(i)]); break;
+      case eVK_ArrayInteger: StoreAt(element, v.integers[static_cast<size_t>(i)]); break;
+      case eVK_ArrayDate: StoreAt(element, v.dates[static_cast<size_t>(i)]); break;
+      case eVK_ArrayText: StoreAt(element, host.strings().Create(v.texts[static_cast<size_t>(i)], owner)); break;
+      default: break;
+    }
+  }
+  return record;
+}
+
+bool AnsweredAsArray(uint8_t kind) {
+  switch (kind) {
+    case eVK_ArrayReal:
+    case eVK_ArrayInteger:
+    case eVK_ArrayLongint:
+    case eVK_ArrayDate:
+    case eVK_ArrayTime:
+    case eVK_ArrayText: return true;
+    default: return false;
   }
 }
 
@@ -107,6 +149,13 @@ void FormsModel::Open(CallContext& c, Dialog& d) {
   }
   d.form = form;
   d.title = BufferText(c.block.text2);
+  // The window rectangle is an 8-byte cell of the module's, read during the call.
+  if (const void* cell = ValueHandle(c.block.param2)) std::memcpy(d.opening.rect, cell, sizeof d.opening.rect);
+  d.opening.placement = static_cast<int16_t>(c.block.param3);
+  d.opening.windowKind = c.block.shortValue;
+  d.opening.windowType = c.block.option1;
+  d.opening.option2 = c.block.option2;
+  d.opening.code = c.block.longValue;
   // The form's variables, except those the module set on the dialog before opening it.
   std::map<std::u16string, FormValue> variables = found->second.variables;
   for (auto& [name, value] : d.variables) variables[name] = std::move(value);
@@ -313,8 +362,10 @@ void FormsModel::Attach(Host& host) {
   on(eHS_DialGetVariable, [this](CallContext& c, Dialog& d) {
     auto* out = static_cast<PA_VarBlock*>(c.block.handle);
     FormValue* v = Variable(c, d, eVK_Undefined, false);
-    if (out == nullptr || v == nullptr) return;
+    if (out == nullptr) return;
     std::memset(out, 0, sizeof *out);
+    out->kind = eVK_Undefined;  // a name the form does not have
+    if (v == nullptr) return;
     out->kind = v->kind;
     switch (v->kind) {
       case eVK_Longint: out->value.longint = v->longint; break;
@@ -322,7 +373,16 @@ void FormsModel::Attach(Host& host) {
       case eVK_Date: out->value.date = v->date; break;
       case eVK_Time: out->value.time = v->time; break;
       case eVK_Text: out->value.text = c.host.strings().Create(v->text, c.caller()); break;
-      default: out->kind = eVK_Undefined; break;  // arrays and pictures are read element-wise
+      default:
+        // Arrays as records the module owns, as -19 answers process arrays; pictures are read
+        // element-wise.
+        if (AnsweredAsArray(v->kind)) {
+          const PA_VarBlock record = ArrayRecord(c.host, *v, c.caller());
+          std::memcpy(out, &record, sizeof record);
+        } else {
+          out->kind = eVK_Undefined;
+        }
+        break;
     }
   });
   on(eHS_DialSetVariable, [this](CallContext& c, Dialog& d) {
@@ -429,10 +489,13 @@ void FormsModel::Attach(Host& host) {
       elements.erase(first, first + std::min(count, size - position + 1));
     };
     switch (v->kind) {
-      case eVK_ArrayLongint: erase(v->longs); break;
+      case eVK_ArrayLongint:
+      case eVK_ArrayTime: erase(v->longs); break;
       case eVK_ArrayReal: erase(v->reals); break;
       case eVK_ArrayText: erase(v->texts); break;
       case eVK_ArrayPicture: erase(v->pictures); break;
+      case eVK_ArrayInteger: erase(v->integers); break;
+      case eVK_ArrayDate: erase(v->dates); break;
       default: c.block.error = kHostBadReference; break;
     }
   });

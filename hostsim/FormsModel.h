@@ -22,7 +22,7 @@ class Host;
 struct CallContext;
 
 // One form variable: its kind and the value of that kind (arrays from element 1; element 0 is
-// kept and unused).
+// kept and unused). Longint and time arrays both keep their elements in longs.
 struct FormValue {
   uint8_t kind = eVK_Longint;
   int32_t longint = 0;
@@ -35,12 +35,30 @@ struct FormValue {
   std::vector<double> reals{0};
   std::vector<std::u16string> texts{u""};
   std::vector<HostPicture> pictures{nullptr};
+  std::vector<int16_t> integers{0};
+  std::vector<PA_VarDate> dates{PA_VarDate{0, 0, 0}};
 
   static FormValue Long(int32_t v) { FormValue f; f.kind = eVK_Longint; f.longint = v; return f; }
   static FormValue Real(double v) { FormValue f; f.kind = eVK_Real; f.real = v; return f; }
   static FormValue Text(std::u16string v) { FormValue f; f.kind = eVK_Text; f.text = std::move(v); return f; }
   static FormValue Date(int16_t d, int16_t m, int16_t y) { FormValue f; f.kind = eVK_Date; f.date = {d, m, y}; return f; }
   static FormValue Time(int32_t v) { FormValue f; f.kind = eVK_Time; f.time = v; return f; }
+  // Arrays of elements 1 to n.
+  static FormValue Longs(std::vector<int32_t> v, uint8_t kind = eVK_ArrayLongint) {  // 16 or 32
+    FormValue f; f.kind = kind; f.longs.insert(f.longs.end(), v.begin(), v.end()); return f;
+  }
+  static FormValue Reals(std::vector<double> v) {
+    FormValue f; f.kind = eVK_ArrayReal; f.reals.insert(f.reals.end(), v.begin(), v.end()); return f;
+  }
+  static FormValue Integers(std::vector<int16_t> v) {
+    FormValue f; f.kind = eVK_ArrayInteger; f.integers.insert(f.integers.end(), v.begin(), v.end()); return f;
+  }
+  static FormValue Dates(std::vector<PA_VarDate> v) {
+    FormValue f; f.kind = eVK_ArrayDate; f.dates.insert(f.dates.end(), v.begin(), v.end()); return f;
+  }
+  static FormValue Texts(std::vector<std::u16string> v) {
+    FormValue f; f.kind = eVK_ArrayText; f.texts.insert(f.texts.end(), v.begin(), v.end()); return f;
+  }
 };
 
 struct FormObject {
@@ -71,10 +89,21 @@ struct ScriptStep {
   static ScriptStep Run(std::function<void()> action) { return {Kind::Run, {}, {}, std::move(action)}; }
 };
 
+// What a module asked for when it opened a dialog's form (-201), beyond form and title.
+struct DialogOpening {
+  int16_t rect[4] = {0, 0, 0, 0};  // the window: top, left, bottom, right (all 0: the form's size)
+  int16_t placement = 0;           // param3
+  int16_t windowKind = 0;          // the short value
+  uint8_t windowType = 0;          // option 1
+  uint8_t option2 = 0;
+  int32_t code = 0;                // the long value
+};
+
 struct Dialog {
   int owner = 0;
   std::u16string form;
   std::u16string title;
+  DialogOpening opening;
   bool open = false;
   bool closed = false;
   std::map<std::u16string, FormValue> variables;

@@ -66,6 +66,11 @@ bool HandleHeap::Dispose(HostHandle handle, int caller) {
   // caught by the address sanitizer, and otherwise reads poison.
   block->live = false;
   block->locks = 0;
+  freed_.push_back(handle);
+  if (freed_.size() > kFreedKept) {
+    blocks_.erase(freed_.front());
+    freed_.pop_front();
+  }
   return true;
 }
 

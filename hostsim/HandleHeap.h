@@ -1,9 +1,13 @@
 // The host's relocatable memory: real pointer-to-pointer handles whose data moves on every resize,
-// with lock counts, poison on free, and detection of double free and use after free. Master
-// pointer cells are never reused, so a freed handle stays recognisable for the heap's lifetime.
+// with lock counts, poison on free, and detection of double free and use after free. A freed
+// handle's master pointer cell is kept, so the handle stays recognisable, until kFreedKept newer
+// handles have been freed: then the oldest freed one is forgotten and its cell released (a long
+// run stays bounded; a module still using so old a handle meets freed memory, which the address
+// sanitizer reports, or an unknown handle).
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +23,8 @@ class HandleHeap {
   static constexpr unsigned char kPoison = 0xDD;
   // Larger requests are refused as if memory ran out.
   static constexpr int32_t kMaxSize = 64 * 1024 * 1024;
+  // Freed handles remembered for the double-free and use-after-free checks.
+  static constexpr size_t kFreedKept = 4096;
 
   HandleHeap() = default;
   HandleHeap(const HandleHeap&) = delete;
@@ -68,6 +74,7 @@ class HandleHeap {
   static void Release(char* data, int32_t size);
 
   std::map<HostHandle, Block> blocks_;
+  std::deque<HostHandle> freed_;  // freed handles still in blocks_, oldest first
   std::vector<Problem> problems_;
 };
 

@@ -143,6 +143,10 @@ void Host::Dispatch(Module& module, Interface interface, int32_t selector, HostC
     if (fault.kind == FaultPlan::Kind::Error) block.error = fault.error;
   } else if (const Handler* handler = handlers_.Find(selector, interface, block.param1)) {
     CallContext context{*this, module, interface, selector, block};
+    // The caller is the running module while its call is answered, even when the call did not
+    // come from inside its entry point (a test calling the layer directly).
+    const int running = currentModule_;
+    currentModule_ = module.id();
     try {
       (*handler)(context);
     } catch (const std::exception& e) {
@@ -150,6 +154,7 @@ void Host::Dispatch(Module& module, Interface interface, int32_t selector, HostC
     } catch (...) {
       AddProblem(module.id(), "handler of selector " + std::to_string(selector) + " threw");
     }
+    currentModule_ = running;
     entry.handled = true;
   }
   entry.answered = BlockView(block);

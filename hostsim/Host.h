@@ -91,8 +91,8 @@ class Host {
   int callDepth() const { return callDepth_; }
   void EnterModule() { ++callDepth_; }
   void LeaveModule() { --callDepth_; }
-  // The module whose entry point is running (its id owns the run-time handles it makes), or
-  // kHostOwner between calls.
+  // The module whose entry point is running or whose call to the host is being answered (its id
+  // owns the run-time handles it makes), or kHostOwner between calls.
   int currentModule() const { return currentModule_; }
   void SetCurrentModule(int id) { currentModule_ = id; }
 

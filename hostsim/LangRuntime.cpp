@@ -12,6 +12,9 @@
 
 namespace hostsim {
 
+using tkpa::LoadAt;
+using tkpa::StoreAt;
+
 namespace {
 
 [[noreturn]] void Mismatch(const std::string& what) { throw LangError(kHostTypeMismatch, what); }
@@ -463,7 +466,7 @@ int32_t LangRuntime::ArraySize(const std::u16string& name) {
 Value LangRuntime::ReadElement(const std::u16string& name, int64_t index) {
   const PA_VarBlock& record = ArrayRecord(name, index);
   const auto* data = reinterpret_cast<const unsigned char*>(*record.value.array.elements);
-  const unsigned char* element = data + static_cast<size_t>(index) * ElementBytes(record.kind);
+  const unsigned char* element = data + static_cast<size_t>(index) * ArrayElementSize(record.kind);
   switch (record.kind) {
     case eVK_ArrayLongint:
       return Value::Whole(LoadAt<int32_t>(element));
@@ -489,7 +492,7 @@ Value LangRuntime::ReadElement(const std::u16string& name, int64_t index) {
 void LangRuntime::WriteElement(const std::u16string& name, int64_t index, const Value& value) {
   const PA_VarBlock& record = ArrayRecord(name, index);
   auto* data = reinterpret_cast<unsigned char*>(*record.value.array.elements);
-  unsigned char* element = data + static_cast<size_t>(index) * ElementBytes(record.kind);
+  unsigned char* element = data + static_cast<size_t>(index) * ArrayElementSize(record.kind);
   const auto wrong = [&]() {
     Mismatch("cannot put a " + std::string(KindName(value.kind)) + " into an element of " +
              Narrow(name));

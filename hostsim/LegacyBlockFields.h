@@ -32,14 +32,14 @@ inline void PutPascal(unsigned char* place, const std::string& text, size_t max)
 
 // The text length word at 412 and the handle at 414 of the older block.
 inline int16_t TextLengthOf(HostCallBlock& block) {
-  return LoadAt<int16_t>(LegacyBytes(block) + kLegacyTextLength);
+  return tkpa::LoadAt<int16_t>(LegacyBytes(block) + kLegacyTextLength);
 }
 inline HostHandle TextHandleOf(HostCallBlock& block) {
-  return LoadAt<HostHandle>(LegacyBytes(block) + kLegacyTextHandle);
+  return tkpa::LoadAt<HostHandle>(LegacyBytes(block) + kLegacyTextHandle);
 }
 inline void SetTextHandle(HostCallBlock& block, HostHandle handle, int16_t length) {
-  StoreAt(LegacyBytes(block) + kLegacyTextLength, length);
-  StoreAt(LegacyBytes(block) + kLegacyTextHandle, handle);
+  tkpa::StoreAt(LegacyBytes(block) + kLegacyTextLength, length);
+  tkpa::StoreAt(LegacyBytes(block) + kLegacyTextHandle, handle);
 }
 
 }  // namespace hostsim

@@ -10,8 +10,12 @@
 #include "LegacyInterfaceModel.h"
 #include "LegacySelectors.h"
 #include "LegacyVarRecords.h"
+#include "Unaligned.h"
 
 namespace hostsim {
+
+using tkpa::LoadAt;
+using tkpa::StoreAt;
 
 namespace {
 

@@ -9,6 +9,8 @@
 
 namespace hostsim {
 
+using tkpa::LoadAt;
+
 LegacyRoutineCall::LegacyRoutineCall(Host& host) : host_(host) {}
 
 LegacyRoutineCall::~LegacyRoutineCall() {
@@ -31,12 +33,10 @@ void LegacyRoutineCall::Track(HostHandle handle) {
 }
 
 int LegacyRoutineCall::Add(Type type, const void* bytes, size_t size) {
-  // Every place has room for the largest parameter (a 260-byte variable record), so a module that
-  // reads a parameter as another kind reads zeros rather than past the place.
-  const size_t room = std::max<size_t>(size, 264);
-  auto place = std::make_unique<unsigned char[]>(room);
-  std::memset(place.get(), 0, room);
-  if (bytes != nullptr) std::memcpy(place.get(), bytes, size);
+  // Every parameter gets storage of its own at a stable address, exactly as wide as its kind: a
+  // module that reads or writes past its parameter's width is caught by the sanitizers.
+  auto place = std::make_unique<unsigned char[]>(size);
+  if (bytes != nullptr && size > 0) std::memcpy(place.get(), bytes, size);
   elements_.push_back(place.get());
   storage_.push_back(std::move(place));
   types_.push_back(type);

@@ -1,7 +1,8 @@
-// The parameters and result slot of one routine call of the older interface: strings are
-// 256-byte length-prefixed Mac strings, texts are records of an int16 length and a handle,
-// pictures and BLOBs are handles, variables are 260-byte records, and the result slot is 8 bytes
-// (a text result: the slot points at a text record). What the host makes for the call is released
+// The parameters and result slot of one routine call of the older interface, each parameter in
+// storage exactly as wide as its kind: 2-byte shorts, 4-byte longints, 256-byte length-prefixed
+// Mac strings, 10-byte text records (an int16 length and a handle), 8-byte handles for pictures
+// and BLOBs, 260-byte variable records. The result slot is 8 bytes for every kind (a text result:
+// the slot points at a text record). What the host makes for the call is released
 // with it; handles the module leaves in parameters or the result become the host's.
 #pragma once
 

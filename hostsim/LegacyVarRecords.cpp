@@ -7,11 +7,13 @@
 
 namespace hostsim {
 
+using tkpa::LoadAt;
+using tkpa::StoreAt;
+
 namespace {
 
 constexpr uint8_t kText = 2, kPicture = 10, kBlob = 30, kString = 0, kFixedString = 24;
 constexpr uint8_t kArrays = 13, kTextArray = 18, kPictureArray = 19, kLastArray = 22;
-constexpr size_t kNestedBytes = 16;
 
 unsigned char* Bytes(PA_VarBlock& record) { return reinterpret_cast<unsigned char*>(&record); }
 const unsigned char* Bytes(const PA_VarBlock& record) {
@@ -29,7 +31,7 @@ size_t HandleOffset(uint8_t kind) {
 
 // Element size of the arrays whose elements hold handles; offset of the handle in one.
 size_t InnerStride(uint8_t kind) {
-  return kind == kTextArray ? sizeof(LegacyTextRecord) : kind == kPictureArray ? 8 : kNestedBytes;
+  return kind == kTextArray ? sizeof(LegacyTextRecord) : kind == kPictureArray ? 8 : kNestedArrayBytes;
 }
 size_t InnerOffset(uint8_t kind) { return kind == kTextArray ? 2 : 0; }
 bool HasInnerHandles(uint8_t kind) {
@@ -139,7 +141,7 @@ std::vector<HostHandle> LegacyRecordHandles(const HandleHeap& heap, const PA_Var
   ForEachElement(heap, record, [&](const char* inner) {
     if (record.kind == kArrays) {
       PA_VarBlock nested = LegacyRecord(0);
-      std::memcpy(&nested, inner, kNestedBytes);
+      std::memcpy(&nested, inner, kNestedArrayBytes);
       for (HostHandle h : LegacyRecordHandles(heap, nested)) found.push_back(h);
     } else if (HostHandle h = LoadAt<HostHandle>(inner)) {
       found.push_back(h);
@@ -170,9 +172,9 @@ PA_VarBlock CopyLegacyRecord(HandleHeap& heap, const PA_VarBlock& record, int ow
   ForEachElement(heap, copy, [&](char* inner) {
     if (record.kind == kArrays) {
       PA_VarBlock nested = LegacyRecord(0);
-      std::memcpy(&nested, inner, kNestedBytes);
+      std::memcpy(&nested, inner, kNestedArrayBytes);
       const PA_VarBlock nestedCopy = CopyLegacyRecord(heap, nested, owner);
-      std::memcpy(inner, &nestedCopy, kNestedBytes);
+      std::memcpy(inner, &nestedCopy, kNestedArrayBytes);
     } else if (HostHandle h = LoadAt<HostHandle>(inner); heap.IsLive(h)) {
       const std::vector<unsigned char> innerBytes = heap.Bytes(h);
       StoreAt(inner, heap.NewWithBytes(innerBytes.data(), static_cast<int32_t>(innerBytes.size()), owner));

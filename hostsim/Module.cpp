@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Host.h"
@@ -53,15 +54,25 @@ LayoutInfo Describe(InitLayout layout) {
 
 int32_t Module::Initialise(int32_t selector, int32_t hostVersion, InitLayout layout) {
   const LayoutInfo info = Describe(layout);
-  // The host's fields that modules do not read carry a marker, so a stray write shows.
-  std::vector<unsigned char> block(info.size, 0x5A);
-  std::memcpy(block.data(), &hostVersion, sizeof hostVersion);
+  // The block sits between guard bytes, and the host's fields that modules do not read carry a
+  // marker: after the call every byte but the answer must be as sent, so a stray write shows (and
+  // a module that reads a wider layout than it was given reads guard bytes, not past the block).
+  constexpr size_t kGuard = 16;
+  std::vector<unsigned char> guarded(kGuard + info.size + kGuard, 0x5A);
+  unsigned char* block = guarded.data() + kGuard;
+  std::memcpy(block, &hostVersion, sizeof hostVersion);
   const int32_t unanswered = 0;
-  std::memcpy(block.data() + info.answerAt, &unanswered, sizeof unanswered);
+  std::memcpy(block + info.answerAt, &unanswered, sizeof unanswered);
   const uint64_t callback = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(callback_));
-  std::memcpy(block.data() + info.callbackAt, &callback, info.callbackWidth);
-  Send(selector, block.data(), nullptr, nullptr);
-  std::memcpy(&answeredVersion_, block.data() + info.answerAt, sizeof answeredVersion_);
+  std::memcpy(block + info.callbackAt, &callback, info.callbackWidth);
+  std::vector<unsigned char> expected = guarded;
+  Send(selector, block, nullptr, nullptr);
+  std::memcpy(&answeredVersion_, block + info.answerAt, sizeof answeredVersion_);
+  std::memcpy(expected.data() + kGuard + info.answerAt, &answeredVersion_,
+              sizeof answeredVersion_);
+  if (guarded != expected)
+    host_.AddProblem(id_, "handshake " + std::to_string(selector) +
+                              ": bytes outside the answered version were written");
   initialised_ = true;
   return answeredVersion_;
 }

@@ -1,6 +1,10 @@
 #include "PictureTable.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "win32/gdi32_surface.h"
 
 namespace hostsim {
 
@@ -34,6 +38,18 @@ void JpegSize(const unsigned char* b, size_t size, int32_t* width, int32_t* heig
   }
 }
 
+// An enhanced metafile starts with its header record (type 1) whose signature " EMF" lies at
+// offset 40. Such bytes are a picture when the GDI32 stand-in's reader takes them.
+bool RecogniseEnhancedMetafile(const unsigned char* b, size_t size, int32_t* width, int32_t* height) {
+  if (size < 44 || LittleEndian32(b) != 1 || LittleEndian32(b + 40) != 0x464D4520) return false;
+  double frame[4] = {0, 0, 0, 0};
+  int dpi = 0;
+  if (!tkwin::ReadEnhMetaFileFrame(b, size, frame, &dpi)) return false;
+  *width = frame[2] > 0 && frame[2] < INT32_MAX ? static_cast<int32_t>(std::lround(frame[2])) : 0;
+  *height = frame[3] > 0 && frame[3] < INT32_MAX ? static_cast<int32_t>(std::lround(frame[3])) : 0;
+  return true;
+}
+
 }  // namespace
 
 const char* PictureFormatName(PictureFormat format) {
@@ -42,6 +58,7 @@ const char* PictureFormatName(PictureFormat format) {
     case PictureFormat::BMP: return "bmp";
     case PictureFormat::GIF: return "gif";
     case PictureFormat::JPEG: return "jpeg";
+    case PictureFormat::EMF: return "emf";
     case PictureFormat::Empty: break;
   }
   return "";
@@ -75,6 +92,10 @@ bool RecognisePicture(const unsigned char* b, size_t size, PictureFormat* format
   if (size >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) {
     *format = PictureFormat::JPEG;
     JpegSize(b, size, width, height);
+    return true;
+  }
+  if (RecogniseEnhancedMetafile(b, size, width, height)) {
+    *format = PictureFormat::EMF;
     return true;
   }
   return false;

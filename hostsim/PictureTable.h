@@ -1,5 +1,6 @@
-// The host's pictures: picture file bytes (PNG, BMP, GIF, JPEG) behind opaque HostPicture
-// references, with owners and detection of double free and use after free.
+// The host's pictures: picture file bytes (PNG, BMP, GIF, JPEG, and enhanced metafiles that the
+// GDI32 stand-in reads) behind opaque HostPicture references, with owners and detection of double
+// free and use after free.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +14,11 @@
 
 namespace hostsim {
 
-enum class PictureFormat { Empty, PNG, BMP, GIF, JPEG };
+enum class PictureFormat { Empty, PNG, BMP, GIF, JPEG, EMF };
 
-const char* PictureFormatName(PictureFormat format);  // "png", "bmp", "gif", "jpeg", ""
-// The format of picture file bytes; false when the bytes are no picture this host reads.
+const char* PictureFormatName(PictureFormat format);  // "png", "bmp", "gif", "jpeg", "emf", ""
+// The format of picture file bytes; false when the bytes are no picture this host reads. An
+// enhanced metafile is read whole by the GDI32 stand-in; its size is its picture frame in pixels.
 bool RecognisePicture(const unsigned char* bytes, size_t size, PictureFormat* format,
                       int32_t* width, int32_t* height);
 

@@ -56,13 +56,25 @@ PluginArea::PluginArea(AreaModel& model, Module& module, int32_t routine, std::u
 
 PluginArea::~PluginArea() {
   if (dc_ != nullptr) ReleaseDC(window_, dc_);
-  if (window_ != nullptr) tkwin::DestroyTestWindow(window_);
+  if (window_ != nullptr && ownsWindow_) tkwin::DestroyTestWindow(window_);
+}
+
+void PluginArea::PlaceInWindow(HWND window) {
+  if (dc_ != nullptr) ReleaseDC(window_, dc_);
+  if (window_ != nullptr && ownsWindow_) tkwin::DestroyTestWindow(window_);
+  window_ = window;
+  ownsWindow_ = false;
+  dc_ = window != nullptr ? GetDC(window) : nullptr;
 }
 
 int64_t PluginArea::reference() const {
   int64_t value;
   std::memcpy(&value, referenceSlot_.data(), sizeof value);
   return value;
+}
+
+void PluginArea::SetReference(int64_t reference) {
+  std::memcpy(referenceSlot_.data(), &reference, sizeof reference);
 }
 
 bool PluginArea::Contains(int16_t vertical, int16_t horizontal) const {
@@ -136,6 +148,10 @@ bool PluginArea::EditAdvancedProperties() {
   if (edit.record.reply != 1536) return false;
   const auto* data = static_cast<const unsigned char*>(edit.properties.advancedData);
   const int32_t size = edit.properties.advancedSize;
+  if (data == nullptr && size == 0) {
+    advancedData_.clear();  // the module cleared the settings: nothing to give back
+    return true;
+  }
   if (data == nullptr || size < 0) return false;
   std::vector<unsigned char> kept(data, data + size);
   AreaEventInput dispose;

@@ -47,15 +47,22 @@ class PluginArea {
 
   // The host's design-mode cycle of event 600: the module edits the settings and hands new data
   // over (reply 1536); the host keeps a copy and gives the module's block back with event 601.
-  // Answers whether the module handed data over.
+  // A null block of size 0 clears the host's data (no 601). Answers whether the module handed
+  // anything over; otherwise the host keeps its data.
   bool EditAdvancedProperties();
 
   // What the properties record carries: the form page of the area (offset 30; 0 for all pages)
   // and whether the area is drawn into a picture or a printout (byte 29).
   void SetPage(int16_t page) { page_ = page; }
+  // Puts the area into a window the test owns (a form holding several areas): later events carry
+  // that window and a device context of it instead of the area's own window, which is destroyed.
+  // The window must outlive the area.
+  void PlaceInWindow(HWND window);
   void SetDrawsOffscreen(bool offscreen) { offscreen_ = offscreen ? 1 : 0; }
 
   int64_t reference() const;  // what the module keeps in the slot
+  // Puts a value into the slot, as a host that hands back a reference it should have forgotten.
+  void SetReference(int64_t reference);
   Module& module() const { return module_; }
   const std::u16string& name() const { return name_; }
   const PA_AreaRect& rect() const { return rect_; }
@@ -74,6 +81,7 @@ class PluginArea {
   std::vector<unsigned char> referenceSlot_;  // 8 bytes and guard bytes, kept between events
   std::vector<unsigned char> advancedData_;
   HWND window_ = nullptr;
+  bool ownsWindow_ = true;
   HDC dc_ = nullptr;
   int16_t page_ = 0;
   uint8_t offscreen_ = 0;

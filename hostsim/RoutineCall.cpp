@@ -8,6 +8,8 @@
 
 namespace hostsim {
 
+using tkpa::LoadAt;
+
 RoutineCall::RoutineCall(Host& host) : host_(host) {}
 
 RoutineCall::~RoutineCall() {
@@ -37,10 +39,10 @@ RoutineCall::~RoutineCall() {
 }
 
 int RoutineCall::Add(Type type, const void* bytes, size_t size) {
-  // Every parameter gets storage of its own (at least 8 bytes, zeroed) at a stable address.
-  auto place = std::make_unique<unsigned char[]>(size < 8 ? 8 : size);
-  std::memset(place.get(), 0, size < 8 ? 8 : size);
-  if (bytes != nullptr) std::memcpy(place.get(), bytes, size);
+  // Every parameter gets storage of its own at a stable address, exactly as wide as its kind:
+  // a module that reads or writes past its parameter's width is caught by the sanitizers.
+  auto place = std::make_unique<unsigned char[]>(size);
+  if (size > 0) std::memcpy(place.get(), bytes, size);
   elements_.push_back(place.get());
   storage_.push_back(std::move(place));
   types_.push_back(type);

@@ -1,7 +1,8 @@
 // The parameters and result slot of one routine call, laid out as the host lays them out: an
-// array of 8-byte pointers, each to its parameter's storage, and an 8-byte result slot. Text,
-// blob and picture parameters are host objects made for the call and released with it; results
-// and parameters that the module hands back become the host's.
+// array of 8-byte pointers, each to its parameter's storage of exactly its kind's width (2 for
+// integers, 4 longints and times, 6 dates, 8 reals, pictures and blobs, 20 texts, 260 variables),
+// and an 8-byte result slot. Text, blob and picture parameters are host objects made for the
+// call and released with it; results and parameters that the module hands back become the host's.
 #pragma once
 
 #include <cstdint>

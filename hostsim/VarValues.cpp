@@ -2,20 +2,22 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "Host.h"
 #include "Unaligned.h"
 
 namespace hostsim {
 
-namespace {
+using tkpa::LoadAt;
+using tkpa::StoreAt;
 
-constexpr size_t kNestedBytes = 16;  // kind, reference byte, count, handle, current element
+namespace {
 
 PA_VarBlock Nested(const unsigned char* element) {
   PA_VarBlock record;
   std::memset(&record, 0, sizeof record);
-  std::memcpy(&record, element, kNestedBytes);
+  std::memcpy(&record, element, kNestedArrayBytes);
   return record;
 }
 
@@ -23,48 +25,15 @@ PA_VarBlock Nested(const unsigned char* element) {
 template <typename Visit>
 void ForEachElement(Host& host, const PA_VarBlock& value, Visit visit) {
   const PA_VarArray header = value.value.array;
-  const int32_t size = ElementBytes(value.kind);
+  const int32_t size = ArrayElementSize(value.kind);
   if (size == 0 || header.count < 0 || !host.handles().IsLive(header.elements)) return;
-  const int64_t needed = StorageBytes(value.kind, header.count);
+  const int64_t needed = ArrayStorageBytes(value.kind, header.count);
   if (needed > host.handles().Size(header.elements)) return;  // a header that lies about its count
   auto* data = reinterpret_cast<unsigned char*>(*header.elements);
   for (int32_t i = 0; i <= header.count; ++i) visit(data + static_cast<size_t>(i) * size);
 }
 
 }  // namespace
-
-int32_t ElementBytes(uint8_t kind) {
-  switch (kind) {
-    case eVK_ArrayOfArrays:
-      return static_cast<int32_t>(kNestedBytes);
-    case eVK_ArrayReal:
-    case eVK_ArrayPicture:
-      return 8;
-    case eVK_ArrayInteger:
-      return 2;
-    case eVK_ArrayLongint:
-    case eVK_ArrayTime:
-      return 4;
-    case eVK_ArrayDate:
-      return 6;
-    case eVK_ArrayPointer:
-      return static_cast<int32_t>(sizeof(PA_PointerBlock));
-    case eVK_ArrayBlob:
-      return static_cast<int32_t>(sizeof(PA_VarBlob));
-    case eVK_ArrayText:
-      return static_cast<int32_t>(sizeof(PA_Unistring));
-    default:
-      return 0;
-  }
-}
-
-bool IsArrayKind(uint8_t kind) { return kind == eVK_ArrayBoolean || ElementBytes(kind) > 0; }
-
-int64_t StorageBytes(uint8_t kind, int64_t count) {
-  if (count < 0 || !IsArrayKind(kind)) return -1;
-  if (kind == eVK_ArrayBoolean) return (count + 1 + 7) / 8;
-  return (count + 1) * ElementBytes(kind);
-}
 
 bool OwnedObjects::Holds(const void* object) const {
   return std::find(handles.begin(), handles.end(), object) != handles.end() ||
@@ -134,7 +103,7 @@ PA_VarBlock EmptyValue(Host& host, uint8_t kind, int32_t count, int owner) {
     PA_VarBlob blob{0, host.handles().New(0, owner)};
     record.value.blob = blob;
   } else if (IsArrayKind(kind)) {
-    const int64_t bytes = StorageBytes(kind, std::max(count, 0));
+    const int64_t bytes = ArrayStorageBytes(kind, std::max(count, 0));
     PA_VarArray header{std::max(count, 0), host.handles().New(static_cast<int32_t>(bytes), owner),
                        0};
     if (header.elements != nullptr) std::memset(*header.elements, 0, static_cast<size_t>(bytes));
@@ -204,7 +173,7 @@ PA_VarBlock DeepCopy(Host& host, const PA_VarBlock& value, int owner) {
       }
       case eVK_ArrayOfArrays: {
         const PA_VarBlock nested = DeepCopy(host, Nested(element), owner);
-        std::memcpy(element, &nested, kNestedBytes);
+        std::memcpy(element, &nested, kNestedArrayBytes);
         break;
       }
       default:
@@ -263,16 +232,25 @@ bool HoldsObjectsOf(Host& host, const PA_VarBlock& value, int owner) {
 bool ResizeArrayValue(Host& host, PA_VarBlock& value, int32_t count, int owner) {
   if (!IsArrayKind(value.kind) || count < 0) return false;
   PA_VarArray header = value.value.array;
-  const int64_t newSize = StorageBytes(value.kind, count);
+  const int64_t newSize = ArrayStorageBytes(value.kind, count);
   if (newSize > HandleHeap::kMaxSize) return false;
   if (!host.handles().IsLive(header.elements)) {
     value = EmptyValue(host, value.kind, count, owner);
     return value.value.array.elements != nullptr;
   }
-  const int32_t oldCount = header.count;
+  const int32_t held = host.handles().Size(header.elements);
+  int32_t oldCount = header.count;
+  const int32_t size = ArrayElementSize(value.kind);
+  if (size > 0 && ArrayStorageBytes(value.kind, oldCount) > held) {
+    // A header that counts more elements than its handle holds: the elements past the storage
+    // do not exist, and walking them would read past the handle.
+    host.AddProblem(host.currentModule(),
+                    "array header counts " + std::to_string(oldCount) + " elements in a handle of " +
+                        std::to_string(held) + " bytes");
+    oldCount = held / size - 1;
+  }
   if (count < oldCount) {
     // Release what the cut elements own, then cut.
-    const int32_t size = ElementBytes(value.kind);
     auto* data = reinterpret_cast<unsigned char*>(*header.elements);
     for (int32_t i = count + 1; i <= oldCount && size > 0; ++i) {
       PA_VarBlock element;
@@ -300,10 +278,9 @@ bool ResizeArrayValue(Host& host, PA_VarBlock& value, int32_t count, int owner) 
       ReleaseValue(host, element, owner);
     }
   }
-  const int64_t oldSize = host.handles().Size(header.elements);
   if (!host.handles().Resize(header.elements, static_cast<int32_t>(newSize), owner)) return false;
   auto* data = reinterpret_cast<unsigned char*>(*header.elements);
-  if (newSize > oldSize) std::memset(data + oldSize, 0, static_cast<size_t>(newSize - oldSize));
+  if (newSize > held) std::memset(data + held, 0, static_cast<size_t>(newSize - held));
   if (value.kind == eVK_ArrayBoolean) {
     for (int64_t i = std::min<int64_t>(oldCount, count) + 1; i < newSize * 8; ++i)
       data[i / 8] = static_cast<unsigned char>(data[i / 8] & ~(1u << (i % 8)));

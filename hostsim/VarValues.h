@@ -1,7 +1,8 @@
 // The host's side of PA_VarBlock values: which host objects a value owns (texts, pictures, blob
 // handles, element handles and what their elements own), and deep copies, release and hand-over
 // of all of them. Arrays live in the handle heap exactly as modules read them: n+1 elements,
-// element 0 present, booleans one bit each.
+// element 0 present, booleans one bit each (IsArrayKind, ArrayElementSize and ArrayStorageBytes in
+// PluginRecords.h).
 #pragma once
 
 #include <cstdint>
@@ -12,12 +13,6 @@
 namespace hostsim {
 
 class Host;
-
-// Bytes per element of an array kind (0 for booleans, which are bits, and for other kinds).
-int32_t ElementBytes(uint8_t kind);
-// Bytes of storage for elements 0 to count; -1 for a kind that is not an array.
-int64_t StorageBytes(uint8_t kind, int64_t count);
-bool IsArrayKind(uint8_t kind);
 
 // Every host object a value owns, elements included.
 struct OwnedObjects {
@@ -44,7 +39,8 @@ bool ValueIsLive(Host& host, const PA_VarBlock& value);
 bool HoldsObjectsOf(Host& host, const PA_VarBlock& value, int owner);
 
 // Resizes an array value in place (the host's own arrays): cut elements release what they own,
-// new elements are zero.
+// new elements are zero. A header counting more elements than its handle holds is a problem of
+// the module whose call runs; only the elements the handle holds are walked.
 bool ResizeArrayValue(Host& host, PA_VarBlock& value, int32_t count, int owner);
 
 }  // namespace hostsim

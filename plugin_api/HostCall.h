@@ -10,6 +10,7 @@
 #include "LayerErrors.h"
 #include "ModuleGlobals.h"
 #include "PluginRecords.h"
+#include "Unaligned.h"
 
 namespace tkpa {
 
@@ -45,17 +46,5 @@ inline T* ParamPointer(int64_t value) {
 // Puts a caller's 0-terminated text into a 256-unit text buffer of the block (at most 255 units,
 // always terminated).
 void PutText(char16_t (&buffer)[256], const char16_t* text);
-
-// Unaligned reads and writes of host memory (parameters, result slots, records).
-template <typename T>
-inline T LoadAt(const void* address) {
-  T value;
-  std::memcpy(&value, address, sizeof value);
-  return value;
-}
-template <typename T>
-inline void StoreAt(void* address, const T& value) {
-  std::memcpy(address, &value, sizeof value);
-}
 
 }  // namespace tkpa

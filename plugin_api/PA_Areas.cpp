@@ -52,8 +52,7 @@ int64_t LoadFromRecord(const PA_AreaEventBlock* record, size_t offset) {
 constexpr size_t kWebPointerOffset = offsetof(PA_AreaEventBlock, vertical);
 
 int64_t AreaReferenceForHost(PluginBlock* block) {
-  const void* slot = Element(block, kReferenceElement);
-  return slot != nullptr ? LoadAt<int64_t>(slot) : 0;
+  return LoadAt<int64_t>(Element(block, kReferenceElement));
 }
 
 }  // namespace
@@ -66,8 +65,7 @@ int16_t PA_GetAreaEvent(PluginBlock* block) {
 }
 
 PA_AreaRect PA_GetAreaRect(PluginBlock* block) {
-  const void* rect = Element(block, kRectElement);
-  return rect != nullptr ? LoadAt<PA_AreaRect>(rect) : PA_AreaRect{0, 0, 0, 0};
+  return LoadAt<PA_AreaRect>(Element(block, kRectElement));
 }
 
 PA_Unistring* PA_GetAreaName(PluginBlock* block) {
@@ -353,7 +351,8 @@ int64_t PA_GetUpdateHDC() {
   HostCallBlock call;
   ClearBlock(call);
   CallHost(eHS_GetUpdateHDC, call, ErrorRule::HostError);
-  return call.param1;
+  // Device contexts are 32-bit values: the high half of param1 is not part of the answer.
+  return static_cast<int32_t>(call.param1);
 }
 
 // --- Drawing axis ------------------------------------------------------------------------------

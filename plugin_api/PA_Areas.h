@@ -103,7 +103,8 @@ void PA_RedrawArea(PluginBlock* block, uint8_t now, int64_t second);
 #endif
 // -715; during event 26 (design mode) no call: {0, 0, height, width} of the area rectangle.
 PA_AreaRect PA_GetAreaPortBounds(PluginBlock* block);
-// -161 with 0 in the handle field and param1; host-error rule.
+// -161 with 0 in the handle field and param1; host-error rule. The device context is the low 32
+// bits of param1, sign-extended.
 int64_t PA_GetUpdateHDC();
 
 // Drawing axis of the macOS drawing context (events 6, 28, 29 from the value field; event 26

@@ -1,5 +1,6 @@
 #include "PA_Arrays.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -12,9 +13,6 @@
 using namespace tkpa;
 
 namespace {
-
-// Bytes of an array-of-arrays element: kind, reference byte, count, handle, current element.
-constexpr size_t kNestedArrayBytes = 16;
 
 const uint8_t tabTrue[8] = {1, 2, 4, 8, 16, 32, 64, 128};
 const uint8_t tabFalse[8] = {254, 253, 251, 247, 239, 223, 191, 127};
@@ -97,58 +95,17 @@ void ReleaseElement(uint8_t kind, const uint8_t* element) {
 
 void StoreCount(PA_VarBlock* record, int32_t count) { record->value.array.count = count; }
 
+// The highest element index whose storage lies wholly inside `bytes` (-1: not even element 0).
+int64_t CountHeldIn(uint8_t kind, int64_t bytes) {
+  if (kind == eVK_ArrayBoolean) return bytes * 8 - 1;
+  const int64_t size = ArrayElementSize(kind);
+  return size > 0 ? bytes / size - 1 : -1;
+}
+
 }  // namespace
 
-int32_t ArrayElementSize(uint8_t kind) {
-  switch (kind) {
-    case eVK_ArrayOfArrays:
-      return static_cast<int32_t>(kNestedArrayBytes);
-    case eVK_ArrayReal:
-    case eVK_ArrayPicture:
-      return 8;
-    case eVK_ArrayInteger:
-      return 2;
-    case eVK_ArrayLongint:
-    case eVK_ArrayTime:
-      return 4;
-    case eVK_ArrayDate:
-      return 6;
-    case eVK_ArrayPointer:
-      return static_cast<int32_t>(sizeof(PA_PointerBlock));
-    case eVK_ArrayBlob:
-      return static_cast<int32_t>(sizeof(PA_VarBlob));
-    case eVK_ArrayText:
-      return static_cast<int32_t>(sizeof(PA_Unistring));
-    default:
-      return 0;  // booleans are bits; other kinds have no elements
-  }
-}
-
-int64_t ArrayStorageBytes(uint8_t kind, int64_t count) {
-  if (count < 0) return -1;
-  if (kind == eVK_ArrayBoolean) return (count + 1 + 7) / 8;
-  const int64_t size = ArrayElementSize(kind);
-  return size > 0 ? (count + 1) * size : -1;
-}
-
 bool PA_IsArrayVariable(const PA_VarBlock* record) {
-  if (record == nullptr) return false;
-  switch (record->kind) {
-    case eVK_ArrayOfArrays:
-    case eVK_ArrayReal:
-    case eVK_ArrayInteger:
-    case eVK_ArrayLongint:
-    case eVK_ArrayDate:
-    case eVK_ArrayPicture:
-    case eVK_ArrayPointer:
-    case eVK_ArrayBoolean:
-    case eVK_ArrayBlob:
-    case eVK_ArrayTime:
-    case eVK_ArrayText:
-      return true;
-    default:
-      return false;
-  }
+  return record != nullptr && IsArrayKind(record->kind);
 }
 
 int32_t PA_GetArrayNbElements(PA_VarBlock record) {
@@ -167,16 +124,22 @@ void PA_ResizeArray(PA_VarBlock* record, int32_t count) {
   if (count < 0 || !PA_IsArrayVariable(record)) return;
   const uint8_t kind = record->kind;
   const PA_VarArray header = Header(*record);
-  const int32_t oldCount = header.count;
   const HostHandle handle = header.elements;
-  if (count == oldCount || handle == nullptr || oldCount < 0) return;
+  if (count == header.count || handle == nullptr || header.count < 0) return;
 
-  const int64_t oldSize = ArrayStorageBytes(kind, oldCount);
   const int64_t newSize = ArrayStorageBytes(kind, count);
   if (newSize > std::numeric_limits<int32_t>::max()) {
     sErrorCode = eLE_ArrayTooLarge;
     return;
   }
+  // The header's count is only a claim: the elements that exist are those the handle holds.
+  // Walking the claim instead would hand bytes past the handle's end to the dispose calls.
+  const int32_t heldBytes = PA_GetHandleSize(handle);
+  if (sErrorCode != 0 || heldBytes < 0) return;
+  const int32_t oldCount = static_cast<int32_t>(
+      std::min<int64_t>(header.count, CountHeldIn(kind, heldBytes)));
+  if (oldCount < 0) return;  // not even element 0: no array storage to resize
+  const int64_t oldSize = ArrayStorageBytes(kind, oldCount);
 
   const bool shrinks = count < oldCount;
   const bool ownsData = kind == eVK_ArrayOfArrays || kind == eVK_ArrayPicture ||
@@ -218,47 +181,39 @@ void PA_ResizeArray(PA_VarBlock* record, int32_t count) {
 }
 
 int16_t PA_GetIntegerInArray(PA_VarBlock record, int32_t index) {
-  const uint8_t* element = Element(record, index, eVK_ArrayInteger);
-  return element != nullptr ? LoadAt<int16_t>(element) : 0;
+  return LoadAt<int16_t>(Element(record, index, eVK_ArrayInteger));
 }
 
 int32_t PA_GetLongintInArray(PA_VarBlock record, int32_t index) {
-  const uint8_t* element = Element(record, index, eVK_ArrayLongint, eVK_ArrayTime);
-  return element != nullptr ? LoadAt<int32_t>(element) : 0;
+  return LoadAt<int32_t>(Element(record, index, eVK_ArrayLongint, eVK_ArrayTime));
 }
 
 int32_t PA_GetTimeInArray(PA_VarBlock record, int32_t index) {
-  const uint8_t* element = Element(record, index, eVK_ArrayTime);
-  return element != nullptr ? LoadAt<int32_t>(element) : 0;
+  return LoadAt<int32_t>(Element(record, index, eVK_ArrayTime));
 }
 
 double PA_GetRealInArray(PA_VarBlock record, int32_t index) {
-  const uint8_t* element = Element(record, index, eVK_ArrayReal);
-  return element != nullptr ? LoadAt<double>(element) : 0.0;
+  return LoadAt<double>(Element(record, index, eVK_ArrayReal));
 }
 
 void PA_GetDateInArray(PA_VarBlock record, int32_t index, int16_t* day, int16_t* month,
                        int16_t* year) {
-  const uint8_t* element = Element(record, index, eVK_ArrayDate);
-  const PA_VarDate date = element != nullptr ? LoadAt<PA_VarDate>(element) : PA_VarDate{0, 0, 0};
+  const PA_VarDate date = LoadAt<PA_VarDate>(Element(record, index, eVK_ArrayDate));
   if (day != nullptr) *day = date.day;
   if (month != nullptr) *month = date.month;
   if (year != nullptr) *year = date.year;
 }
 
 PA_Unistring PA_GetStringInArray(PA_VarBlock record, int32_t index) {
-  const uint8_t* element = Element(record, index, eVK_ArrayText);
-  return element != nullptr ? LoadAt<PA_Unistring>(element) : PA_Unistring{};
+  return LoadAt<PA_Unistring>(Element(record, index, eVK_ArrayText));
 }
 
 HostPicture PA_GetPictureInArray(PA_VarBlock record, int32_t index) {
-  const uint8_t* element = Element(record, index, eVK_ArrayPicture);
-  return element != nullptr ? LoadAt<HostPicture>(element) : nullptr;
+  return LoadAt<HostPicture>(Element(record, index, eVK_ArrayPicture));
 }
 
 PA_VarBlob PA_GetBlobInArray(PA_VarBlock record, int32_t index) {
-  const uint8_t* element = Element(record, index, eVK_ArrayBlob);
-  return element != nullptr ? LoadAt<PA_VarBlob>(element) : PA_VarBlob{0, nullptr};
+  return LoadAt<PA_VarBlob>(Element(record, index, eVK_ArrayBlob));
 }
 
 uint8_t PA_GetBooleanInArray(PA_VarBlock record, int32_t index) {
@@ -287,30 +242,28 @@ PA_VarBlock PA_GetArrayInArray(PA_VarBlock record, int32_t index) {
 
 void PA_SetIntegerInArray(PA_VarBlock* record, int32_t index, int16_t value) {
   if (record == nullptr) return;
-  if (uint8_t* element = Element(*record, index, eVK_ArrayInteger)) StoreAt(element, value);
+  StoreAt(Element(*record, index, eVK_ArrayInteger), value);
 }
 
 void PA_SetLongintInArray(PA_VarBlock* record, int32_t index, int32_t value) {
   if (record == nullptr) return;
-  if (uint8_t* element = Element(*record, index, eVK_ArrayLongint, eVK_ArrayTime))
-    StoreAt(element, value);
+  StoreAt(Element(*record, index, eVK_ArrayLongint, eVK_ArrayTime), value);
 }
 
 void PA_SetTimeInArray(PA_VarBlock* record, int32_t index, int32_t value) {
   if (record == nullptr) return;
-  if (uint8_t* element = Element(*record, index, eVK_ArrayTime)) StoreAt(element, value);
+  StoreAt(Element(*record, index, eVK_ArrayTime), value);
 }
 
 void PA_SetRealInArray(PA_VarBlock* record, int32_t index, double value) {
   if (record == nullptr) return;
-  if (uint8_t* element = Element(*record, index, eVK_ArrayReal)) StoreAt(element, value);
+  StoreAt(Element(*record, index, eVK_ArrayReal), value);
 }
 
 void PA_SetDateInArray(PA_VarBlock* record, int32_t index, int16_t day, int16_t month,
                        int16_t year) {
   if (record == nullptr) return;
-  if (uint8_t* element = Element(*record, index, eVK_ArrayDate))
-    StoreAt(element, PA_VarDate{day, month, year});
+  StoreAt(Element(*record, index, eVK_ArrayDate), PA_VarDate{day, month, year});
 }
 
 void PA_SetStringInArray(PA_VarBlock* record, int32_t index, PA_Unistring* string) {
@@ -321,7 +274,7 @@ void PA_SetStringInArray(PA_VarBlock* record, int32_t index, PA_Unistring* strin
   PA_Unistring old = LoadAt<PA_Unistring>(element);
   // Storing back the text the element already holds (as a getter returned it) frees nothing.
   if (old.text != nullptr && old.text != incoming.text) PA_DisposeUnistring(&old);
-  if (uint8_t* place = ElementAgain(*record, index)) StoreAt(place, incoming);
+  StoreAt(ElementAgain(*record, index), incoming);
 }
 
 void PA_SetPictureInArray(PA_VarBlock* record, int32_t index, HostPicture picture) {
@@ -330,10 +283,9 @@ void PA_SetPictureInArray(PA_VarBlock* record, int32_t index, HostPicture pictur
   if (element == nullptr) return;
   const HostHandle handle = Header(*record).elements;
   PA_LockHandle(handle);
-  const uint8_t* locked = ElementAgain(*record, index);
-  const HostPicture old = locked != nullptr ? LoadAt<HostPicture>(locked) : nullptr;
+  const HostPicture old = LoadAt<HostPicture>(ElementAgain(*record, index));
   if (old != nullptr && old != picture) PA_DisposePicture(old);
-  if (uint8_t* place = ElementAgain(*record, index)) StoreAt(place, picture);
+  StoreAt(ElementAgain(*record, index), picture);
   PA_UnlockHandle(handle);
 }
 
@@ -343,10 +295,9 @@ void PA_SetBlobInArray(PA_VarBlock* record, int32_t index, PA_VarBlob blob) {
   if (element == nullptr) return;
   const HostHandle handle = Header(*record).elements;
   PA_LockHandle(handle);
-  const uint8_t* locked = ElementAgain(*record, index);
-  const HostHandle old = locked != nullptr ? LoadAt<PA_VarBlob>(locked).handle : nullptr;
+  const HostHandle old = LoadAt<PA_VarBlob>(ElementAgain(*record, index)).handle;
   if (old != nullptr && old != blob.handle) PA_DisposeHandle(old);
-  if (uint8_t* place = ElementAgain(*record, index)) StoreAt(place, blob);
+  StoreAt(ElementAgain(*record, index), blob);
   PA_UnlockHandle(handle);
 }
 

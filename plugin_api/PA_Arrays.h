@@ -6,19 +6,14 @@
 // where an element owns host data that must be freed, or when the storage is resized. Invalid
 // access (another kind, a null element handle, an element number outside 0 to n) gives the
 // getter's default and leaves the array unchanged for a setter.
+//
+// Which kinds are arrays and the size of their elements and storage: IsArrayKind,
+// ArrayElementSize and ArrayStorageBytes in PluginRecords.h.
 #pragma once
 
 #include <cstdint>
 
 #include "PluginRecords.h"
-
-// Bytes per element of an array kind: 16 arrays (the first 16 bytes of an array record), 8 reals
-// and pictures, 2 integers, 4 longints and times, 6 dates, 42 pointers, 12 blobs (size, handle),
-// 20 texts. Booleans are bits and answer 0, as does every kind that is not an array.
-int32_t ArrayElementSize(uint8_t kind);
-// Bytes of element storage for elements 0 to count (booleans: one bit each, rounded up to whole
-// bytes); -1 when the count is negative or the kind is not an array.
-int64_t ArrayStorageBytes(uint8_t kind, int64_t count);
 
 // Header functions.
 bool PA_IsArrayVariable(const PA_VarBlock* record);
@@ -28,6 +23,8 @@ void PA_SetArrayCurrent(PA_VarBlock* record, int16_t current);
 // Resizes the element storage to count+1 elements: elements cut off release what they own, new
 // elements are empty. When the host refuses the new size the count changes only if the array
 // shrank. A count whose storage would not fit an int32 size is refused with eLE_ArrayTooLarge.
+// The old count is the header's, clamped to what the handle holds (its size is asked first): a
+// header claiming more elements than its storage never makes the layer read past the handle.
 void PA_ResizeArray(PA_VarBlock* record, int32_t count);
 
 // Element getters. Owned values (texts, pictures, blob handles, nested arrays) still belong to

@@ -1,6 +1,7 @@
 #include "PA_Dialogs.h"
 
 #include "HostCall.h"
+#include "PA_Text.h"
 
 using namespace tkpa;
 
@@ -24,10 +25,10 @@ struct DialCall {
   }
 };
 
+// Up to the terminator (at most 255 units and a 0), as PA_CopyUnichars copies: the caller's buffer
+// need only hold the text, not the block's whole 512-byte field.
 void CopyTextOut(const char16_t (&buffer)[256], char16_t* output) {
-  if (output == nullptr) return;
-  std::memcpy(output, buffer, sizeof buffer);
-  output[255] = 0;
+  PA_CopyUnichars(buffer, output, static_cast<int32_t>(sizeof buffer));
 }
 
 int64_t ByteParam(uint8_t value) { return static_cast<int8_t>(value); }

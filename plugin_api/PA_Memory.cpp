@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
-#include <new>
 
 #include "HostCall.h"
 
@@ -89,11 +87,16 @@ int32_t ToUserData(HostHandle handle, void* buffer, int32_t bufferSize) {
   const int32_t size = TransferOut(handle, nullptr);
   if (size <= 0) return 0;
   if (size <= bufferSize) return std::min(std::max(TransferOut(handle, buffer), 0), size);
-  std::unique_ptr<char[]> scratch(new (std::nothrow) char[static_cast<size_t>(size)]);
-  if (!scratch) return 0;
-  const int32_t copied = std::min(std::max(TransferOut(handle, scratch.get()), 0), bufferSize);
-  std::memcpy(buffer, scratch.get(), static_cast<size_t>(copied));
-  return copied;
+  // A handle larger than the buffer: the bytes that fit come straight from the locked handle (a
+  // scratch copy would be as large as the host claims, up to 2 GiB). The transfer leaves the
+  // error word alone, and so does this path.
+  const int16_t error = sErrorCode;
+  const char* data = PA_LockHandle(handle);
+  const bool locked = data != nullptr && sErrorCode == 0;
+  if (locked) std::memcpy(buffer, data, static_cast<size_t>(bufferSize));
+  if (data != nullptr) PA_UnlockHandle(handle);
+  sErrorCode = error;
+  return locked ? bufferSize : 0;
 }
 
 HostHandle FromUserData(const void* buffer, int32_t count) {

@@ -20,8 +20,8 @@ void PA_SetHandleState(HostHandle handle, uint8_t state);
 //
 // Copies the handle's bytes into buffer, never more than bufferSize bytes, and answers how many
 // were written. With a null buffer it answers the handle's byte count. A null handle answers 0
-// without a host call. A handle larger than the buffer is read whole into a scratch copy and
-// cut to the buffer.
+// without a host call. From a handle larger than the buffer, the bytes that fit are copied
+// from the locked handle. The error word is left as it was.
 int32_t ToUserData(HostHandle handle, void* buffer, int32_t bufferSize);
 // A new handle holding a copy of count bytes; null without a host call for a null buffer.
 HostHandle FromUserData(const void* buffer, int32_t count);

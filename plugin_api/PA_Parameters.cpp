@@ -21,21 +21,19 @@ void* Parameter(PluginBlock* block, int16_t index) {
 
 template <typename T>
 T Get(PluginBlock* block, int16_t index) {
-  void* place = Parameter(block, index);
-  return place != nullptr ? LoadAt<T>(place) : T{};
+  return LoadAt<T>(Parameter(block, index));
 }
 
 template <typename T>
 void Set(PluginBlock* block, int16_t index, const T& value) {
-  if (void* place = Parameter(block, index)) StoreAt(place, value);
+  StoreAt(Parameter(block, index), value);
 }
 
 // The result slot, and the place it points to for real, text and date results.
 void* ResultSlot(PluginBlock* block) { return block != nullptr ? block->result : nullptr; }
 
 void* ResultTarget(PluginBlock* block) {
-  void* slot = ResultSlot(block);
-  return slot != nullptr ? LoadAt<void*>(slot) : nullptr;
+  return LoadAt<void*>(ResultSlot(block));
 }
 
 void ReturnWide(PluginBlock* block, int64_t value) {

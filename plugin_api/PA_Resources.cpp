@@ -61,11 +61,11 @@ int32_t List(HostCallBlock block, int32_t selector, int32_t* values, int32_t cap
   if (!called || handle == nullptr) return 0;
   const int32_t count = std::max(PA_GetHandleSize(handle), 0) / 4;
   if (values != nullptr && capacity > 0 && count > 0) {
+    // A lock that answers the data with an error may still have locked: unlock whatever came.
     const char* data = PA_LockHandle(handle);
-    if (data != nullptr && sErrorCode == 0) {
+    if (data != nullptr && sErrorCode == 0)
       std::memcpy(values, data, static_cast<size_t>(std::min(count, capacity)) * 4);
-      PA_UnlockHandle(handle);
-    }
+    if (data != nullptr) PA_UnlockHandle(handle);
   }
   PA_DisposeHandle(handle);
   sErrorCode = block.error;
@@ -138,9 +138,14 @@ void PA_SetResource(int16_t file, int32_t kind, int32_t id, const void* buffer, 
   if (handle == nullptr || buffer == nullptr || size < 0) return;
   if (!PA_SetHandleSize(handle, size)) return;
   char* data = PA_LockHandle(handle);
-  if (data == nullptr || sErrorCode != 0) return;
-  std::memcpy(data, buffer, static_cast<size_t>(size));
-  PA_UnlockHandle(handle);
+  if (data == nullptr) return;
+  const int16_t lockError = sErrorCode;
+  if (lockError == 0) std::memcpy(data, buffer, static_cast<size_t>(size));
+  PA_UnlockHandle(handle);  // also after a lock that answered the data with an error
+  if (lockError != 0) {
+    sErrorCode = lockError;
+    return;
+  }
   CallHost(eHS_WriteResource, block, ErrorRule::HostError);
 }
 

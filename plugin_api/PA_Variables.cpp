@@ -26,6 +26,7 @@ uint8_t UnifyVarKind(uint8_t kind) {
 }
 
 int32_t VarValueBytes(uint8_t kind) {
+  if (IsArrayKind(kind)) return static_cast<int32_t>(kArrayHeaderBytes);
   switch (kind) {
     case eVK_Real:
       return 8;
@@ -41,20 +42,8 @@ int32_t VarValueBytes(uint8_t kind) {
     case eVK_Picture:
     case eVK_Pointer:
       return 8;
-    case eVK_ArrayOfArrays:
-    case eVK_ArrayReal:
-    case eVK_ArrayInteger:
-    case eVK_ArrayLongint:
-    case eVK_ArrayDate:
-    case eVK_ArrayPicture:
-    case eVK_ArrayPointer:
-    case eVK_ArrayBoolean:
-    case eVK_ArrayBlob:
-    case eVK_ArrayTime:
-    case eVK_ArrayText:
-      return 14;  // count, element handle, current element
     case eVK_Blob:
-      return 12;  // size, handle
+      return static_cast<int32_t>(sizeof(PA_VarBlob));
     case eVK_Text:
       return static_cast<int32_t>(sizeof(PA_Unistring));
     default:

@@ -313,6 +313,99 @@ static_assert(offsetof(PA_PointerBlock, target.variable.word34) == 34);
 static_assert(offsetof(PA_PointerBlock, target.variable.word38) == 38);
 
 // ---------------------------------------------------------------------------------------------
+// Array kinds. An array record's value is a header (count n, element handle, current element);
+// the handle holds elements 0 to n, booleans one bit each. The older text-array kinds 18 and 21
+// read as text arrays through UnifyVarKind but are not array kinds themselves: nothing reads
+// their header.
+
+// Bytes of the header: count, element handle, current element.
+constexpr size_t kArrayHeaderBytes = 14;
+static_assert(offsetof(PA_VarBlock, value.array.current) + sizeof(int16_t) ==
+              offsetof(PA_VarBlock, value) + kArrayHeaderBytes);
+
+// An element of an array of arrays: the first bytes of an array record (kind, reference byte,
+// header); a nested array is read into a whole record, never used in place.
+constexpr size_t kNestedArrayBytes = offsetof(PA_VarBlock, value) + kArrayHeaderBytes;
+static_assert(kNestedArrayBytes == 16);
+
+// Whether a record of the kind holds an array header.
+constexpr bool IsArrayKind(uint8_t kind) {
+  switch (kind) {
+    case eVK_ArrayOfArrays:
+    case eVK_ArrayReal:
+    case eVK_ArrayInteger:
+    case eVK_ArrayLongint:
+    case eVK_ArrayDate:
+    case eVK_ArrayPicture:
+    case eVK_ArrayPointer:
+    case eVK_ArrayBoolean:
+    case eVK_ArrayBlob:
+    case eVK_ArrayTime:
+    case eVK_ArrayText:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Bytes per element of an array kind. Booleans are bits and answer 0, as does every kind that
+// is not an array.
+constexpr int32_t ArrayElementSize(uint8_t kind) {
+  switch (kind) {
+    case eVK_ArrayOfArrays:
+      return static_cast<int32_t>(kNestedArrayBytes);
+    case eVK_ArrayReal:
+      return static_cast<int32_t>(sizeof(double));
+    case eVK_ArrayPicture:
+      return static_cast<int32_t>(sizeof(HostPicture));
+    case eVK_ArrayInteger:
+      return static_cast<int32_t>(sizeof(int16_t));
+    case eVK_ArrayLongint:
+    case eVK_ArrayTime:
+      return static_cast<int32_t>(sizeof(int32_t));
+    case eVK_ArrayDate:
+      return static_cast<int32_t>(sizeof(PA_VarDate));
+    case eVK_ArrayPointer:
+      return static_cast<int32_t>(sizeof(PA_PointerBlock));
+    case eVK_ArrayBlob:
+      return static_cast<int32_t>(sizeof(PA_VarBlob));
+    case eVK_ArrayText:
+      return static_cast<int32_t>(sizeof(PA_Unistring));
+    default:
+      return 0;
+  }
+}
+
+// Bytes of element storage for elements 0 to count (booleans: one bit each, rounded up to whole
+// bytes); -1 when the count is negative or the kind is not an array.
+constexpr int64_t ArrayStorageBytes(uint8_t kind, int64_t count) {
+  if (count < 0 || !IsArrayKind(kind)) return -1;
+  if (kind == eVK_ArrayBoolean) return (count + 1 + 7) / 8;
+  return (count + 1) * ArrayElementSize(kind);
+}
+
+// The element sizes are the host's: each kind's element at index x size in the element handle.
+static_assert(ArrayElementSize(eVK_ArrayOfArrays) == 16);
+static_assert(ArrayElementSize(eVK_ArrayReal) == 8 && ArrayElementSize(eVK_ArrayPicture) == 8);
+static_assert(ArrayElementSize(eVK_ArrayInteger) == 2);
+static_assert(ArrayElementSize(eVK_ArrayLongint) == 4 && ArrayElementSize(eVK_ArrayTime) == 4);
+static_assert(ArrayElementSize(eVK_ArrayDate) == 6);
+static_assert(ArrayElementSize(eVK_ArrayPointer) == 42);
+static_assert(ArrayElementSize(eVK_ArrayBlob) == 12);
+static_assert(ArrayElementSize(eVK_ArrayText) == 20);
+static_assert(ArrayStorageBytes(eVK_ArrayBoolean, 7) == 1 && ArrayStorageBytes(eVK_ArrayBoolean, 8) == 2);
+static_assert(ArrayStorageBytes(eVK_ArrayText, 2) == 60 && ArrayStorageBytes(eVK_ArrayText, -1) == -1);
+static_assert(!IsArrayKind(eVK_OlderTextArray18) && !IsArrayKind(eVK_OlderTextArray21));
+// Every array kind but booleans has an element size, and no other kind has one.
+static_assert([] {
+  for (int kind = 0; kind < 256; ++kind) {
+    const auto k = static_cast<uint8_t>(kind);
+    if (IsArrayKind(k) != (k == eVK_ArrayBoolean || ArrayElementSize(k) > 0)) return false;
+  }
+  return true;
+}());
+
+// ---------------------------------------------------------------------------------------------
 // Plug-in areas.
 struct PA_AreaEventBlock {
   int16_t eventCode;

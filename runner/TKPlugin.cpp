@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "TKPlugin.h"
+#include "TQMemory.h"
 #include "Utilities.h"
 
 namespace {
@@ -80,8 +81,9 @@ void TQRunText(PluginBlock* block) {
   PA_Unistring* parameters[kTQParameterCount];
   ReadParameters(block, parameters);
 
+  const TQRefusalWatch watch;
   PA_Unistring copy = CopyUnistring(source);  // the caller's text stays as it is
-  TQLong status = TQDelSum(&copy);
+  TQLong status = watch.Refused() ? eTQ_NoMemory : TQDelSum(&copy);
   if (status == eTQ_OK) status = TQRunMethodText(&copy, declareFlag, parameters);
   DisposeUnistringIfAny(&copy);
   PA_ReturnLong(block, static_cast<int32_t>(status));
@@ -100,16 +102,24 @@ void TQRunTextRaw(PluginBlock* block) {
   PA_ReturnLong(block, static_cast<int32_t>(status));
 }
 
+// A run goes ahead only when the host gave every piece of memory its preparation needed: a table
+// cut short, a local left without its replacement or a line left with part of its text would run
+// another method than the one written. So the method is parsed and compiled before the parameters
+// are assigned (neither depends on the other), the assignments are built before any runs, and
+// the first refusal skips everything that would send a statement of the method to the host.
 TQLong TQRunMethodText(PA_Unistring* text, TQLong declareFlag,
                        PA_Unistring* const parameters[kTQParameterCount]) {
+  const TQRefusalWatch watch;
   TQMethodArray lines = METH_CreateCodeLineArray();
   TQLocalVarArray locals = VAR_CreateLocalArray();
-  InitTKVariables(declareFlag);
-  ReplaceUnistring(text, u"\n", u"\r");
-  ParseMethodText(text, &lines, &locals);
-  AssignParameters(locals, parameters);
-  ParseCodeLines(lines);
-  const TQLong status = ExecuteMethod(lines);
+  if (!watch.Refused()) InitTKVariables(declareFlag);
+  if (!watch.Refused()) {
+    ReplaceUnistring(text, u"\n", u"\r");
+    ParseMethodText(text, &lines, &locals);
+  }
+  if (!watch.Refused()) ParseCodeLines(lines);
+  TQLong status = eTQ_NoMemory;
+  if (!watch.Refused() && AssignParameters(locals, parameters)) status = ExecuteMethod(lines);
   METH_ReleaseCodeLineArray(&lines);
   VAR_ReleaseLocalArray(&locals);
   return status;

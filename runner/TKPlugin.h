@@ -26,6 +26,7 @@ void DeinitPlugin();
 // Whether the runner's own data is allocated (for tests).
 bool TQPluginDataAllocated();
 
+// Each command may also answer 5 (eTQ_NoMemory) when the host refuses memory it needs.
 void TQAppendChecksum(PluginBlock* block);  // command 1: 0, or 3 without a text
 void TQRemoveChecksum(PluginBlock* block);  // command 2: 0, or 2 for a wrong seal
 void TQRunText(PluginBlock* block);         // command 3: 0, 2 for a wrong seal, 4 (see below)
@@ -35,7 +36,8 @@ inline constexpr int kTQParameterCount = 15;  // $1 to $15, command parameters 3
 
 // Runs a method text (seal already removed): declarations, parsing, parameters, compiling and
 // executing, with both tables made and released here. Line feeds in text become carriage
-// returns. Answers eTQ_OK, or eTQ_ConditionFailed when a condition gave no boolean.
+// returns. Answers eTQ_OK, eTQ_ConditionFailed when a condition gave no boolean, or
+// eTQ_NoMemory when the host refused memory before the method ran (then no line of it ran).
 TQLong TQRunMethodText(PA_Unistring* text, TQLong declareFlag,
                        PA_Unistring* const parameters[kTQParameterCount]);
 
@@ -44,18 +46,22 @@ TQLong TQRunMethodText(PA_Unistring* text, TQLong declareFlag,
 // The seal constant plus count plus every unit read as a signed 16-bit number.
 TQLong TQSealSum(const char16_t* units, TQLong count);
 // Appends the text's seal (8 hexadecimal digits of its sum, least significant first); 3 for a
-// null text.
+// null text, 5 (text unchanged) when the host refuses the memory.
 TQLong TQAddSum(PA_Unistring* text);
 // Checks and removes the last 8 units as the seal of the rest: 0 removed (or text of 8 units or
-// fewer, unchanged), 2 wrong seal (unchanged).
+// fewer, unchanged), 2 wrong seal (unchanged), 5 the host refused the memory (unchanged).
 TQLong TQDelSum(PA_Unistring* text);
 
 // ---- Process variables and parameters -------------------------------------------------------
 
-// Declares the 315 process variables, unless declareFlag is not 0 and they already stand.
+// Declares the 315 process variables, unless declareFlag is not 0 and they already stand. Stops
+// at the first declaration the host refuses memory for (the refusal counted, TQMemory.h).
 void InitTKVariables(TQLong declareFlag);
-// Assigns parameters[k] to the declared local "$k+1" (k from 0 to 14).
-void AssignParameters(TQLocalVarArray table, PA_Unistring* const parameters[kTQParameterCount]);
+// Assigns parameters[k] to the declared local "$k+1" (k from 0 to 14). Every assignment is built
+// before any runs: false, and nothing assigned, when the host refused memory for one of them.
+[[nodiscard]] bool AssignParameters(TQLocalVarArray table,
+                                    PA_Unistring* const parameters[kTQParameterCount]);
+// Assigns value to the local of that name; nothing when the host refuses memory for it.
 void SetParameterValue(TQLocalVarArray table, const char* name, PA_Unistring* value);
 // Index of the first entry whose name equals name, or -1 (also for a null table).
 TQLong FindInLocalVarArray(TQLocalVarArray table, const char16_t* name);
@@ -114,5 +120,6 @@ TQLong ExecuteMethod(TQMethodArray table);
 // Runs line index and answers the next line (index itself when it is not below the count).
 // conditionFailed, when given, is set when the line was a condition whose evaluation failed.
 TQLong ExecuteLine(TQMethodArray table, TQLong index, bool* conditionFailed = nullptr);
-// Appends every line to the four dump arrays (type, code, true and false successor).
+// Appends every line to the four dump arrays (type, code, true and false successor); an array the
+// host cannot grow is left as it was, the refusal counted (TQMemory.h).
 void DumpMethodLines(TQMethodArray table);

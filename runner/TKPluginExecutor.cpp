@@ -3,6 +3,7 @@
 #include <string>
 
 #include "TKPlugin.h"
+#include "TQMemory.h"
 #include "TQNames.h"
 #include "Utilities.h"
 
@@ -67,7 +68,13 @@ void DumpMethodLines(TQMethodArray table) {
       continue;
     }
     const int32_t first = PA_GetArrayNbElements(array) + 1;
-    PA_ResizeArray(&array, first - 1 + static_cast<int32_t>(count));
+    const int32_t last = first - 1 + static_cast<int32_t>(count);
+    PA_ResizeArray(&array, last);
+    if (PA_GetArrayNbElements(array) != last) {  // the host did not give the lines' room
+      TQNoteRefusedMemory();
+      PA_ClearVariable(&array);
+      continue;
+    }
     for (TQLong i = 0; i < count; ++i) {
       const auto element = first + static_cast<int32_t>(i);
       if (dump.field != nullptr) {

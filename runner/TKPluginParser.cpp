@@ -4,6 +4,7 @@
 #include <string>
 
 #include "TKPlugin.h"
+#include "TQMemory.h"
 #include "TQNames.h"
 #include "Utilities.h"
 
@@ -61,7 +62,7 @@ void ReleaseCopy(PA_VarBlock* record) {
 void SetNewElement(PA_VarBlock* array, int32_t n) {
   switch (PA_GetVariableKind(*array)) {
     case eVK_ArrayText: {
-      PA_Unistring empty = PA_CreateUnistring(u"");
+      PA_Unistring empty = NewUnistring(u"");
       PA_SetStringInArray(array, n, &empty);  // the array takes the text over
       break;
     }
@@ -74,7 +75,7 @@ void SetNewElement(PA_VarBlock* array, int32_t n) {
 }
 
 // A new last element of the array; answers the replacement handle, or null when the array is
-// not of the expected kind.
+// not of the expected kind or cannot grow (a refusal the run is told of).
 HostHandle ArrayStorage(const Declaration& declaration) {
   const std::u16string name = Wide(declaration.variable);
   PA_VarBlock array = PA_GetVariable(name.c_str());
@@ -84,6 +85,11 @@ HostHandle ArrayStorage(const Declaration& declaration) {
   }
   const int32_t n = PA_GetArrayNbElements(array) + 1;
   PA_ResizeArray(&array, n);
+  if (PA_GetArrayNbElements(array) != n) {  // the host did not give the element's room
+    TQNoteRefusedMemory();
+    ReleaseCopy(&array);
+    return nullptr;
+  }
   SetNewElement(&array, n);
   PA_SetVariable(name.c_str(), array, 0);
   HostHandle replacement = CharsToUnicharHandle("");
@@ -146,7 +152,10 @@ void ParseMethodText(PA_Unistring* text, TQMethodArray* lines, TQLocalVarArray* 
   // the text for every line.
   const TQLong length = UnistringLength(text);
   PA_Unistring empty{};
-  for (TQLong start = 0; start < length;) {
+  // Once the host has refused memory the tables are no longer the method's: the run will not go
+  // ahead, so the rest of the text is left alone (nothing more is declared in the host).
+  const TQRefusalWatch watch;
+  for (TQLong start = 0; start < length && !watch.Refused();) {
     const TQLong end = UnicharsPosition(text, start, u"\r");
     const TQLong stop = end >= 0 ? end : length;
     PA_Unistring line{};
@@ -171,7 +180,7 @@ void ParseMethodText(PA_Unistring* text, TQMethodArray* lines, TQLocalVarArray* 
     }
     DisposeUnistringIfAny(&line);
   }
-  ReplaceLocalsInCodeLines(lines, locals);
+  if (!watch.Refused()) ReplaceLocalsInCodeLines(lines, locals);
 }
 
 TQLong CleanCodeLine(PA_Unistring* line) {
@@ -212,6 +221,7 @@ void CullComments(PA_Unistring* line, const char16_t* marker) {
 void ParseLocalVariables(PA_Unistring* line, TQLocalVarArray* locals) {
   const TQLong open = UnicharsPosition(line, 0, u"(");
   if (open < 0) return;  // all keyword: declares nothing
+  const TQRefusalWatch watch;
   PA_Unistring keyword{};
   PA_Unistring rest{};
   SetUnistringUnits(&keyword, line->text, open);
@@ -220,13 +230,17 @@ void ParseLocalVariables(PA_Unistring* line, TQLocalVarArray* locals) {
   StripUnistring(&keyword, u" ");
   StripUnistring(&rest, u" ");
 
-  while (UnistringLength(&rest) > 0) {
+  while (UnistringLength(&rest) > 0 && !watch.Refused()) {
     PA_Unistring name{};
     GetNextField(&rest, &name, u';');
     StripUnistring(&name, u" ");
     StripUnistring(&rest, u" ");
-    if (UnistringBeginsWith(&name, u"$")) {  // other names are process or interprocess variables
-      const TQLong index = VAR_AppendToLocalVarArray(locals, &name);
+    // Other names are process or interprocess variables. A name the table could not take gets
+    // no storage: the run does not go ahead.
+    const TQLong index = UnistringBeginsWith(&name, u"$") && !watch.Refused()
+                             ? VAR_AppendToLocalVarArray(locals, &name)
+                             : -1;
+    if (index >= 0) {
       HostHandle replacement = nullptr;
       if (const Declaration* declaration = FindDeclaration(&keyword)) {
         if (declaration->storage == Storage::Array) replacement = ArrayStorage(*declaration);

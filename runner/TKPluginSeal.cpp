@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "TKPlugin.h"
+#include "TQMemory.h"
 #include "Utilities.h"
 
 namespace {
@@ -28,28 +29,32 @@ TQLong TQAddSum(PA_Unistring* text) {
   PA_Unistring seal{};
   DecToHex(TQSealSum(text->text, length), &seal, kSealWidth);
   HostHandle sealed = NewUnicharHandle(length + kSealWidth);
-  if (sealed != nullptr && seal.text != nullptr) {
+  // Without the memory the text stays as it was, and the caller is told so.
+  bool made = sealed != nullptr && seal.text != nullptr;
+  if (made) {
     char16_t* out = UnicharHandleText(sealed);
     if (length > 0) std::memcpy(out, text->text, static_cast<size_t>(length) * 2);
     std::memcpy(out + length, seal.text, static_cast<size_t>(kSealWidth) * 2);
-    PA_SetUnistring(text, out);
+    made = SetUnistringText(text, out);
   }
   FreeUnicharHandle(&sealed);
   DisposeUnistringIfAny(&seal);
-  return eTQ_OK;
+  return made ? eTQ_OK : eTQ_NoMemory;
 }
 
 TQLong TQDelSum(PA_Unistring* text) {
   const TQLong length = UnistringLength(text) - kSealWidth;
   if (length <= 0) return eTQ_OK;  // too short to carry a seal: nothing to check
+  // A seal that could not be computed, or removed, is not a wrong seal: the host refused memory.
+  const TQRefusalWatch watch;
   PA_Unistring seal{};
   DecToHex(TQSealSum(text->text, length), &seal, kSealWidth);
-  const bool matches =
-      seal.text != nullptr && PA_CompareUniBuffers(seal.text, static_cast<int32_t>(kSealWidth),
-                                                   text->text + length,
-                                                   static_cast<int32_t>(kSealWidth), 0, 0) == 0;
+  if (seal.text == nullptr) return eTQ_NoMemory;
+  const bool matches = PA_CompareUniBuffers(seal.text, static_cast<int32_t>(kSealWidth),
+                                            text->text + length, static_cast<int32_t>(kSealWidth),
+                                            0, 0) == 0;
   DisposeUnistringIfAny(&seal);
   if (!matches) return eTQ_WrongSeal;
   SetUnistringUnits(text, text->text, length);
-  return eTQ_OK;
+  return watch.Refused() ? eTQ_NoMemory : eTQ_OK;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "TKPlugin.h"
+#include "TQMemory.h"
 #include "TQNames.h"
 #include "Utilities.h"
 
@@ -10,18 +11,65 @@ namespace {
 
 std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
-// Sends prefix name suffix to the host as one statement.
+// Sends prefix name suffix to the host as one statement; nothing when the host refuses memory
+// for any part of it (a statement cut short is never sent).
 void Declare(const char* prefix, const std::string& name, const char* suffix) {
+  const TQRefusalWatch watch;
   HostHandle statement = CharsToUnicharHandle(prefix);
   AppendCharsToUnicharHandle(&statement, name.c_str());
   AppendCharsToUnicharHandle(&statement, suffix);
-  ExecuteMethodByUnicharHandle(statement);
+  if (!watch.Refused()) ExecuteMethodByUnicharHandle(statement);
   FreeUnicharHandle(&statement);
 }
 
 // Releases a variable record that PA_GetVariable handed out and that goes back to nobody.
 void ReleaseCopy(PA_VarBlock* record) {
   if (PA_GetVariableKind(*record) != eVK_Undefined) PA_ClearVariable(record);
+}
+
+// One parameter's assignment, made whole before it runs: the copy of the parameter's text that
+// the carrier variable receives, and the statement that copies the carrier into the local.
+struct Assignment {
+  PA_Unistring value{};
+  PA_Unistring statement{};
+  Assignment() = default;
+  Assignment(const Assignment&) = delete;
+  Assignment& operator=(const Assignment&) = delete;
+  ~Assignment() {
+    DisposeUnistringIfAny(&value);
+    DisposeUnistringIfAny(&statement);
+  }
+};
+
+// Prepares the assignment of value to the local of that name; false when the table has none.
+bool Prepare(TQLocalVarArray table, const char* name, PA_Unistring* value, Assignment* out) {
+  if (table == nullptr || name == nullptr) return false;
+  const TQLong index = FindInLocalVarArray(table, Wide(name).c_str());
+  if (index < 0) return false;
+  HostHandle statement = CharsToUnicharHandle("");
+  AppendUnistringToUnicharHandle(&statement, VAR_GetLocalVarToUse(table, index));
+  AppendCharsToUnicharHandle(&statement, ":=");
+  AppendCharsToUnicharHandle(&statement, TQ_Text_Var);
+  if (statement != nullptr) out->statement = NewUnistring(UnicharHandleText(statement));
+  FreeUnicharHandle(&statement);
+  out->value = CopyUnistring(value);
+  return true;
+}
+
+// Hands the value to the carrier variable and runs the statement; nothing when the carrier is
+// not a text.
+void Run(Assignment* assignment) {
+  const std::u16string carrier = Wide(TQ_Text_Var);
+  PA_VarBlock textVar = PA_GetVariable(carrier.c_str());
+  if (PA_GetVariableKind(textVar) != eVK_Text) {
+    ReleaseCopy(&textVar);
+    return;
+  }
+  PA_ClearVariable(&textVar);  // the copy's old text
+  PA_SetStringVariable(&textVar, &assignment->value);
+  assignment->value = PA_Unistring{};
+  PA_SetVariable(carrier.c_str(), textVar, 1);  // the host takes the new text over
+  PA_ExecuteMethod(&assignment->statement);
 }
 
 }  // namespace
@@ -32,54 +80,53 @@ void InitTKVariables(TQLong declareFlag) {
   ReleaseCopy(&textVar);
   if (declareFlag != 0 && kind != eVK_Undefined) return;  // declared by an earlier run
 
-  Declare("ARRAY LONGINT(", TQ_LongArray, ";0)");
-  Declare("ARRAY REAL(", TQ_RealArray, ";0)");
-  Declare("ARRAY TEXT(", TQ_TextArray, ";0)");
-  Declare("ARRAY DATE(", TQ_DateArray, ";0)");
-  Declare("ARRAY BOOLEAN(", TQ_BooleanArray, ";0)");
-  Declare("ARRAY PICTURE(", TQ_PictArray, ";0)");
+  // The declarations stop at the first one the host gives no memory for. tt_TQ_Text_Var, whose
+  // being defined tells later runs that the declarations stand, comes after every array and
+  // pool it vouches for.
+  const TQRefusalWatch watch;
+  auto declare = [&watch](const char* prefix, const std::string& name, const char* suffix) {
+    if (!watch.Refused()) Declare(prefix, name, suffix);
+  };
+  declare("ARRAY LONGINT(", TQ_LongArray, ";0)");
+  declare("ARRAY REAL(", TQ_RealArray, ";0)");
+  declare("ARRAY TEXT(", TQ_TextArray, ";0)");
+  declare("ARRAY DATE(", TQ_DateArray, ";0)");
+  declare("ARRAY BOOLEAN(", TQ_BooleanArray, ";0)");
+  declare("ARRAY PICTURE(", TQ_PictArray, ";0)");
   for (const char* counter : {TQ_BlobCount, TQ_TimeCount, TQ_PtrCount})
-    Declare("C_LONGINT(", counter, ")");
+    declare("C_LONGINT(", counter, ")");
   for (int k = 1; k <= kTQPoolSize; ++k) {
-    Declare("C_BLOB(", TQ_Blob + std::to_string(k), ")");
-    Declare("C_TIME(", TQ_Time + std::to_string(k), ")");
-    Declare("C_POINTER(", TQ_Ptr + std::to_string(k), ")");
+    declare("C_BLOB(", TQ_Blob + std::to_string(k), ")");
+    declare("C_TIME(", TQ_Time + std::to_string(k), ")");
+    declare("C_POINTER(", TQ_Ptr + std::to_string(k), ")");
   }
-  Declare("C_TEXT(", TQ_Text_Var, ")");
-  Declare("C_TEXT(", TQ_HTML_Var, ")");
-  Declare("ARRAY LONGINT(", TQ_MethodType, ";0)");
-  Declare("ARRAY TEXT(", TQ_MethodLines, ";0)");
-  Declare("ARRAY LONGINT(", TQ_MethodTrue, ";0)");
-  Declare("ARRAY LONGINT(", TQ_MethodFalse, ";0)");
+  declare("C_TEXT(", TQ_Text_Var, ")");
+  declare("C_TEXT(", TQ_HTML_Var, ")");
+  declare("ARRAY LONGINT(", TQ_MethodType, ";0)");
+  declare("ARRAY TEXT(", TQ_MethodLines, ";0)");
+  declare("ARRAY LONGINT(", TQ_MethodTrue, ";0)");
+  declare("ARRAY LONGINT(", TQ_MethodFalse, ";0)");
 }
 
-void AssignParameters(TQLocalVarArray table, PA_Unistring* const parameters[kTQParameterCount]) {
+bool AssignParameters(TQLocalVarArray table, PA_Unistring* const parameters[kTQParameterCount]) {
+  // Every assignment is made before any runs, so that a refusal of memory leaves the locals as
+  // they were rather than some parameters assigned and others not.
+  const TQRefusalWatch watch;
+  Assignment assignments[kTQParameterCount];
+  bool found[kTQParameterCount] = {};
   for (int k = 0; k < kTQParameterCount; ++k)
-    SetParameterValue(table, ("$" + std::to_string(k + 1)).c_str(),
-                      parameters != nullptr ? parameters[k] : nullptr);
+    found[k] = Prepare(table, ("$" + std::to_string(k + 1)).c_str(),
+                       parameters != nullptr ? parameters[k] : nullptr, &assignments[k]);
+  if (watch.Refused()) return false;
+  for (int k = 0; k < kTQParameterCount; ++k)
+    if (found[k]) Run(&assignments[k]);
+  return true;
 }
 
 void SetParameterValue(TQLocalVarArray table, const char* name, PA_Unistring* value) {
-  if (table == nullptr || name == nullptr) return;
-  const TQLong index = FindInLocalVarArray(table, Wide(name).c_str());
-  if (index < 0) return;
-  const std::u16string carrier = Wide(TQ_Text_Var);
-  PA_VarBlock textVar = PA_GetVariable(carrier.c_str());
-  if (PA_GetVariableKind(textVar) != eVK_Text) {
-    ReleaseCopy(&textVar);
-    return;
-  }
-  PA_ClearVariable(&textVar);  // the copy's old text
-  PA_Unistring text = CopyUnistring(value);
-  PA_SetStringVariable(&textVar, &text);
-  PA_SetVariable(carrier.c_str(), textVar, 1);  // the host takes the new text over
-
-  HostHandle statement = CharsToUnicharHandle("");
-  AppendUnistringToUnicharHandle(&statement, VAR_GetLocalVarToUse(table, index));
-  AppendCharsToUnicharHandle(&statement, ":=");
-  AppendCharsToUnicharHandle(&statement, TQ_Text_Var);
-  ExecuteMethodByUnicharHandle(statement);
-  FreeUnicharHandle(&statement);
+  const TQRefusalWatch watch;
+  Assignment assignment;
+  if (Prepare(table, name, value, &assignment) && !watch.Refused()) Run(&assignment);
 }
 
 TQLong FindInLocalVarArray(TQLocalVarArray table, const char16_t* name) {

@@ -16,7 +16,7 @@ LocalVarBlock* Entry(TQLocalVarArray table, TQLong index) {
 // null text leaves the field empty, with no host text.
 void SetText(PA_Unistring* field, const char16_t* text) {
   PA_Unistring made{};
-  if (text != nullptr) made = PA_CreateUnistring(text);
+  if (text != nullptr) made = NewUnistring(text);
   DisposeUnistringIfAny(field);
   *field = made;
 }
@@ -60,7 +60,8 @@ void VAR_SetLocalVarName(TQLocalVarArray table, TQLong index, const char16_t* na
   LocalVarBlock* entry = Entry(table, index);
   if (entry == nullptr) return;
   SetText(&entry->name, name);
-  entry->nameLength = PA_GetUnicharsLength(name);
+  // The length of the name held: 0 when the host refused the text.
+  entry->nameLength = UnistringLength(&entry->name);
 }
 PA_Unistring* VAR_GetLocalVarToUse(TQLocalVarArray table, TQLong index) {
   LocalVarBlock* entry = Entry(table, index);

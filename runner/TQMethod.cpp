@@ -49,7 +49,7 @@ void METH_SetLineCode(TQMethodArray table, TQLong index, const char16_t* code) {
   CodeLineBlock* line = Line(table, index);
   if (line == nullptr) return;
   PA_Unistring made{};
-  if (code != nullptr) made = PA_CreateUnistring(code);  // before the old text goes: code may be it
+  if (code != nullptr) made = NewUnistring(code);  // before the old text goes: code may be it
   DisposeUnistringIfAny(&line->code);
   line->code = made;
 }

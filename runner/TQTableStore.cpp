@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstring>
 
+#include "TQMemory.h"
+
 namespace {
 
 TQLong Capacity(HostHandle entries, size_t entrySize) {
@@ -14,14 +16,19 @@ TQLong Capacity(HostHandle entries, size_t entrySize) {
 
 HostHandle TQTableCreate() {
   HostHandle table = PA_NewHandle(static_cast<int32_t>(sizeof(TQTableHeader)));
-  if (table == nullptr) return nullptr;
+  if (table == nullptr) {
+    TQNoteRefusedMemory();
+    return nullptr;
+  }
   if (PA_LockHandle(table) == nullptr) {
     PA_DisposeHandle(table);
+    TQNoteRefusedMemory();
     return nullptr;
   }
   TQTableHeader* header = TQTableHeaderOf(table);
   header->count = 0;
   header->capacity = 0;
+  // Without an entries handle the table is still whole: the first growth makes one.
   header->entries = PA_NewHandle(0);
   if (header->entries != nullptr) PA_LockHandle(header->entries);
   return table;
@@ -57,19 +64,28 @@ TQLong TQTableGrow(HostHandle table, size_t entrySize) {
   const TQLong count = header->count + 1;
   if (header->entries == nullptr || count > header->capacity) {
     const TQLong limit = INT32_MAX / static_cast<TQLong>(entrySize);
-    if (count > limit) return -1;
+    if (count > limit) {
+      TQNoteRefusedMemory();
+      return -1;
+    }
     TQLong capacity = header->capacity < 8 ? 8 : header->capacity * 2;
     if (capacity > limit) capacity = limit;
     const auto bytes = static_cast<int32_t>(capacity * static_cast<TQLong>(entrySize));
     if (header->entries == nullptr) {
       header->entries = PA_NewHandle(bytes);
-      if (header->entries == nullptr) return -1;
+      if (header->entries == nullptr) {
+        TQNoteRefusedMemory();
+        return -1;
+      }
       PA_LockHandle(header->entries);
     } else {
       PA_UnlockHandle(header->entries);
       const bool grown = PA_SetHandleSize(header->entries, bytes);
       PA_LockHandle(header->entries);
-      if (!grown) return -1;
+      if (!grown) {
+        TQNoteRefusedMemory();
+        return -1;
+      }
     }
     // Entries past count always read as cleared, whatever the host leaves in new memory.
     std::memset(*header->entries + static_cast<size_t>(header->capacity) * entrySize, 0,

@@ -17,8 +17,8 @@ struct TQTableHeader {
   TQLong capacity;
 };
 
-// A new locked table handle, count 0, entries a new empty locked handle; null when the host
-// gives no memory.
+// A new locked table handle, count 0, entries a new empty locked handle; null (the refusal
+// counted) when the host gives no memory.
 HostHandle TQTableCreate();
 // Unlocks and disposes of the entries handle and the table handle (the entries' own texts are
 // the caller's to dispose of first). Nothing for a null table.
@@ -29,7 +29,7 @@ TQTableHeader* TQTableHeaderOf(HostHandle table);
 // 0 to count - 1.
 char* TQTableEntry(HostHandle table, TQLong index, size_t entrySize);
 // Raises count by one and makes room for the new last entry, cleared to zero. Returns its index,
-// or -1 (count unchanged) when the host refuses the memory.
+// or -1 (count unchanged, the refusal counted, TQMemory.h) when the host refuses the memory.
 TQLong TQTableGrow(HostHandle table, size_t entrySize);
 // Sets count, never beyond the entries the entries handle has room for (entries past the old
 // count read as cleared).

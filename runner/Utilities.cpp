@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "TQMemory.h"
+
 namespace {
 
 // The record's units and length; a record without text reads as empty.
@@ -84,6 +86,15 @@ TQLong UnistringLength(const PA_Unistring* text) { return Length(text); }
 
 // ---- Changing a PA_Unistring in place -------------------------------------------------------
 
+bool SetUnistringText(PA_Unistring* text, const char16_t* units) {
+  const TQLong expected = PA_GetUnicharsLength(units);
+  PA_SetUnistring(text, units);  // the host copies before it frees: units may be the old text
+  // A host that keeps the old text leaves a length that is not the new text's.
+  if (Length(text) == expected) return true;
+  TQNoteRefusedMemory();
+  return false;
+}
+
 void SetUnistringUnits(PA_Unistring* text, const char16_t* units, TQLong count) {
   if (text == nullptr) return;
   if (units == nullptr || count < 0) count = 0;
@@ -91,18 +102,22 @@ void SetUnistringUnits(PA_Unistring* text, const char16_t* units, TQLong count) 
   if (buffer == nullptr) return;
   char16_t* out = UnicharHandleText(buffer);
   for (TQLong i = 0; i < count && units[i] != 0; ++i) out[i] = units[i];  // stops at a 0 unit
-  PA_SetUnistring(text, out);
+  SetUnistringText(text, out);
   FreeUnicharHandle(&buffer);
 }
 
 void StripUnistring(PA_Unistring* text, const char16_t* pattern) {
   const TQLong patternLength = PA_GetUnicharsLength(pattern);
   if (text == nullptr || patternLength <= 0) return;  // an empty pattern would match for ever
+  // Each turn shortens the text, or the refusal (counted) ends the strip.
   while (Length(text) >= patternLength && UnitsEqual(Units(text), pattern, patternLength))
-    PA_SetUnistring(text, Units(text) + patternLength);  // the host copies before it frees
+    if (!SetUnistringText(text, Units(text) + patternLength)) return;
   while (Length(text) >= patternLength &&
-         UnitsEqual(Units(text) + Length(text) - patternLength, pattern, patternLength))
+         UnitsEqual(Units(text) + Length(text) - patternLength, pattern, patternLength)) {
+    const TQLong before = Length(text);
     SetUnistringUnits(text, Units(text), Length(text) - patternLength);
+    if (Length(text) >= before) return;
+  }
 }
 
 void ReplaceUnistring(PA_Unistring* text, const char16_t* pattern, const char16_t* replacement) {
@@ -120,8 +135,9 @@ void ReplaceUnistring(PA_Unistring* text, const char16_t* pattern, const char16_
       std::memcpy(out + p, replacement, static_cast<size_t>(replacementLength) * 2);
     std::memcpy(out + p + replacementLength, Units(text) + p + patternLength,
                 static_cast<size_t>(length - p - patternLength) * 2);
-    PA_SetUnistring(text, out);
+    const bool taken = SetUnistringText(text, out);
     FreeUnicharHandle(&built);
+    if (!taken) return;
     p = PositionOf(text, p + replacementLength, pattern, patternLength);
   }
 }
@@ -141,7 +157,7 @@ void GetNextField(PA_Unistring* source, PA_Unistring* field, char16_t separator)
   const TQLong p = PositionOf(source, 0, pattern, 1);
   if (p >= 0) {
     SetUnistringUnits(field, Units(source), p);
-    PA_SetUnistring(source, Units(source) + p + 1);
+    SetUnistringText(source, Units(source) + p + 1);
   } else {
     SetUnistringUnits(field, Units(source), Length(source));
     DisposeUnistringIfAny(source);
@@ -165,21 +181,31 @@ void InitUnistring(PA_Unistring* record) {
 PA_Unistring* CreateUnistringWithChars(PA_Unistring* record, const char* text) {
   if (record == nullptr) return nullptr;
   InitUnistring(record);
-  *record = PA_CreateUnistring(Widen(text).c_str());
+  *record = NewUnistring(Widen(text).c_str());
   return record;
+}
+
+PA_Unistring NewUnistring(const char16_t* text) {
+  PA_Unistring made = PA_CreateUnistring(text != nullptr ? text : u"");
+  // The host gives every text it makes a buffer, the empty one included.
+  if (made.text == nullptr) {
+    TQNoteRefusedMemory();
+    made = PA_Unistring{};
+  }
+  return made;
 }
 
 PA_Unistring CopyUnistring(const PA_Unistring* record) {
   const std::u16string copy(Units(record) != nullptr ? Units(record) : u"",
                             static_cast<size_t>(Length(record)));
-  return PA_CreateUnistring(copy.c_str());
+  return NewUnistring(copy.c_str());
 }
 
 void NumToUnistring(TQLong n, PA_Unistring* record) {
   if (record == nullptr) return;
   std::u16string digits;
   for (; n > 0; n /= 10) digits.insert(digits.begin(), static_cast<char16_t>(u'0' + n % 10));
-  *record = PA_CreateUnistring(digits.c_str());
+  *record = NewUnistring(digits.c_str());
 }
 
 HostHandle UnistringToHandle(PA_Unistring* text) {
@@ -198,13 +224,21 @@ void DisposeUnistringIfAny(PA_Unistring* record) {
 // ---- Text handles ---------------------------------------------------------------------------
 
 HostHandle NewUnicharHandle(TQLong length) {
-  if (length < 0 || length >= INT32_MAX / 2) return nullptr;
+  if (length < 0) return nullptr;
+  if (length >= INT32_MAX / 2) {  // beyond what a handle can hold
+    TQNoteRefusedMemory();
+    return nullptr;
+  }
   const int32_t bytes = static_cast<int32_t>((length + 1) * 2);
   HostHandle handle = PA_NewHandle(bytes);
-  if (handle == nullptr) return nullptr;
+  if (handle == nullptr) {
+    TQNoteRefusedMemory();
+    return nullptr;
+  }
   char* data = PA_LockHandle(handle);
   if (data == nullptr) {
     PA_DisposeHandle(handle);
+    TQNoteRefusedMemory();
     return nullptr;
   }
   std::memset(data, 0, static_cast<size_t>(bytes));
@@ -239,11 +273,17 @@ void AppendUnicharsToUnicharHandle(HostHandle* handle, const char16_t* units, TQ
   if (handle == nullptr || *handle == nullptr || units == nullptr || count <= 0) return;
   const TQLong old = UnicharHandleLength(*handle);
   const TQLong length = old + count;
-  if (length >= INT32_MAX / 2) return;
+  if (length >= INT32_MAX / 2) {  // beyond what a handle can hold
+    TQNoteRefusedMemory();
+    return;
+  }
   PA_UnlockHandle(*handle);
   const bool grown = PA_SetHandleSize(*handle, static_cast<int32_t>((length + 1) * 2));
   PA_LockHandle(*handle);
-  if (!grown) return;
+  if (!grown) {
+    TQNoteRefusedMemory();
+    return;
+  }
   char16_t* text = UnicharHandleText(*handle);
   std::memcpy(text + old, units, static_cast<size_t>(count) * 2);
   text[length] = 0;
@@ -260,7 +300,8 @@ void AppendCharsToUnicharHandle(HostHandle* handle, const char* text) {
 
 void ExecuteMethodByUnicharHandle(HostHandle handle) {
   if (handle == nullptr) return;
-  PA_Unistring statement = PA_CreateUnistring(UnicharHandleText(handle));
+  PA_Unistring statement = NewUnistring(UnicharHandleText(handle));
+  if (statement.text == nullptr) return;
   PA_ExecuteMethod(&statement);
   DisposeUnistringIfAny(&statement);
 }
@@ -290,5 +331,5 @@ void DecToHex(TQLong value, PA_Unistring* output, TQLong width) {
     }
     buffer[static_cast<size_t>(d)] = (q >= 1 && q <= 15) ? kDigits[q] : u'0';
   }
-  *output = PA_CreateUnistring(buffer.c_str());
+  *output = NewUnistring(buffer.c_str());
 }

@@ -4,7 +4,9 @@
 // Every comparison goes through the host (PA_CompareUniBuffers, both option flags 0, 0 meaning
 // equal), so "equal" is whatever the host's comparison says; every change of a PA_Unistring's
 // text goes through PA_SetUnistring. Positions and lengths count UTF-16 units from 0. An
-// allocation the host refuses leaves the text concerned as it was (or empty) and is not reported.
+// allocation the host refuses leaves the text concerned as it was (or empty) and is counted
+// (TQMemory.h): a caller that must not go on with such a text watches for it. A new text that the
+// host does not take (the record keeps its old text) counts as a refusal too.
 #pragma once
 
 #include "TKPluginAPI.h"
@@ -44,6 +46,10 @@ void GetNextField(PA_Unistring* source, PA_Unistring* field, char16_t separator)
 // 8-bit ASCII pattern and replacement.
 void ReplaceUnistringByChar(PA_Unistring* text, const char* pattern, const char* replacement);
 void StripUnistringByChar(PA_Unistring* text, const char* pattern);
+// The text becomes a host copy of the 0-terminated units (which may point into it); false, the
+// refusal counted, when the host keeps the old text (a loop waiting for the text to change would
+// otherwise wait for ever).
+bool SetUnistringText(PA_Unistring* text, const char16_t* units);
 // The text becomes a copy of count units (a text handle is the copy's buffer).
 void SetUnistringUnits(PA_Unistring* text, const char16_t* units, TQLong count);
 
@@ -52,6 +58,9 @@ void SetUnistringUnits(PA_Unistring* text, const char16_t* units, TQLong count);
 void InitUnistring(PA_Unistring* record);
 // Clears the record and fills it with a new host text holding the ASCII text; returns the record.
 PA_Unistring* CreateUnistringWithChars(PA_Unistring* record, const char* text);
+// A new host text holding the 0-terminated text (empty for null); the empty record, with no
+// host text, when the host refuses it.
+PA_Unistring NewUnistring(const char16_t* text);
 // A new host text holding a copy of the record's text (at most its length in units).
 PA_Unistring CopyUnistring(const PA_Unistring* record);
 // n in decimal without sign or leading zeros; the empty text for n <= 0.
@@ -73,7 +82,8 @@ TQLong UnicharHandleLength(HostHandle handle);
 void AppendUnistringToUnicharHandle(HostHandle* handle, PA_Unistring* text);
 void AppendCharsToUnicharHandle(HostHandle* handle, const char* text);
 void AppendUnicharsToUnicharHandle(HostHandle* handle, const char16_t* units, TQLong count);
-// Has the host execute the handle's text as one statement (PA_ExecuteMethod).
+// Has the host execute the handle's text as one statement (PA_ExecuteMethod); nothing when the
+// host refuses the statement's text (never a statement cut to nothing).
 void ExecuteMethodByUnicharHandle(HostHandle handle);
 
 // ---- Numbers --------------------------------------------------------------------------------

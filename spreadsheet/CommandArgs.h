@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "PluginRecords.h"
+#include "Unaligned.h"
 
 namespace tabrel {
 
@@ -27,25 +27,16 @@ class CommandArgs {
   // The host string's units, copied; a length of 0 or less, or no text, reads as empty.
   std::u16string Text(int index) const;
 
-  void AnswerLong(int32_t value) const {
-    if (result_ != nullptr) std::memcpy(result_, &value, sizeof value);
-  }
+  void AnswerLong(int32_t value) const { tkpa::StoreAt(result_, value); }
   // Routine 78: the result slot holds the host string whose text is replaced.
   PA_Unistring* ResultString() const;
   // Routine 105: writes a 32-bit value into the place that parameter i points at.
-  void SetLongParameter(int index, int32_t value) const {
-    void* place = params_ == nullptr ? nullptr : params_[index - 1];
-    if (place != nullptr) std::memcpy(place, &value, sizeof value);
-  }
+  void SetLongParameter(int index, int32_t value) const { tkpa::StoreAt(Place(index), value); }
 
  private:
+  void* Place(int index) const { return params_ == nullptr ? nullptr : params_[index - 1]; }
   template <typename T>
-  T Load(int index) const {
-    T value{};
-    const void* place = params_ == nullptr ? nullptr : params_[index - 1];
-    if (place != nullptr) std::memcpy(&value, place, sizeof value);
-    return value;
-  }
+  T Load(int index) const { return tkpa::LoadAt<T>(Place(index)); }
 
   int routine_;
   void* result_;

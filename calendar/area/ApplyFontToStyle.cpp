@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr int16_t kLowestColorIndex = -8;
-constexpr int16_t kHighestColorIndex = 256;
-
 void SetLongProperty(RWStyle& style, int32_t code, int32_t value) {
   RWValue v;
   v.SetLong(value);
@@ -17,12 +14,13 @@ void SetLongProperty(RWStyle& style, int32_t code, int32_t value) {
 
 }  // namespace
 
+bool PaletteColorOf(int32_t index, uint32_t& argb) {
+  return IsHostColorIndex(index) && GetPaletteColor(argb, index - kLowestColorIndex);
+}
+
 uint32_t PaletteColorOr(int16_t index, uint32_t fallback) {
   uint32_t argb = fallback;
-  if (index >= kLowestColorIndex && index <= kHighestColorIndex &&
-      GetPaletteColor(argb, index - kLowestColorIndex))
-    return argb;
-  return fallback;
+  return PaletteColorOf(index, argb) ? argb : fallback;
 }
 
 void ApplyFontToStyle(RWStyle* style, const XF::UString& fontName, int16_t size, int16_t styleBits,

@@ -18,8 +18,17 @@ constexpr int16_t kKeepStyleColor = -1000;
 void ApplyFontToStyle(RWStyle* style, const XF::UString& fontName, int16_t size, int16_t styleBits,
                       int16_t colorIndex, int16_t backgroundIndex);
 
-// The ARGB colour of a host colour index, or fallback for an index outside -8 to 256 or one
-// without a palette colour (index 0).
+// Host colour indexes run from -8 to 256.
+constexpr int16_t kLowestColorIndex = -8;
+constexpr int16_t kHighestColorIndex = 256;
+constexpr bool IsHostColorIndex(int32_t index) {
+  return index >= kLowestColorIndex && index <= kHighestColorIndex;
+}
+
+// The ARGB colour of a host colour index into argb; false, argb untouched, for an index outside
+// -8 to 256 or one without a palette colour (index 0).
+bool PaletteColorOf(int32_t index, uint32_t& argb);
+// The ARGB colour of a host colour index, or fallback where PaletteColorOf has none.
 uint32_t PaletteColorOr(int16_t index, uint32_t fallback);
 
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;

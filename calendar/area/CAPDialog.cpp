@@ -20,6 +20,14 @@ XF::UString Utf8Text(const char* text) {
   return out;
 }
 
+// The plug-in's name, a space and its version.
+XF::UString NameAndVersion() {
+  XF::UString text = Utf8Text(kVintrelName);
+  text.AppendChar(u' ');
+  text.AppendUTF8(kVintrelVersion);
+  return text;
+}
+
 }  // namespace
 
 CAPDialog::CAPDialog(const XF::UString* objectName, VNAdvancedProperties* settings)
@@ -42,7 +50,7 @@ const XF::UString& CAPDialog::GetTitle() {
 
 void CAPDialog::PutVariables() {
   SetObjectText("vn_vintrel_object_name", mObjectName != nullptr ? *mObjectName : XF::UString());
-  SetObjectText("vn_version", Utf8Text(kVintrelNameAndVersion));
+  SetObjectText("vn_version", NameAndVersion());
   SetObjectText("vn_copyright", Utf8Text(kVintrelNotice));
   for (size_t i = 0; i < kDialogFieldCount; ++i) {
     const VNDialogField& entry = kDialogFields[i];

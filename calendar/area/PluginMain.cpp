@@ -10,6 +10,7 @@
 #include "area/VNHostServices.h"
 #include "area/VNModuleState.h"
 #include "area/VNResources.h"
+#include "area/VNVersion.h"
 #include "gdiplus/gdiplus_flat.h"
 #include "win32/ole32.h"
 
@@ -75,8 +76,8 @@ void VN_Area(PluginBlock* block) {
 }
 
 void AnswerVersion(PluginBlock* block) {
-  SetTextParameter(block, 1, kPluginVersionText);
-  SetTextParameter(block, 2, kPluginNotice);
+  SetTextParameter(block, 1, kVintrelVersion);
+  SetTextParameter(block, 2, kVintrelNotice);
 }
 
 void PluginMain(int32_t selector, PluginBlock* block) {

@@ -21,7 +21,8 @@ void DeinitPlugin();
 void VN_Area(PluginBlock* block);
 // Routine 59: "4.0.2" into text parameter 1, the product notice into text parameter 2.
 void AnswerVersion(PluginBlock* block);
-// Routines 2 to 58.
+// Every other positive routine: routines 3 to 58 through the routine table (VNRoutineTable.h),
+// any other number reported as unknown.
 void DispatchCommand(int32_t routine, PluginBlock* block);
 // Whether GDI+ has been started and not yet shut down by this module.
 bool GdiplusRunning();

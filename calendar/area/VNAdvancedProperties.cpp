@@ -4,6 +4,8 @@
 
 namespace {
 
+VNAdvancedProperties::OwnerDefaults gOwnerDefaults = nullptr;
+
 // Releases the host data a resolved record holds and leaves it an undefined variable. An
 // undefined record holds nothing, so it costs no host call.
 void MakeUndefined(PA_VarBlock& record) {
@@ -12,6 +14,8 @@ void MakeUndefined(PA_VarBlock& record) {
 }
 
 }  // namespace
+
+void VNAdvancedProperties::SetOwnerDefaults(OwnerDefaults apply) { gOwnerDefaults = apply; }
 
 VNAdvancedProperties::VNAdvancedProperties() {
   for (PA_VarBlock& record : resolved_arrays) record = PA_CreateVariable(eVK_Undefined);
@@ -68,4 +72,6 @@ void VNAdvancedProperties::SetDefaults() {
   event_count = banner_count = 0;
   last_action = clicked_cell = anchor_cell = clicked_kind = clicked_row = resized_row = 0;
   day_drop_allowed = event_drop_allowed = banner_drop_allowed = 0;
+
+  if (owner != nullptr && gOwnerDefaults != nullptr) gOwnerDefaults(*this);
 }

@@ -56,8 +56,18 @@ class VNAdvancedProperties {
 
   // Sets changed, every stored setting and show_header to their defaults, makes every resolved
   // record an undefined host variable (releasing the host data it held) and zeroes the counts,
-  // the last click and the drop results. The 39 names keep what they hold.
+  // the last click and the drop results. The 39 names keep what they hold. With an owner, the
+  // hide flags then follow the owner's visible weekdays and the record is applied to the owner.
   void SetDefaults();
+  // Pushes the stored settings into the owner area (weekday columns, unused days and month
+  // prefix, the module's first day of the week, background colours, drag codes, fonts) and marks
+  // it for drawing and its view for a rebuild. Nothing without an owner. Defined with the areas.
+  void ApplyToArea();
+
+  // What SetDefaults does last for a record with an owner. The area code, which this record's
+  // library sits below, installs it when it is loaded; until then an owner is left alone.
+  using OwnerDefaults = void (*)(VNAdvancedProperties& record);
+  static void SetOwnerDefaults(OwnerDefaults apply);
 
   // Fills the stored settings from a 'CALS' blob of version 3 to 6; true only when the whole
   // blob was read and nothing was left over. Fields an older version lacks keep their values. A
@@ -67,6 +77,27 @@ class VNAdvancedProperties {
   // A new Quimbal handle holding the stored settings as a version 6 blob, or null when memory
   // runs out. The caller owns the handle and frees it with qb_DisposeHandle.
   [[nodiscard]] QbHandle WriteBlob() const;
+
+  // The binding to host arrays (VNAdvancedPropertiesSync.cpp). When changed is set: clears it,
+  // resolves the array names, empties the owner's calendar and rebuilds it with one event per
+  // banner row, then one per event row. Nothing without an owner.
+  void SyncFromArrays();
+  // Looks the name up as a host variable (the running settings dialog's while it is open) and
+  // puts the answer in place of resolved, whose earlier value is released first. -2 for an empty
+  // name (resolved untouched), -1 when the host answers an undefined variable, else 0.
+  int16_t ResolveArrayName(const XF::UString& name, PA_VarBlock& resolved);
+  // Each check resolves its names in order, stopping at the first that fails, and sets its flag.
+  void CheckEventArrays();
+  void CheckEventTimes();
+  void CheckEventStyleArrays();
+  void CheckIconArrays();
+  void CheckIconSizes();
+  void CheckBannerArrays();
+  void CheckBannerStyleArrays();
+  // The rows of a group: the element count of its text array; 0 when the group is not valid, -1
+  // when the text value is not an array of a kind that counts elements.
+  int16_t EventRowCount() const;
+  int16_t BannerRowCount() const;
 
   // Ownership and change state.
   VNArea* owner = nullptr;  // null for the dialog's working copy

@@ -49,6 +49,9 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
   static void DrawDesignPlaceholder(PluginBlock* block);
   // Event 600: the design-time settings edited in a host form and handed back to the host.
   static void EditAdvancedProperties(PluginBlock* block);
+  // Routine 3: a registered area that no form holds, width x height at (0, 0), with its month
+  // view, drawing on the desktop window; it takes no events and is drawn only into pictures.
+  static VNArea* NewOffscreen(const XF::UString& name, int16_t width, int16_t height);
 
   const PSPropertyInfo* GetPropertyTable() const override;
   bool GetProperty(int32_t code, RWValue& out, int flags) override;
@@ -80,6 +83,10 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
   void Redraw(bool now);
   // The view through the composer (rebuilt when flagged).
   void Draw();
+  // Routine 57: the area drawn into an enhanced metafile whose frame is the area rect, handed to
+  // the host as a new picture owned by the caller; null without a composer, for an empty area
+  // rect, or when no metafile could be recorded.
+  HostPicture RenderToPicture();
   // Drop highlight: cleared (and the area marked when markDirty) unless this area is the drop
   // target and the last drag-over is at most 60 ticks old.
   void ExpireDropHighlight(bool markDirty);
@@ -95,8 +102,17 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
   VNView* View() const { return mView; }
   RWWinGDIPlusPageComposer* Composer() const { return mComposer; }
   VNAdvancedProperties* Settings() const { return mSettings; }
+  // Puts a record made elsewhere in place of the area's (the previous one is not deleted); null
+  // leaves the area without one.
+  void SetAdvancedProperties(VNAdvancedProperties* record) { mSettings = record; }
   const iCal::CICalendarDateTime& RangeStart() const { return mRangeStart; }
   const iCal::CICalendarDateTime& RangeEnd() const { return mRangeEnd; }
+  // Routine 27's range, kept as given: an exclusive end may lie past its month's last day.
+  // Marks nothing.
+  void SetRange(const iCal::CICalendarDateTime& start, const iCal::CICalendarDateTime& end) {
+    mRangeStart = start;
+    mRangeEnd = end;
+  }
   const iCal::CICalendarTimezone& Timezone() const { return mTimezone; }
   const RWRect& AreaRect() const { return mAreaRect; }
   const RWRect& ViewRect() const { return mViewRect; }
@@ -129,6 +145,9 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
   PluginBlock* CurrentBlock() const { return mCurrentBlock; }
 
  private:
+  // Puts the record read from the host's blob in place of the area's record.
+  friend void ReplaceAdvancedProperties(const void* data, int32_t size, VNArea* area);
+
   // One host event being handled by an area: restores the outer event's block and code when it
   // ends, takes a deleted area out of the registry and destroys it once no frame is left.
   struct EventFrame;

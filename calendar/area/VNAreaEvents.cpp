@@ -9,6 +9,7 @@
 #include "area/VNAreaSettingsLink.h"
 #include "area/VNModuleState.h"
 #include "area/VNTicks.h"
+#include "area/VNVersion.h"
 #include "area/VNView.h"
 #include "core/RWAreaDrawing.h"
 #include "core/RWStyle.h"
@@ -366,9 +367,9 @@ void VNArea::DrawDesignPlaceholder(PluginBlock* block) {
   text.AppendFormat("%d", static_cast<int>(rect.bottom - rect.top));
   text.AppendChar(u'\r');
   AppendPlaceholderItem(text, 3, "Vintrel v");
-  text.AppendUTF8(kPluginVersionText);
+  text.AppendUTF8(kVintrelVersion);
   text.AppendChar(u'\r');
-  text.AppendUTF8(kPluginNotice);
+  text.AppendUTF8(kVintrelNotice);
 
   composer->DrawRect(rect, 1, true, 0xFF000000u, true, 0xFFFFFFFFu, 0, 0);
   const RWRect inset{rect.top + 2, rect.left + 2, rect.bottom - 2, rect.right - 2};

@@ -1,23 +1,46 @@
-// The area's side of its design-time settings while the record is not part of the plug-in: no
-// area has a record, the host's blob is not read, and event 600 hands nothing back.
+// The area's side of its design-time settings record: made on first need or from the host's
+// blob, deleted with the area, and the settings dialog of events 600 and 601.
 #include "area/VNAreaSettingsLink.h"
 
+#include <memory>
+
+#include "area/EditAdvancedProperties.h"
+#include "area/VNAdvancedProperties.h"
 #include "area/VNArea.h"
 
-VNAdvancedProperties* VNArea::GetAdvancedProperties(bool /*create*/) { return mSettings; }
+VNAdvancedProperties* VNArea::GetAdvancedProperties(bool create) {
+  if (mSettings == nullptr && create) {
+    auto record = std::make_unique<VNAdvancedProperties>();
+    record->owner = this;
+    record->SetDefaults();
+    mSettings = record.release();
+  }
+  return mSettings;
+}
 
-void VNArea::EditAdvancedProperties(PluginBlock* /*block*/) {}
+void VNArea::EditAdvancedProperties(PluginBlock* block) { EditAdvancedPropertiesEvent(block); }
 
-void ReplaceAdvancedProperties(const void* /*data*/, int32_t /*size*/, VNArea* /*area*/) {}
+void ReplaceAdvancedProperties(const void* data, int32_t size, VNArea* area) {
+  if (area == nullptr) return;
+  auto record = std::make_unique<VNAdvancedProperties>();
+  record->owner = area;
+  record->SetDefaults();
+  // A blob that does not read leaves the area without a record; the styles keep the defaults
+  // the dropped record applied.
+  if (size <= 0 || !record->ReadBlob(data, size)) record.reset();
+  delete area->mSettings;
+  area->mSettings = record.release();
+  if (area->mSettings != nullptr) area->mSettings->ApplyToArea();
+}
 
-void DeleteAdvancedProperties(VNAdvancedProperties* /*record*/) {}
+void DeleteAdvancedProperties(VNAdvancedProperties* record) { delete record; }
 
-int32_t AdvancedPropertiesLastAction(const VNAdvancedProperties* /*record*/) { return 1; }
+int32_t AdvancedPropertiesLastAction(const VNAdvancedProperties* record) {
+  return record != nullptr ? record->last_action : 1;
+}
 
-void SyncAdvancedPropertiesFromArrays(VNAdvancedProperties* /*record*/) {}
+void SyncAdvancedPropertiesFromArrays(VNAdvancedProperties* record) {
+  if (record != nullptr) record->SyncFromArrays();
+}
 
-// Nothing was handed over at event 600, so no block of this module can come back: whatever
-// pointer the host sends is left alone.
-void DisposeHandedOverAdvancedProperties(PluginBlock* /*block*/) {}
-
-void DisposeAdvancedPropertiesDialogText() {}
+void DisposeHandedOverAdvancedProperties(PluginBlock* block) { DisposeAdvancedPropertiesEvent(block); }

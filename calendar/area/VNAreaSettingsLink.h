@@ -1,6 +1,5 @@
-// Where a calendar area meets its design-time settings record (VNAdvancedProperties, built in
-// files of its own). Until the record joins an area never has one, and each call answers as it
-// does for an area without settings. VNAreaSettingsLink.cpp holds these bodies together with
+// Where a calendar area meets its design-time settings record (VNAdvancedProperties, whose own
+// library knows no areas). VNAreaSettingsLink.cpp holds these bodies together with
 // VNArea::GetAdvancedProperties and VNArea::EditAdvancedProperties.
 #pragma once
 
@@ -17,9 +16,8 @@ void ReplaceAdvancedProperties(const void* data, int32_t size, VNArea* area);
 void DeleteAdvancedProperties(VNAdvancedProperties* record);
 // The code of the user's last action; 1 for an area without a record.
 int32_t AdvancedPropertiesLastAction(const VNAdvancedProperties* record);
-// Rebuilds the area's calendar from the named host arrays when the record says they changed.
+// Rebuilds the area's calendar from the named host arrays when the record says they changed
+// (nothing until the binding to host arrays is part of the plug-in).
 void SyncAdvancedPropertiesFromArrays(VNAdvancedProperties* record);
 // Event 601: the host gives back the settings block handed over at event 600.
 void DisposeHandedOverAdvancedProperties(PluginBlock* block);
-// Frees the settings dialog's shared text (module shut-down).
-void DisposeAdvancedPropertiesDialogText();

@@ -9,15 +9,12 @@
 #include "CICalendarManager.h"
 #include "CICalendarTimezoneDatabase.h"
 #include "area/VNArea.h"
-#include "area/VNAreaSettingsLink.h"
 #include "area/VNDragState.h"
+#include "area/VNPopupRegistry.h"
 #include "area/VNResources.h"
 #include "area/VNSpecialDay.h"
 #include "core/VNStyleList.h"
 #include "win32/kernel32_text.h"
-
-const char* const kPluginVersionText = "4.0.2";
-const char* const kPluginNotice = "Vintrel calendar areas for TK forms, with an iCalendar engine.";
 
 int32_t gHostVersion = 0;
 HINSTANCE gModuleInstance = nullptr;
@@ -127,12 +124,13 @@ void DisposeModuleGlobals() {
     delete gVNAreas;
     gVNAreas = nullptr;
   }
+  for (VNPopupKind kind : {VNPopupKind::Date, VNPopupKind::Time, VNPopupKind::Color, VNPopupKind::Picture})
+    DisposePopupRegistry(kind);
   DisposePictureCache();
   DisposeDefaultStyles();
   delete gVNSpecialDays;
   gVNSpecialDays = nullptr;
   FreeNameTables();
-  DisposeAdvancedPropertiesDialogText();
   iCal::CICalendar::DeleteAllCalendars();
   delete gCalendarManager;
   gCalendarManager = nullptr;

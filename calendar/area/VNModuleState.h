@@ -13,10 +13,6 @@ namespace iCal {
 class CICalendarManager;
 }
 
-// The plug-in's version text (routine 59 and the design-mode placeholder) and product notice.
-extern const char* const kPluginVersionText;
-extern const char* const kPluginNotice;
-
 // The host's version word from the initialisation handshake; 0 until then.
 extern int32_t gHostVersion;
 // An address inside this module, kept by the load hook; names the module to GetModuleFileNameW.
@@ -41,6 +37,6 @@ bool HostIs5120OrLater();
 // build interrupted by an exception is started again from scratch by the next routine.
 void InitModuleGlobals();
 bool ModuleGlobalsBuilt();
-// Areas still registered, picture cache, default styles, special days, name tables, every
-// calendar and the manager, the drag text. Leaves the state not built.
+// Areas and popups still registered, picture cache, default styles, special days, name tables,
+// every calendar and the manager, the drag text. Leaves the state not built.
 void DisposeModuleGlobals();

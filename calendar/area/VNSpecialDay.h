@@ -20,6 +20,8 @@ class VNSpecialDay : public PSObject {
   bool SetProperty(int32_t code, const RWValue& value) override;
 
   int32_t Id() const { return mId; }
+  // Any id, negative ones included ('  id' refuses those).
+  void SetId(int32_t id) { mId = id; }
   iCal::CICalendarDateTime& Date() { return mDate; }
   RWStyle& Style() { return mStyle; }
   const XF::UString& Description() const { return mDescription; }

@@ -1,8 +1,7 @@
-// The calendar plug-in's version and its one-line product notice, as the version routine, the
-// design-mode placeholder and the settings dialog show them.
+// The calendar plug-in's name, version and one-line product notice: one definition for the
+// version routine, the design-mode placeholder and the settings dialog.
 #pragma once
 
+constexpr const char* kVintrelName = "Vintrel";
 constexpr const char* kVintrelVersion = "4.0.2";
-// The version as the settings dialog shows it: the plug-in's name, a space, the version.
-constexpr const char* kVintrelNameAndVersion = "Vintrel 4.0.2";
-constexpr const char* kVintrelNotice = "Vintrel calendar areas for TK forms.";
+constexpr const char* kVintrelNotice = "Vintrel calendar areas for TK forms, with an iCalendar engine.";

@@ -30,7 +30,8 @@ char16_t* CopyName(const char16_t* name) {
   return copy;
 }
 
-bool IsTextKind(uint8_t kind) { return kind == 0 || kind == 2 || kind == 24 || kind == 33; }
+// Text, or one of the older kinds the host reads as text.
+bool IsTextKind(uint8_t kind) { return UnifyVarKind(kind) == eVK_Text; }
 
 // Units written as a call of the character function instead of inside quotation marks: the
 // quotation mark, and the backslash, which the host's text literals read as an escape.

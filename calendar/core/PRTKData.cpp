@@ -5,68 +5,35 @@
 #include <string>
 
 #include "TKPluginAPI.h"
+#include "Unaligned.h"
 
 namespace {
 
-enum class Layout : uint8_t { None, Bytes8, Date, Byte, Int16, Int32, ArrayHeader, Blob, Text };
+using tkpa::LoadAt;
+using tkpa::StoreAt;
 
-// The layout of kinds 1 to 34 (index kind - 1).
-constexpr Layout kLayouts[34] = {
-    Layout::Bytes8,       // 1 real
-    Layout::None,         // 2
-    Layout::None,         // 3
-    Layout::Date,         // 4 date
-    Layout::None,         // 5
-    Layout::Byte,         // 6 boolean
-    Layout::None,         // 7
-    Layout::Int16,        // 8 integer
-    Layout::Int32,        // 9 longint
-    Layout::Bytes8,       // 10 picture
-    Layout::Int32,        // 11 time
-    Layout::None,         // 12
-    Layout::ArrayHeader,  // 13
-    Layout::ArrayHeader,  // 14
-    Layout::ArrayHeader,  // 15
-    Layout::ArrayHeader,  // 16
-    Layout::ArrayHeader,  // 17
-    Layout::None,         // 18
-    Layout::ArrayHeader,  // 19
-    Layout::ArrayHeader,  // 20
-    Layout::None,         // 21
-    Layout::ArrayHeader,  // 22
-    Layout::Bytes8,       // 23 pointer
-    Layout::None,         // 24
-    Layout::None,         // 25
-    Layout::None,         // 26
-    Layout::None,         // 27
-    Layout::None,         // 28
-    Layout::None,         // 29
-    Layout::Blob,         // 30 blob
-    Layout::ArrayHeader,  // 31
-    Layout::ArrayHeader,  // 32
-    Layout::Text,         // 33 text
-    Layout::ArrayHeader,  // 34
-};
-
-bool IsArrayKind(uint8_t kind) {
-  switch (kind) {
-    case 13: case 14: case 15: case 16: case 17: case 19: case 20: case 22: case 31: case 32:
-    case 34:
-      return true;
-    default:
-      return false;
-  }
+// Element bytes that MoveElement shifts: booleans move bit by bit, arrays of arrays and of blobs
+// not at all.
+int32_t MovedElementSize(uint8_t kind) {
+  return kind == eVK_ArrayOfArrays || kind == eVK_ArrayBlob ? 0 : ArrayElementSize(kind);
 }
 
-// Element bytes that MoveElement shifts; booleans move bit by bit, other kinds not at all.
-int32_t MovedElementSize(uint8_t kind) {
+// Bytes of the value part (from offset 2) that a copy of a record of the kind takes.
+size_t CopiedValueBytes(uint8_t kind) {
+  if (IsArrayKind(kind)) return kArrayHeaderBytes;
   switch (kind) {
-    case 14: case 19: return 8;
-    case 15: return 2;
-    case 16: case 32: return 4;
-    case 17: return 6;
-    case 20: return 42;
-    case 34: return 20;
+    case eVK_Real:
+    case eVK_Picture:
+    case eVK_Pointer:
+      return 8;
+    case eVK_Date: return sizeof(PA_VarDate);
+    case eVK_Boolean: return 1;
+    case eVK_Integer: return sizeof(int16_t);
+    case eVK_Longint:
+    case eVK_Time:
+      return sizeof(int32_t);
+    case eVK_Blob: return sizeof(PA_VarBlob);
+    case eVK_Text: return sizeof(PA_Unistring);
     default: return 0;
   }
 }
@@ -74,18 +41,6 @@ int32_t MovedElementSize(uint8_t kind) {
 void CopyBytes(const PA_VarBlock& source, PA_VarBlock& destination, size_t offset, size_t size) {
   std::memcpy(reinterpret_cast<uint8_t*>(&destination) + offset,
               reinterpret_cast<const uint8_t*>(&source) + offset, size);
-}
-
-template <typename T>
-T Load(const uint8_t* p) {
-  T value;
-  std::memcpy(&value, p, sizeof value);
-  return value;
-}
-
-template <typename T>
-void Store(uint8_t* p, T value) {
-  std::memcpy(p, &value, sizeof value);
 }
 
 // An owned (malloc'd) 0-terminated copy of n units.
@@ -130,18 +85,9 @@ void SetBit(uint8_t* bits, int32_t index, bool value) {
 }  // namespace
 
 void CopyVarBlockValue(const PA_VarBlock& source, PA_VarBlock& destination, int32_t kindIndex) {
-  if (kindIndex < 0 || kindIndex >= 34) return;
-  switch (kLayouts[kindIndex]) {
-    case Layout::Bytes8: CopyBytes(source, destination, 2, 8); break;
-    case Layout::Date: CopyBytes(source, destination, 2, 6); break;
-    case Layout::Byte: CopyBytes(source, destination, 2, 1); break;
-    case Layout::Int16: CopyBytes(source, destination, 2, 2); break;
-    case Layout::Int32: CopyBytes(source, destination, 2, 4); break;
-    case Layout::ArrayHeader: CopyBytes(source, destination, 2, 14); break;
-    case Layout::Blob: CopyBytes(source, destination, 2, 12); break;
-    case Layout::Text: CopyBytes(source, destination, 2, 20); break;
-    case Layout::None: break;
-  }
+  if (kindIndex < 0 || kindIndex >= eVK_ArrayText) return;
+  CopyBytes(source, destination, offsetof(PA_VarBlock, value),
+            CopiedValueBytes(static_cast<uint8_t>(kindIndex + 1)));
 }
 
 void PRTKData::SetPictureCopy(HostPicture picture) {
@@ -153,7 +99,9 @@ PRTKPAVar::PRTKPAVar(const PA_VarBlock& record) {
   std::memset(&mRecord, 0, sizeof mRecord);
   mRecord.kind = record.kind;
   mRecord.reference = record.reference;
-  if (record.kind >= 1 && record.kind <= 34) CopyVarBlockValue(record, mRecord, record.kind - 1);
+  if (record.kind >= 1 && record.kind <= eVK_ArrayText) {
+    CopyVarBlockValue(record, mRecord, record.kind - 1);
+  }
   // The older text kinds have no layout of their own but are read as the string they hold.
   if (record.kind == eVK_OlderText0 || record.kind == eVK_OlderText2 ||
       record.kind == eVK_OlderText24) {
@@ -183,8 +131,8 @@ void PRTKPAVar::Refresh(int32_t index) {
 void PRTKPAVar::GetValue(int32_t index) {
   mValue.Clear();
   const uint8_t kind = UnifyVarKind(mRecord.kind);
-  const bool arrayOfValues = kind == 14 || kind == 15 || kind == 16 || kind == 17 || kind == 19 ||
-                             kind == 22 || kind == 32 || kind == 34;
+  const bool arrayOfValues = IsArrayKind(kind) && kind != eVK_ArrayOfArrays &&
+                             kind != eVK_ArrayPointer && kind != eVK_ArrayBlob;
   if (arrayOfValues && index == -1) {
     // The older text arrays 18 and 21 carry no current element.
     const bool older = mRecord.kind == eVK_OlderTextArray18 || mRecord.kind == eVK_OlderTextArray21;
@@ -199,7 +147,7 @@ void PRTKPAVar::GetValue(int32_t index) {
       mValue.SetDate(mRecord.value.date.day, mRecord.value.date.month, mRecord.value.date.year);
       break;
     case eVK_Boolean: mValue.SetBool(mRecord.value.boolean); break;
-    case eVK_Integer: mValue.SetLong(Load<int16_t>(mRecord.value.bytes)); break;
+    case eVK_Integer: mValue.SetLong(LoadAt<int16_t>(mRecord.value.bytes)); break;
     case eVK_Longint: mValue.SetLong(mRecord.value.longint); break;
     case eVK_Time: mValue.SetTime(mRecord.value.time); break;
     case eVK_Text: {
@@ -208,45 +156,23 @@ void PRTKPAVar::GetValue(int32_t index) {
       mValue.SetUTF16(NewUTF16Copy(text.text, n), true);
       break;
     }
-    case eVK_ArrayReal: {
-      const uint8_t* e = Element(kind, index);
-      mValue.SetReal(e ? Load<double>(e) : 0.0);
-      break;
-    }
-    case eVK_ArrayInteger: {
-      const uint8_t* e = Element(kind, index);
-      mValue.SetLong(e ? Load<int16_t>(e) : 0);
-      break;
-    }
-    case eVK_ArrayLongint: {
-      const uint8_t* e = Element(kind, index);
-      mValue.SetLong(e ? Load<int32_t>(e) : 0);
-      break;
-    }
+    case eVK_ArrayReal: mValue.SetReal(LoadAt<double>(Element(kind, index))); break;
+    case eVK_ArrayInteger: mValue.SetLong(LoadAt<int16_t>(Element(kind, index))); break;
+    case eVK_ArrayLongint: mValue.SetLong(LoadAt<int32_t>(Element(kind, index))); break;
     case eVK_ArrayDate: {
-      const uint8_t* e = Element(kind, index);
-      const PA_VarDate date = e ? Load<PA_VarDate>(e) : PA_VarDate{0, 0, 0};
+      const PA_VarDate date = LoadAt<PA_VarDate>(Element(kind, index));
       mValue.SetDate(date.day, date.month, date.year);
       break;
     }
-    case eVK_ArrayPicture: {
-      const uint8_t* e = Element(kind, index);
-      SetPictureCopy(e ? Load<HostPicture>(e) : nullptr);
-      break;
-    }
+    case eVK_ArrayPicture: SetPictureCopy(LoadAt<HostPicture>(Element(kind, index))); break;
     case eVK_ArrayBoolean: {
       const uint8_t* bits = Element(kind, index);
       mValue.SetBool(bits != nullptr && GetBit(bits, index));
       break;
     }
-    case eVK_ArrayTime: {
-      const uint8_t* e = Element(kind, index);
-      mValue.SetTime(e ? Load<int32_t>(e) : 0);
-      break;
-    }
+    case eVK_ArrayTime: mValue.SetTime(LoadAt<int32_t>(Element(kind, index))); break;
     case eVK_ArrayText: {
-      const uint8_t* e = Element(kind, index);
-      const PA_Unistring text = e ? Load<PA_Unistring>(e) : PA_Unistring{};
+      const PA_Unistring text = LoadAt<PA_Unistring>(Element(kind, index));
       if (text.text != nullptr && text.text[0] != 0) {
         mValue.SetUTF16(NewUTF16Copy(text.text, Utf16Length(text.text)), true);
       } else {
@@ -279,31 +205,17 @@ void PRTKPAVar::GetElement(int32_t index, PA_VarBlock* out) {
       PA_SetStringVariable(out, &text);
       break;
     }
-    case eVK_ArrayReal: {
-      const uint8_t* e = Element(kind, index);
-      PA_SetRealVariable(out, e ? Load<double>(e) : 0.0);
-      break;
-    }
-    case eVK_ArrayInteger: {
-      const uint8_t* e = Element(kind, index);
-      PA_SetLongintVariable(out, e ? Load<int16_t>(e) : 0);
-      break;
-    }
+    case eVK_ArrayReal: PA_SetRealVariable(out, LoadAt<double>(Element(kind, index))); break;
+    case eVK_ArrayInteger: PA_SetLongintVariable(out, LoadAt<int16_t>(Element(kind, index))); break;
     case eVK_ArrayLongint:
-    case eVK_ArrayTime: {
-      const uint8_t* e = Element(kind, index);
-      PA_SetLongintVariable(out, e ? Load<int32_t>(e) : 0);
-      break;
-    }
+    case eVK_ArrayTime: PA_SetLongintVariable(out, LoadAt<int32_t>(Element(kind, index))); break;
     case eVK_ArrayDate: {
-      const uint8_t* e = Element(kind, index);
-      const PA_VarDate date = e ? Load<PA_VarDate>(e) : PA_VarDate{0, 0, 0};
+      const PA_VarDate date = LoadAt<PA_VarDate>(Element(kind, index));
       PA_SetDateVariable(out, date.day, date.month, date.year);
       break;
     }
     case eVK_ArrayPicture: {
-      const uint8_t* e = Element(kind, index);
-      const HostPicture picture = e ? Load<HostPicture>(e) : nullptr;
+      const HostPicture picture = LoadAt<HostPicture>(Element(kind, index));
       PA_SetPictureVariable(out, picture != nullptr ? PA_DuplicatePicture(picture) : nullptr);
       break;
     }
@@ -313,8 +225,7 @@ void PRTKPAVar::GetElement(int32_t index, PA_VarBlock* out) {
       break;
     }
     case eVK_ArrayText: {
-      const uint8_t* e = Element(kind, index);
-      const PA_Unistring element = e ? Load<PA_Unistring>(e) : PA_Unistring{};
+      const PA_Unistring element = LoadAt<PA_Unistring>(Element(kind, index));
       const int32_t n = element.text != nullptr ? Utf16Length(element.text) : 0;
       PA_Unistring text = NewHostString(element.text, n);
       PA_SetStringVariable(out, &text);
@@ -378,7 +289,7 @@ void PRTKPAVar::SetValue(int32_t index) {
       break;
     case eVK_Integer:
       mRecord.kind = eVK_Integer;
-      Store<int16_t>(mRecord.value.bytes, static_cast<int16_t>(payload));
+      StoreAt<int16_t>(mRecord.value.bytes, static_cast<int16_t>(payload));
       break;
     case eVK_Longint:
       mRecord.kind = eVK_Longint;
@@ -391,20 +302,20 @@ void PRTKPAVar::SetValue(int32_t index) {
     case eVK_Picture: SetScalarPicture(); return;
     case eVK_Text: SetScalarText(); return;
     case eVK_ArrayReal:
-      if (uint8_t* e = Element(kind, index)) Store<double>(e, mValue.Real());
+      StoreAt<double>(Element(kind, index), mValue.Real());
       break;
     case eVK_ArrayInteger:
-      if (uint8_t* e = Element(kind, index)) Store<int16_t>(e, static_cast<int16_t>(payload));
+      StoreAt<int16_t>(Element(kind, index), static_cast<int16_t>(payload));
       break;
     case eVK_ArrayLongint:
     case eVK_ArrayTime:
-      if (uint8_t* e = Element(kind, index)) Store<int32_t>(e, payload);
+      StoreAt<int32_t>(Element(kind, index), payload);
       break;
     case eVK_ArrayDate:
       if (uint8_t* e = Element(kind, index)) {
         PA_VarDate date;
         PackedDate(payload, date.day, date.month, date.year);
-        Store<PA_VarDate>(e, date);
+        StoreAt<PA_VarDate>(e, date);
       }
       break;
     case eVK_ArrayBoolean:
@@ -414,18 +325,18 @@ void PRTKPAVar::SetValue(int32_t index) {
       // A picture is made only where it can be stored, so none is left over.
       if (uint8_t* e = Element(kind, index)) {
         HostPicture picture = mValue.NewHostPicture();
-        const HostPicture old = Load<HostPicture>(e);
+        const HostPicture old = LoadAt<HostPicture>(e);
         if (old != nullptr && old != picture) PA_DisposePicture(old);
-        Store<HostPicture>(e, picture);
+        StoreAt<HostPicture>(e, picture);
       }
       break;
     case eVK_ArrayText:
       if (uint8_t* e = Element(kind, index)) {
         const char16_t* source = ValueText();
         const PA_Unistring text = NewHostString(source, source ? Utf16Length(source) : 0);
-        PA_Unistring old = Load<PA_Unistring>(e);
+        PA_Unistring old = LoadAt<PA_Unistring>(e);
         if (old.text != nullptr) PA_DisposeUnistring(&old);
-        Store<PA_Unistring>(e, text);
+        StoreAt<PA_Unistring>(e, text);
       }
       break;
     default: break;
@@ -456,7 +367,7 @@ void PRTKPAVar::MoveElement(int32_t from, int32_t to) {
   uint8_t* source = Element(kind, from);
   uint8_t* target = Element(kind, to);
   if (source == nullptr || target == nullptr) return;
-  uint8_t saved[42];
+  uint8_t saved[sizeof(PA_PointerBlock)];  // the largest element moved
   std::memcpy(saved, source, static_cast<size_t>(size));
   if (from < to) {
     std::memmove(source, source + size, static_cast<size_t>(to - from) * static_cast<size_t>(size));

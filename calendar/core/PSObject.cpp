@@ -36,6 +36,26 @@ int32_t NameCount(const char* const* names) {
   return n;
 }
 
+// XML text as a malloc'd UTF-16 text, or null when it decodes to nothing. The framework's
+// decoder takes a surrogate written as UTF-8 on its own as it comes; a half without its partner
+// cannot be written as UTF-8 again (saving would drop or garble it), so it becomes U+FFFD here,
+// and what loads saves and loads back the same.
+char16_t* NewUTF16FromXMLText(const char* utf8, int32_t length) {
+  XF::UString decoded;
+  decoded.SetUTF8(utf8, length);
+  char16_t* text = nullptr;
+  XF::DuplicateUTF16(decoded.Data(), &text);
+  for (char16_t* p = text; p != nullptr && *p != 0; ++p) {
+    const bool high = *p >= 0xD800 && *p <= 0xDBFF;
+    if (high && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+      ++p;  // a pair
+    } else if (high || (*p >= 0xDC00 && *p <= 0xDFFF)) {
+      *p = 0xFFFD;
+    }
+  }
+  return text;
+}
+
 const PSPropertyInfo* FindDescriptor(const PSPropertyInfo* table, int32_t code) {
   for (const PSPropertyInfo* d = table; d->code != 0 || d->name != nullptr; ++d) {
     if (d->code == code) return d;
@@ -342,14 +362,9 @@ void PSObject::SetPropertyFromText(const PSPropertyInfo* d, const char* text) {
     case kPSTypeColor:
       value.SetText(text, false);
       break;
-    case kPSTypeUTF16: {
-      XF::UString decoded;
-      decoded.SetUTF8(text, -1);
-      char16_t* copy = nullptr;
-      XF::DuplicateUTF16(decoded.Data(), &copy);
-      value.SetUTF16(copy, true);
+    case kPSTypeUTF16:
+      value.SetUTF16(NewUTF16FromXMLText(text, -1), true);
       break;
-    }
     case kPSTypeEnum: {
       const int32_t count = NameCount(d->enumNames);
       int32_t index = FindNameInList(text, d->enumNames);
@@ -387,11 +402,8 @@ char16_t* GetXMLElementText(const TiXmlElement* element) {
   std::string utf8;
   AppendElementText(element, utf8);
   if (utf8.empty()) return nullptr;
-  XF::UString text;
-  text.SetUTF8(utf8.data(), static_cast<int32_t>(utf8.size() > INT32_MAX ? INT32_MAX : utf8.size()));
-  char16_t* copy = nullptr;
-  XF::DuplicateUTF16(text.Data(), &copy);
-  return copy;
+  return NewUTF16FromXMLText(utf8.data(),
+                             static_cast<int32_t>(utf8.size() > INT32_MAX ? INT32_MAX : utf8.size()));
 }
 
 void AppendXMLText(TiXmlElement* element, const char* text) {

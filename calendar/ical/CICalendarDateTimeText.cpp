@@ -1,7 +1,4 @@
 // Text forms of a date-time, the current time, and the locale's clock.
-#include <langinfo.h>
-#include <locale.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +8,7 @@
 #include "CICalendarDateTime.h"
 #include "CICalendarManager.h"
 #include "CICalendarUtils.h"
+#include "win32/kernel32_text.h"
 
 namespace iCal {
 
@@ -174,15 +172,12 @@ CICalendarDateTime CICalendarDateTime::GetNow(const CICalendarTimezone* zone) {
 }
 
 bool Is24HourClock() {
-  // Asked once: the user locale's time format, as the run-time library reports it.
-  static const bool sAnswer = [] {
-    locale_t user = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(nullptr));
-    const char* format = user != static_cast<locale_t>(nullptr) ? nl_langinfo_l(T_FMT, user) : nl_langinfo(T_FMT);
-    const bool has24 = format != nullptr && std::strchr(format, 'H') != nullptr;
-    if (user != static_cast<locale_t>(nullptr)) freelocale(user);
-    return has24;
-  }();
-  return sAnswer;
+  // The user locale's time format, asked each time: the user may change it while the host runs.
+  char16_t format[80] = {};
+  if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, format, 80) <= 0) return false;
+  for (const char16_t* c = format; *c != 0; ++c)
+    if (*c == u'H') return true;
+  return false;
 }
 
 }  // namespace iCal

@@ -163,13 +163,16 @@ void AppendTwoDigits(std::string& out, int64_t v) {
 }  // namespace
 
 void CICalendarUTCOffsetValue::ParseText(const char* s, size_t len) {
-  if (len != 5 && len != 7) {
-    mValue = 0;
-    return;
-  }
-  int32_t v = TwoDigits(s + 1) * 3600 + TwoDigits(s + 3) * 60 + (len == 7 ? TwoDigits(s + 5) : 0);
-  if (s[0] != '+') v = -v;
-  mValue = v;
+  // "+HHMM" or "-HHMMSS" and nothing else; any other text is refused and reads as 0.
+  mValue = 0;
+  if ((len != 5 && len != 7) || (s[0] != '+' && s[0] != '-')) return;
+  for (size_t i = 1; i < len; ++i)
+    if (s[i] < '0' || s[i] > '9') return;
+  const int32_t hours = TwoDigits(s + 1), minutes = TwoDigits(s + 3);
+  const int32_t seconds = len == 7 ? TwoDigits(s + 5) : 0;
+  if (hours > 23 || minutes > 59 || seconds > 59) return;
+  const int32_t v = hours * 3600 + minutes * 60 + seconds;
+  mValue = s[0] == '+' ? v : -v;
 }
 
 void CICalendarUTCOffsetValue::AppendText(std::string& out) const {

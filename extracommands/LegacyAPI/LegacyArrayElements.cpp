@@ -116,7 +116,7 @@ PA_VarBlock PA_GetArrayInArray(const PA_VarBlock& array, int32_t index) {
   PA_VarBlock nested;
   std::memset(&nested, 0, sizeof nested);
   if (const char* element = Element(array, eLK_ArrayOfArrays, index)) {
-    std::memcpy(&nested, element, xcapi::kNestedArrayBytes);
+    std::memcpy(&nested, element, kNestedArrayBytes);
   } else {
     nested.kind = eLK_Undefined;
   }
@@ -194,7 +194,7 @@ void PA_SetArrayInArray(PA_VarBlock* array, int32_t index, PA_VarBlock element) 
   PA_VarBlock old = PA_GetArrayInArray(*array, index);
   if (old.value.array.elements != element.value.array.elements) PA_ClearVariable(&old);
   if (char* place = Element(*array, eLK_ArrayOfArrays, index))
-    std::memcpy(place, &element, xcapi::kNestedArrayBytes);
+    std::memcpy(place, &element, kNestedArrayBytes);
 }
 
 void PA_SetPointerInArray(PA_VarBlock* array, int32_t index, const PA_PointerBlock& pointer) {

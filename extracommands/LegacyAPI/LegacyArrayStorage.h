@@ -9,7 +9,6 @@
 
 namespace xcapi {
 
-constexpr size_t kNestedArrayBytes = 16;  // kind, reference byte, count, handle, current
 constexpr size_t kStringArrayHeader = 2;  // the int16 element size of a kind 21 array
 
 bool IsArrayKind(uint8_t kind);

@@ -131,15 +131,15 @@ void CreateEmptyArray(PA_VarBlock* record) {
 }
 
 int32_t PA_GetArrayNbElements(const PA_VarBlock& array) {
-  return IsArrayKind(array.kind) ? array.value.array.count : -1;
+  return xcapi::IsArrayKind(array.kind) ? array.value.array.count : -1;
 }
 
 int16_t PA_GetArrayCurrent(const PA_VarBlock& array) {
-  return IsArrayKind(array.kind) ? array.value.array.current : static_cast<int16_t>(-1);
+  return xcapi::IsArrayKind(array.kind) ? array.value.array.current : static_cast<int16_t>(-1);
 }
 
 void PA_SetArrayCurrent(PA_VarBlock* array, int16_t current) {
-  if (array != nullptr && IsArrayKind(array->kind)) array->value.array.current = current;
+  if (array != nullptr && xcapi::IsArrayKind(array->kind)) array->value.array.current = current;
 }
 
 int16_t PA_GetStringArrayElementSize(const PA_VarBlock& array) {
@@ -148,7 +148,7 @@ int16_t PA_GetStringArrayElementSize(const PA_VarBlock& array) {
 }
 
 void PA_ResizeArray(PA_VarBlock* array, int32_t count) {
-  if (array == nullptr || count < 0 || !IsArrayKind(array->kind)) return;
+  if (array == nullptr || count < 0 || !xcapi::IsArrayKind(array->kind)) return;
   const uint8_t kind = array->kind;
   const PA_VarArray header = array->value.array;
   const int32_t oldCount = header.count;

@@ -2,6 +2,13 @@
 // neither crash, hang nor leave anything behind, whatever the structure of the text. Bytes from
 // 0xE0 up stand for keywords and pieces of declarations, so that nested, unclosed and stray
 // structures are common; the host's step budget ends loops whose conditions never turn false.
+// Campaigns make inputs of up to 8192 bytes (MAX_LEN in CMakeLists.txt), room for a method of a
+// few hundred lines.
+// The module is loaded and unloaded for every input, with its full initialisation and shut-down;
+// one more reference taken with RTLD_NODELETE keeps it mapped all along, because libFuzzer keeps
+// the coverage counters of an instrumented module and clears them before every input.
+#include <dlfcn.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,8 +31,18 @@ const char16_t* const kPieces[] = {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static void* const kept = [] {
+    void* library = dlopen(TOVIK_MODULE, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (library == nullptr) {
+      std::fprintf(stderr, "cannot load %s: %s\n", TOVIK_MODULE, dlerror());
+      std::abort();
+    }
+    return library;
+  }();
+  (void)kept;
+
   std::u16string text;
-  for (size_t i = 0; i < size && i < 512; ++i) {
+  for (size_t i = 0; i < size; ++i) {
     const uint8_t byte = data[i];
     if (byte >= 0xE0 && byte - 0xE0u < sizeof kPieces / sizeof kPieces[0])
       text += kPieces[byte - 0xE0];

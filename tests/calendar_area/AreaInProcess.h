@@ -35,10 +35,11 @@
 constexpr int64_t kPinnedNow = 1618480800000;
 constexpr DWORD kPinnedTimer = 1000000;
 
-// A plug-in area as the host keeps it, sending in-process area events through PluginMain.
+// A plug-in area as the host keeps it, sending in-process area events through PluginMain to the
+// area routine: 1 for calendar areas, 8, 12, 15 or 19 for popups.
 class InProcessArea {
  public:
-  InProcessArea(PA_AreaRect rect, HWND window, HDC dc) : rect_(rect) {
+  InProcessArea(PA_AreaRect rect, HWND window, HDC dc, int32_t routine = 1) : rect_(rect), routine_(routine) {
     properties_.window = static_cast<int64_t>(reinterpret_cast<intptr_t>(window));
     properties_.deviceContext = static_cast<int64_t>(reinterpret_cast<intptr_t>(dc));
   }
@@ -59,7 +60,7 @@ class InProcessArea {
     void* parameters[6] = {&record, &rect_, &name, &reference_, &unused, &objectName};
     int64_t result = 0;
     PluginBlock block{parameters, &result, nullptr};
-    PluginMain(1, &block);
+    PluginMain(routine_, &block);
     return record;
   }
 
@@ -70,6 +71,7 @@ class InProcessArea {
 
  private:
   PA_AreaRect rect_;
+  int32_t routine_;
   std::u16string name_ = u"vCalendar";
   int64_t reference_ = 0;
   PA_AreaPropertiesBlock properties_{};
@@ -119,4 +121,30 @@ class AreaInProcess : public ::testing::Test {
   hostsim::AreaModel& areas = host.AddModel<hostsim::AreaModel>();
   hostsim::Module* module_ = nullptr;
   std::filesystem::path bundle_;
+};
+
+// In-process tests whose areas lie on one test window and draw on its device context.
+class AreaInProcessOnWindow : public AreaInProcess {
+ public:
+  void TearDown() override {
+    AreaInProcess::TearDown();
+    ReleaseDC(window, dc);
+    tkwin::DestroyTestWindow(window);
+  }
+
+ protected:
+  // Sends the creation event and answers the area made.
+  VNArea& Create(InProcessArea& area) {
+    area.Send(16);
+    VNArea* made = area.Area();
+    EXPECT_NE(made, nullptr);
+    return *made;
+  }
+  // An update on the window's device context (a 5120 host hands it over in the value field): the
+  // area is drawn and has its view.
+  void Draw(InProcessArea& area) { area.Send(6, static_cast<int64_t>(reinterpret_cast<intptr_t>(dc))); }
+
+  HWND window = tkwin::CreateTestWindow(300, 200);
+  HDC dc = GetDC(window);
+  InProcessArea host1{{0, 0, 100, 200}, window, dc};
 };

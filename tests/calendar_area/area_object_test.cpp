@@ -20,26 +20,9 @@ int32_t Code(const char* s) {
   return static_cast<int32_t>(code);
 }
 
-class AreaObject : public AreaInProcess {
+class AreaObject : public AreaInProcessOnWindow {
  protected:
-  VNArea& Create(InProcessArea& area) {
-    area.Send(16);
-    VNArea* made = area.Area();
-    EXPECT_NE(made, nullptr);
-    return *made;
-  }
-  // An update on the area's device context (a 5120 host hands it over in the value field).
-  void MakeActive(InProcessArea& area) { area.Send(6, static_cast<int64_t>(reinterpret_cast<intptr_t>(dc))); }
-
-  HWND window = tkwin::CreateTestWindow(300, 200);
-  HDC dc = GetDC(window);
-  InProcessArea host1{{0, 0, 100, 200}, window, dc};
-
-  void TearDown() override {
-    AreaInProcess::TearDown();
-    ReleaseDC(window, dc);
-    tkwin::DestroyTestWindow(window);
-  }
+  void MakeActive(InProcessArea& area) { Draw(area); }
 };
 
 std::u16string TextOf(const RWValue& value) {

@@ -11,6 +11,7 @@
 #include "area/EditAdvancedProperties.h"
 #include "area/VNSettingsBlocks.h"
 #include "settings_forms.h"
+#include "settings_shown.h"
 #include "settings_test_support.h"
 
 namespace {
@@ -18,14 +19,6 @@ namespace {
 using hostsim::FormValue;
 using hostsim::ScriptStep;
 using namespace settings_test;
-
-using FormVariables = std::map<std::u16string, FormValue>;
-
-std::u16string Utf16(const std::string& utf8) {
-  const XF::UString text = UString(utf8);
-  return text.Data() != nullptr ? std::u16string(text.Data(), static_cast<size_t>(text.Length()))
-                                : std::u16string();
-}
 
 Bytes BlockBytes(const void* data, int32_t size) {
   const auto* p = static_cast<const uint8_t*>(data);
@@ -60,16 +53,6 @@ class SettingsDialog : public LayerOnHost {
     return answer;
   }
 
-  // The form variables the plug-in set, in order.
-  std::vector<std::u16string> VariablesSet() {
-    std::vector<std::u16string> names;
-    for (const hostsim::JournalEntry& entry : host.journal().entries())
-      if ((entry.selector == eHS_DialSetText || entry.selector == eHS_DialSetLong) &&
-          entry.sent.text2() != u"_FOTK_Window")
-        names.push_back(entry.sent.text2());
-    return names;
-  }
-
   hostsim::FormsModel* forms = nullptr;
   FormVariables shown;
   uint8_t openSeen = 0;
@@ -78,18 +61,12 @@ class SettingsDialog : public LayerOnHost {
 
 TEST_F(SettingsDialog, WithoutABlobTheFormShowsTheDefaultsAndAcceptingWritesThem) {
   const AdvancedPropertiesAnswer answer = Run({}, {ScriptStep::Validate()});
-  EXPECT_EQ(VariablesSet(), calendar_forms::VintraVariables());
+  EXPECT_EQ(VariablesSet(host.journal()), calendar_forms::VintraVariables());
   EXPECT_EQ(shown.size(), calendar_forms::VintraVariables().size() + 1);  // and "_FOTK_Window"
   EXPECT_EQ(shown[u"vn_vintrel_object_name"].text, u"Calendar1");
   EXPECT_EQ(shown[u"vn_version"].text, u"Vintrel 4.0.2");
   EXPECT_FALSE(shown[u"vn_copyright"].text.empty());
-  EXPECT_EQ(shown[u"vn_Clear_AP"].longint, 0);
-  EXPECT_EQ(shown[u"vn_first_day_of_week"].longint, -1);
-  EXPECT_EQ(shown[u"vn_unused_days"].longint, 2);
-  EXPECT_EQ(shown[u"vn_banner_resize"].longint, 1);
-  for (const char16_t* day : {u"sunday", u"monday", u"tuesday", u"wednesday", u"thursday",
-                              u"friday", u"saturday"})
-    EXPECT_EQ(shown[u"vn_hide_" + std::u16string(day)].longint, 0);
+  ExpectDefaultsShown(shown);
 
   EXPECT_EQ(openSeen, 1);  // inside the modal loop
   EXPECT_EQ(gAdvancedPropertiesDialogOpen, 0);
@@ -111,17 +88,7 @@ TEST_F(SettingsDialog, TheWindowTitleIsTheFirstItemOfItsStringList) {
 
 TEST_F(SettingsDialog, TheFormShowsEverySettingOfTheBlob) {
   Run(Golden("settings_v6_all_changed.cals"), {ScriptStep::Validate()});
-  const auto expected = AllChangedVariables();
-  ASSERT_EQ(expected.size(), 77u);
-  for (const auto& [name, value] : expected) {
-    SCOPED_TRACE(name);
-    const FormValue& got = shown[Utf16(name)];
-    if (calendar_forms::IsVintraText(Utf16(name))) {
-      EXPECT_EQ(got.text, Utf16(value));
-    } else {
-      EXPECT_EQ(got.longint, std::stoi(value));
-    }
-  }
+  ExpectAllChangedShown(shown);
   EXPECT_EQ(handedBack, Golden("settings_v6_all_changed.cals"));  // accepted unchanged
   EXPECT_TRUE(Clean());
 }

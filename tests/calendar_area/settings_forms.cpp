@@ -1,6 +1,7 @@
 #include "settings_forms.h"
 
 #include <algorithm>
+#include <map>
 
 namespace calendar_forms {
 
@@ -68,6 +69,72 @@ hostsim::FormDefinition VintraForm() {
   return form;
 }
 
-void DefineCalendarForms(hostsim::FormsModel& forms) { forms.DefineForm(u"Vintra", VintraForm()); }
+namespace {
+
+using hostsim::FormValue;
+
+const std::map<std::u16string, hostsim::FormObject> kButtons = {{u"bValidate", {}}, {u"bCancel", {}}};
+
+FormValue Array(uint8_t kind) {
+  FormValue value;
+  value.kind = kind;
+  return value;
+}
+
+}  // namespace
+
+hostsim::FormDefinition ColorPaletteForm() {
+  hostsim::FormDefinition form;
+  form.variables = {{u"vColorIndex", FormValue::Long(0)}, {u"vColor", FormValue::Long(0)},
+                    {u"_FOTK_Window", FormValue::Long(0)}};
+  form.objects = kButtons;
+  return form;
+}
+
+hostsim::FormDefinition DatePopupForm() {
+  hostsim::FormDefinition form;
+  form.variables = {{u"CAL_DateSelected_D", FormValue::Date(0, 0, 0)},
+                    {u"CAL_MonthNames", Array(eVK_ArrayText)},
+                    {u"CAL_DayNames", Array(eVK_ArrayText)},
+                    {u"CAL_FirstDayOfWeek", FormValue::Long(0)},
+                    {u"sM8", FormValue::Text(u"")},
+                    {u"_CAL_useDoubleClick", FormValue::Long(0)},
+                    {u"_FOTK_Window", FormValue::Long(0)}};
+  for (const char16_t* color : {u"Per", u"PerGrey", u"Sel", u"Cur", u"SelCur", u"Num", u"NumGrey", u"Back"})
+    form.variables[u"CAL_Color" + std::u16string(color)] = FormValue::Long(0);
+  form.objects = kButtons;
+  return form;
+}
+
+hostsim::FormDefinition PicturePopupForm() {
+  hostsim::FormDefinition form;
+  form.variables = {{u"vNumCols", FormValue::Long(0)},
+                    {u"vIconSize", FormValue::Long(0)},
+                    {u"vCurrent", FormValue::Long(0)},
+                    {u"aPictures", Array(eVK_ArrayPicture)},
+                    {u"_FOTK_Window", FormValue::Long(0)}};
+  form.objects = kButtons;
+  return form;
+}
+
+hostsim::FormDefinition TimePopupForm() {
+  hostsim::FormDefinition form;
+  form.variables = {{u"CAL_TimeSelected_L", FormValue::Long(0)},
+                    {u"_CAL_useDoubleClick", FormValue::Long(0)},
+                    {u"_FOTK_Window", FormValue::Long(0)}};
+  form.objects = kButtons;
+  form.objects[u"bAM"] = {};
+  form.objects[u"bPM"] = {};
+  return form;
+}
+
+void DefineCalendarForms(hostsim::FormsModel& forms) {
+  forms.DefineForm(u"Vintra", VintraForm());
+  forms.DefineForm(u"ColorPalette", ColorPaletteForm());
+  forms.DefineForm(u"DatePopup", DatePopupForm());
+  forms.DefineForm(u"DatePopupWin", DatePopupForm());
+  forms.DefineForm(u"PicturePopup", PicturePopupForm());
+  forms.DefineForm(u"TimePopup", TimePopupForm());
+}
 
 }  // namespace calendar_forms

@@ -1,6 +1,8 @@
 // The host forms the calendar plug-in runs as dialogs, as a host application would define them
 // for the simulator's forms model: "Vintra", the design-time settings form, with its 81
-// variables (texts empty, numbers 0) and its two buttons. Tests and the demo share them.
+// variables (texts empty, numbers 0) and its two buttons, and the popups' forms "ColorPalette",
+// "DatePopup", "DatePopupWin", "PicturePopup" and "TimePopup" with their variables and buttons.
+// Tests and the demo share them.
 #pragma once
 
 #include <string>
@@ -17,6 +19,11 @@ const std::vector<std::u16string>& VintraVariables();
 bool IsVintraText(const std::u16string& variable);
 
 hostsim::FormDefinition VintraForm();
+// The popups' forms by name.
+hostsim::FormDefinition ColorPaletteForm();
+hostsim::FormDefinition DatePopupForm();  // both "DatePopup" and "DatePopupWin"
+hostsim::FormDefinition PicturePopupForm();
+hostsim::FormDefinition TimePopupForm();
 // Defines every form above in the model.
 void DefineCalendarForms(hostsim::FormsModel& forms);
 

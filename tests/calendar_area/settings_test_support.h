@@ -3,41 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <fstream>
-#include <iterator>
-#include <map>
+#include <cstdlib>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "area/StQbHandle.h"
 #include "area/VNAdvancedProperties.h"
+#include "settings_golden.h"
 
 namespace settings_test {
-
-using Bytes = std::vector<uint8_t>;
-
-inline std::string GoldenPath(const std::string& name) {
-  return std::string(TK_SOURCE_DIR) + "/tests/calendar_area/settings_golden/" + name;
-}
-
-inline Bytes Golden(const std::string& name) {
-  std::ifstream in(GoldenPath(name), std::ios::binary);
-  EXPECT_TRUE(in.good()) << name;
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// What the dialog shows for settings_v6_all_changed.cals: variable name to value text (UTF-8).
-inline std::map<std::string, std::string> AllChangedVariables() {
-  std::ifstream in(GoldenPath("settings_v6_all_changed.txt"));
-  std::map<std::string, std::string> values;
-  for (std::string line; std::getline(in, line);) {
-    const size_t equals = line.find('=');
-    if (equals != std::string::npos) values[line.substr(0, equals)] = line.substr(equals + 1);
-  }
-  return values;
-}
 
 inline std::unique_ptr<VNAdvancedProperties> DefaultRecord() {
   auto record = std::make_unique<VNAdvancedProperties>();

@@ -319,6 +319,16 @@ TEST(PSObject, TextIsMadeWellFormedUTF8BeforeParsing) {
   EXPECT_EQ(s.label, "caf\xEF\xBF\xBD \xC3\xA9");
 }
 
+TEST(PSObject, UnpairedSurrogatesInElementTextBecomeReplacementCharacters) {
+  Sample s;
+  ASSERT_TRUE(s.SetXml("<Day><Title>\xED\xA4\xA4</Title>x\xED\xB0\x80y\xED\xA0\xBD\xED\xB8\x80</Day>"));
+  EXPECT_EQ(std::u16string(s.title.Data()), u"\uFFFD");
+  EXPECT_EQ(std::u16string(s.note.Data()), u"x\uFFFDy\U0001F600");
+  Sample again;
+  ASSERT_TRUE(again.SetXml(s.Xml()));
+  EXPECT_EQ(again.Xml(), s.Xml());
+}
+
 TEST(PSObject, DepthCheck) {
   EXPECT_TRUE(XMLDepthWithin("<a><b/><c x='>' y=\"<d>\"></c></a>", 2));
   EXPECT_FALSE(XMLDepthWithin("<a><b><c></c></b></a>", 2));

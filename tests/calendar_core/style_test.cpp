@@ -391,6 +391,29 @@ TEST(RWStyle, CopiesAndResolvedCopies) {
   EXPECT_FALSE(RWStyle::FontLess(&copy, &copy));
 }
 
+// A surrogate written as UTF-8 on its own cannot be written back: it was saved as an empty font,
+// which loads as the default font. Unpaired halves load as U+FFFD; encoded pairs stay one character.
+TEST(RWStyle, FontWithUnpairedSurrogatesSurvivesSaveAndLoad) {
+  const struct {
+    const char* bytes;
+    std::u16string font;
+  } cases[] = {
+      {"\xED\xA4\xA4", u"\uFFFD"},                                 // a lone high half
+      {"\xED\xB0\x80x", u"\uFFFDx"},                               // a lone low half
+      {"a\xED\xA0\x80\xED\xA0\x80" "b", u"a\uFFFD\uFFFDb"},       // two high halves
+      {"\xED\xA0\xBD\xED\xB8\x80", u"\U0001F600"},                // a pair, each half encoded
+      {"\xF0\x9F\x98\x80\xED\xB8\x80", u"\U0001F600\uFFFD"},    // a character, then a low half
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    const std::string xml = std::string("<e font=") + c.bytes + "/>";
+    auto style = FromXML(nullptr, xml.c_str());
+    EXPECT_EQ(Text(style->GetFont()), c.font);
+    auto again = FromXML(nullptr, Xml(*style).c_str());
+    EXPECT_EQ(Text(again->GetFont()), c.font);
+  }
+}
+
 TEST(RWStyle, MalformedXMLLeavesTheStyleAlone) {
   GetDefaultStyle(0);
   RWStyle& header = *GetDefaultStyle(6);

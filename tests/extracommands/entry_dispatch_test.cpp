@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "VendrixFixture.h"
 
@@ -89,6 +91,35 @@ TEST_F(EntryTest, HandshakeTakesTheCallbackAndOnlySelectorMinusOneStartsUp) {
 
 TEST_F(VendrixTest, InitialisationAnswers1632) { EXPECT_EQ(module_->answeredVersion(), 1632); }
 
+// The parameters each routine takes, one letter per parameter: h short, l longint, s string,
+// t text, H handle (a picture or a BLOB), p pointer, n text array, i integer array. Every place is
+// exactly as wide as its kind, so a routine that reads or writes a parameter as a wider kind is
+// caught.
+const std::map<int32_t, std::string> kParameterKinds = {
+    {17, ""},     {18, ""},       {19, "sh"},     {20, "lt"},   {21, "l"},      {22, "Hs"},
+    {24, "hhh"},  {25, "hhhhls"}, {26, "l"},      {30, ""},     {31, "l"},      {41, "shss"},
+    {42, "H"},    {43, "Hl"},     {44, "sniiss"}, {47, "hhhh"}, {48, "tth"},    {51, "p"},
+};
+// Numbers without a handler get a mix of kinds, which they must leave alone.
+const std::string kUnhandledParameters = "Hthhhh";
+
+// Adds empty parameters of the given kinds; a pointer parameter points at *pointee.
+void AddEmptyParameters(LegacyRoutineCall& call, const std::string& kinds, int64_t* pointee) {
+  for (char kind : kinds) {
+    switch (kind) {
+      case 'h': call.AddShort(0); break;
+      case 'l': call.AddLong(0); break;
+      case 's': call.AddString(""); break;
+      case 't': call.AddText(""); break;
+      case 'H': call.AddNullHandle(); break;
+      case 'p': call.AddRaw(pointee); break;
+      case 'n': call.AddTextArray({}); break;
+      case 'i': call.AddIntegerArray({}); break;
+      default: ADD_FAILURE() << "no parameter kind " << kind;
+    }
+  }
+}
+
 // Each listed routine reaches its handler (seen through what it does); every other number leaves
 // the result slot as the host passed it and asks the host nothing.
 TEST_F(VendrixTest, RoutinesSeventeenToFiftyOneReachTheirHandlers) {
@@ -105,15 +136,15 @@ TEST_F(VendrixTest, RoutinesSeventeenToFiftyOneReachTheirHandlers) {
     host_.journal().Clear();
     const auto countsBefore = tkwin::GetWindowCallCounts();
     LegacyRoutineCall call(host_);
+    int64_t pointee = 0;
     if (routine == 20 || routine == 21) {
       // An open file: 20 writes into it, 21 closes it.
       call.AddLong(file);
-      call.AddText("z");
+      if (routine == 20) call.AddText("z");
     } else {
-      // Parameters that read as empty whatever kind a routine expects.
-      call.AddNullHandle();
-      call.AddNullText();
-      for (int i = 3; i <= 6; ++i) call.AddShort(0);
+      const auto kinds = kParameterKinds.find(routine);
+      AddEmptyParameters(
+          call, kinds != kParameterKinds.end() ? kinds->second : kUnhandledParameters, &pointee);
     }
     call.PresetSlot(kUntouched);
     if (routine == 26) call.ExpectTextResult();

@@ -1,6 +1,10 @@
 // The older layer's string switches, picture trailer, parameters and results, on the simulator.
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include "LegacyLayerOnHost.h"
 #include "LegacyRoutineCall.h"
 
@@ -244,6 +248,29 @@ TEST_F(LegacyParameters, SettersReplaceWhatThePlaceHeld) {
   };
   RunWireTable(host_, cases);
   params.TakeOver();
+}
+
+// Each parameter's storage is exactly its kind's width, so that a module reading 4 bytes of a
+// short, or writing a longint or a string into one, is caught by the address sanitizer.
+TEST_F(LegacyParameters, EachParameterIsExactlyAsWideAsItsKind) {
+#if defined(__SANITIZE_ADDRESS__)
+  LegacyRoutineCall call(host_);
+  const struct {
+    int index;
+    size_t width;
+  } cases[] = {
+      {call.AddShort(1), 2},       {call.AddLong(1), 4},          {call.AddString("s"), 256},
+      {call.AddText("t"), 10},     {call.AddNullHandle(), 8},     {call.AddVariable({}), 260},
+      {call.AddLongintArray({1}), 260},
+  };
+  for (const auto& c : cases) {
+    const auto* place = static_cast<const char*>(call.parameters()[c.index - 1]);
+    EXPECT_EQ(__asan_region_is_poisoned(const_cast<char*>(place), c.width), nullptr) << c.width;
+    EXPECT_TRUE(__asan_address_is_poisoned(place + c.width)) << c.width;
+  }
+#else
+  GTEST_SKIP() << "the widths are seen through the address sanitizer (asan preset)";
+#endif
 }
 
 TEST_F(LegacyParameters, ResultsGoWhereTheSlotSays) {

@@ -1,5 +1,6 @@
 // Methods and commands called by id and number with their parameter records, methods a module
-// creates, 'STR#' strings, and the scripted formatting, evaluation and text conversions.
+// creates, 'STR#' strings, the scripted formatting, evaluation and text conversions, and the
+// handle-state byte.
 #include <cstring>
 #include <vector>
 
@@ -194,6 +195,23 @@ TEST_F(Calls, TextConversionsAreToldApartFromToUserDataByParam2) {
   char buffer[8] = {};
   EXPECT_EQ(ToUserData(handle, buffer, sizeof buffer), 5);
   EXPECT_EQ(std::string(buffer), "bytes");
+  PA_DisposeHandle(handle);
+  EXPECT_TRUE(Clean());
+}
+
+// The state byte answers bit 7 while the handle is locked, and setting it locks or unlocks.
+TEST_F(Calls, HandleStateByteCarriesTheLock) {
+  HostHandle handle = PA_NewHandle(4);
+  EXPECT_EQ(PA_GetHandleState(handle), 0);
+  PA_LockHandle(handle);
+  EXPECT_EQ(PA_GetHandleState(handle), 0x80);
+  PA_UnlockHandle(handle);
+  EXPECT_EQ(PA_GetHandleState(handle), 0);
+  PA_SetHandleState(handle, 0x80);
+  EXPECT_EQ(host.handles().LockCount(handle), 1);
+  EXPECT_EQ(PA_GetHandleState(handle), 0x80);
+  PA_SetHandleState(handle, 0);
+  EXPECT_EQ(host.handles().LockCount(handle), 0);
   PA_DisposeHandle(handle);
   EXPECT_TRUE(Clean());
 }

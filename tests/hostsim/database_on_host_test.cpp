@@ -399,6 +399,37 @@ TEST_F(DatabaseOnHost, StringListsAreResourcesOtherModelsCanRead) {
   EXPECT_EQ(PA_CountResources(file, FourCharCode("STR#")), 1);
 }
 
+// A builder whose count announces more criteria than its handle holds is refused: the host
+// reads none of them, answers -50, and reports the module.
+class CriteriaBeyondTheHandle : public DatabaseOnHost {
+ public:
+  void TearDown() override {
+    gCallTK = nullptr;
+    sErrorCode = 0;
+  }
+};
+
+TEST_F(CriteriaBeyondTheHandle, AreRefusedAndReported) {
+  for (bool query : {false, true}) {
+    SCOPED_TRACE(query ? "query" : "sort");
+    HostHandle builder = query ? PA_OpenQuery(1) : PA_OpenOrderBy(1);
+    query ? PA_QueryLongint(builder, 1, 1, 0, 1, 5) : PA_AddFieldToOrderBy(builder, 1, 1, 1);
+    SetCount(builder, 3);
+    query ? PA_CloseQuery(builder) : PA_CloseOrderBy(builder);
+    EXPECT_EQ(sErrorCode, -50);
+    ASSERT_FALSE(records->criteriaCalls().empty());
+    EXPECT_TRUE(records->criteriaCalls().back().criteria.empty());
+    const hostsim::TeardownReport report = host.Report();
+    ASSERT_FALSE(report.problems.empty());
+    EXPECT_EQ(report.problems.back().what,
+              "selector " + std::to_string(query ? eHS_Query : eHS_OrderBy) +
+                  ": 3 criteria announced beyond the block's memory");
+    EXPECT_EQ(report.problems.back().moduleId, module_->id());
+    EXPECT_TRUE(report.leaks.empty()) << report.Text();
+  }
+  EXPECT_EQ(host.Report().problems.size(), 2u);
+}
+
 // Wrappers that copy a handle the host answers into the caller's buffer free that handle.
 TEST_F(DatabaseOnHost, AnsweredDataIsCopiedAndFreed) {
   auto answerHandle = [](CallContext& c) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
+#include <vector>
 
 #include "Host.h"
 #include "ProbePaths.h"
@@ -119,6 +121,39 @@ TEST(Journal, CapacityKeepsTheNewestEntries) {
   ASSERT_EQ(journal.size(), 2u);
   EXPECT_EQ(journal[0].selector, -2);
   EXPECT_EQ(journal.last().selector, -3);
+}
+
+// A bounded journal overwrites its oldest slot: it must still read oldest first, and keep that
+// order when the bound changes after the ring has come round.
+TEST(Journal, RingKeepsCallOrderAcrossWrapsAndNewBounds) {
+  hostsim::Journal journal;
+  auto add = [&journal](int32_t selector) {
+    hostsim::JournalEntry entry;
+    entry.selector = selector;
+    journal.Add(entry);
+  };
+  auto selectors = [&journal] {
+    std::vector<int32_t> got;
+    for (const auto& entry : journal.entries()) got.push_back(entry.selector);
+    return got;
+  };
+  journal.SetCapacity(3);
+  for (int32_t selector = 1; selector <= 7; ++selector) add(selector);
+  EXPECT_EQ(selectors(), (std::vector<int32_t>{5, 6, 7}));
+  EXPECT_EQ(journal[0].selector, 5);
+  EXPECT_EQ(journal.last().selector, 7);
+  EXPECT_EQ(journal.Count(6), 1u);
+  EXPECT_THROW(journal[3], std::out_of_range);
+
+  journal.SetCapacity(2);  // while rotated
+  EXPECT_EQ(selectors(), (std::vector<int32_t>{6, 7}));
+  add(8);
+  EXPECT_EQ(selectors(), (std::vector<int32_t>{7, 8}));
+  journal.SetCapacity(0);
+  add(9);
+  EXPECT_EQ(selectors(), (std::vector<int32_t>{7, 8, 9}));
+  journal.Clear();
+  EXPECT_TRUE(journal.empty());
 }
 
 }  // namespace

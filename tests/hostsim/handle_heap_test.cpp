@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "HandleHeap.h"
 
@@ -73,6 +74,21 @@ TEST(HandleHeap, MisusesOfAFreedOrUnknownHandleAreProblems) {
   }
   EXPECT_FALSE(heap.Dispose(&notAHandleCell, kModule));
   EXPECT_EQ(heap.problems().back().what, "dispose of an unknown handle");
+}
+
+// Freed handles are remembered for the misuse checks only up to a cap, oldest forgotten first,
+// so that a long run's heap stays bounded.
+TEST(HandleHeap, OnlyTheNewestFreedHandlesAreRemembered) {
+  HandleHeap heap;
+  std::vector<HostHandle> handles;
+  for (size_t i = 0; i <= HandleHeap::kFreedKept; ++i) handles.push_back(heap.New(1, kModule));
+  for (HostHandle handle : handles) heap.Dispose(handle, kModule);
+  EXPECT_FALSE(heap.WasFreed(handles.front()));
+  EXPECT_TRUE(heap.WasFreed(handles[1]));
+  EXPECT_TRUE(heap.WasFreed(handles.back()));
+  EXPECT_FALSE(heap.Dispose(handles.back(), kModule));
+  EXPECT_EQ(heap.problems().back().what, "double free of a handle");
+  EXPECT_EQ(heap.LiveCount(), 0u);
 }
 
 TEST(HandleHeap, LeaksAreTheLiveHandlesModulesStillHold) {

@@ -90,6 +90,28 @@ TEST(ProbeModule, OlderInterfaceModuleIsLoadedThroughTeskPack) {
   EXPECT_EQ(host.journal().last().answered.error(), 3);
 }
 
+// A module that writes anywhere in the handshake block but its answer is reported: here the
+// older-interface probe, handed the 32-bit layout, answers into that layout's callback field.
+TEST(ProbeModule, AHandshakeWriteOutsideTheAnswerIsAProblem) {
+  for (bool mismatched : {false, true}) {
+    Host host;
+    LoadOptions options;
+    options.layoutGiven = mismatched;
+    options.layout = InitLayout::Current32;
+    Module& module = host.Load(ProbePath("TKProbeLegacy"), options);
+    const TeardownReport report = host.Report();
+    if (!mismatched) {
+      EXPECT_TRUE(report.Clean()) << report.Text();
+      continue;
+    }
+    EXPECT_EQ(module.answeredVersion(), 0);
+    ASSERT_EQ(report.problems.size(), 1u) << report.Text();
+    EXPECT_EQ(report.problems[0].what,
+              "handshake -1: bytes outside the answered version were written");
+    EXPECT_EQ(report.problems[0].moduleId, module.id());
+  }
+}
+
 TEST(ProbeModule, OtherSelectorsLeaveTheInitBlockUntouched) {
   Host host;
   Module& module = host.Load(ProbePath("TKProbe"));

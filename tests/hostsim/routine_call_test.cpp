@@ -4,6 +4,10 @@
 
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include "Host.h"
 #include "ProbePaths.h"
 #include "ProbeRoutines.h"
@@ -112,6 +116,29 @@ TEST_F(RoutineCalls, OverrideCanChangeAnAnswerAndStillReachTheModel) {
   RoutineCall release(host);
   probe.Call(kProbeReleaseKept, release);
   EXPECT_TRUE(host.Report().Clean()) << host.Report().Text();
+}
+
+// Each parameter's storage is exactly its kind's width, so that a module reading 4 bytes of an
+// integer or 8 of a longint is caught by the address sanitizer.
+TEST_F(RoutineCalls, EachParameterIsExactlyAsWideAsItsKind) {
+#if defined(__SANITIZE_ADDRESS__)
+  RoutineCall call(host);
+  const struct {
+    int index;
+    size_t width;
+  } cases[] = {
+      {call.AddShort(1), 2},         {call.AddLong(1), 4},       {call.AddTime(1), 4},
+      {call.AddDate(1, 2, 3), 6},    {call.AddReal(1), 8},       {call.AddNullBlob(), 8},
+      {call.AddPicture(nullptr), 8}, {call.AddText(u"t"), 20},   {call.AddVariable({}), 260},
+  };
+  for (const auto& c : cases) {
+    const auto* place = static_cast<const char*>(call.ElementAt(c.index));
+    EXPECT_EQ(__asan_region_is_poisoned(const_cast<char*>(place), c.width), nullptr) << c.width;
+    EXPECT_TRUE(__asan_address_is_poisoned(place + c.width)) << c.width;
+  }
+#else
+  GTEST_SKIP() << "the widths are seen through the address sanitizer (asan preset)";
+#endif
 }
 
 TEST_F(RoutineCalls, UnknownSelectorsAreListed) {

@@ -5,6 +5,7 @@
 
 #include "PictureTable.h"
 #include "StringStore.h"
+#include "win32/gdi32.h"
 
 namespace {
 
@@ -102,6 +103,26 @@ TEST(PictureTable, RecognisesTheFourFormatsAndTheirSizes) {
     EXPECT_EQ(width, c.width) << c.name;
     EXPECT_EQ(height, c.height) << c.name;
   }
+}
+
+// The GDI32 stand-in's enhanced metafiles are pictures the size of their frame in pixels; bytes
+// that only start like one are not.
+TEST(PictureTable, RecognisesEnhancedMetafilesByTheirFrame) {
+  const RECT frame{0, 0, 2540 * 2, 2540};  // 2 x 1 inches at 96 dots per inch
+  HDC dc = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
+  HENHMETAFILE metafile = CloseEnhMetaFile(dc);
+  std::vector<unsigned char> emf(GetEnhMetaFileBits(metafile, 0, nullptr));
+  ASSERT_EQ(GetEnhMetaFileBits(metafile, static_cast<UINT>(emf.size()), emf.data()), emf.size());
+  DeleteEnhMetaFile(metafile);
+  PictureFormat format = PictureFormat::Empty;
+  int32_t width = 0, height = 0;
+  ASSERT_TRUE(RecognisePicture(emf.data(), emf.size(), &format, &width, &height));
+  EXPECT_EQ(format, PictureFormat::EMF);
+  EXPECT_EQ(width, 192);
+  EXPECT_EQ(height, 96);
+  EXPECT_STREQ(PictureFormatName(format), "emf");
+  const std::vector<unsigned char> cut(emf.begin(), emf.begin() + 60);  // inside the header record
+  EXPECT_FALSE(RecognisePicture(cut.data(), cut.size(), &format, &width, &height));
 }
 
 TEST(PictureTable, CreateDuplicateDisposeAndLeaks) {

@@ -341,4 +341,22 @@ TEST_F(VariablesOnHost, ResizeRoundTripsDisposeTheCutElements) {
   }
 }
 
+// A module hands back an array whose header counts more elements than its handle holds; when
+// the host resizes it, the lie is reported and no element past the handle is read.
+TEST_F(VariablesOnHost, AHeaderCountingPastItsHandleIsAProblemWhenTheHostResizes) {
+  Execute(u"ARRAY TEXT(aLie;3)");
+  PA_VarBlock array = PA_GetVariable(u"aLie");
+  array.value.array.count = 40;
+  PA_SetVariable(u"aLie", array, 0);
+  Execute(u"ARRAY TEXT(aLie;1)");
+  const auto problems = host.Report().problems;
+  ASSERT_EQ(problems.size(), 1u) << host.Report().Text();
+  EXPECT_EQ(problems[0].what, "array header counts 40 elements in a handle of 80 bytes");
+  EXPECT_EQ(problems[0].moduleId, module_->id());
+  PA_VarBlock resized = PA_GetVariable(u"aLie");
+  EXPECT_EQ(PA_GetArrayNbElements(resized), 1);
+  EXPECT_EQ(host.handles().Size(resized.value.array.elements), 40);
+  PA_ClearVariable(&resized);
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 // Differential test of recurrence expansion: thousands of seeded rules expanded by this engine,
 // by libical and by python-dateutil must agree. Where the engine deliberately differs from
-// those RFC 5545 engines, the difference is a named case below with this engine's expected
-// output, and the test checks that the oracles really do answer otherwise.
+// those RFC 5545 engines, the difference is a named case of fixtures/recurrence_cases.txt
+// (ORACLES:differ), and recurrence_cases_test.cpp checks that the oracles really do answer
+// otherwise.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -124,93 +125,6 @@ TEST(Differential, ExpansionAgreesWithLibicalAndDateutil) {
   // has stopped testing anything.
   EXPECT_LT(oraclesDisagree, kRules / 10);
   std::printf("%zu rules, %zu instances; the oracles disagreed on %d\n", jobs.size(), instances, oraclesDisagree);
-}
-
-// Named rules at the edges where this engine once answered otherwise: days that short months
-// lack, fifth weekdays, week numbers, and monthly steps from the 31st. Both oracles agree with
-// each other and with the engine.
-struct Agreement {
-  const char* name;
-  const char* rule;
-  const char* start;
-  const char* end;
-};
-
-const Agreement kAgreements[] = {
-    {"MonthEndSkipsShortMonths", "FREQ=MONTHLY;BYMONTHDAY=1,31;COUNT=8", "20240101T090000", "20250101T000000"},
-    {"LastDayFromThe31st", "FREQ=MONTHLY;BYMONTHDAY=-1;COUNT=8", "20240131T090000", "20250101T000000"},
-    {"MonthlyStepsFrom31stVisitEveryMonth", "FREQ=MONTHLY;BYMONTHDAY=15,31;COUNT=8", "20240131T090000",
-     "20250101T000000"},
-    {"SecondToLastWeekday", "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-2;COUNT=8", "20240130T090000",
-     "20250101T000000"},
-    {"FifthWeekdayOnlyWhereItExists", "FREQ=MONTHLY;BYDAY=5MO;COUNT=4", "20240129T090000", "20260101T000000"},
-    {"YearDay366OnlyInLeapYears", "FREQ=YEARLY;BYYEARDAY=366;COUNT=3", "20241231T090000", "20400101T000000"},
-    {"ByMonthDropsDaysTheMonthLacks", "FREQ=YEARLY;BYMONTH=1,2,3;COUNT=4", "20250131T090000", "20300101T000000"},
-    {"WeekOneBeginsInDecember", "FREQ=YEARLY;BYWEEKNO=1;BYDAY=MO,TU;COUNT=5", "20241230T090000", "20300101T000000"},
-    {"Week53OnlyWhereItExists", "FREQ=YEARLY;BYWEEKNO=53;BYDAY=TH;COUNT=3", "20151231T090000", "20400101T000000"},
-};
-
-TEST(Differential, EdgeRulesAgreeWithBothOracles) {
-  std::vector<Job> jobs;
-  for (const Agreement& a : kAgreements) jobs.push_back({a.start, a.rule, a.end});
-  const std::vector<std::string> dateutil = RunDateutil(jobs);
-  ASSERT_EQ(dateutil.size(), jobs.size()) << "python-dateutil did not run";
-  for (size_t i = 0; i < jobs.size(); ++i) {
-    SCOPED_TRACE(kAgreements[i].name);
-    const Dates ours = ExpandAsSet(jobs[i]);
-    EXPECT_GT(ours.size(), 1u);
-    EXPECT_EQ(ours, icaltest::LibicalExpand(jobs[i].rule, jobs[i].start, jobs[i].end));
-    EXPECT_EQ(ours, Split(dateutil[i]));
-  }
-}
-
-// Where this engine deliberately answers otherwise than RFC 5545 engines.
-struct Difference {
-  const char* name;
-  const char* rule;
-  const char* start;
-  const char* end;
-  Dates expected;
-};
-
-const Difference kDifferences[] = {
-    // 29 February plus a year is 1 March.
-    {"February29YearlyBecomesMarch1", "FREQ=YEARLY;COUNT=3", "20240229T090000", "20400101T000000",
-     {"20240229T090000", "20250301T090000", "20260301T090000"}},
-    // The start is always the first instance, and COUNT counts it.
-    {"StartNotMatchingTheRule", "FREQ=MONTHLY;BYMONTHDAY=10;COUNT=3", "20240505T090000", "20250101T000000",
-     {"20240505T090000", "20240510T090000", "20240610T090000"}},
-    // Under YEARLY without BYMONTH, BYMONTHDAY picks days of the start's month only.
-    {"YearlyMonthDayKeepsTheStartMonth", "FREQ=YEARLY;BYMONTHDAY=1;COUNT=3", "20240101T090000", "20300101T000000",
-     {"20240101T090000", "20250101T090000", "20260101T090000"}},
-    // BYMONTH under WEEKLY limits the week's anchor, not each day of the week.
-    {"WeeklyByMonthLimitsTheAnchor", "FREQ=WEEKLY;BYMONTH=2;BYDAY=MO,SU;COUNT=10", "20240201T090000",
-     "20250101T000000",
-     {"20240201T090000", "20240204T090000", "20240205T090000", "20240211T090000", "20240212T090000",
-      "20240218T090000", "20240219T090000", "20240225T090000", "20240226T090000", "20240303T090000"}},
-    // Candidate sets keep repeats: BYSETPOS counts them as positions...
-    {"RepeatedCandidatesTakePositions", "FREQ=MONTHLY;BYMONTHDAY=27,-5;BYSETPOS=2", "20240127T090000",
-     "20240601T000000", {"20240127T090000", "20240227T090000", "20240327T090000", "20240427T090000", "20240527T090000"}},
-    // ... and COUNT counts each of them.
-    {"RepeatedCandidatesCountTowardsCount", "FREQ=MONTHLY;BYMONTHDAY=27,-5;COUNT=4", "20240101T090000",
-     "20250101T000000", {"20240101T090000", "20240127T090000", "20240127T090000", "20240225T090000"}},
-};
-
-TEST(Differential, NamedDifferencesFromRfcEngines) {
-  std::vector<Job> jobs;
-  for (const Difference& d : kDifferences) jobs.push_back({d.start, d.rule, d.end});
-  const std::vector<std::string> dateutil = RunDateutil(jobs);
-  ASSERT_EQ(dateutil.size(), jobs.size()) << "python-dateutil did not run";
-  for (size_t i = 0; i < jobs.size(); ++i) {
-    const Difference& d = kDifferences[i];
-    SCOPED_TRACE(d.name);
-    const Dates ours = icaltest::Expand(d.rule, d.start, d.start, d.end);
-    EXPECT_EQ(ours, d.expected);
-    const Dates libical = icaltest::LibicalExpand(d.rule, d.start, d.end);
-    const Dates fromDateutil = Split(dateutil[i]);
-    EXPECT_TRUE(libical != ours || fromDateutil != ours)
-        << "no oracle differs any more\n  libical:  " << Join(libical) << "\n  dateutil: " << dateutil[i];
-  }
 }
 
 }  // namespace

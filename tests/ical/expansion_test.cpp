@@ -1,4 +1,5 @@
-// Expansion of one rule: the simple and general paths, COUNT, UNTIL, the range and the cache.
+// The expansion cache of one rule. The instances of rules over ranges are cases of
+// fixtures/recurrence_cases.txt (recurrence_cases_test.cpp).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,68 +9,11 @@
 
 namespace {
 
-using Dates = std::vector<std::string>;
 using iCal::CICalendarDateTimeList;
 using icaltest::DT;
-using icaltest::Expand;
 using icaltest::Range;
 using icaltest::Rule;
 using icaltest::Texts;
-
-struct Case {
-  const char* name;
-  const char* rule;
-  const char* start;
-  const char* from;
-  const char* to;
-  Dates expected;
-};
-
-class Expansion : public ::testing::TestWithParam<Case> {};
-
-TEST_P(Expansion, Expands) {
-  const Case& c = GetParam();
-  EXPECT_EQ(Expand(c.rule, c.start, c.from, c.to), c.expected) << c.rule << " from " << c.start;
-}
-
-const Case kCases[] = {
-    {"DailyCount", "FREQ=DAILY;COUNT=3", "20240510T100000", "20240501T000000", "20240601T000000",
-     {"20240510T100000", "20240511T100000", "20240512T100000"}},
-    {"UntilIsInclusive", "FREQ=DAILY;UNTIL=20240512T100000", "20240510T100000", "20240501T000000", "20240601T000000",
-     {"20240510T100000", "20240511T100000", "20240512T100000"}},
-    {"RangeEndExclusiveAndStartFiltered", "FREQ=WEEKLY", "20240501", "20240508", "20240515", {"20240508"}},
-    {"StartAfterUntilIsStillDelivered", "FREQ=DAILY;UNTIL=20240101", "20240510", "20240501", "20240601",
-     {"20240510"}},
-    {"ComplexStartAfterUntil", "FREQ=DAILY;BYHOUR=9;UNTIL=20240101T000000", "20240510T090000", "20240501T000000",
-     "20240601T000000", {"20240510T090000"}},
-    {"MonthlyFrom31st", "FREQ=MONTHLY", "20240131", "20240101", "20250101",
-     {"20240131", "20240331", "20240531", "20240731", "20240831", "20241031", "20241231"}},
-    {"MonthlyFrom31stCountSkipsShortMonths", "FREQ=MONTHLY;COUNT=3", "20240131", "20240101", "20250101",
-     {"20240131", "20240331", "20240531"}},
-    {"YearlyFrom29February", "FREQ=YEARLY", "20240229", "20240101", "20270101", {"20240229", "20250301", "20260301"}},
-    {"StartBeforeRangeCountsTowardsCount", "FREQ=DAILY;COUNT=3", "20240430", "20240501", "20240601",
-     {"20240501", "20240502"}},
-    {"YearlyByMonthSkipsBeforeStart", "FREQ=YEARLY;BYMONTH=1", "20240615", "20240101", "20260101",
-     {"20240615", "20250115"}},
-    {"DailyByHourWithCount", "FREQ=DAILY;BYHOUR=9,17;COUNT=3", "20240510T090000", "20240501T000000",
-     "20240601T000000", {"20240510T090000", "20240510T170000", "20240511T090000"}},
-    {"CountOneIsTheStart", "FREQ=DAILY;BYHOUR=9;COUNT=1", "20240510T090000", "20240501T000000", "20240601T000000",
-     {"20240510T090000"}},
-    {"StartNotMatchingRuleIsFirst", "FREQ=MONTHLY;BYMONTHDAY=10;COUNT=2", "20240505", "20240501", "20240701",
-     {"20240505", "20240510"}},
-    {"Interval", "FREQ=DAILY;INTERVAL=10;COUNT=3", "20240101", "20240101", "20250101",
-     {"20240101", "20240111", "20240121"}},
-    {"UtcUntilWithFloatingStart", "FREQ=HOURLY;UNTIL=20240101T020000Z", "20240101T000000", "20240101T000000",
-     "20240102T000000", {"20240101T000000", "20240101T010000", "20240101T020000"}},
-    {"DateOnlyStartUnderHourlyEnds", "FREQ=HOURLY", "20240101", "20240101", "20240301", {"20240101"}},
-    {"MonthDayZeroKeepsTheAnchor", "FREQ=MONTHLY;BYMONTHDAY=0", "20240101", "20240101", "20240501",
-     {"20240101", "20240201", "20240301", "20240401"}},
-    {"NeverMatchingRuleYieldsOnlyTheStart", "FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30", "20240101", "20240101",
-     "20340101", {"20240101"}},
-};
-
-INSTANTIATE_TEST_SUITE_P(Table, Expansion, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(ExpansionCache, CompleteRuleIsNeverGeneratedAgain) {
   iCal::CICalendarRecurrence rule = Rule("FREQ=DAILY;COUNT=3");

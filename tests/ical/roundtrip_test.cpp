@@ -193,8 +193,8 @@ TEST(RoundTrip, UnpairedBeginAndEndLinesAreNotWritten) {
       "BEGIN:X-UNKNOWN\r\nX-A:1\r\nEND:X-UNKNOWN\r\n",
       "BEGIN:VEVENT\\\r\nX-A:1\r\nEND:VEVENT\r\n",
       "X-A:1\r\nEND:VCALENDAR\\\r\n",
-      "BEGIN:VEVENT\r\nUID:e\r\nDTSTART:20240101T100000Z\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
-      "BEGIN:VALARM\r\nEND:VALARM\r\nEND:VALARM\r\nEND:VEVENT\r\n",
+      ("BEGIN:VEVENT\r\nUID:e\r\nDTSTART:20240101T100000Z\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
+       "BEGIN:VALARM\r\nEND:VALARM\r\nEND:VALARM\r\nEND:VEVENT\r\n"),
   };
   for (const char* body : bodies) {
     std::istringstream in(std::string("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n") + body + "X-LAST:z\r\nEND:VCALENDAR\r\n");

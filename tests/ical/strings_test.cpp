@@ -46,7 +46,8 @@ TEST(CdString, AssignAppendAndIndex) {
   EXPECT_EQ(s[4], 'e');
   EXPECT_EQ(s[5], 0);
   EXPECT_EQ(s[1000], 0);
-  s = s;  // self-assignment keeps the text
+  const cdstring& same = s;
+  s = same;  // self-assignment keeps the text
   EXPECT_STREQ(s.c_str(), "abcde");
   s.assign(s.c_str() + 2);  // assigning from its own text
   EXPECT_STREQ(s.c_str(), "cde");

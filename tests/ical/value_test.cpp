@@ -61,9 +61,14 @@ TEST(Values, RoundTripTable) {
   }
 }
 
+// A malformed offset is refused: it reads as 0, as a text of the wrong length always has, so
+// that what is written reads back the same.
 TEST(Values, UtcOffsetSeconds) {
   const struct { const char* text; int32_t seconds; } cases[] = {
-      {"-0500", -18000}, {"+053000", 19800}, {"-003015", -1815}, {"+0000", 0}, {"0500", 0}, {"x0100", -3600}};
+      {"-0500", -18000}, {"+053000", 19800}, {"-003015", -1815}, {"+0000", 0}, {"+2359", 86340},
+      {"-235959", -86399},
+      {"0500", 0}, {"x0100", 0}, {" 0100", 0}, {"+9980", 0}, {"+2400", 0}, {"+0060", 0},
+      {"+010060", 0}, {"+01a0", 0}, {"+0-10", 0}, {"-01 0", 0}, {"+01000", 0}};
   for (const auto& c : cases) {
     iCal::CICalendarUTCOffsetValue v;
     v.Parse(c.text);

@@ -1,10 +1,11 @@
 // Wire tables: for each wrapper, the one host call it makes, the whole block it sends (every
 // byte, compared with a block that starts at zero and has only the listed fields set), and what
-// its error rule leaves in sErrorCode when the host answers an error.
+// its error rule leaves in sErrorCode when the host answers an error. Rule tables check the
+// selector and the error rule alone, for wrappers whose blocks other tests look at.
 //
-// Each case runs with the structure mode at 911 and the automatic-relation bytes at 7 and 9, so
-// a call that sends either shows it and a call that must not send them fails. Each call is also
-// made once before initialisation.
+// Each wire case runs with the structure mode at 911 and the automatic-relation bytes at 7 and
+// 9, so a call that sends either shows it and a call that must not send them fails. Each call of
+// either table is also made once before initialisation.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +18,25 @@
 #include "FakeHost.h"
 
 enum class Rule { HostError, Cleared, Untouched };
+
+// What the rule leaves in sErrorCode after a call that found `preset` there and got `hostError`
+// from the host.
+inline int16_t ErrorAfter(Rule rule, int16_t hostError, int16_t preset) {
+  switch (rule) {
+    case Rule::HostError: return hostError;
+    case Rule::Cleared: return 0;
+    case Rule::Untouched: return preset;
+  }
+  return preset;
+}
+
+// A wrapper of a rule table.
+struct WrapperCase {
+  const char* name;
+  int32_t selector;
+  Rule rule;
+  std::function<void()> call;
+};
 
 struct WireCase {
   const char* name;
@@ -44,14 +64,28 @@ inline std::string DifferingOffsets(const HostCallBlock& a, const HostCallBlock&
   return out;
 }
 
+// Before initialisation nothing is called and the layer's error is left, for every case.
+template <typename Case>
+void CheckBeforeInitialisation(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    gCallTK = nullptr;
+    sErrorCode = 0;
+    c.call();  // must not crash through the null callback
+    EXPECT_EQ(sErrorCode, eLE_NotInitialised) << c.name;
+    EXPECT_EQ(PA_GetLastError(), eLE_NotInitialised) << c.name;
+  }
+  sErrorCode = 0;
+}
+
 inline void CheckWireTable(const std::vector<WireCase>& cases) {
+  constexpr int16_t kHostError = 17, kPreset = 55;
   for (const WireCase& c : cases) {
     FakeHost host;
     sVirtualStructureMode = kTestStructureMode;
     sManyToOne = kTestManyToOne;
     sOneToMany = kTestOneToMany;
-    host.handler = [](int32_t, HostCallBlock& block) { block.error = 17; };
-    sErrorCode = 55;
+    host.handler = [](int32_t, HostCallBlock& block) { block.error = kHostError; };
+    sErrorCode = kPreset;
     c.call();
     sVirtualStructureMode = 0;
     sManyToOne = 1;
@@ -63,18 +97,34 @@ inline void CheckWireTable(const std::vector<WireCase>& cases) {
     c.expect(expected);
     EXPECT_EQ(std::memcmp(&host.last().sent, &expected, sizeof expected), 0)
         << c.name << " differs at " << DifferingOffsets(host.last().sent, expected);
-    const int16_t rule = c.rule == Rule::HostError ? 17 : c.rule == Rule::Cleared ? 0 : 55;
-    EXPECT_EQ(sErrorCode, rule) << c.name;
+    EXPECT_EQ(sErrorCode, ErrorAfter(c.rule, kHostError, kPreset)) << c.name;
     sErrorCode = 0;
   }
-  // Before initialisation nothing is called and the layer's error is left.
-  for (const WireCase& c : cases) {
-    gCallTK = nullptr;
-    sErrorCode = 0;
-    c.call();
-    EXPECT_EQ(sErrorCode, eLE_NotInitialised) << c.name;
+  CheckBeforeInitialisation(cases);
+}
+
+// Each wrapper makes one call of its selector with the block's error word at 0, and its rule
+// decides what stays in sErrorCode, whether the host answers no error, -108 or 17; before
+// initialisation it calls nothing.
+inline void CheckRuleTable(const std::vector<WrapperCase>& cases) {
+  constexpr int16_t kPreset = 55;
+  for (const WrapperCase& c : cases) {
+    for (int16_t hostError : {int16_t(0), int16_t(-108), int16_t(17)}) {
+      FakeHost host;
+      int16_t errorSent = 99;
+      host.handler = [&](int32_t, HostCallBlock& block) {
+        errorSent = block.error;
+        block.error = hostError;
+      };
+      sErrorCode = kPreset;
+      c.call();
+      ASSERT_EQ(host.calls.size(), 1u) << c.name;
+      EXPECT_EQ(host.last().selector, c.selector) << c.name;
+      EXPECT_EQ(errorSent, 0) << c.name;  // the whole block starts at zero
+      EXPECT_EQ(sErrorCode, ErrorAfter(c.rule, hostError, kPreset)) << c.name << " host error " << hostError;
+    }
   }
-  sErrorCode = 0;
+  CheckBeforeInitialisation(cases);
 }
 
 // A UTF-16 buffer with the given text, for comparing text buffers of an expected block.

@@ -441,6 +441,14 @@ TEST(AreaEvents, KeyRedrawPortBoundsAndUpdateContextBlocks) {
   EXPECT_EQ(host.last().selector, -161);
   EXPECT_EQ(Val(host.last().sent.param1), 0);
   EXPECT_EQ(sErrorCode, 3);
+  // Only the low 32 bits are the device context, sign-extended.
+  const struct {
+    int64_t answered, read;
+  } contexts[] = {{0x7654321000005678, 0x5678}, {0xFFFFFFFF, -1}, {0x180000000, INT32_MIN}};
+  for (const auto& c : contexts) {
+    host.handler = [&c](int32_t, HostCallBlock& b) { b.param1 = c.answered; };
+    EXPECT_EQ(PA_GetUpdateHDC(), c.read) << c.answered;
+  }
 }
 
 TEST(AreaEvents, DesignModePortBoundsComeFromTheRectangleWithoutAHostCall) {

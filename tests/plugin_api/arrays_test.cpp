@@ -263,6 +263,40 @@ TEST(ArrayResize, BooleanStorageIsBitsRoundedUpAndNewBitsAreFalse) {
   EXPECT_EQ(PA_GetBooleanInArray(booleans, 8), 0);
 }
 
+// A header whose count claims more elements than its handle holds: a shrink releases only the
+// elements the storage holds, and a growth clears every element past them.
+TEST(ArrayResize, TheHandleSizeBoundsAHeaderThatClaimsMoreElements) {
+  FakeHeap heap;
+  PA_VarBlock texts = MakeArray(heap, 34, 3);
+  std::vector<void*> stored;
+  for (int32_t i = 1; i <= 3; ++i) {
+    PA_Unistring s = heap.NewString(u"t");
+    stored.push_back(s.text);
+    PA_SetStringInArray(&texts, i, &s);
+  }
+  texts.value.array.count = 40;
+  PA_ResizeArray(&texts, 1);
+  EXPECT_EQ(std::vector<void*>(heap.disposedStrings.begin(), heap.disposedStrings.end()),
+            std::vector<void*>(stored.begin() + 1, stored.end()));
+  EXPECT_EQ(PA_GetArrayNbElements(texts), 1);
+  EXPECT_EQ(heap.SizeOf(texts.value.array.elements), static_cast<size_t>(ArrayStorageBytes(34, 1)));
+
+  PA_VarBlock longints = MakeArray(heap, 16, 2, 0x11);
+  longints.value.array.count = 9;
+  PA_ResizeArray(&longints, 12);
+  EXPECT_EQ(PA_GetArrayNbElements(longints), 12);
+  EXPECT_EQ(PA_GetLongintInArray(longints, 2), 0x11111111);
+  for (int32_t i = 3; i <= 12; ++i) EXPECT_EQ(PA_GetLongintInArray(longints, i), 0) << i;
+
+  // Storage without even element 0 is no array: nothing is resized.
+  PA_VarBlock empty = MakeArray(heap, 16, 0);
+  PA_SetHandleSize(empty.value.array.elements, 0);
+  empty.value.array.count = 3;
+  PA_ResizeArray(&empty, 1);
+  EXPECT_EQ(PA_GetArrayNbElements(empty), 3);
+  EXPECT_EQ(heap.SizeOf(empty.value.array.elements), 0u);
+}
+
 TEST(ArrayResize, RefusalsAndNoOps) {
   FakeHeap heap;
   PA_VarBlock longints = MakeArray(heap, 16, 10);

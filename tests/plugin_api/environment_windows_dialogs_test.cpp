@@ -2,23 +2,17 @@
 // the error rule and the block fields each wrapper sends and reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "FakeHost.h"
 #include "HostCall.h"
+#include "WireTable.h"
 
 namespace {
-
-enum class Rule { HostError, Cleared, Untouched };
-
-struct WrapperCase {
-  const char* name;
-  int32_t selector;
-  Rule rule;
-  std::function<void()> call;
-};
 
 char16_t gText[] = u"abc";
 char16_t gOut[256];
@@ -103,21 +97,7 @@ std::vector<WrapperCase> Wrappers() {
   };
 }
 
-TEST(HostServices, EachWrapperKeepsWhatItsRuleSays) {
-  for (const auto& w : Wrappers()) {
-    for (int16_t hostError : {int16_t(0), int16_t(-108)}) {
-      FakeHost host;
-      host.handler = [&](int32_t, HostCallBlock& block) { block.error = hostError; };
-      sErrorCode = 55;
-      w.call();
-      ASSERT_EQ(host.calls.size(), 1u) << w.name;
-      EXPECT_EQ(host.last().selector, w.selector) << w.name;
-      const int16_t expected =
-          w.rule == Rule::HostError ? hostError : w.rule == Rule::Cleared ? 0 : 55;
-      EXPECT_EQ(sErrorCode, expected) << w.name << " host error " << hostError;
-    }
-  }
-}
+TEST(HostServices, EachWrapperKeepsWhatItsRuleSays) { CheckRuleTable(Wrappers()); }
 
 TEST(Environment, FlagsComeFromOneFastAnswer) {
   FakeHost host;
@@ -275,6 +255,36 @@ TEST(Dialogs, ModalDialogAnswers) {
   }
 }
 
+// Every text that a dialog function copies out ends at its terminator: a buffer sized for the
+// text is enough, and nothing after the 0 is written.
+TEST(Dialogs, TextOutputsWriteUpToTheTerminatorOnly) {
+  FakeHost host;
+  host.handler = [](int32_t, HostCallBlock& b) {
+    tkpa::PutText(b.text1, u"one");
+    tkpa::PutText(b.text2, u"two");
+  };
+  char16_t other[256];
+  const std::function<void(char16_t*)> outputs[] = {
+      [](char16_t* out) { PA_ModalDialog(kRef, out); },
+      [](char16_t* out) { PA_DialTKGetString(kRef, u"v", out); },
+      [](char16_t* out) { PA_DialTKGetArrayString(kRef, u"v", out, 1); },
+      [](char16_t* out) { PA_DialTKGetLastObject(kRef, out); },
+      [&](char16_t* out) {
+        PA_DialTKGetDragInfo(kRef, out, nullptr, nullptr, nullptr, other, nullptr, nullptr);
+      },
+      [&](char16_t* out) {
+        PA_DialTKGetDragInfo(kRef, other, nullptr, nullptr, nullptr, out, nullptr, nullptr);
+      },
+  };
+  for (size_t i = 0; i < std::size(outputs); ++i) {
+    char16_t buffer[256];
+    std::fill(std::begin(buffer), std::end(buffer), u'#');
+    outputs[i](buffer);
+    EXPECT_EQ(std::u16string(buffer).size(), 3u) << i;
+    for (size_t k = 4; k < std::size(buffer); ++k) ASSERT_EQ(buffer[k], u'#') << i << " unit " << k;
+  }
+}
+
 TEST(Dialogs, OpenAndVariableFieldPlaces) {
   FakeHost host;
   int64_t cell = -1;
@@ -375,6 +385,20 @@ TEST(Pasteboards, SetAnswersSuccessOnlyWithoutAHostError) {
   host.handler = [](int32_t, HostCallBlock& b) { b.pointer2 = kRef; };
   EXPECT_EQ(PA_GetDragAndDropPasteboard(3), kRef);
   EXPECT_EQ(Val(host.last().sent.pointer1), tkpa::ParamPointer<void>(3));
+}
+
+// Only an answer of exactly 1 means the data is there: any other value the host leaves in
+// param2 reads as "not available".
+TEST(Pasteboards, AvailabilityIsTrueOnlyForAnAnswerOf1) {
+  FakeHost host;
+  const struct {
+    int64_t answer;
+    bool available;
+  } cases[] = {{1, true}, {0, false}, {2, false}, {-1, false}, {0x100000001, false}};
+  for (const auto& c : cases) {
+    host.handler = [&c](int32_t, HostCallBlock& b) { b.param2 = c.answer; };
+    EXPECT_EQ(PA_IsPasteboardDataAvailable(kRef, u"kind"), c.available) << c.answer;
+  }
 }
 
 TEST(DragAndDrop, StartSendsTheValueByAddressAndTheFlag) {

@@ -6,17 +6,9 @@
 #include <string>
 
 #include "FakeHost.h"
+#include "WireTable.h"
 
 namespace {
-
-enum class Rule { HostError, Cleared, Untouched };
-
-struct WrapperCase {
-  const char* name;
-  int32_t selector;
-  Rule rule;
-  std::function<void()> call;
-};
 
 char16_t kText[] = u"abc";
 char gBytes[4] = {1, 2, 3, 4};
@@ -67,36 +59,8 @@ std::vector<WrapperCase> Wrappers() {
   };
 }
 
-TEST(ErrorRules, EachWrapperKeepsWhatItsRuleSays) {
-  for (const auto& w : Wrappers()) {
-    for (int16_t hostError : {int16_t(0), int16_t(-108), int16_t(17)}) {
-      FakeHost host;
-      int16_t errorSent = 99;
-      host.handler = [&](int32_t, HostCallBlock& block) {
-        errorSent = block.error;
-        block.error = hostError;
-      };
-      sErrorCode = 55;
-      w.call();
-      ASSERT_EQ(Val(host.calls.size()), 1u) << w.name;
-      EXPECT_EQ(Val(host.last().selector), w.selector) << w.name;
-      EXPECT_EQ(errorSent, 0) << w.name;  // the whole block starts at zero
-      const int16_t expected =
-          w.rule == Rule::HostError ? hostError : w.rule == Rule::Cleared ? 0 : 55;
-      EXPECT_EQ(sErrorCode, expected) << w.name << " host error " << hostError;
-    }
-  }
-}
-
-TEST(ErrorRules, BeforeInitialisationNothingIsCalledAndTheLayerErrorIsSet) {
-  for (const auto& w : Wrappers()) {
-    gCallTK = nullptr;
-    sErrorCode = 0;
-    w.call();  // must not crash through the null callback
-    EXPECT_EQ(sErrorCode, eLE_NotInitialised) << w.name;
-    EXPECT_EQ(PA_GetLastError(), eLE_NotInitialised) << w.name;
-  }
-  sErrorCode = 0;
+TEST(ErrorRules, EachWrapperKeepsWhatItsRuleSaysAndCallsNothingBeforeInitialisation) {
+  CheckRuleTable(Wrappers());
 }
 
 TEST(ErrorRules, UninitialisedAnswersReadAsNothing) {

@@ -55,12 +55,20 @@ TEST(Handles, ResizeAndUnlockReportTheHostsError) {
 }
 
 // A host handle of `size` bytes for the transfer calls, answering like the host: with a null
-// buffer only the count, otherwise the whole size copied.
+// buffer only the count, otherwise the whole size copied; lock and unlock (-434, 5 and 6) hand
+// out the data and count the locks still held.
 struct TransferHost : FakeHost {
   std::vector<char> bytes;
+  int locks = 0;
   explicit TransferHost(size_t size) : bytes(size) {
     for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i % 26);
     handler = [this](int32_t selector, HostCallBlock& b) {
+      if (selector == -434) {
+        ASSERT_TRUE(b.param1 == 5 || b.param1 == 6);
+        locks += b.param1 == 5 ? 1 : -1;
+        if (b.param1 == 5) b.param3 = P(bytes.data());
+        return;
+      }
       ASSERT_EQ(selector, -424);
       ASSERT_EQ(Val(b.param1), 4);
       b.param4 = static_cast<int64_t>(bytes.size());
@@ -89,6 +97,39 @@ TEST(Transfers, ToUserDataNeverWritesPastTheCallersBuffer) {
       EXPECT_EQ(Val(call.sent.handle), kHandle);
       EXPECT_EQ(Val(call.sent.param2), 0);
       EXPECT_EQ(Val(call.sent.param4), 0);
+    }
+  }
+}
+
+// A handle larger than the buffer is never copied whole: the host is asked only for its size,
+// and the bytes that fit come from the locked handle, which is unlocked again even when the lock
+// answered an error together with the data. The error word is left as it was.
+TEST(Transfers, ToUserDataCopiesFromTheLockedHandleWhenTheBufferIsSmaller) {
+  const struct {
+    int64_t claimedSize;
+    int16_t lockError;
+    int32_t written;
+  } cases[] = {{1000, 0, 8}, {0x7FFFFFFF, 0, 8}, {1000, -108, 0}};
+  for (const auto& c : cases) {
+    TransferHost host(16);
+    const FakeHost::Handler honest = host.handler;
+    host.handler = [&](int32_t selector, HostCallBlock& b) {
+      honest(selector, b);
+      if (selector == -424) b.param4 = c.claimedSize;
+      if (selector == -434 && b.param1 == 5) b.error = c.lockError;
+    };
+    sErrorCode = 7;
+    std::vector<char> buffer(8, '#');
+    EXPECT_EQ(ToUserData(kHandle, buffer.data(), 8), c.written) << c.claimedSize;
+    if (c.written > 0) {
+      EXPECT_EQ(std::memcmp(buffer.data(), host.bytes.data(), 8), 0);
+    }
+    EXPECT_EQ(host.locks, 0);
+    EXPECT_EQ(PA_GetLastError(), 7);
+    for (const auto& call : host.calls) {
+      if (call.selector == -424) {
+        EXPECT_EQ(Val(call.sent.param3), 0);
+      }
     }
   }
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "FakeHost.h"
+#include "HostCall.h"
 #include "WireTable.h"
 
 namespace {
@@ -167,6 +169,47 @@ TEST(ResourcesWire, ListCountIsTheHandleSizeOverFour) {
   EXPECT_EQ(PA_GetResourceIDList(3, kKind, nullptr, 0), 2);
   ASSERT_EQ(host.calls.size(), 3u);  // list, size, dispose
   EXPECT_EQ(Val(host.calls[2].sent.param1), eHM_Dispose);
+}
+
+// A lock that answers the data together with an error has locked all the same: the list and
+// the resource setter copy nothing and unlock it, and the setter writes nothing back and keeps
+// the lock's error.
+TEST(ResourcesWire, ALockAnsweringDataWithAnErrorIsUnlocked) {
+  int32_t values[2] = {};
+  const struct {
+    const char* name;
+    std::function<void()> call;
+    int16_t error;
+  } cases[] = {
+      {"PA_GetResourceIDList", [&] { PA_GetResourceIDList(3, kKind, values, 2); }, 0},
+      {"PA_GetResourceKindList", [&] { PA_GetResourceKindList(3, values, 2); }, 0},
+      {"PA_SetResource", [] { PA_SetResource(3, kKind, 1, "abcd", 4); }, -108},
+  };
+  for (const auto& c : cases) {
+    FakeHost host;
+    char data[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    char* pointer = data;
+    int locks = 0;
+    host.handler = [&](int32_t selector, HostCallBlock& b) {
+      if (selector != -434) {
+        b.handle = &pointer;
+        return;
+      }
+      if (b.param1 == eHM_GetSize) b.param2 = 8;
+      if (b.param1 == eHM_Lock) {
+        ++locks;
+        b.param3 = tkpa::PointerParam(data);
+        b.error = -108;
+      }
+      if (b.param1 == eHM_Unlock) --locks;
+    };
+    c.call();
+    EXPECT_EQ(locks, 0) << c.name;
+    EXPECT_EQ(sErrorCode, c.error) << c.name;
+    EXPECT_EQ(values[0], 0) << c.name;
+    EXPECT_EQ(data[0], 1) << c.name;
+    for (const auto& call : host.calls) EXPECT_NE(call.selector, -316) << c.name;
+  }
 }
 
 }  // namespace

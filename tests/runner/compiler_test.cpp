@@ -1,6 +1,7 @@
 // The control-structure compiler: the worked examples compile to exactly their tables, and each
 // structure gets the successors that make it run as the host language runs it.
 #include "RunnerOnHost.h"
+#include "RefusalCounter.h"
 #include "SmallStack.h"
 #include "TQTableStore.h"
 
@@ -137,6 +138,44 @@ TEST_F(Compiling, MillionDeepNestingCompilesOnASmallStack) {
   }
   EXPECT_EQ(wrong, 0) << "first wrong line " << firstWrong;
   METH_ReleaseCodeLineArray(&table);
+}
+
+// The dump arrays take every line or none: with each memory request refused in turn, an array
+// the host cannot grow keeps its size, and no copy of a line's code is left with nobody (the
+// teardown report would list it).
+TEST_F(Compiling, DumpArraysTakeEveryLineOrNoneWhenTheHostRefusesMemory) {
+  HostText source(u"If(a=1)\rb:=\"x\"\rEnd if\r");
+  TQMethodArray table = METH_CreateCodeLineArray();
+  TQLocalVarArray locals = VAR_CreateLocalArray();
+  ParseMethodText(source.get(), &table, &locals);
+  ParseCodeLines(table);
+  const TQLong lines = METH_GetSizeOfArray(table);
+  const std::u16string arrays[] = {u"sxl_TQ_MethodType", u"stt_TQ_MethodLines",
+                                   u"sxl_TQ_MethodTrue", u"sxl_TQ_MethodFalse"};
+  auto sizeOf = [&](const std::u16string& array) {
+    return std::stoll(Narrow(ValueText(u"Size of array(" + array + u")")));
+  };
+  int refused = 0;
+  CountRefusedMemory(host, &refused);
+  for (int k = 1; k < 1000; ++k) {
+    SCOPED_TRACE("k " + std::to_string(k));
+    std::vector<long long> before;
+    for (const auto& array : arrays) before.push_back(sizeOf(array));
+    refused = 0;
+    host.faults().FailMemoryOn(k);
+    DumpMethodLines(table);
+    host.faults().Clear();
+    for (size_t a = 0; a < 4; ++a) {
+      const long long grown = sizeOf(arrays[a]) - before[a];
+      EXPECT_TRUE(grown == 0 || grown == lines) << Narrow(arrays[a]) << " grew by " << grown;
+    }
+    if (refused == 0) {  // k is past the last request
+      EXPECT_EQ(ValueText(u"stt_TQ_MethodLines{Size of array(stt_TQ_MethodLines)-1}"), u"b:=\"x\"");
+      break;
+    }
+  }
+  METH_ReleaseCodeLineArray(&table);
+  VAR_ReleaseLocalArray(&locals);
 }
 
 TEST_F(Compiling, NullTablesAreRefused) {

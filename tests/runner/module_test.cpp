@@ -1,6 +1,10 @@
 // Tovik end to end through the host simulator: the handshake, the seal commands, runs of sealed
 // and unsealed texts with locals, parameters and every control structure, the statements that
 // reach the host, failed conditions, and nothing left behind at teardown.
+#include <algorithm>
+#include <functional>
+
+#include "RefusalCounter.h"
 #include "SmallStack.h"
 #include "TovikOnHost.h"
 #include "VariableModel.h"
@@ -209,6 +213,146 @@ TEST_F(Tovik, InitialisingWithMinus200AloneStillMakesTheRunnersData) {
   EXPECT_EQ(Run(4, u"vRan:=1", 0), 0);
   EXPECT_EQ(Value(u"vRan"), u"1");
 }  // teardown: the data handle is freed on -2
+
+// The host refuses one memory request of a command, each request in turn (k = 1, 2, ... until k
+// passes the last request the command makes). Whatever request is refused, the command either
+// does all it does without a refusal, or answers 5 having done none of it, and releases what it
+// made.
+class TovikRefusals : public TovikOnHost {
+ public:
+  void SetUp() override {
+    TovikOnHost::SetUp();
+    CountRefusedMemory(host, &refused);
+  }
+
+  // What the module holds between commands (its own data), and no misuse so far.
+  size_t Held() {
+    const hostsim::TeardownReport report = host.Report();
+    EXPECT_TRUE(report.problems.empty()) << report.Text();
+    return report.leaks.size();
+  }
+
+  // Runs the command with the k-th memory request refused, for k = 1, 1 + stride, ...; check
+  // judges each run by its status (the failures it finds name k). Answers the first k past the
+  // command's last request.
+  int Sweep(const std::function<int32_t()>& command, const std::function<void(int32_t)>& check,
+            int stride = 1) {
+    const size_t held = Held();
+    int k = 1;
+    for (; k < 100000; k += stride) {
+      SCOPED_TRACE("k " + std::to_string(k));
+      refused = 0;
+      ForgetCalls();
+      host.faults().FailMemoryOn(k);
+      const int32_t status = command();
+      host.faults().Clear();
+      if (refused == 0) {  // k is past the last request: nothing was refused
+        EXPECT_EQ(status, 0);
+        break;
+      }
+      check(status);
+      EXPECT_EQ(Held(), held) << "released what it made";
+    }
+    return k;
+  }
+
+  int refused = 0;
+};
+
+TEST_F(TovikRefusals, ARunGoesWholeOrAnswers5WithNothingOfTheMethodRun) {
+  const std::u16string method = Lines({
+      u"C_LONGINT($i;$n)", u"C_TEXT($1;$t)", u"C_BLOB($b)", u"$t:=$1",
+      u"For($i;1;3)", u"If($i=2)", u"$n:=$n+10", u"Else", u"$n:=$n+1", u"End if", u"End for",
+      u"vResult:=$t+String($n)",
+  });
+  const std::u16string sealed = Seal(method);
+  const struct {
+    const char* name;
+    int routine;
+    int32_t declareFlag;  // 1: the declarations stand from an earlier run
+    int stride;
+  } cases[] = {
+      {"sealed, declared", 3, 1, 1},
+      // The 315 declarations make about 1300 requests, four per statement: every 13th request
+      // still refuses each of the four somewhere, at a tenth of the cost.
+      {"raw, declaring", 4, 0, 13},
+  };
+  ASSERT_EQ(Run(4, u"vWarm:=1", 0), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::u16string text = c.routine == 3 ? sealed : method;
+    ForgetCalls();
+    ASSERT_EQ(Run(c.routine, text, c.declareFlag, {u"p"}), 0);
+    ASSERT_EQ(Value(u"vResult"), u"p12");
+    const std::vector<std::u16string> reference = statements;
+    const size_t referenceConditions = conditions.size();
+    const std::vector<std::u16string> declarations(
+        reference.begin(), reference.begin() + (c.declareFlag == 0 ? 315 : 0));
+    const int past = Sweep(
+        [&] {
+          language().Execute(u"vResult:=\"\"");
+          return Run(c.routine, text, c.declareFlag, {u"p"});
+        },
+        [&](int32_t status) {
+          if (status == 0) {
+            EXPECT_EQ(Value(u"vResult"), u"p12");
+            EXPECT_EQ(statements.size(), reference.size());
+            EXPECT_EQ(conditions.size(), referenceConditions);
+            return;
+          }
+          EXPECT_EQ(status, 5);
+          EXPECT_EQ(Value(u"vResult"), u"");
+          EXPECT_TRUE(conditions.empty());
+          // Only declarations, in their order, may have gone before the refusal.
+          ASSERT_LE(statements.size(), declarations.size());
+          EXPECT_TRUE(std::equal(statements.begin(), statements.end(), declarations.begin()));
+        },
+        c.stride);
+    EXPECT_GT(past, c.declareFlag == 0 ? 1000 : 50) << "the sweep went over the whole command";
+  }
+}
+
+TEST_F(TovikRefusals, SealCommandsLeaveTheTextAsItWasWhenRefused) {
+  const std::u16string body = u"vA:=1\rvB:=2";
+  const std::u16string sealed = Seal(body);
+  const struct {
+    int routine;
+    std::u16string text;
+    std::u16string done;
+  } cases[] = {{1, body, sealed}, {2, sealed, body}};
+  for (const auto& c : cases) {
+    std::u16string text;
+    const int past = Sweep([&] { return Command(c.routine, c.text, &text); },
+                           [&](int32_t status) {
+                             EXPECT_TRUE(status == 0 || status == 5) << c.routine << ": " << status;
+                             EXPECT_EQ(text, status == 0 ? c.done : c.text) << c.routine;
+                           });
+    EXPECT_GT(past, 2) << c.routine << ": the seal's text and its buffer were refused in turn";
+  }
+}
+
+// A host that answers no text replacement (the record comes back as sent) keeps every old text:
+// no command waits for ever for a text to change, none answers success, and nothing runs.
+TEST_F(TovikRefusals, AHostThatKeepsOldTextsGetsAnswer5) {
+  const std::u16string method = Lines({u"  C_LONGINT($i;$j)  ", u"vX:=1"});
+  const std::u16string sealed = Seal(method);
+  ASSERT_EQ(Run(4, u"vWarm:=1", 0), 0);
+  ForgetCalls();
+  host.faults().NoAnswerOn(eHS_SetUnistring, 0);
+  const struct {
+    int routine;
+    std::u16string text;
+  } cases[] = {{1, method}, {2, sealed}, {3, sealed}, {4, method}};
+  for (const auto& c : cases) {
+    std::u16string text;
+    const int32_t status = c.routine <= 2 ? Command(c.routine, c.text, &text)
+                                          : Run(c.routine, c.text, 1, {}, &text);
+    EXPECT_EQ(status, 5) << c.routine;
+    EXPECT_EQ(text, c.text) << c.routine;
+  }
+  EXPECT_TRUE(statements.empty());
+  EXPECT_FALSE(Defined(host, u"vX"));
+}
 
 class TovikStructures : public TovikOnHost,
                         public ::testing::WithParamInterface<ComparisonMode> {};

@@ -8,6 +8,7 @@
 
 #include "AreaModel.h"
 #include "Host.h"
+#include "WindowPng.h"
 #include "gdiplus/gdiplus_flat.h"
 #include "win32/gdi32.h"
 
@@ -15,25 +16,6 @@ namespace {
 
 const std::string kPlugin =
     std::string(TK_BINARY_DIR) + "/bundles/Vintrel.bundle/Contents/Linux64/Vintrel.TKX";
-
-// The window's pixels as PNG bytes.
-std::vector<std::uint8_t> WindowPng(HWND window, int width, int height) {
-  std::vector<std::uint8_t> png;
-  GpBitmap* bitmap = nullptr;
-  if (GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap) != Ok) return png;
-  GpGraphics* graphics = nullptr;
-  GdipGetImageGraphicsContext(bitmap, &graphics);
-  HDC copy = nullptr;
-  GdipGetDC(graphics, &copy);
-  HDC source = GetDC(window);
-  BitBlt(copy, 0, 0, width, height, source, 0, 0, SRCCOPY);
-  ReleaseDC(window, source);
-  GdipReleaseDC(graphics, copy);
-  GdipDeleteGraphics(graphics);
-  tkgdip::EncodePng(bitmap, png);
-  GdipDisposeImage(bitmap);
-  return png;
-}
 
 }  // namespace
 

@@ -1,25 +1,23 @@
-// Demonstration: the design-time settings dialog of a calendar area, run on the host form
-// "Vintra" by the host simulator as a designer would use it (area event 600 with the stored
-// blob, a few changes, accept; then event 601). Writes out/calendar-settings.txt: the blob before,
-// every variable the form received and what was read back, the reply and the blob after, in hex.
-// The settings code runs in this program; the simulator answers it as it answers a loaded module.
-// Usage: demo_calendar_settings <out folder>
+// Demonstration: the design-time settings dialog of a calendar area, as a designer uses it in the
+// host's form editor. The host simulator loads the calendar plug-in and runs its dialog on form
+// "Vintra" twice: a first session names two event arrays, starts weeks on Monday, hides the
+// weekend and picks an event font; the host keeps the blob handed back. A second session opens on
+// that blob, changes a few settings and is accepted. Writes out/calendar-settings.txt: the blob
+// before, every variable the form received and what was read back, the reply and the blob after,
+// in hex. Usage: demo_calendar_settings <out folder>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "AreaModel.h"
 #include "FormsModel.h"
 #include "Host.h"
-#include "ProbePaths.h"
-#include "TKPluginAPI.h"
-#include "area/EditAdvancedProperties.h"
-#include "area/StQbHandle.h"
-#include "area/VNAdvancedProperties.h"
 #include "settings_forms.h"
+#include "win32/kernel32_text.h"
 
 namespace {
 
@@ -28,24 +26,25 @@ using hostsim::ScriptStep;
 using Bytes = std::vector<uint8_t>;
 using FormVariables = std::map<std::u16string, FormValue>;
 
-std::string Narrow(const std::u16string& text) {
-  XF::UString u;
-  u.SetUTF16(text.c_str(), static_cast<int32_t>(text.size()));
-  char* utf8 = u.NewUTF8Copy();
-  std::string out = utf8 != nullptr ? utf8 : "";
-  std::free(utf8);
-  return out;
-}
+const std::string kPlugin =
+    std::string(TK_BINARY_DIR) + "/bundles/Vintrel.bundle/Contents/Linux64/Vintrel.TKX";
 
-XF::UString Text(const char* utf8) {
-  XF::UString out;
-  out.SetUTF8(utf8, -1);
+std::string Narrow(const std::u16string& text) {
+  const int length = static_cast<int>(text.size());
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(bytes > 0 ? bytes : 0), '\0');
+  if (bytes > 0) WideCharToMultiByte(CP_UTF8, 0, text.data(), length, out.data(), bytes, nullptr, nullptr);
   return out;
 }
 
 std::string Shown(const std::u16string& name, const FormValue& value) {
   return calendar_forms::IsVintraText(name) ? "\"" + Narrow(value.text) + "\""
                                             : std::to_string(value.longint);
+}
+
+bool SetOnly(const std::u16string& variable) {
+  return variable == u"vn_vintrel_object_name" || variable == u"vn_version" ||
+         variable == u"vn_copyright" || variable == u"vn_Clear_AP";
 }
 
 void Hex(std::ofstream& out, const Bytes& bytes) {
@@ -61,21 +60,6 @@ void Hex(std::ofstream& out, const Bytes& bytes) {
   }
 }
 
-// The stored settings of an area whose events come from two host arrays, weeks starting on
-// Monday, weekends hidden.
-Bytes StoredBlob() {
-  VNAdvancedProperties settings;
-  settings.SetDefaults();
-  settings.event_dates = Text("aEventDates");
-  settings.event_text = Text("aEventTexts");
-  settings.first_day_of_week = 1;
-  settings.hide_sunday = settings.hide_saturday = 1;
-  settings.event_font_name = Text("Liberation Sans");
-  const StQbHandle handle(settings.WriteBlob());
-  const auto* data = reinterpret_cast<const uint8_t*>(*handle.get());
-  return Bytes(data, data + qb_GetHandleSize(handle.get()));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,65 +70,60 @@ int main(int argc, char** argv) {
   const std::string path = std::string(argv[1]) + "/calendar-settings.txt";
   try {
     hostsim::Host host;
+    auto& areas = host.AddModel<hostsim::AreaModel>();
     auto& forms = host.AddModel<hostsim::FormsModel>();
     calendar_forms::DefineCalendarForms(forms);
-    hostsim::Module& probe = host.Load(ProbePath("TKProbe"));
-    gCallTK = reinterpret_cast<HostCallback>(probe.callback());
+    hostsim::Module& module = host.Load(kPlugin);
+    hostsim::PluginArea& area = areas.AddArea(module, 1, u"Calendar1", u"oCalendar1", {0, 0, 300, 400});
 
-    const Bytes before = StoredBlob();
+    // First session: the host keeps what comes back (event 600, then 601 with the block).
+    forms.ScriptNextDialog({ScriptStep::Set(u"vn_event_dates", FormValue::Text(u"aEventDates")),
+                            ScriptStep::Set(u"vn_event_text", FormValue::Text(u"aEventTexts")),
+                            ScriptStep::Set(u"vn_first_day_of_week", FormValue::Long(1)),
+                            ScriptStep::Set(u"vn_hide_sunday", FormValue::Long(1)),
+                            ScriptStep::Set(u"vn_hide_saturday", FormValue::Long(1)),
+                            ScriptStep::Set(u"vn_event_font_name", FormValue::Text(u"Liberation Sans")),
+                            ScriptStep::Validate()});
+    if (!area.EditAdvancedProperties()) throw std::runtime_error("the first session handed nothing over");
+    const Bytes before = area.advancedData();
+
+    // Second session, on the kept blob.
     FormVariables received, accepted;
-    const std::vector<ScriptStep> changes = {
-        ScriptStep::Set(u"vn_banner_start_dates", FormValue::Text(u"aBannerStarts")),
-        ScriptStep::Set(u"vn_banner_end_dates", FormValue::Text(u"aBannerEnds")),
-        ScriptStep::Set(u"vn_banner_text", FormValue::Text(u"aBannerTexts")),
-        ScriptStep::Set(u"vn_first_day_of_week", FormValue::Long(-1)),
-        ScriptStep::Set(u"vn_hide_saturday", FormValue::Long(0)),
-        ScriptStep::Set(u"vn_day_number_font_size", FormValue::Long(12)),
-        ScriptStep::Set(u"vn_event_src_drag_code1", FormValue::Text(u"calendar-event")),
-    };
     std::vector<ScriptStep> script;
     script.push_back(ScriptStep::Run([&] { received = forms.dialogs().back()->variables; }));
-    script.insert(script.end(), changes.begin(), changes.end());
+    for (ScriptStep step :
+         {ScriptStep::Set(u"vn_banner_start_dates", FormValue::Text(u"aBannerStarts")),
+          ScriptStep::Set(u"vn_banner_end_dates", FormValue::Text(u"aBannerEnds")),
+          ScriptStep::Set(u"vn_banner_text", FormValue::Text(u"aBannerTexts")),
+          ScriptStep::Set(u"vn_first_day_of_week", FormValue::Long(-1)),
+          ScriptStep::Set(u"vn_hide_saturday", FormValue::Long(0)),
+          ScriptStep::Set(u"vn_day_number_font_size", FormValue::Long(12)),
+          ScriptStep::Set(u"vn_event_src_drag_code1", FormValue::Text(u"calendar-event"))})
+      script.push_back(step);
     script.push_back(ScriptStep::Run([&] { accepted = forms.dialogs().back()->variables; }));
     script.push_back(ScriptStep::Validate());
     forms.ScriptNextDialog(script);
-
-    // Area event 600 as the host's form editor sends it, with the blob it keeps for the area.
-    std::u16string areaName = u"Calendar1";
-    PA_Unistring name{static_cast<int32_t>(areaName.size()), areaName.data(), 0, 0};
-    PA_AreaPropertiesBlock properties;
-    std::memset(&properties, 0, sizeof properties);
-    properties.advancedData = const_cast<uint8_t*>(before.data());
-    properties.advancedSize = static_cast<int32_t>(before.size());
-    PA_AreaEventBlock event{};
-    event.eventCode = eAE_EditAdvancedProperties;
-    event.value = static_cast<int64_t>(reinterpret_cast<intptr_t>(&properties));
-    PA_AreaRect rect{0, 0, 300, 400};
-    int64_t reference = 0, unused = 0, result = 0;
-    void* parameters[6] = {&event, &rect, &name, &reference, &unused, &name};
-    PluginBlock block{parameters, &result, nullptr};
-    EditAdvancedPropertiesEvent(&block);
-    const int16_t reply = event.reply;
-    const auto* handed = static_cast<const uint8_t*>(properties.advancedData);
-    const Bytes after(handed, handed + properties.advancedSize);
+    const hostsim::AreaEventOutcome edit = area.Send(600);
+    const auto* handed = static_cast<const uint8_t*>(edit.properties.advancedData);
+    const Bytes after(handed, handed + (handed != nullptr ? edit.properties.advancedSize : 0));
+    hostsim::AreaEventInput giveBack;
+    giveBack.value = static_cast<int64_t>(reinterpret_cast<intptr_t>(handed));
+    area.Send(601, giveBack);
 
     std::ofstream out(path);
     out << "Design-time settings of a calendar area: area event 600 on \"Calendar1\", dialog on "
-           "form \"Vintra\"\n\n";
-    out << "Blob the host kept (" << before.size() << " bytes, version " << int(before[5]) << "):\n";
+           "form \"Vintra\", run by the loaded plug-in\n\n";
+    out << "Blob the host kept from the first session (" << before.size() << " bytes, version "
+        << int(before.size() > 5 ? before[5] : 0) << "):\n";
     Hex(out, before);
-    const auto setOnly = [](const std::u16string& v) {
-      return v == u"vn_vintrel_object_name" || v == u"vn_version" || v == u"vn_copyright" ||
-             v == u"vn_Clear_AP";
-    };
     out << "\nVariables the plug-in only sets:\n";
     for (const std::u16string& variable : calendar_forms::VintraVariables())
-      if (setOnly(variable))
+      if (SetOnly(variable))
         out << "  " << Narrow(variable) << " = " << Shown(variable, received[variable]) << "\n";
     out << "\nSettings exchanged, in the order the plug-in set them: what the form received and "
            "what it read back on accepting (* changed in the dialog):\n";
     for (const std::u16string& variable : calendar_forms::VintraVariables()) {
-      if (setOnly(variable)) continue;
+      if (SetOnly(variable)) continue;
       const std::string shown = Shown(variable, received[variable]);
       const std::string back = Shown(variable, accepted[variable]);
       char line[200];
@@ -152,18 +131,10 @@ int main(int argc, char** argv) {
                     shown.c_str(), back.c_str(), back != shown ? " *" : "");
       out << line;
     }
-    out << "\nAccepted: reply word " << reply << ", blob handed to the host (" << after.size()
-        << " bytes, version " << int(after.empty() ? 0 : after[5]) << "):\n";
+    out << "\nAccepted: reply word " << edit.record.reply << ", blob handed to the host ("
+        << after.size() << " bytes, version " << int(after.size() > 5 ? after[5] : 0) << "):\n";
     Hex(out, after);
-
-    // Area event 601: the host gives the block back.
-    PA_AreaEventBlock dispose{};
-    dispose.eventCode = eAE_DisposeAdvancedProperties;
-    dispose.value = static_cast<int64_t>(reinterpret_cast<intptr_t>(properties.advancedData));
-    parameters[0] = &dispose;
-    DisposeAdvancedPropertiesEvent(&block);
     out << "\nArea event 601 gave the block back; the plug-in freed it.\n";
-    gCallTK = nullptr;
     if (!host.Report().Clean()) out << "\nLeft behind:\n" << host.Report().Text();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "calendar settings demo failed: %s\n", e.what());

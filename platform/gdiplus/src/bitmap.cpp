@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "call_record_scope.h"
 #include "gdip_internal.h"
 
 using tkgdip::detail::AsBitmap;
@@ -119,6 +120,8 @@ extern "C" {
 // works for the premultiplied and the opaque 32-bit formats, whose layout Cairo shares.
 GpStatus WINGDIPAPI GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0,
                                               GpBitmap** bitmap) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::CreateBitmapFromScan0);
+  recorded.Numbers({double(width), double(height), double(stride), double(format)}).Makes(bitmap);
   if (bitmap == nullptr) return InvalidParameter;
   *bitmap = nullptr;
   if (!tkgdip::detail::Started()) return GdiplusNotInitialized;
@@ -138,6 +141,8 @@ GpStatus WINGDIPAPI GdipCreateBitmapFromScan0(INT width, INT height, INT stride,
 }
 
 GpStatus WINGDIPAPI GdipCreateBitmapFromGraphics(INT width, INT height, GpGraphics* target, GpBitmap** bitmap) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::CreateBitmapFromGraphics);
+  recorded.Objects({target}).Numbers({double(width), double(height)}).Makes(bitmap);
   if (target == nullptr) return InvalidParameter;
   return GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppPARGB, nullptr, bitmap);
 }
@@ -167,6 +172,8 @@ GpStatus WINGDIPAPI GdipSaveImageToFile(GpImage* image, const WCHAR* fileName, c
 }
 
 GpStatus WINGDIPAPI GdipDisposeImage(GpImage* image) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::DisposeImage);
+  recorded.Objects({image}).Deletes(image);
   if (image == nullptr) return InvalidParameter;
   delete image;
   return Ok;
@@ -206,6 +213,8 @@ GpStatus WINGDIPAPI GdipBitmapSetPixel(GpBitmap* image, INT x, INT y, ARGB colou
 }
 
 GpStatus WINGDIPAPI GdipGetImageWidth(GpImage* image, UINT* width) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::GetImageWidth);
+  recorded.Objects({image});
   if (image == nullptr || width == nullptr) return InvalidParameter;
   if (Bitmap* bitmap = AsBitmap(image)) {
     *width = static_cast<UINT>(bitmap->width);
@@ -216,6 +225,8 @@ GpStatus WINGDIPAPI GdipGetImageWidth(GpImage* image, UINT* width) {
 }
 
 GpStatus WINGDIPAPI GdipGetImageHeight(GpImage* image, UINT* height) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::GetImageHeight);
+  recorded.Objects({image});
   if (image == nullptr || height == nullptr) return InvalidParameter;
   if (Bitmap* bitmap = AsBitmap(image)) {
     *height = static_cast<UINT>(bitmap->height);
@@ -241,6 +252,8 @@ GpStatus WINGDIPAPI GdipGetImageVerticalResolution(GpImage* image, REAL* dpi) {
 namespace tkgdip {
 
 GpStatus CreateBitmapFromPngData(const void* data, std::size_t size, GpBitmap** bitmap) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::BitmapFromPixels);
+  recorded.Makes(bitmap);
   if (data == nullptr || bitmap == nullptr) return InvalidParameter;
   *bitmap = nullptr;
   if (!detail::Started()) return GdiplusNotInitialized;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "call_record_scope.h"
 #include "gdip_internal.h"
 
 using tkgdip::detail::ClipStep;
@@ -11,6 +12,8 @@ using tkgdip::detail::ClipStep;
 extern "C" {
 
 GpStatus WINGDIPAPI GdipSetClipRect(GpGraphics* g, REAL x, REAL y, REAL width, REAL height, CombineMode mode) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::SetClipRect);
+  recorded.Objects({g}).Numbers({x, y, width, height, double(mode)});
   if (g == nullptr || !tkgdip::detail::Finite({x, y, width, height})) return InvalidParameter;
   if (mode == CombineModeUnion || mode == CombineModeXor || mode == CombineModeComplement) return NotImplemented;
   if (mode != CombineModeReplace && mode != CombineModeIntersect && mode != CombineModeExclude) {
@@ -26,6 +29,8 @@ GpStatus WINGDIPAPI GdipSetClipRect(GpGraphics* g, REAL x, REAL y, REAL width, R
 }
 
 GpStatus WINGDIPAPI GdipResetClip(GpGraphics* g) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::ResetClip);
+  recorded.Objects({g});
   if (g == nullptr) return InvalidParameter;
   g->settings.clip.clear();
   return Ok;

@@ -2,11 +2,14 @@
 // destination rectangle with bilinear filtering.
 #include <cairo.h>
 
+#include "call_record_scope.h"
 #include "gdip_internal.h"
 
 extern "C" {
 
 GpStatus WINGDIPAPI GdipDrawImageRect(GpGraphics* g, GpImage* image, REAL x, REAL y, REAL width, REAL height) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::DrawImageRect);
+  recorded.Objects({g, image}).Numbers({x, y, width, height});
   if (g == nullptr || image == nullptr || !tkgdip::detail::Finite({x, y, width, height})) return InvalidParameter;
   cairo_surface_t* source = nullptr;
   double sx = 0, sy = 0, sw = 0, sh = 0;
@@ -45,6 +48,8 @@ GpStatus WINGDIPAPI GdipDrawImageRect(GpGraphics* g, GpImage* image, REAL x, REA
 
 // At the image's natural size: its pixels at 96 dots per inch (a metafile: its frame).
 GpStatus WINGDIPAPI GdipDrawImage(GpGraphics* g, GpImage* image, REAL x, REAL y) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::DrawImage);
+  recorded.Objects({g, image}).Numbers({x, y});
   if (g == nullptr || image == nullptr) return InvalidParameter;
   UINT w = 0, h = 0;
   GdipGetImageWidth(image, &w);

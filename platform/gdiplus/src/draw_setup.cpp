@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "gdip_internal.h"
 
@@ -28,6 +30,18 @@ void ApplyClipStep(cairo_t* cr, const ClipStep& step) {
   cairo_rectangle(cr, step.x, step.y, step.width, step.height);
   cairo_clip(cr);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+}
+
+bool SameClip(const std::vector<ClipStep>& a, const std::vector<ClipStep>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const ClipStep& x = a[i];
+    const ClipStep& y = b[i];
+    if (x.x != y.x || x.y != y.y || x.width != y.width || x.height != y.height || x.mode != y.mode ||
+        std::memcmp(&x.userToDevice, &y.userToDevice, sizeof x.userToDevice) != 0)
+      return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -65,19 +79,30 @@ cairo_matrix_t UserToDevice(const GpGraphics& g) {
 // line half a pen width right (vertical) or down (horizontal), so that a line at x = 5 is
 // stroked over [5, 6) and covers pixel column 5 exactly. Resolution: bitmaps, windows and the
 // screen are 96 dots per inch (set where the graphics is made), so a point is 4/3 pixel.
+//
+// The clip is built in a saved level of the context that stays while the graphics' clip does
+// not change; each call then saves and restores only its own settings above it.
 GpStatus BeginDraw(GpGraphics* g) {
   if (!g->dcs.empty()) return ObjectBusy;
   if (cairo_status(g->cr) != CAIRO_STATUS_SUCCESS) {  // never let one bad call spoil the graphics
     cairo_destroy(g->cr);
     g->cr = cairo_create(g->surface);
+    g->clipLevel = false;
   }
   cairo_t* cr = g->cr;
+  if (!g->clipLevel || !SameClip(g->appliedClip, g->settings.clip)) {
+    if (g->clipLevel) cairo_restore(cr);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_reset_clip(cr);
+    // Clip edges are whole pixels: a pixel is inside when its centre is.
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    for (const ClipStep& step : g->settings.clip) ApplyClipStep(cr, step);
+    g->appliedClip = g->settings.clip;
+    g->clipLevel = true;
+  }
   cairo_save(cr);
   cairo_new_path(cr);
-  cairo_reset_clip(cr);
-  // Clip edges are whole pixels: a pixel is inside when its centre is.
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  for (const ClipStep& step : g->settings.clip) ApplyClipStep(cr, step);
   cairo_matrix_t m = UserToDevice(*g);
   cairo_set_matrix(cr, &m);
   cairo_set_antialias(cr, Aliased(g->settings.smoothing) ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GOOD);

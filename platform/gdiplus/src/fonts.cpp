@@ -1,5 +1,6 @@
 // Font families and fonts. A family keeps the name it was asked for; Pango and fontconfig
 // resolve it to an installed font whenever text is laid out.
+#include "call_record_scope.h"
 #include "gdip_internal.h"
 #include "text_engine.h"
 
@@ -15,6 +16,8 @@ extern "C" {
 
 GpStatus WINGDIPAPI GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection* /*collection*/,
                                                  GpFontFamily** family) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::CreateFontFamilyFromName);
+  recorded.Text(name, -1).Makes(family);
   if (name == nullptr || family == nullptr) return InvalidParameter;
   *family = nullptr;
   if (!tkgdip::detail::Started()) return GdiplusNotInitialized;
@@ -27,6 +30,8 @@ GpStatus WINGDIPAPI GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollec
 }
 
 GpStatus WINGDIPAPI GdipDeleteFontFamily(GpFontFamily* family) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::DeleteFontFamily);
+  recorded.Objects({family}).Deletes(family);
   if (family == nullptr) return InvalidParameter;
   delete family;
   return Ok;
@@ -41,24 +46,32 @@ GpStatus WINGDIPAPI GdipGetFamilyName(const GpFontFamily* family, WCHAR name[LF_
 }
 
 GpStatus WINGDIPAPI GdipGetEmHeight(const GpFontFamily* family, INT style, UINT16* emHeight) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::GetEmHeight);
+  recorded.Objects({family}).Numbers({double(style)});
   if (family == nullptr || emHeight == nullptr || !ValidStyle(style)) return InvalidParameter;
   *emHeight = FamilyMetrics(family->name, style).emHeight;
   return Ok;
 }
 
 GpStatus WINGDIPAPI GdipGetCellAscent(const GpFontFamily* family, INT style, UINT16* ascent) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::GetCellAscent);
+  recorded.Objects({family}).Numbers({double(style)});
   if (family == nullptr || ascent == nullptr || !ValidStyle(style)) return InvalidParameter;
   *ascent = FamilyMetrics(family->name, style).ascent;
   return Ok;
 }
 
 GpStatus WINGDIPAPI GdipGetCellDescent(const GpFontFamily* family, INT style, UINT16* descent) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::GetCellDescent);
+  recorded.Objects({family}).Numbers({double(style)});
   if (family == nullptr || descent == nullptr || !ValidStyle(style)) return InvalidParameter;
   *descent = FamilyMetrics(family->name, style).descent;
   return Ok;
 }
 
 GpStatus WINGDIPAPI GdipGetLineSpacing(const GpFontFamily* family, INT style, UINT16* spacing) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::GetLineSpacing);
+  recorded.Objects({family}).Numbers({double(style)});
   if (family == nullptr || spacing == nullptr || !ValidStyle(style)) return InvalidParameter;
   *spacing = FamilyMetrics(family->name, style).lineSpacing;
   return Ok;
@@ -66,6 +79,8 @@ GpStatus WINGDIPAPI GdipGetLineSpacing(const GpFontFamily* family, INT style, UI
 
 // unit: world, pixel, point, inch, document or millimetre (display is refused, as on the platform).
 GpStatus WINGDIPAPI GdipCreateFont(const GpFontFamily* family, REAL emSize, INT style, INT unit, GpFont** font) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::CreateFont);
+  recorded.Objects({family}).Numbers({emSize, double(style), double(unit)}).Makes(font);
   if (font == nullptr) return InvalidParameter;
   *font = nullptr;
   if (family == nullptr || !tkgdip::detail::Finite({emSize}) || emSize <= 0 || !ValidStyle(style) ||
@@ -77,6 +92,8 @@ GpStatus WINGDIPAPI GdipCreateFont(const GpFontFamily* family, REAL emSize, INT 
 }
 
 GpStatus WINGDIPAPI GdipDeleteFont(GpFont* font) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::DeleteFont);
+  recorded.Objects({font}).Deletes(font);
   if (font == nullptr) return InvalidParameter;
   delete font;
   return Ok;
@@ -84,18 +101,24 @@ GpStatus WINGDIPAPI GdipDeleteFont(GpFont* font) {
 
 // A new family object, deleted by the caller.
 GpStatus WINGDIPAPI GdipGetFamily(GpFont* font, GpFontFamily** family) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::GetFamily);
+  recorded.Objects({font}).Makes(family);
   if (font == nullptr || family == nullptr) return InvalidParameter;
   *family = new GpFontFamily(font->family);
   return Ok;
 }
 
 GpStatus WINGDIPAPI GdipGetFontSize(GpFont* font, REAL* size) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::GetFontSize);
+  recorded.Objects({font});
   if (font == nullptr || size == nullptr) return InvalidParameter;
   *size = font->size;
   return Ok;
 }
 
 GpStatus WINGDIPAPI GdipGetFontStyle(GpFont* font, INT* style) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::GetFontStyle);
+  recorded.Objects({font});
   if (font == nullptr || style == nullptr) return InvalidParameter;
   *style = font->style;
   return Ok;

@@ -46,6 +46,10 @@ struct GpGraphics {
   std::vector<std::pair<GraphicsState, tkgdip::detail::GraphicsSettings>> saved;
   GraphicsState nextState = 1;
   std::vector<HDC> dcs;  // device contexts handed out by GdipGetDC
+  // The clip the context holds in a saved level of its own, so that drawing calls under the
+  // same clip do not build it again (BeginDraw).
+  std::vector<tkgdip::detail::ClipStep> appliedClip;
+  bool clipLevel = false;
 };
 
 struct GpPen {

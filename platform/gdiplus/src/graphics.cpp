@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "call_record_scope.h"
 #include "gdip_internal.h"
 #include "win32/gdi32.h"
 #include "win32/gdi32_surface.h"
@@ -31,6 +32,8 @@ GpGraphics* NewGraphics(cairo_surface_t* surface, int width, int height, double 
 extern "C" {
 
 GpStatus WINGDIPAPI GdipCreateFromHDC(HDC dc, GpGraphics** graphics) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::CreateFromHDC);
+  recorded.Makes(graphics);
   if (graphics == nullptr) return InvalidParameter;
   *graphics = nullptr;
   if (!tkgdip::detail::Started()) return GdiplusNotInitialized;
@@ -41,6 +44,8 @@ GpStatus WINGDIPAPI GdipCreateFromHDC(HDC dc, GpGraphics** graphics) {
 }
 
 GpStatus WINGDIPAPI GdipCreateFromHWND(HWND window, GpGraphics** graphics) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::CreateFromHWND);
+  recorded.Makes(graphics);
   if (graphics == nullptr) return InvalidParameter;
   *graphics = nullptr;
   HDC dc = GetDC(window);
@@ -51,6 +56,8 @@ GpStatus WINGDIPAPI GdipCreateFromHWND(HWND window, GpGraphics** graphics) {
 }
 
 GpStatus WINGDIPAPI GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::GetImageGraphicsContext);
+  recorded.Objects({image}).Makes(graphics);
   if (image == nullptr || graphics == nullptr) return InvalidParameter;
   *graphics = nullptr;
   if (!tkgdip::detail::Started()) return GdiplusNotInitialized;
@@ -68,6 +75,8 @@ GpStatus WINGDIPAPI GdipGetImageGraphicsContext(GpImage* image, GpGraphics** gra
 }
 
 GpStatus WINGDIPAPI GdipDeleteGraphics(GpGraphics* g) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::DeleteGraphics);
+  recorded.Objects({g}).Deletes(g);
   if (g == nullptr) return InvalidParameter;
   for (HDC dc : g->dcs) DeleteDC(dc);
   cairo_destroy(g->cr);
@@ -78,6 +87,8 @@ GpStatus WINGDIPAPI GdipDeleteGraphics(GpGraphics* g) {
 }
 
 GpStatus WINGDIPAPI GdipFlush(GpGraphics* g, GpFlushIntention /*intention*/) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::Flush);
+  recorded.Objects({g});
   if (g == nullptr) return InvalidParameter;
   cairo_surface_flush(g->surface);  // drawing is synchronous: both intentions are the same
   return Ok;
@@ -116,6 +127,8 @@ GpStatus WINGDIPAPI GdipGetDpiY(GpGraphics* g, REAL* dpi) {
 }
 
 GpStatus WINGDIPAPI GdipSetPageUnit(GpGraphics* g, GpUnit unit) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::SetPageUnit);
+  recorded.Objects({g}).Numbers({double(unit)});
   if (g == nullptr || unit < UnitDisplay || unit > UnitMillimeter) return InvalidParameter;
   g->settings.pageUnit = unit;
   return Ok;
@@ -128,6 +141,8 @@ GpStatus WINGDIPAPI GdipGetPageUnit(GpGraphics* g, GpUnit* unit) {
 }
 
 GpStatus WINGDIPAPI GdipSetPageScale(GpGraphics* g, REAL scale) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::SetPageScale);
+  recorded.Objects({g}).Numbers({scale});
   if (g == nullptr || !(scale > 0) || scale > 1e6f) return InvalidParameter;
   g->settings.pageScale = scale;
   return Ok;
@@ -140,6 +155,8 @@ GpStatus WINGDIPAPI GdipGetPageScale(GpGraphics* g, REAL* scale) {
 }
 
 GpStatus WINGDIPAPI GdipSetSmoothingMode(GpGraphics* g, SmoothingMode mode) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::SetSmoothingMode);
+  recorded.Objects({g}).Numbers({double(mode)});
   if (g == nullptr || mode < SmoothingModeDefault || mode > SmoothingModeAntiAlias8x8) return InvalidParameter;
   g->settings.smoothing = mode;
   return Ok;
@@ -152,6 +169,8 @@ GpStatus WINGDIPAPI GdipGetSmoothingMode(GpGraphics* g, SmoothingMode* mode) {
 }
 
 GpStatus WINGDIPAPI GdipSetTextRenderingHint(GpGraphics* g, TextRenderingHint hint) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::SetTextRenderingHint);
+  recorded.Objects({g}).Numbers({double(hint)});
   if (g == nullptr || hint < TextRenderingHintSystemDefault || hint > TextRenderingHintClearTypeGridFit) {
     return InvalidParameter;
   }
@@ -167,6 +186,8 @@ GpStatus WINGDIPAPI GdipGetTextRenderingHint(GpGraphics* g, TextRenderingHint* h
 
 // Compositing quality is kept but changes nothing: Cairo composites in one way.
 GpStatus WINGDIPAPI GdipSetCompositingQuality(GpGraphics* g, CompositingQuality quality) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::SetCompositingQuality);
+  recorded.Objects({g}).Numbers({double(quality)});
   if (g == nullptr || quality < CompositingQualityDefault || quality > CompositingQualityAssumeLinear) {
     return InvalidParameter;
   }
@@ -182,6 +203,8 @@ GpStatus WINGDIPAPI GdipGetCompositingQuality(GpGraphics* g, CompositingQuality*
 
 // Text contrast (0 to 12) is kept but changes nothing: glyphs are drawn with plain coverage.
 GpStatus WINGDIPAPI GdipSetTextContrast(GpGraphics* g, UINT contrast) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::SetTextContrast);
+  recorded.Objects({g}).Numbers({double(contrast)});
   if (g == nullptr || contrast > 12) return InvalidParameter;
   g->settings.textContrast = contrast;
   return Ok;
@@ -194,6 +217,8 @@ GpStatus WINGDIPAPI GdipGetTextContrast(GpGraphics* g, UINT* contrast) {
 }
 
 GpStatus WINGDIPAPI GdipSaveGraphics(GpGraphics* g, GraphicsState* state) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::SaveGraphics);
+  recorded.Objects({g}).MakesState(state);
   if (g == nullptr || state == nullptr) return InvalidParameter;
   *state = g->nextState++;
   g->saved.emplace_back(*state, g->settings);
@@ -203,6 +228,8 @@ GpStatus WINGDIPAPI GdipSaveGraphics(GpGraphics* g, GraphicsState* state) {
 // Restoring a state drops it and every state saved after it; a state already dropped (or never
 // saved) changes nothing.
 GpStatus WINGDIPAPI GdipRestoreGraphics(GpGraphics* g, GraphicsState state) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::RestoreGraphics);
+  recorded.Objects({g}).Numbers({double(state)});
   if (g == nullptr) return InvalidParameter;
   auto it = std::find_if(g->saved.begin(), g->saved.end(), [state](const auto& s) { return s.first == state; });
   if (it == g->saved.end()) return Ok;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "call_record_scope.h"
 #include "gdip_internal.h"
 
 namespace tkgdip::detail {
@@ -51,6 +52,8 @@ GpStatus WINGDIPAPI GdipCreateMatrix(GpMatrix** matrix) {
 }
 
 GpStatus WINGDIPAPI GdipCreateMatrix2(REAL m11, REAL m12, REAL m21, REAL m22, REAL dx, REAL dy, GpMatrix** matrix) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::CreateMatrix2);
+  recorded.Numbers({m11, m12, m21, m22, dx, dy}).Makes(matrix);
   if (matrix == nullptr) return InvalidParameter;
   *matrix = nullptr;
   if (!tkgdip::detail::Finite({m11, m12, m21, m22, dx, dy})) return InvalidParameter;
@@ -60,6 +63,8 @@ GpStatus WINGDIPAPI GdipCreateMatrix2(REAL m11, REAL m12, REAL m21, REAL m22, RE
 }
 
 GpStatus WINGDIPAPI GdipDeleteMatrix(GpMatrix* matrix) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::DeleteMatrix);
+  recorded.Objects({matrix}).Deletes(matrix);
   if (matrix == nullptr) return InvalidParameter;
   delete matrix;
   return Ok;
@@ -78,6 +83,8 @@ GpStatus WINGDIPAPI GdipGetMatrixElements(const GpMatrix* matrix, REAL* e) {
 }
 
 GpStatus WINGDIPAPI GdipMultiplyWorldTransform(GpGraphics* g, const GpMatrix* matrix, GpMatrixOrder order) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::MultiplyWorldTransform);
+  recorded.Objects({g, matrix}).Numbers({double(order)});
   if (g == nullptr || matrix == nullptr) return InvalidParameter;
   return Combine(g, matrix->m, order);
 }
@@ -95,12 +102,16 @@ GpStatus WINGDIPAPI GdipGetWorldTransform(GpGraphics* g, GpMatrix* matrix) {
 }
 
 GpStatus WINGDIPAPI GdipResetWorldTransform(GpGraphics* g) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::ResetWorldTransform);
+  recorded.Objects({g});
   if (g == nullptr) return InvalidParameter;
   cairo_matrix_init_identity(&g->settings.world);
   return Ok;
 }
 
 GpStatus WINGDIPAPI GdipTranslateWorldTransform(GpGraphics* g, REAL dx, REAL dy, GpMatrixOrder order) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::TranslateWorldTransform);
+  recorded.Objects({g}).Numbers({dx, dy, double(order)});
   if (g == nullptr || !tkgdip::detail::Finite({dx, dy})) return InvalidParameter;
   cairo_matrix_t m;
   cairo_matrix_init_translate(&m, dx, dy);
@@ -108,6 +119,8 @@ GpStatus WINGDIPAPI GdipTranslateWorldTransform(GpGraphics* g, REAL dx, REAL dy,
 }
 
 GpStatus WINGDIPAPI GdipScaleWorldTransform(GpGraphics* g, REAL sx, REAL sy, GpMatrixOrder order) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::ScaleWorldTransform);
+  recorded.Objects({g}).Numbers({sx, sy, double(order)});
   if (g == nullptr || !tkgdip::detail::Finite({sx, sy})) return InvalidParameter;
   cairo_matrix_t m;
   cairo_matrix_init_scale(&m, sx, sy);
@@ -116,6 +129,8 @@ GpStatus WINGDIPAPI GdipScaleWorldTransform(GpGraphics* g, REAL sx, REAL sy, GpM
 
 // Positive angles turn clockwise on the screen (y grows downwards).
 GpStatus WINGDIPAPI GdipRotateWorldTransform(GpGraphics* g, REAL degrees, GpMatrixOrder order) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::RotateWorldTransform);
+  recorded.Objects({g}).Numbers({degrees, double(order)});
   if (g == nullptr || !tkgdip::detail::Finite({degrees})) return InvalidParameter;
   cairo_matrix_t m;
   cairo_matrix_init_rotate(&m, degrees * M_PI / 180.0);

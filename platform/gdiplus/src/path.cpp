@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "call_record_scope.h"
+
 namespace tkgdip::detail {
 
 void AddPathTo(cairo_t* cr, const GpPath& path) {
@@ -69,6 +71,8 @@ GpStatus AddStep(GpPath* path, PathStep::Kind kind, std::initializer_list<double
 extern "C" {
 
 GpStatus WINGDIPAPI GdipCreatePath(GpFillMode mode, GpPath** path) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::CreatePath);
+  recorded.Numbers({double(mode)}).Makes(path);
   if (path == nullptr || (mode != FillModeAlternate && mode != FillModeWinding)) return InvalidParameter;
   *path = new GpPath;
   (*path)->fillMode = mode;
@@ -76,6 +80,8 @@ GpStatus WINGDIPAPI GdipCreatePath(GpFillMode mode, GpPath** path) {
 }
 
 GpStatus WINGDIPAPI GdipDeletePath(GpPath* path) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::DeletePath);
+  recorded.Objects({path}).Deletes(path);
   if (path == nullptr) return InvalidParameter;
   delete path;
   return Ok;
@@ -83,14 +89,20 @@ GpStatus WINGDIPAPI GdipDeletePath(GpPath* path) {
 
 GpStatus WINGDIPAPI GdipAddPathArc(GpPath* path, REAL x, REAL y, REAL width, REAL height, REAL startAngle,
                                    REAL sweepAngle) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::AddPathArc);
+  recorded.Objects({path}).Numbers({x, y, width, height, startAngle, sweepAngle});
   return AddStep(path, PathStep::Kind::Arc, {x, y, width, height, startAngle, sweepAngle});
 }
 
 GpStatus WINGDIPAPI GdipAddPathLine(GpPath* path, REAL x1, REAL y1, REAL x2, REAL y2) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::AddPathLine);
+  recorded.Objects({path}).Numbers({x1, y1, x2, y2});
   return AddStep(path, PathStep::Kind::Line, {x1, y1, x2, y2});
 }
 
 GpStatus WINGDIPAPI GdipAddPathRectangle(GpPath* path, REAL x, REAL y, REAL width, REAL height) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::AddPathRectangle);
+  recorded.Objects({path}).Numbers({x, y, width, height});
   if (path == nullptr || !tkgdip::detail::Finite({x, y, width, height})) return InvalidParameter;
   GdipStartPathFigure(path);
   AddStep(path, PathStep::Kind::Line, {x, y, x + width, y});
@@ -99,14 +111,24 @@ GpStatus WINGDIPAPI GdipAddPathRectangle(GpPath* path, REAL x, REAL y, REAL widt
 }
 
 GpStatus WINGDIPAPI GdipAddPathEllipse(GpPath* path, REAL x, REAL y, REAL width, REAL height) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::AddPathEllipse);
+  recorded.Objects({path}).Numbers({x, y, width, height});
   if (path == nullptr || !tkgdip::detail::Finite({x, y, width, height})) return InvalidParameter;
   GdipStartPathFigure(path);
   AddStep(path, PathStep::Kind::Arc, {x, y, width, height, 0, 360});
   return GdipClosePathFigure(path);
 }
 
-GpStatus WINGDIPAPI GdipStartPathFigure(GpPath* path) { return AddStep(path, PathStep::Kind::StartFigure, {}); }
+GpStatus WINGDIPAPI GdipStartPathFigure(GpPath* path) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::StartPathFigure);
+  recorded.Objects({path});
+  return AddStep(path, PathStep::Kind::StartFigure, {});
+}
 
-GpStatus WINGDIPAPI GdipClosePathFigure(GpPath* path) { return AddStep(path, PathStep::Kind::Close, {}); }
+GpStatus WINGDIPAPI GdipClosePathFigure(GpPath* path) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::ClosePathFigure);
+  recorded.Objects({path});
+  return AddStep(path, PathStep::Kind::Close, {});
+}
 
 }  // extern "C"

@@ -1,9 +1,12 @@
 // Pens and solid brushes.
+#include "call_record_scope.h"
 #include "gdip_internal.h"
 
 extern "C" {
 
 GpStatus WINGDIPAPI GdipCreatePen1(ARGB colour, REAL width, GpUnit unit, GpPen** pen) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::CreatePen1);
+  recorded.Numbers({double(colour), width, double(unit)}).Makes(pen);
   if (pen == nullptr) return InvalidParameter;
   *pen = nullptr;
   if (!tkgdip::detail::Finite({width}) || width < 0 || unit < UnitWorld || unit > UnitMillimeter) {
@@ -14,6 +17,8 @@ GpStatus WINGDIPAPI GdipCreatePen1(ARGB colour, REAL width, GpUnit unit, GpPen**
 }
 
 GpStatus WINGDIPAPI GdipDeletePen(GpPen* pen) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::DeletePen);
+  recorded.Objects({pen}).Deletes(pen);
   if (pen == nullptr) return InvalidParameter;
   delete pen;
   return Ok;
@@ -21,6 +26,8 @@ GpStatus WINGDIPAPI GdipDeletePen(GpPen* pen) {
 
 // Every length must be above 0; a count of 0 makes the line solid again.
 GpStatus WINGDIPAPI GdipSetPenDashArray(GpPen* pen, const REAL* dashes, INT count) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::SetPenDashArray);
+  recorded.Objects({pen}).Values(dashes, count);
   if (pen == nullptr || count < 0 || (count > 0 && dashes == nullptr)) return InvalidParameter;
   for (INT i = 0; i < count; ++i) {
     if (!tkgdip::detail::Finite({dashes[i]}) || dashes[i] <= 0) return InvalidParameter;
@@ -48,6 +55,8 @@ GpStatus WINGDIPAPI GdipGetPenColor(GpPen* pen, ARGB* colour) {
 }
 
 GpStatus WINGDIPAPI GdipCreateSolidFill(ARGB colour, GpSolidFill** brush) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::CreateSolidFill);
+  recorded.Numbers({double(colour)}).Makes(brush);
   if (brush == nullptr) return InvalidParameter;
   auto* fill = new tkgdip::detail::SolidFill;
   fill->colour = colour;
@@ -63,6 +72,8 @@ GpStatus WINGDIPAPI GdipGetSolidFillColor(GpSolidFill* brush, ARGB* colour) {
 }
 
 GpStatus WINGDIPAPI GdipDeleteBrush(GpBrush* brush) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::DeleteBrush);
+  recorded.Objects({brush}).Deletes(brush);
   if (brush == nullptr) return InvalidParameter;
   delete brush;
   return Ok;

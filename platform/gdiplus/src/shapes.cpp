@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 
+#include "call_record_scope.h"
 #include "gdip_internal.h"
 #include "gdip_path.h"
 
@@ -98,6 +99,8 @@ Box PathBox(cairo_t* cr, const GpPath& path) {
 extern "C" {
 
 GpStatus WINGDIPAPI GdipDrawLine(GpGraphics* g, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::DrawLine);
+  recorded.Objects({g, pen}).Numbers({x1, y1, x2, y2});
   if (!tkgdip::detail::Finite({x1, y1, x2, y2})) return InvalidParameter;
   return Stroke(g, pen, "line", Box{x1, y1, x2 - x1, y2 - y1}, [=](cairo_t* cr) {
     cairo_move_to(cr, x1, y1);
@@ -106,26 +109,36 @@ GpStatus WINGDIPAPI GdipDrawLine(GpGraphics* g, GpPen* pen, REAL x1, REAL y1, RE
 }
 
 GpStatus WINGDIPAPI GdipDrawRectangle(GpGraphics* g, GpPen* pen, REAL x, REAL y, REAL width, REAL height) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::DrawRectangle);
+  recorded.Objects({g, pen}).Numbers({x, y, width, height});
   return Stroke(g, pen, "rectangle", Box{x, y, width, height},
                 [=](cairo_t* cr) { cairo_rectangle(cr, x, y, width, height); });
 }
 
 GpStatus WINGDIPAPI GdipFillRectangle(GpGraphics* g, GpBrush* brush, REAL x, REAL y, REAL width, REAL height) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::FillRectangle);
+  recorded.Objects({g, brush}).Numbers({x, y, width, height});
   return Fill(g, brush, "rectangle", Box{x, y, width, height}, FillModeAlternate,
               [=](cairo_t* cr) { cairo_rectangle(cr, x, y, width, height); });
 }
 
 GpStatus WINGDIPAPI GdipDrawEllipse(GpGraphics* g, GpPen* pen, REAL x, REAL y, REAL width, REAL height) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::DrawEllipse);
+  recorded.Objects({g, pen}).Numbers({x, y, width, height});
   return Stroke(g, pen, "ellipse", Box{x, y, width, height},
                 [=](cairo_t* cr) { EllipsePath(cr, x, y, width, height); });
 }
 
 GpStatus WINGDIPAPI GdipFillEllipse(GpGraphics* g, GpBrush* brush, REAL x, REAL y, REAL width, REAL height) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::FillEllipse);
+  recorded.Objects({g, brush}).Numbers({x, y, width, height});
   return Fill(g, brush, "ellipse", Box{x, y, width, height}, FillModeAlternate,
               [=](cairo_t* cr) { EllipsePath(cr, x, y, width, height); });
 }
 
 GpStatus WINGDIPAPI GdipDrawPolygon(GpGraphics* g, GpPen* pen, const GpPointF* points, INT count) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::DrawPolygon);
+  recorded.Objects({g, pen}).Points(points, count);
   Box box{};
   if (!PolygonBox(points, count, box)) return InvalidParameter;
   return Stroke(g, pen, "polygon", box, [=](cairo_t* cr) { PolygonPath(cr, points, count); });
@@ -133,6 +146,8 @@ GpStatus WINGDIPAPI GdipDrawPolygon(GpGraphics* g, GpPen* pen, const GpPointF* p
 
 GpStatus WINGDIPAPI GdipFillPolygon(GpGraphics* g, GpBrush* brush, const GpPointF* points, INT count,
                                     GpFillMode mode) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::FillPolygon);
+  recorded.Objects({g, brush}).Numbers({double(mode)}).Points(points, count);
   Box box{};
   if (!PolygonBox(points, count, box) || (mode != FillModeAlternate && mode != FillModeWinding)) {
     return InvalidParameter;
@@ -141,11 +156,15 @@ GpStatus WINGDIPAPI GdipFillPolygon(GpGraphics* g, GpBrush* brush, const GpPoint
 }
 
 GpStatus WINGDIPAPI GdipDrawPath(GpGraphics* g, GpPen* pen, GpPath* path) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::DrawPath);
+  recorded.Objects({g, pen, path});
   if (g == nullptr || path == nullptr) return InvalidParameter;
   return Stroke(g, pen, "path", PathBox(g->cr, *path), [=](cairo_t* cr) { tkgdip::detail::AddPathTo(cr, *path); });
 }
 
 GpStatus WINGDIPAPI GdipFillPath(GpGraphics* g, GpBrush* brush, GpPath* path) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::FillPath);
+  recorded.Objects({g, brush, path});
   if (g == nullptr || path == nullptr) return InvalidParameter;
   return Fill(g, brush, "path", PathBox(g->cr, *path), path->fillMode,
               [=](cairo_t* cr) { tkgdip::detail::AddPathTo(cr, *path); });
@@ -153,6 +172,8 @@ GpStatus WINGDIPAPI GdipFillPath(GpGraphics* g, GpBrush* brush, GpPath* path) {
 
 // Sets every pixel inside the clip to the colour (no blending).
 GpStatus WINGDIPAPI GdipGraphicsClear(GpGraphics* g, ARGB colour) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::GraphicsClear);
+  recorded.Objects({g}).Numbers({double(colour)});
   if (g == nullptr) return InvalidParameter;
   GpStatus status = BeginDraw(g);
   if (status != Ok) return status;

@@ -1,6 +1,7 @@
 // Measuring and drawing strings. Both lay the text out the same way (TextBlock), so the box
 // GdipMeasureString answers is the box GdipDrawString fills: the first baseline lies one cell
 // ascent below the layout rectangle's top, and lines follow one line spacing apart.
+#include "call_record_scope.h"
 #include "gdip_internal.h"
 #include "text_engine.h"
 
@@ -17,6 +18,8 @@ extern "C" {
 GpStatus WINGDIPAPI GdipMeasureString(GpGraphics* g, const WCHAR* text, INT length, const GpFont* font,
                                       const GpRectF* layoutRect, const GpStringFormat* format, GpRectF* boundingBox,
                                       INT* codepointsFitted, INT* linesFilled) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::MeasureString);
+  recorded.Objects({g, font, format}).Text(text, length).Rect(layoutRect);
   if (g == nullptr || text == nullptr || font == nullptr || layoutRect == nullptr || boundingBox == nullptr) {
     return InvalidParameter;
   }
@@ -33,6 +36,8 @@ GpStatus WINGDIPAPI GdipMeasureString(GpGraphics* g, const WCHAR* text, INT leng
 
 GpStatus WINGDIPAPI GdipDrawString(GpGraphics* g, const WCHAR* text, INT length, const GpFont* font,
                                    const GpRectF* layoutRect, const GpStringFormat* format, const GpBrush* brush) {
+  tkgdip::detail::RecordScope recorded(tkgdip::FlatCall::DrawString);
+  recorded.Objects({g, font, format, brush}).Text(text, length).Rect(layoutRect);
   auto* fill = dynamic_cast<const tkgdip::detail::SolidFill*>(brush);
   if (g == nullptr || text == nullptr || font == nullptr || layoutRect == nullptr || fill == nullptr) {
     return InvalidParameter;

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <memory>
+#include <unordered_map>
 
 namespace tkgdip::detail {
 namespace {
@@ -163,9 +165,101 @@ double FontWorldSize(const GpGraphics& g, const GpFont& font) {
   return std::isfinite(size) && size > 0 && size <= kMaxWorldSize ? size : 0;
 }
 
-TextBlock::~TextBlock() {
-  if (layout_ != nullptr) g_object_unref(layout_);
+struct LaidOutText {
+  LaidOutText() = default;
+  LaidOutText(const LaidOutText&) = delete;
+  LaidOutText& operator=(const LaidOutText&) = delete;
+  ~LaidOutText() {
+    if (layout != nullptr) g_object_unref(layout);
+  }
+  PangoLayout* layout = nullptr;
+  std::vector<TextLine> lines;  // x and baseline are left 0: they depend on the rectangle
+};
+
+namespace {
+
+// Laid-out texts by everything their layout depends on. Bounded: when full it is emptied (texts
+// still in use live on in their blocks), which keeps the cost of a miss the cost of a layout.
+constexpr size_t kMaxCachedTexts = 4096;
+std::unordered_map<std::string, std::shared_ptr<const LaidOutText>>* gLaidOut = nullptr;
+
+void ReleaseLaidOut() {
+  delete gLaidOut;
+  gLaidOut = nullptr;
 }
+
+template <class T>
+void AppendBytes(std::string& key, const T& value) {
+  key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+std::shared_ptr<const LaidOutText> LayOut(const std::string& family, double size, INT style, bool antialias,
+                                          double wrapWidth, bool trimSpaces, const char16_t* text, size_t count) {
+  std::string key = family;
+  key.push_back('\0');
+  AppendBytes(key, size);
+  AppendBytes(key, style);
+  AppendBytes(key, antialias);
+  AppendBytes(key, wrapWidth);
+  AppendBytes(key, trimSpaces);
+  key.append(reinterpret_cast<const char*>(text), count * sizeof(char16_t));
+  if (gLaidOut == nullptr) {
+    gLaidOut = new std::unordered_map<std::string, std::shared_ptr<const LaidOutText>>();
+    std::atexit(ReleaseLaidOut);
+  }
+  const auto found = gLaidOut->find(key);
+  if (found != gLaidOut->end()) return found->second;
+
+  TextEngine& engine = Engine();
+  auto laidOut = std::make_shared<LaidOutText>();
+  const std::string utf8 = ToUtf8(text, count);
+  PangoLayout* layout = pango_layout_new(antialias ? engine.smooth : engine.aliased);
+  laidOut->layout = layout;
+  PangoFontDescription* d = Describe(family, size, style);
+  pango_layout_set_font_description(layout, d);
+  pango_font_description_free(d);
+  if (style & (FontStyleUnderline | FontStyleStrikeout)) {
+    PangoAttrList* attrs = pango_attr_list_new();
+    if (style & FontStyleUnderline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (style & FontStyleStrikeout) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+    pango_layout_set_attributes(layout, attrs);
+    pango_attr_list_unref(attrs);
+  }
+  pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+  if (wrapWidth > 0) {
+    pango_layout_set_width(layout, static_cast<int>(std::min<double>(wrapWidth, kMaxWorldSize) * PANGO_SCALE));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+  }
+  for (GSList* item = pango_layout_get_lines_readonly(layout); item != nullptr; item = item->next) {
+    auto* line = static_cast<PangoLayoutLine*>(item->data);
+    TextLine out;
+    out.line = line;
+    PangoRectangle logical;
+    pango_layout_line_get_extents(line, nullptr, &logical);
+    out.width = double(logical.width) / PANGO_SCALE;
+    int start = line->start_index, end = line->start_index + line->length;
+    if (trimSpaces) {
+      int trimmed = end;
+      while (trimmed > start && IsTrailingSpace(utf8[trimmed - 1])) --trimmed;
+      if (trimmed == start) {
+        out.width = 0;
+      } else if (trimmed < end) {
+        int x = 0;
+        pango_layout_line_index_to_x(line, trimmed, FALSE, &x);
+        out.width = double(x) / PANGO_SCALE;
+      }
+    }
+    out.text = ToUtf16(utf8.substr(start, end - start));
+    laidOut->lines.push_back(std::move(out));
+  }
+  if (gLaidOut->size() >= kMaxCachedTexts) gLaidOut->clear();
+  gLaidOut->emplace(std::move(key), laidOut);
+  return laidOut;
+}
+
+}  // namespace
+
+TextBlock::~TextBlock() = default;
 
 GpStatus TextBlock::Build(const GpGraphics& g, const char16_t* text, INT length, const GpFont& font,
                           const GpRectF& rect, const GpStringFormat* format, bool antialias) {
@@ -184,50 +278,16 @@ GpStatus TextBlock::Build(const GpGraphics& g, const char16_t* text, INT length,
   clipToRect = rect.Width > 0 && rect.Height > 0 && (flags & StringFormatFlagsNoClip) == 0;
   if (count == 0) return Ok;
 
-  TextEngine& engine = Engine();
-  std::string utf8 = ToUtf8(text, count);
-  layout_ = pango_layout_new(antialias ? engine.smooth : engine.aliased);
-  PangoFontDescription* d = Describe(font.family.name, size, font.style);
-  pango_layout_set_font_description(layout_, d);
-  pango_font_description_free(d);
-  if (font.style & (FontStyleUnderline | FontStyleStrikeout)) {
-    PangoAttrList* attrs = pango_attr_list_new();
-    if (font.style & FontStyleUnderline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-    if (font.style & FontStyleStrikeout) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
-    pango_layout_set_attributes(layout_, attrs);
-    pango_attr_list_unref(attrs);
-  }
-  pango_layout_set_text(layout_, utf8.data(), static_cast<int>(utf8.size()));
-  if (rect.Width > 0 && (flags & StringFormatFlagsNoWrap) == 0) {
-    pango_layout_set_width(layout_, static_cast<int>(std::min<double>(rect.Width, kMaxWorldSize) * PANGO_SCALE));
-    pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
-  }
-
+  const double wrapWidth = rect.Width > 0 && (flags & StringFormatFlagsNoWrap) == 0 ? rect.Width : 0;
+  laidOut_ = LayOut(font.family.name, size, font.style, antialias, wrapWidth,
+                    (flags & StringFormatFlagsMeasureTrailingSpaces) == 0, text, count);
   double widest = 0, leftmost = HUGE_VAL;
   int index = 0;
-  for (GSList* item = pango_layout_get_lines_readonly(layout_); item != nullptr; item = item->next, ++index) {
-    auto* line = static_cast<PangoLayoutLine*>(item->data);
-    TextLine out;
-    out.line = line;
-    PangoRectangle logical;
-    pango_layout_line_get_extents(line, nullptr, &logical);
-    out.width = double(logical.width) / PANGO_SCALE;
-    int start = line->start_index, end = line->start_index + line->length;
-    if ((flags & StringFormatFlagsMeasureTrailingSpaces) == 0) {
-      int trimmed = end;
-      while (trimmed > start && IsTrailingSpace(utf8[trimmed - 1])) --trimmed;
-      if (trimmed == start) {
-        out.width = 0;
-      } else if (trimmed < end) {
-        int x = 0;
-        pango_layout_line_index_to_x(line, trimmed, FALSE, &x);
-        out.width = double(x) / PANGO_SCALE;
-      }
-    }
+  for (const TextLine& laid : laidOut_->lines) {
+    TextLine out = laid;
     if (align == StringAlignmentCenter) out.x = (rect.Width - out.width) / 2;
     if (align == StringAlignmentFar) out.x = rect.Width - out.width;
-    out.baseline = ascent + index * lineSpacing;
-    out.text = ToUtf16(utf8.substr(start, end - start));
+    out.baseline = ascent + index++ * lineSpacing;
     widest = std::max(widest, out.width);
     leftmost = std::min(leftmost, out.x);
     lines.push_back(std::move(out));

@@ -5,6 +5,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ struct TextLine {
   std::u16string text;
 };
 
+// A text laid out in a font at a wrapping width, shared by every block that asks for the same:
+// measuring and drawing the same word again (a calendar draws the same words over and over)
+// costs a look-up instead of a new layout.
+struct LaidOutText;
+
 class TextBlock {
  public:
   TextBlock() = default;
@@ -53,7 +59,7 @@ class TextBlock {
   bool clipToRect = false;
 
  private:
-  PangoLayout* layout_ = nullptr;
+  std::shared_ptr<const LaidOutText> laidOut_;  // keeps the lines' layout alive
 };
 
 }  // namespace tkgdip::detail

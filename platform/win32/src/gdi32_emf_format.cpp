@@ -35,7 +35,8 @@ std::uint32_t Get32(const std::uint8_t* p) {
 std::int32_t GetI32(const std::uint8_t* p) { return static_cast<std::int32_t>(Get32(p)); }
 std::uint16_t Get16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
-// Reads one 24- or 32-bit uncompressed bitmap record and draws it on the recording.
+// Reads one 24- or 32-bit uncompressed bitmap record and draws it on the recording; with no
+// recording (cr null) only checks it.
 bool DrawStretchDiBits(const std::uint8_t* rec, std::uint32_t size, cairo_t* cr) {
   if (size < kStretchFixedSize) return false;
   std::int32_t xDest = GetI32(rec + 24), yDest = GetI32(rec + 28);
@@ -56,6 +57,7 @@ bool DrawStretchDiBits(const std::uint8_t* rec, std::uint32_t size, cairo_t* cr)
   if (width <= 0 || rows <= 0 || width > kMaxSide || rows > kMaxSide) return false;
   std::uint64_t stride = bitCount == 32 ? std::uint64_t(width) * 4 : (std::uint64_t(width) * 3 + 3) & ~3ull;
   if (stride * std::uint64_t(rows) > cbBits) return false;
+  if (cr == nullptr) return true;
   cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, static_cast<int>(rows));
   if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(image);
@@ -96,15 +98,6 @@ std::vector<std::uint8_t> EncodeEmf(const EnhMetaFile& metafile) {
   double shrink = std::min(1.0, std::sqrt(kMaxStoredPixels / (double(frameWidth) * frameHeight)));
   int width = std::max(1, static_cast<int>(frameWidth * shrink));
   int height = std::max(1, static_cast<int>(frameHeight * shrink));
-  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  cairo_t* cr = cairo_create(image);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  cairo_scale(cr, double(width) / frameWidth, double(height) / frameHeight);
-  cairo_set_source_surface(cr, metafile.recording, -x, -y);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(image);
 
   std::uint32_t stride = static_cast<std::uint32_t>(width) * 4;
   std::uint32_t bitsSize = stride * static_cast<std::uint32_t>(height);
@@ -162,20 +155,26 @@ std::vector<std::uint8_t> EncodeEmf(const EnhMetaFile& metafile) {
   std::size_t b = r + kStretchFixedSize;
   Put32(out, b + 0, kBitmapInfoSize);
   Put32(out, b + 4, static_cast<std::uint32_t>(width));
-  Put32(out, b + 8, static_cast<std::uint32_t>(height));  // bottom-up rows
+  Put32(out, b + 8, static_cast<std::uint32_t>(-height));  // top-down rows
   Put16(out, b + 12, 1);
   Put16(out, b + 14, 32);
   Put32(out, b + 20, bitsSize);
   std::uint32_t perMetre = static_cast<std::uint32_t>(std::lround(dpi / 0.0254));
   Put32(out, b + 24, perMetre);
   Put32(out, b + 28, perMetre);
-  const unsigned char* pixels = cairo_image_surface_get_data(image);
-  int srcStride = cairo_image_surface_get_stride(image);
-  std::size_t bits = b + kBitmapInfoSize;
-  for (int row = 0; row < height; ++row) {
-    const unsigned char* src = pixels + (height - 1 - row) * srcStride;
-    std::memcpy(&out[bits + std::size_t(row) * stride], src, stride);  // opaque BGRA in memory order
-  }
+  // The picture is drawn straight into the bitmap's rows: a 32-bit top-down bitmap holds its
+  // pixels in the memory order of Cairo's ARGB32 (blue, green, red, then the unused byte).
+  const std::size_t bits = b + kBitmapInfoSize;
+  cairo_surface_t* image =
+      cairo_image_surface_create_for_data(out.data() + bits, CAIRO_FORMAT_ARGB32, width, height, static_cast<int>(stride));
+  cairo_t* cr = cairo_create(image);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_scale(cr, double(width) / frameWidth, double(height) / frameHeight);
+  cairo_set_source_surface(cr, metafile.recording, -x, -y);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(image);
   cairo_surface_destroy(image);
 
   std::size_t e = kHeaderSize + recordSize;
@@ -186,7 +185,7 @@ std::vector<std::uint8_t> EncodeEmf(const EnhMetaFile& metafile) {
   return out;
 }
 
-bool DecodeEmf(const std::uint8_t* data, std::size_t size, EnhMetaFile& out) {
+bool DecodeEmf(const std::uint8_t* data, std::size_t size, EnhMetaFile& out, bool draw) {
   out.recording = nullptr;
   if (data == nullptr || size < 88) return false;
   std::uint32_t headerSize = Get32(data + 4);
@@ -198,8 +197,8 @@ bool DecodeEmf(const std::uint8_t* data, std::size_t size, EnhMetaFile& out) {
   double left = GetI32(data + 24) * dpi / kHundredthsMmPerInch, top = GetI32(data + 28) * dpi / kHundredthsMmPerInch;
   double right = GetI32(data + 32) * dpi / kHundredthsMmPerInch, bottom = GetI32(data + 36) * dpi / kHundredthsMmPerInch;
   if (!(right > left) || !(bottom > top)) return false;
-  cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
-  cairo_t* cr = cairo_create(recording);
+  cairo_surface_t* recording = draw ? cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr) : nullptr;
+  cairo_t* cr = draw ? cairo_create(recording) : nullptr;
   bool ok = true;
   std::size_t at = headerSize;
   while (ok && at + 8 <= size) {
@@ -212,9 +211,9 @@ bool DecodeEmf(const std::uint8_t* data, std::size_t size, EnhMetaFile& out) {
     if (type == kEmrStretchDiBits) ok = DrawStretchDiBits(data + at, recordSize, cr);
     at += recordSize;
   }
-  cairo_destroy(cr);
+  if (cr != nullptr) cairo_destroy(cr);
   if (!ok) {
-    cairo_surface_destroy(recording);
+    if (recording != nullptr) cairo_surface_destroy(recording);
     return false;
   }
   out.recording = recording;

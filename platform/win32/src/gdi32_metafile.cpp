@@ -85,11 +85,13 @@ BOOL WINAPI DeleteEnhMetaFile(HENHMETAFILE handle) {
   return TRUE;
 }
 
-// With no buffer answers the size in bytes; with one too small answers 0.
+// With no buffer answers the size in bytes; with one too small answers 0. Callers ask for the
+// size first and then for the bytes, so the bytes are made once and kept with the metafile.
 UINT WINAPI GetEnhMetaFileBits(HENHMETAFILE handle, UINT size, BYTE* data) {
   EnhMetaFile* metafile = FindMetafile(handle);
   if (metafile == nullptr) return 0;
-  std::vector<std::uint8_t> bytes = tkwin::detail::EncodeEmf(*metafile);
+  if (metafile->bits.empty()) metafile->bits = tkwin::detail::EncodeEmf(*metafile);
+  const std::vector<std::uint8_t>& bytes = metafile->bits;
   if (data == nullptr) return static_cast<UINT>(bytes.size());
   if (size < bytes.size()) return 0;
   std::memcpy(data, bytes.data(), bytes.size());
@@ -129,6 +131,14 @@ HENHMETAFILE CreateEnhMetaFileFromRecording(cairo_surface_t* recording, double x
   metafile.frame[3] = height;
   metafile.dpi = dpi;
   return detail::AddMetafile(metafile);
+}
+
+bool ReadEnhMetaFileFrame(const void* data, std::size_t size, double frame[4], int* dpi) {
+  EnhMetaFile metafile;
+  if (!detail::DecodeEmf(static_cast<const std::uint8_t*>(data), size, metafile, false)) return false;
+  std::memcpy(frame, metafile.frame, 4 * sizeof(double));
+  *dpi = metafile.dpi;
+  return true;
 }
 
 bool GetEnhMetaFileRecording(HENHMETAFILE handle, cairo_surface_t** recording, double frame[4], int* dpi) {

@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "win32/gdi32.h"
@@ -43,6 +44,8 @@ struct EnhMetaFile {
   cairo_surface_t* recording = nullptr;  // owned reference
   double frame[4] = {0, 0, 0, 0};        // pixels at dpi: x, y, width, height
   int dpi = 96;
+  // The bytes GetEnhMetaFileBits gives, made on its first call (a closed metafile never changes).
+  std::vector<std::uint8_t> bits;
 };
 
 struct Window {
@@ -50,9 +53,12 @@ struct Window {
   int width = 0;
   int height = 0;
   cairo_surface_t* surface = nullptr;  // owned, made on first use
-  // USER32 state (user32_*.cpp): position on the screen, style words, menu bar, maximised state.
+  // USER32 state (user32_*.cpp): position of the frame's top-left corner (on the screen for a
+  // top-level window, in the parent's client area for a child), the frame's widths around the
+  // client area (left, top, right, bottom), style words, menu bar, maximised state.
   int x = 0;
   int y = 0;
+  int border[4] = {0, 0, 0, 0};
   LONG_PTR style = 0;
   LONG_PTR exStyle = 0;
   void* menu = nullptr;  // HMENU

@@ -1,5 +1,7 @@
-// USER32 window calls over the window table: parents, style words, positions, maximise and
-// restore. A window's rectangle is its position and its client size (the stand-in draws no frame).
+// USER32 window calls over the window table: parents, style words, positions, frames, mapping
+// points between windows, maximise and restore. A window's rectangle is its frame: the client size
+// plus the frame widths a test gives it (none at start), placed at its position, which a child
+// window takes in its parent's client area.
 #include <cairo.h>
 
 #include "gdi32_table.h"
@@ -11,6 +13,31 @@ using tkwin::detail::Window;
 namespace {
 
 tkwin::WindowCallCounts gCounts;
+
+// The screen position of the window's frame (top-left corner). Parents are followed to the
+// top-level window; a parent that no longer exists counts as the screen.
+POINT FrameOrigin(const Window& window) {
+  POINT origin{window.x, window.y};
+  const Window* parent = FindWindow(window.parent);
+  for (int depth = 0; parent != nullptr && depth < 64; ++depth) {
+    origin.x += parent->x + parent->border[0];
+    origin.y += parent->y + parent->border[1];
+    parent = FindWindow(parent->parent);
+  }
+  return origin;
+}
+
+// The screen position of the client area's top-left corner; the screen's own for no window.
+bool ClientOrigin(HWND handle, POINT& origin) {
+  origin = POINT{0, 0};
+  if (handle == nullptr || handle == GetDesktopWindow()) return true;
+  const Window* window = FindWindow(handle);
+  if (window == nullptr) return false;
+  origin = FrameOrigin(*window);
+  origin.x += window->border[0];
+  origin.y += window->border[1];
+  return true;
+}
 
 void Maximise(HWND handle, Window& window) {
   if (window.zoomed) return;
@@ -67,8 +94,23 @@ LONG_PTR WINAPI SetWindowLongPtrA(HWND handle, int index, LONG_PTR value) {
 BOOL WINAPI GetWindowRect(HWND handle, RECT* rect) {
   const Window* window = FindWindow(handle);
   if (window == nullptr || rect == nullptr) return FALSE;
-  *rect = RECT{window->x, window->y, window->x + window->width, window->y + window->height};
+  const POINT origin = FrameOrigin(*window);
+  *rect = RECT{origin.x, origin.y, origin.x + window->border[0] + window->width + window->border[2],
+               origin.y + window->border[1] + window->height + window->border[3]};
   return TRUE;
+}
+
+int WINAPI MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
+  POINT source;
+  POINT target;
+  if (!ClientOrigin(from, source) || !ClientOrigin(to, target)) return 0;
+  const LONG dx = source.x - target.x;
+  const LONG dy = source.y - target.y;
+  for (UINT i = 0; points != nullptr && i < count; ++i) {
+    points[i].x += dx;
+    points[i].y += dy;
+  }
+  return static_cast<int>((static_cast<uint32_t>(dy) & 0xFFFF) << 16 | (static_cast<uint32_t>(dx) & 0xFFFF));
 }
 
 BOOL WINAPI SetWindowPos(HWND handle, HWND /*insertAfter*/, int x, int y, int width, int height,
@@ -116,6 +158,16 @@ int WINAPI GetSystemMetrics(int index) {
 }  // extern "C"
 
 namespace tkwin {
+
+bool SetWindowFrame(HWND handle, int left, int top, int right, int bottom) {
+  Window* window = FindWindow(handle);
+  if (window == nullptr || left < 0 || top < 0 || right < 0 || bottom < 0) return false;
+  window->border[0] = left;
+  window->border[1] = top;
+  window->border[2] = right;
+  window->border[3] = bottom;
+  return true;
+}
 
 WindowCallCounts GetWindowCallCounts() { return gCounts; }
 void ResetWindowCallCounts() { gCounts = {}; }

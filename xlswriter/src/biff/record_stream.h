@@ -50,6 +50,17 @@ constexpr uint16_t kFormula = 0x0006, kEof = 0x000A, kCalcCount = 0x000C, kCalcM
                    kDefaultRowHeight = 0x0225, kBof = 0x0809;
 }  // namespace rec
 
+// Fields of the beginning-of-stream record (BOF) that opens each substream.
+namespace bof {
+constexpr uint16_t kBiff8 = 0x0600;            // format version
+constexpr uint16_t kWorkbookGlobals = 0x0005;  // substream types
+constexpr uint16_t kWorksheet = 0x0010;
+constexpr uint16_t kBuild = 0x0DBB;            // build and year of the writing application
+constexpr uint16_t kBuildYear = 0x07CC;
+constexpr uint32_t kFileHistory = 0x00000041;  // file-history flags
+constexpr uint32_t kLowestVersion = 0x00000006;  // lowest BIFF version that reads every record
+}  // namespace bof
+
 class RecordStream {
  public:
   explicit RecordStream(ByteSink& sink) : m_sink(sink) { m_bytes.reserve(kFlushBytes + 2 * kMaxRecordData); }
@@ -109,6 +120,23 @@ class RecordStream {
     p[2] = static_cast<uint8_t>(N);
     p[3] = static_cast<uint8_t>(N >> 8);
     std::memcpy(p + 4, data, N);
+  }
+  // A record whose data is one 16-bit value.
+  void Record16(uint16_t type, uint16_t value) {
+    uint8_t data[2];
+    Put16(data, value);
+    Record(type, data);
+  }
+  // The BOF record that opens a substream of the type (bof::kWorkbookGlobals, bof::kWorksheet).
+  void Bof(uint16_t substream) {
+    Begin(rec::kBof);
+    U16(bof::kBiff8);
+    U16(substream);
+    U16(bof::kBuild);
+    U16(bof::kBuildYear);
+    U32(bof::kFileHistory);
+    U32(bof::kLowestVersion);
+    End();
   }
   static void Put16(uint8_t* p, uint16_t v) {
     p[0] = static_cast<uint8_t>(v);

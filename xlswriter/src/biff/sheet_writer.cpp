@@ -17,25 +17,16 @@ namespace {
 constexpr uint32_t kRowsPerBlock = 32;
 constexpr size_t kMergesPerRecord = 1026;
 constexpr uint16_t kDefaultRowTwips = 255;
+// Values of the sheet's one-value settings records.
+constexpr uint16_t kCalcAutomatic = 1;      // CALCMODE
+constexpr uint16_t kCalcIterations = 100;   // CALCCOUNT: most iterations of a circular reference
+constexpr uint16_t kA1References = 1;       // REFMODE
+constexpr uint16_t kIterationOff = 0;       // ITERATION
+// WSBOOL: automatic page breaks shown, outline symbols shown, summary rows below and summary
+// columns to the right of their details.
+constexpr uint16_t kSheetFlags = 0x04C1;
 
 using CellMap = worksheet::cell_map_t;
-
-void WriteBof(RecordStream& out, uint16_t type) {
-  out.Begin(rec::kBof);
-  out.U16(0x0600);
-  out.U16(type);
-  out.U16(0x0DBB);
-  out.U16(0x07CC);
-  out.U32(0x00000041);
-  out.U32(0x00000006);
-  out.End();
-}
-
-void Simple16(RecordStream& out, uint16_t type, uint16_t value) {
-  out.Begin(type);
-  out.U16(value);
-  out.End();
-}
 
 // Row, column and format index: the first six bytes of every cell record.
 template <size_t N>
@@ -255,11 +246,11 @@ void WriteHyperlinks(RecordStream& out, const worksheet& sheet) {
 
 void WriteSheet(RecordStream& out, const worksheet& sheet, size_t sheet_index,
                 const StyleTable& styles, const SharedStrings& strings, const Notes& notes) {
-  WriteBof(out, 0x0010);
-  Simple16(out, rec::kCalcMode, 1);
-  Simple16(out, rec::kCalcCount, 100);
-  Simple16(out, rec::kRefMode, 1);
-  Simple16(out, rec::kIteration, 0);
+  out.Bof(bof::kWorksheet);
+  out.Record16(rec::kCalcMode, kCalcAutomatic);
+  out.Record16(rec::kCalcCount, kCalcIterations);
+  out.Record16(rec::kRefMode, kA1References);
+  out.Record16(rec::kIteration, kIterationOff);
   out.Begin(rec::kDelta);
   out.F64(0.001);
   out.End();
@@ -267,8 +258,8 @@ void WriteSheet(RecordStream& out, const worksheet& sheet, size_t sheet_index,
   out.U16(0);
   out.U16(kDefaultRowTwips);
   out.End();
-  Simple16(out, rec::kWsBool, 0x04C1);
-  Simple16(out, rec::kDefColWidth, sheet.GetDefaultColwidth());
+  out.Record16(rec::kWsBool, kSheetFlags);
+  out.Record16(rec::kDefColWidth, sheet.GetDefaultColwidth());
   for (const auto& [col, info] : sheet.ColInfo()) {
     out.Begin(rec::kColInfo);
     out.U16(static_cast<uint16_t>(col));

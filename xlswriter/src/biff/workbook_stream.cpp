@@ -11,22 +11,7 @@ namespace biff {
 
 namespace {
 
-void WriteBof(RecordStream& out) {
-  out.Begin(rec::kBof);
-  out.U16(0x0600);
-  out.U16(0x0005);  // workbook globals
-  out.U16(0x0DBB);
-  out.U16(0x07CC);
-  out.U32(0x00000041);
-  out.U32(0x00000006);
-  out.End();
-}
-
-void Simple16(RecordStream& out, uint16_t type, uint16_t value) {
-  out.Begin(type);
-  out.U16(value);
-  out.End();
-}
+constexpr uint16_t kUtf16Codepage = 1200;
 
 void WriteWindow1(RecordStream& out) {
   out.Begin(rec::kWindow1);
@@ -60,23 +45,21 @@ int WorkbookStream::Plan() {
 
 bool WorkbookStream::Write(ByteSink& sink) const {
   RecordStream out(sink);
-  WriteBof(out);
-  Simple16(out, rec::kInterfaceHdr, 1200);
-  out.Begin(rec::kMms);
-  out.U16(0);
-  out.End();
+  out.Bof(bof::kWorkbookGlobals);
+  out.Record16(rec::kInterfaceHdr, kUtf16Codepage);
+  out.Record16(rec::kMms, 0);
   out.Begin(rec::kInterfaceEnd);
   out.End();
-  Simple16(out, rec::kCodepage, 1200);  // UTF-16 text
-  Simple16(out, rec::kWindowProtect, 0);
-  Simple16(out, rec::kProtect, 0);
-  Simple16(out, rec::kPassword, 0);
+  out.Record16(rec::kCodepage, kUtf16Codepage);
+  out.Record16(rec::kWindowProtect, 0);
+  out.Record16(rec::kProtect, 0);
+  out.Record16(rec::kPassword, 0);
   WriteWindow1(out);
-  Simple16(out, rec::kBackup, 0);
-  Simple16(out, rec::kHideObj, 0);
-  Simple16(out, rec::kDateMode, 0);
-  Simple16(out, rec::kPrecision, 1);
-  Simple16(out, rec::kBookBool, 0);
+  out.Record16(rec::kBackup, 0);
+  out.Record16(rec::kHideObj, 0);
+  out.Record16(rec::kDateMode, 0);
+  out.Record16(rec::kPrecision, 1);
+  out.Record16(rec::kBookBool, 0);
   m_styles.WriteFonts(out);
   m_styles.WriteFormats(out);
   m_styles.WriteXfs(out);

@@ -2,6 +2,8 @@
 // Not a platform interface: both stand-ins share one handle table, as GDI and GDI+ do.
 #pragma once
 
+#include <cstddef>
+
 #include "win32/win32_types.h"
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -33,5 +35,9 @@ HENHMETAFILE CreateEnhMetaFileFromRecording(cairo_surface_t* recording, double x
 
 // The recording behind a metafile handle and its frame in pixels; false for an unknown handle.
 bool GetEnhMetaFileRecording(HENHMETAFILE metafile, cairo_surface_t** recording, double frame[4], int* dpi);
+
+// The frame in pixels of enhanced-metafile bytes, read as SetEnhMetaFileBits reads them but
+// without drawing their pictures; false when SetEnhMetaFileBits would not take the bytes.
+bool ReadEnhMetaFileFrame(const void* data, std::size_t size, double frame[4], int* dpi);
 
 }  // namespace tkwin

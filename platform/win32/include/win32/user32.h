@@ -1,6 +1,7 @@
-// USER32 stand-in: the window calls of full-screen mode (parents, style words, menu bars,
-// window positions, system commands) over the simulated desktop's window table, and SHELL32's
-// ShellExecuteA, which starts the machine's document opener.
+// USER32 stand-in: the window calls of full-screen mode and of placing dialogs (parents, style
+// words, menu bars, window frames and positions, points mapped between windows, system commands)
+// over the simulated desktop's window table, and SHELL32's ShellExecuteA, which starts the machine's
+// document opener.
 #pragma once
 
 #include <string>
@@ -64,7 +65,12 @@ BOOL WINAPI SetMenu(HWND window, HMENU menu);
 HMENU WINAPI CreateMenu();
 BOOL WINAPI DestroyMenu(HMENU menu);
 BOOL WINAPI IsMenu(HMENU menu);
+// The window's frame in screen coordinates.
 BOOL WINAPI GetWindowRect(HWND window, RECT* rect);
+// Converts points from one window's client coordinates to another's (null: the screen). Answers
+// the horizontal shift in the low word and the vertical shift in the high word, 0 when either
+// window is unknown (a shift of 0 gives 0 as well).
+int WINAPI MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
 BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height,
                          UINT flags);
 LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -78,6 +84,10 @@ HINSTANCE WINAPI ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR para
 }  // extern "C"
 
 namespace tkwin {
+
+// The widths of the window's frame around its client area (title bar and borders); all 0 for a
+// new window. False for an unknown window or a negative width.
+bool SetWindowFrame(HWND window, int left, int top, int right, int bottom);
 
 // Counters of what the window calls did, for tests.
 struct WindowCallCounts {

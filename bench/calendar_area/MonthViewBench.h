@@ -1,0 +1,158 @@
+// The setting of the month view benchmarks: one calendar area in this process (CalendarSession.h)
+// bound to host arrays of events, banners and icons made straight in the host's variable store
+// (the same seeded calendar every run), and what the benchmarks measured.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "CalendarSession.h"
+#include "VarValues.h"
+#include "VariableModel.h"
+#include "VariableStore.h"
+#include "area/VNOldMonthView.h"
+#include "core/PSPropertyInfo.h"
+#include "gdiplus/draw_log.h"
+
+namespace monthbench {
+
+struct Calendar {
+  int events = 0;   // timed events
+  int banners = 0;  // all-day events
+  int icons = 0;
+};
+
+// Keeps each benchmark's time per iteration (in its unit) by name, for the ratio printed last.
+class TimesReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  // The time of a benchmark; 0 when it did not run.
+  double Time(const std::string& name) const {
+    const auto found = times_.find(name);
+    return found != times_.end() ? found->second : 0;
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+class MonthViewBench {
+ public:
+  MonthViewBench(int16_t width, int16_t height)
+      : fonts_(UseRepositoryFonts()),
+        session_(width, height, 1620900000000),  // 2021-05-13 10:00 UTC
+        area_(session_, PA_AreaRect{0, 0, height, width}) {
+    tkgdip::SetDrawLogEnabled(false);
+    settings_ = area_.settings();
+    // May 2021: six weeks from Sunday 25 April to Saturday 5 June.
+    RWValue date;
+    date.SetDate(1, 5, 2021);
+    Area().SetProperty(PSCode("datS"), date);
+    date.SetDate(1, 6, 2021);
+    Area().SetProperty(PSCode("datE"), date);
+  }
+
+  // Host arrays of that many rows, bound by the settings and read into the calendar.
+  void Fill(const Calendar& c) {
+    std::mt19937 random(20210501);
+    auto day = [&random] { return static_cast<int16_t>(random() % 42); };  // from 25 April
+    auto dateOf = [](int16_t offset) {  // days from 25 April
+      int16_t d = static_cast<int16_t>(25 + offset), m = 4;
+      if (d > 30) { d = static_cast<int16_t>(d - 30); m = 5; }
+      if (m == 5 && d > 31) { d = static_cast<int16_t>(d - 31); m = 6; }
+      return PA_VarDate{d, m, 2021};
+    };
+    std::vector<PA_VarDate> dates, starts, ends, iconDates;
+    std::vector<int32_t> times, iconNumbers;
+    std::vector<std::u16string> texts, bannerTexts;
+    const char16_t* const kWords[] = {u"Meeting", u"Call", u"Review", u"Lunch", u"Dentist", u"Planning", u"Standup"};
+    for (int i = 0; i < c.events; ++i) {
+      dates.push_back(dateOf(day()));
+      times.push_back(static_cast<int32_t>(8 * 3600 + (random() % 40) * 900));
+      texts.push_back(std::u16string(kWords[random() % 7]) + u" " + std::u16string(1, char16_t(u'A' + i % 26)));
+    }
+    for (int i = 0; i < c.banners; ++i) {
+      const int16_t first = day();
+      starts.push_back(dateOf(first));
+      ends.push_back(dateOf(static_cast<int16_t>(std::min(41, first + static_cast<int>(random() % 5)))));
+      bannerTexts.push_back(u"Trip " + std::u16string(1, char16_t(u'A' + i % 26)));
+    }
+    for (int i = 0; i < c.icons; ++i) {
+      iconDates.push_back(dateOf(day()));
+      iconNumbers.push_back(kGenericPopupPicture);
+    }
+    Declare(u"aDates", eVK_ArrayDate, dates);
+    Declare(u"aTimes", eVK_ArrayLongint, times);
+    DeclareTexts(u"aTexts", texts);
+    Declare(u"aStarts", eVK_ArrayDate, starts);
+    Declare(u"aEnds", eVK_ArrayDate, ends);
+    DeclareTexts(u"aBanners", bannerTexts);
+    Declare(u"aIconDates", eVK_ArrayDate, iconDates);
+    Declare(u"aIconNumbers", eVK_ArrayLongint, iconNumbers);
+    VNAdvancedProperties& s = *settings_;
+    s.event_dates.SetCString("aDates");
+    s.event_times.SetCString("aTimes");
+    s.event_text.SetCString("aTexts");
+    s.banner_start_dates.SetCString("aStarts");
+    s.banner_end_dates.SetCString("aEnds");
+    s.banner_text.SetCString("aBanners");
+    s.icon_dates.SetCString("aIconDates");
+    s.icon_numbers.SetCString("aIconNumbers");
+    s.show_time = 1;
+    s.event_marker = 1;
+    s.changed = 1;
+    s.SyncFromArrays();
+  }
+
+  // The update event: the off-screen drawing and its copy onto the window.
+  void Update() { area_.Update(); }
+
+  VNArea& Area() { return *area_.area(); }
+  VNOldMonthView& View() { return *static_cast<VNOldMonthView*>(Area().View()); }
+
+ private:
+  template <class T>
+  void Declare(const std::u16string& name, uint8_t kind, const std::vector<T>& values) {
+    PA_VarBlock* array = NewArray(name, kind, values.size());
+    auto* data = reinterpret_cast<unsigned char*>(*array->value.array.elements);
+    for (size_t i = 0; i < values.size(); ++i) std::memcpy(data + (i + 1) * sizeof(T), &values[i], sizeof(T));
+  }
+  void DeclareTexts(const std::u16string& name, const std::vector<std::u16string>& values) {
+    PA_VarBlock* array = NewArray(name, eVK_ArrayText, values.size());
+    auto* data = reinterpret_cast<unsigned char*>(*array->value.array.elements);
+    for (size_t i = 0; i < values.size(); ++i) {
+      const PA_Unistring text = session_.host().strings().Create(values[i], hostsim::kHostOwner);
+      std::memcpy(data + (i + 1) * sizeof text, &text, sizeof text);
+    }
+  }
+  PA_VarBlock* NewArray(const std::u16string& name, uint8_t kind, size_t count) {
+    hostsim::VariableStore& store = session_.host().FindModel<hostsim::VariableModel>()->store();
+    store.DeclareArray(hostsim::Scope::Process, name, kind, static_cast<int32_t>(count));
+    return store.FindMutable(hostsim::Scope::Process, name);
+  }
+
+  // The fonts the tests use, set before the plug-in starts GDI+.
+  static bool UseRepositoryFonts() {
+    if (std::getenv("FONTCONFIG_FILE") == nullptr) setenv("FONTCONFIG_FILE", TK_SOURCE_DIR "/tools/fonts/fonts.conf", 1);
+    return true;
+  }
+
+  bool fonts_;
+  calendar_session::Session session_;
+  calendar_session::SessionArea area_;
+  VNAdvancedProperties* settings_ = nullptr;
+};
+
+}  // namespace monthbench

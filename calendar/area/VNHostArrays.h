@@ -1,0 +1,27 @@
+// Reading the host arrays an area binds by name, element by element, straight from the records
+// the binding resolved: element i (from 1) of an array of n elements exists for 1 <= i <= n.
+// A missing element, an array of another kind than the reader expects or a record that is no
+// array reads as the null date, the fallback number or an empty text; nothing calls the host.
+#pragma once
+
+#include <cstdint>
+
+#include "Framework/UString.h"
+#include "PluginRecords.h"
+
+struct VNHostDate {
+  int16_t day = 0;
+  int16_t month = 0;
+  int16_t year = 0;
+};
+
+// The element count of an array record; 0 for a record that is no array or has no elements.
+int32_t HostArrayCount(const PA_VarBlock& array);
+// Element row of a date array (kind 17).
+VNHostDate HostDateInArray(const PA_VarBlock& array, int32_t row);
+// Element row of a text array (kind 34 only: the older text-array kinds read as empty).
+void HostTextInArray(const PA_VarBlock& array, int32_t row, XF::UString& out);
+// Element row of a real (truncated toward zero), integer, longint or time array as an int32;
+// fallback for a missing element, another kind, or a real that is not a number. Reals beyond
+// the int32 range (infinities included) are clamped to it.
+int32_t GetNumberInArray(const PA_VarBlock& array, int32_t row, int32_t fallback);

@@ -1,0 +1,205 @@
+// Off-screen areas and pictures of areas through the loaded module: routine 3 makes areas no form
+// holds, routine 55 deletes only those, and routine 57 answers a picture of an off-screen or form
+// area whose pixels are those the area's update draws.
+#include <cairo.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "VintrelOnHost.h"
+#include "routine_reports.h"
+#include "win32/gdi32.h"
+#include "win32/gdi32_surface.h"
+
+namespace {
+
+int64_t HandleValue(const void* handle) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(handle)); }
+
+// Pixels composited over white, as 0xRRGGBB, row by row.
+struct Pixels {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> rgb;
+};
+
+// The rectangle (x, y, width, height) of what a device context draws on.
+Pixels ReadPixels(HDC dc, int x, int y, int width, int height) {
+  Pixels out;
+  tkwin::DcTarget target;
+  if (!tkwin::GetDcTarget(dc, target) || target.surface == nullptr) return out;
+  cairo_surface_flush(target.surface);
+  const unsigned char* data = cairo_image_surface_get_data(target.surface);
+  const int stride = cairo_image_surface_get_stride(target.surface);
+  out.width = width;
+  out.height = height;
+  for (int row = y; row < y + height; ++row) {
+    for (int column = x; column < x + width; ++column) {
+      uint32_t argb = 0;
+      if (row >= 0 && column >= 0 && row < target.height && column < target.width)
+        argb = *reinterpret_cast<const uint32_t*>(data + row * stride + column * 4);
+      const uint32_t white = 255 - (argb >> 24);  // premultiplied: over white adds the rest
+      uint32_t rgb = 0;
+      for (int shift : {16, 8, 0}) rgb |= (((argb >> shift) & 0xFF) + white) << shift;
+      out.rgb.push_back(rgb);
+    }
+  }
+  return out;
+}
+
+// The picture's enhanced metafile played at its size into a bitmap.
+Pixels PlayPicture(const std::vector<unsigned char>& bytes, int width, int height) {
+  Pixels out;
+  HENHMETAFILE metafile = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
+  if (metafile == nullptr) return out;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  const RECT bounds{0, 0, width, height};
+  PlayEnhMetaFile(dc, metafile, &bounds);
+  out = ReadPixels(dc, 0, 0, width, height);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  DeleteEnhMetaFile(metafile);
+  return out;
+}
+
+// Whether two renderings agree: every pixel within a small distance per channel, allowing for
+// edges smoothed differently by the two paths.
+::testing::AssertionResult Match(const Pixels& a, const Pixels& b) {
+  if (a.width != b.width || a.height != b.height || a.rgb.size() != b.rgb.size() || a.rgb.empty())
+    return ::testing::AssertionFailure() << "sizes differ or nothing was read";
+  size_t far = 0;
+  for (size_t i = 0; i < a.rgb.size(); ++i) {
+    for (int shift : {16, 8, 0}) {
+      if (std::abs(int((a.rgb[i] >> shift) & 0xFF) - int((b.rgb[i] >> shift) & 0xFF)) > 40) {
+        ++far;
+        break;
+      }
+    }
+  }
+  if (far * 100 > a.rgb.size()) return ::testing::AssertionFailure() << far << " pixels differ";
+  return ::testing::AssertionSuccess();
+}
+
+class OffscreenAreas : public VintrelOnHost {
+ protected:
+  void SetUp() override {
+    VintrelOnHost::SetUp();
+    Load();
+  }
+  void TearDown() override {
+    if (window != nullptr) tkwin::DestroyTestWindow(window);
+    VintrelOnHost::TearDown();
+  }
+
+  int64_t NewOffscreen(int16_t width, int16_t height) {
+    hostsim::RoutineCall call(host);
+    call.AddText(u"vOffscreen");
+    call.AddShort(width);
+    call.AddShort(height);
+    call.PresetSlot(-1);
+    module_->Call(3, call);
+    return call.Slot();
+  }
+  // Routine 57's answer, copied out before the host frees the picture with the call.
+  struct Picture {
+    bool made = false;
+    hostsim::PictureInfo info;
+  };
+  Picture PictureOf(int32_t id) {
+    hostsim::RoutineCall call(host);
+    call.AddLong(id);
+    call.ExpectResult(hostsim::ResultType::Picture);
+    module_->Call(57, call);
+    Picture picture;
+    if (const hostsim::PictureInfo* info = host.pictures().Find(call.ResultPicture())) {
+      picture.made = true;
+      picture.info = *info;
+    }
+    return picture;
+  }
+  // A form area in its own window, drawn by an update event.
+  hostsim::PluginArea& DrawnFormArea(PA_AreaRect rect) {
+    window = tkwin::CreateTestWindow(400, 300);
+    hostsim::PluginArea& area = AddArea(rect);
+    area.PlaceInWindow(window);
+    area.Send(16);
+    hostsim::AreaEventInput update;
+    update.value = HandleValue(area.deviceContext());
+    area.Send(6, update);
+    return area;
+  }
+
+  HWND window = nullptr;
+};
+
+TEST_F(OffscreenAreas, IdsFollowOneAnotherAndEmptySizesAreRefused) {
+  const int64_t first = NewOffscreen(300, 200);
+  EXPECT_GT(first, 0);
+  EXPECT_EQ(NewOffscreen(300, 200), first + 1);
+  for (const auto& [width, height] : {std::pair<int16_t, int16_t>{0, 100}, {100, 0}, {-5, 100}, {100, -1}})
+    EXPECT_EQ(NewOffscreen(width, height), 0) << width << " x " << height;
+  EXPECT_EQ(NewOffscreen(10, 10), first + 2);  // the refused ones made nothing
+  EXPECT_TRUE(Clean());
+}
+
+TEST_F(OffscreenAreas, OnlyOffscreenAreasAreDeleted) {
+  RoutineReports reports(host);
+  hostsim::PluginArea& formArea = DrawnFormArea({0, 0, 100, 100});
+  const auto offscreen = static_cast<int32_t>(NewOffscreen(100, 100));
+  for (int32_t id : {static_cast<int32_t>(formArea.reference()), offscreen}) {
+    hostsim::RoutineCall call(host);
+    call.AddLong(id);
+    module_->Call(55, call);
+    EXPECT_EQ(call.LongAt(1), id == offscreen ? 0 : id);
+  }
+  host.journal().Clear();
+  EXPECT_FALSE(PictureOf(offscreen).made);
+  EXPECT_EQ(reports.Codes(), std::vector<int>{3});  // the off-screen area is gone
+  EXPECT_TRUE(PictureOf(static_cast<int32_t>(formArea.reference())).made);
+  EXPECT_TRUE(Clean());
+}
+
+// The picture of an off-screen area shows what a form area of the same size and month shows;
+// the picture of a form area away from its window's corner holds exactly the area.
+TEST_F(OffscreenAreas, PicturesMatchTheUpdateDrawing) {
+  const struct {
+    const char* what;
+    PA_AreaRect formRect;
+    bool offscreen;
+  } rows[] = {
+      {"an off-screen area", {0, 0, 200, 300}, true},
+      {"a form area", {30, 40, 230, 340}, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    hostsim::PluginArea& formArea = DrawnFormArea(row.formRect);
+    const int width = row.formRect.right - row.formRect.left;
+    const int height = row.formRect.bottom - row.formRect.top;
+    const int32_t id = row.offscreen ? static_cast<int32_t>(NewOffscreen(static_cast<int16_t>(width),
+                                                                         static_cast<int16_t>(height)))
+                                     : static_cast<int32_t>(formArea.reference());
+    const Picture picture = PictureOf(id);
+    ASSERT_TRUE(picture.made);
+    EXPECT_EQ(picture.info.format, hostsim::PictureFormat::EMF);
+    EXPECT_EQ(picture.info.width, width);
+    EXPECT_EQ(picture.info.height, height);
+    HDC dc = GetDC(window);
+    const Pixels drawn = ReadPixels(dc, row.formRect.left, row.formRect.top, width, height);
+    ReleaseDC(window, dc);
+    EXPECT_TRUE(Match(PlayPicture(picture.info.bytes, width, height), drawn));
+    formArea.Send(17);
+    tkwin::DestroyTestWindow(window);
+    window = nullptr;
+  }
+  EXPECT_TRUE(Clean());
+}
+
+TEST_F(OffscreenAreas, AnAreaWithoutSizeGivesNoPicture) {
+  hostsim::PluginArea& flat = DrawnFormArea({50, 50, 50, 150});
+  EXPECT_FALSE(PictureOf(static_cast<int32_t>(flat.reference())).made);
+  EXPECT_TRUE(Clean());
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+// The routines that name no object, in-process: 4 and 26 answer constants, 5 and 6 the locale's
+// day and month names, 25 a date of its parts, 7 gathers array elements through an index array
+// (also with one array in several places).
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "AreaInProcess.h"
+#include "VarValues.h"
+
+namespace {
+
+const std::u16string kSentinel = u"unchanged";
+
+class UtilityRoutines : public AreaInProcess {
+ protected:
+  void Run(int32_t routine, hostsim::RoutineCall& call) {
+    PluginBlock block{call.parameters(), call.resultSlot(), nullptr};
+    PluginMain(routine, &block);
+  }
+  std::u16string Name(int32_t routine, int16_t index, int16_t form) {
+    hostsim::RoutineCall call(host);
+    call.AddShort(index);
+    call.AddShort(form);
+    call.AddText(kSentinel);
+    Run(routine, call);
+    return call.TextAt(3);
+  }
+};
+
+TEST_F(UtilityRoutines, ConstantsAndADateOfItsParts) {
+  for (const auto& [routine, answer] : {std::pair<int32_t, int64_t>{4, 0}, {26, 1}}) {
+    hostsim::RoutineCall call(host);
+    call.AddLong(7777);  // names nothing, and nothing is looked up
+    call.PresetSlot(-5);
+    Run(routine, call);
+    EXPECT_EQ(call.Slot(), answer) << routine;
+  }
+  hostsim::RoutineCall date(host);
+  date.AddDate(1, 1, 2000);
+  date.AddShort(2);
+  date.AddShort(30);
+  date.AddShort(2021);
+  Run(25, date);
+  EXPECT_EQ(Val(date.DateAt(1).day), 30);  // 30 February, as given
+  EXPECT_EQ(Val(date.DateAt(1).month), 2);
+  EXPECT_EQ(Val(date.DateAt(1).year), 2021);
+  EXPECT_TRUE(Clean());
+}
+
+// The names come from the locale the module state was built under; indexes outside the week or
+// the year write nothing.
+TEST_F(UtilityRoutines, DayAndMonthNamesUnderTwoLocales) {
+  const struct {
+    int32_t routine;
+    int16_t index, form;
+    const char16_t* english;
+    const char16_t* german;
+  } rows[] = {
+      {5, 1, 0, u"Sunday", u"Sonntag"},  // day 1 is Sunday
+      {5, 2, 1, u"Mon", u"Mo"},          // form 1: abbreviated
+      {5, 7, 2, u"Saturday", u"Samstag"},
+      {5, 0, 0, nullptr, nullptr},
+      {5, 8, 1, nullptr, nullptr},
+      {6, 1, 1, u"Jan", u"Jan."},
+      {6, 12, 0, u"December", u"Dezember"},
+      {6, 0, 0, nullptr, nullptr},
+      {6, 13, 1, nullptr, nullptr},
+  };
+  for (bool german : {false, true}) {
+    if (german) {
+      Stop();
+      const std::pair<LCTYPE, const char16_t*> values[] = {
+          {LOCALE_SDAYNAME1 + 6, u"Sonntag"},  {LOCALE_SABBREVDAYNAME1, u"Mo"},
+          {LOCALE_SDAYNAME1 + 5, u"Samstag"},  {LOCALE_SABBREVMONTHNAME1, u"Jan."},
+          {LOCALE_SMONTHNAME1 + 11, u"Dezember"}};
+      for (const auto& [type, value] : values) win32sim::SetLocaleValue(type, value);
+      Start();
+    }
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::to_string(row.routine) + " " + std::to_string(row.index));
+      const char16_t* expected = german ? row.german : row.english;
+      EXPECT_EQ(Name(row.routine, row.index, row.form), expected != nullptr ? expected : kSentinel);
+    }
+  }
+  EXPECT_TRUE(Clean());
+}
+
+// --- Routine 7 ----------------------------------------------------------------------------------
+
+// Element i of an array, shown as text (numbers, dates, texts, and pictures by their width).
+class Arrays {
+ public:
+  explicit Arrays(hostsim::Host& host) : host_(host) {}
+  ~Arrays() {
+    for (const PA_VarBlock& record : made_) hostsim::ReleaseValue(host_, record, hostsim::kHostOwner);
+  }
+
+  // A host array of the kind whose element i holds the value of seed 10 * i (a picture i wide).
+  PA_VarBlock Make(uint8_t kind, int32_t count) {
+    PA_VarBlock record = hostsim::EmptyValue(host_, kind, count, hostsim::kHostOwner);
+    for (int32_t i = 1; i <= count; ++i) Fill(record, i, 10 * i);
+    return record;
+  }
+  // The array after the call is released at the end of the test.
+  void Keep(const PA_VarBlock& record) { made_.push_back(record); }
+
+  std::string Show(const PA_VarBlock& record) const {
+    std::string shown = std::to_string(PA_GetArrayNbElements(record)) + ":";
+    for (int32_t i = 1; i <= PA_GetArrayNbElements(record); ++i) shown += " " + Element(record, i);
+    return shown;
+  }
+
+ private:
+  void Fill(PA_VarBlock& record, int32_t i, int32_t seed) {
+    switch (record.kind) {
+      case eVK_ArrayReal: PA_SetRealInArray(&record, i, seed + 0.5); break;
+      case eVK_ArrayInteger: PA_SetIntegerInArray(&record, i, static_cast<int16_t>(seed)); break;
+      case eVK_ArrayLongint:
+      case eVK_ArrayTime: PA_SetLongintInArray(&record, i, seed); break;
+      case eVK_ArrayBoolean: PA_SetBooleanInArray(&record, i, static_cast<uint8_t>(seed % 20 != 0)); break;
+      case eVK_ArrayDate: PA_SetDateInArray(&record, i, static_cast<int16_t>(i), 5, 2021); break;
+      case eVK_ArrayText: {
+        const std::u16string text = u"t" + std::u16string(1, static_cast<char16_t>(u'0' + i));
+        PA_Unistring string = PA_CreateUnistring(text.c_str());
+        PA_SetStringInArray(&record, i, &string);
+        break;
+      }
+      case eVK_ArrayPicture: {
+        const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a', static_cast<unsigned char>(i), 0, 1, 0};
+        PA_SetPictureInArray(&record, i, PA_CreatePicture(gif, sizeof gif));
+        break;
+      }
+      default: break;
+    }
+  }
+  std::string Element(const PA_VarBlock& record, int32_t i) const {
+    switch (record.kind) {
+      case eVK_ArrayReal: return std::to_string(PA_GetRealInArray(record, i)).substr(0, 4);
+      case eVK_ArrayInteger: return std::to_string(PA_GetIntegerInArray(record, i));
+      case eVK_ArrayLongint:
+      case eVK_ArrayTime: return std::to_string(PA_GetLongintInArray(record, i));
+      case eVK_ArrayBoolean: return std::to_string(PA_GetBooleanInArray(record, i));
+      case eVK_ArrayDate: {
+        int16_t d = 0, m = 0, y = 0;
+        PA_GetDateInArray(record, i, &d, &m, &y);
+        return std::to_string(d) + "/" + std::to_string(m);
+      }
+      case eVK_ArrayText: {
+        const PA_Unistring text = PA_GetStringInArray(record, i);
+        return text.text == nullptr ? "-" : std::string(text.text, text.text + text.length);
+      }
+      case eVK_ArrayPicture: {
+        const hostsim::PictureInfo* info = host_.pictures().Find(PA_GetPictureInArray(record, i));
+        return info == nullptr ? "-" : "p" + std::to_string(info->width);
+      }
+      default: return "?";
+    }
+  }
+
+  hostsim::Host& host_;
+  std::vector<PA_VarBlock> made_;
+};
+
+class GatherElements : public UtilityRoutines {
+ protected:
+  // Routine 7 with the three records; answers the destination as the routine wrote it back.
+  PA_VarBlock Gather(const PA_VarBlock& index, const PA_VarBlock& source, const PA_VarBlock& destination) {
+    hostsim::RoutineCall call(host);
+    call.AddVariable(index);
+    call.AddVariable(source);
+    call.AddVariable(destination);
+    Run(7, call);
+    return call.VariableAt(3);
+  }
+  PA_VarBlock Index(uint8_t kind, const std::vector<int32_t>& values) {
+    PA_VarBlock record = hostsim::EmptyValue(host, kind, static_cast<int32_t>(values.size()), hostsim::kHostOwner);
+    for (size_t i = 0; i < values.size(); ++i) {
+      const auto element = static_cast<int32_t>(i + 1);
+      if (kind == eVK_ArrayInteger) PA_SetIntegerInArray(&record, element, static_cast<int16_t>(values[i]));
+      if (kind == eVK_ArrayLongint) PA_SetLongintInArray(&record, element, values[i]);
+      if (kind == eVK_ArrayReal) PA_SetRealInArray(&record, element, values[i]);
+    }
+    return record;
+  }
+};
+
+// Index (3; 1; 7) over five elements: the destination has three, the first two copied from
+// elements 3 and 1, the third as the resize left it.
+TEST_F(GatherElements, EveryKindThroughAnIndexArray) {
+  const struct {
+    uint8_t kind;
+    const char* shown;
+  } rows[] = {
+      {eVK_ArrayLongint, "3: 30 10 0"},
+      {eVK_ArrayInteger, "3: 30 10 0"},
+      {eVK_ArrayTime, "3: 30 10 0"},
+      {eVK_ArrayReal, "3: 30.5 10.5 0.00"},
+      {eVK_ArrayBoolean, "3: 1 1 0"},
+      {eVK_ArrayDate, "3: 3/5 1/5 0/0"},
+      {eVK_ArrayText, "3: t3 t1 -"},
+      {eVK_ArrayPicture, "3: p3 p1 -"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(static_cast<int>(row.kind));
+    Arrays arrays(host);
+    const PA_VarBlock index = Index(eVK_ArrayInteger, {3, 1, 7});
+    const PA_VarBlock source = arrays.Make(row.kind, 5);
+    const PA_VarBlock destination = hostsim::EmptyValue(host, row.kind, 0, hostsim::kHostOwner);
+    const std::string sourceBefore = arrays.Show(source);
+    const PA_VarBlock result = Gather(index, source, destination);
+    EXPECT_EQ(arrays.Show(result), row.shown);
+    EXPECT_EQ(arrays.Show(source), sourceBefore);
+    arrays.Keep(index);
+    arrays.Keep(source);
+    arrays.Keep(result);
+  }
+  EXPECT_TRUE(Clean());
+}
+
+TEST_F(GatherElements, RecordsThatDoNotFitChangeNothing) {
+  {
+  Arrays arrays(host);
+  const PA_VarBlock longs = arrays.Make(eVK_ArrayLongint, 3);
+  const PA_VarBlock texts = arrays.Make(eVK_ArrayText, 3);
+  const PA_VarBlock realIndex = Index(eVK_ArrayReal, {1, 2});
+  const PA_VarBlock index = Index(eVK_ArrayLongint, {1});
+  PA_VarBlock scalar{};
+  scalar.kind = eVK_Longint;
+  const struct {
+    const char* what;
+    PA_VarBlock index, source, destination;
+  } rows[] = {
+      {"a real index", realIndex, longs, longs},
+      {"kinds that differ", index, longs, texts},
+      {"a destination that is no array", index, scalar, scalar},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::string before = arrays.Show(row.destination);
+    const PA_VarBlock result = Gather(row.index, row.source, row.destination);
+    EXPECT_EQ(arrays.Show(result), before);
+    EXPECT_EQ(Val(result.value.array.count), Val(row.destination.value.array.count));
+  }
+  for (const PA_VarBlock& record : {longs, texts, realIndex, index}) arrays.Keep(record);
+  }
+  EXPECT_TRUE(Clean());
+}
+
+// The host passes one array as source and destination, or in all three places: every element is
+// read before the destination is resized or written.
+TEST_F(GatherElements, OneArrayInSeveralPlaces) {
+  {
+    Arrays arrays(host);
+    const PA_VarBlock texts = arrays.Make(eVK_ArrayText, 3);
+    const PA_VarBlock index = Index(eVK_ArrayLongint, {2, 1});
+    const PA_VarBlock result = Gather(index, texts, texts);  // "t3" is cut off by the resize
+    EXPECT_EQ(arrays.Show(result), "2: t2 t1");
+    arrays.Keep(index);
+    arrays.Keep(result);
+  }
+  {
+    Arrays arrays(host);
+    const PA_VarBlock pictures = arrays.Make(eVK_ArrayPicture, 3);
+    const PA_VarBlock index = Index(eVK_ArrayInteger, {3, 3, 1, 2});
+    const PA_VarBlock result = Gather(index, pictures, pictures);
+    EXPECT_EQ(arrays.Show(result), "4: p3 p3 p1 p2");
+    arrays.Keep(index);
+    arrays.Keep(result);
+  }
+  {
+    Arrays arrays(host);
+    const PA_VarBlock all = Index(eVK_ArrayLongint, {2, 3, 1, 9});
+    const PA_VarBlock result = Gather(all, all, all);
+    EXPECT_EQ(arrays.Show(result), "4: 3 1 2 9");
+    arrays.Keep(result);
+  }
+  EXPECT_TRUE(Clean());
+}
+
+}  // namespace
