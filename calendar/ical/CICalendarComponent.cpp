@@ -5,6 +5,8 @@
 #include <string>
 
 #include "CICalendar.h"
+#include "CICalendarComponentRecur.h"
+#include "CICalendarDuration.h"
 
 namespace iCal {
 
@@ -87,6 +89,24 @@ void CICalendarComponent::AppendText(std::string& out, bool includePrivate) {
 }
 
 bool CICalendarComponent::AddComponent(CICalendarComponent*) { return false; }
+
+void CICalendarComponent::LoadStartAndEnd(CICalendarDateTime& start, bool& hasStart, CICalendarDateTime& end,
+                                          bool& hasEnd, bool& endFromDuration) const {
+  hasStart = LoadValue("DTSTART", start);
+  if (LoadValue("DTEND", end)) {
+    hasEnd = true;
+    endFromDuration = false;
+  } else {
+    CICalendarDuration duration;
+    if (LoadValue("DURATION", duration)) {
+      end = start + duration;
+      endFromDuration = true;
+    } else {
+      end = start;
+    }
+  }
+  CICalendarComponentRecur::KeepEndAfterStart(start, hasStart, end, endFromDuration);
+}
 
 void CICalendarComponent::Embed(CICalendarComponent* child) {
   if (mEmbedded == nullptr) mEmbedded = new ComponentList;

@@ -99,6 +99,11 @@ class CICalendarComponent : public CICalendarComponentBase {
   void Embed(CICalendarComponent* child);
   // Replaces every property of name by one date-time property holding the current UTC time.
   void StampNow(const char* name);
+  // DTSTART into start; DTEND into end (hasEnd set), or else DTSTART plus DURATION, or else
+  // the start itself; then an end not after the start is moved past it
+  // (CICalendarComponentRecur::KeepEndAfterStart). hasEnd is left alone without a DTEND.
+  void LoadStartAndEnd(CICalendarDateTime& start, bool& hasStart, CICalendarDateTime& end, bool& hasEnd,
+                       bool& endFromDuration) const;
 
   int32_t mCalendarRef;
   cdstring mUID;
