@@ -1,6 +1,7 @@
 #include "CICalendarContentLine.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -52,6 +53,67 @@ void DropAfterZeros(std::string& line) {
   line.swap(kept);
 }
 
+// The get area of a stream buffer, read and advanced without a call per character. The
+// members are protected; a class derived from std::streambuf may name them, and the pointers
+// to them so formed apply to every stream buffer.
+struct GetArea : std::streambuf {
+  static const char* Next(std::streambuf* b) { return (b->*&GetArea::gptr)(); }
+  static const char* End(std::streambuf* b) { return (b->*&GetArea::egptr)(); }
+  static void Skip(std::streambuf* b, int n) { (b->*&GetArea::gbump)(n); }
+};
+
+// What std::getline(in, out, '\n') does to out and to the stream, for a stream in a good
+// state: the characters up to the LF are searched and copied where the stream buffer keeps
+// them, a stretch at a time, instead of going through the general extraction loop.
+void TakeLine(std::istream& in, std::string& out) {
+  std::streambuf* buf = in.rdbuf();
+  if (buf == nullptr || in.tie() != nullptr) {
+    std::getline(in, out, '\n');
+    return;
+  }
+  out.clear();
+  bool extracted = false;
+  try {
+    for (;;) {
+      const char* next = GetArea::Next(buf);
+      const size_t available = static_cast<size_t>(GetArea::End(buf) - next);
+      if (available == 0) {
+        const int c = buf->sgetc();  // fills the get area again
+        if (c == std::streambuf::traits_type::eof()) {
+          in.setstate(extracted ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
+          return;
+        }
+        if (GetArea::Next(buf) == GetArea::End(buf)) {
+          // A stream buffer without a get area answers a character at a time.
+          buf->sbumpc();
+          extracted = true;
+          if (c == '\n') return;
+          out.push_back(static_cast<char>(c));
+        }
+        continue;
+      }
+      const size_t stretch = std::min<size_t>(available, INT_MAX / 2);
+      const char* lf = static_cast<const char*>(std::memchr(next, '\n', stretch));
+      const size_t n = lf != nullptr ? static_cast<size_t>(lf - next) : stretch;
+      out.append(next, n);
+      if (lf != nullptr) {
+        GetArea::Skip(buf, static_cast<int>(n + 1));
+        return;
+      }
+      GetArea::Skip(buf, static_cast<int>(n));
+      extracted = extracted || n > 0;
+    }
+  } catch (...) {
+    // As the extraction does: the stream goes bad, and the error comes out only when the
+    // stream's exception mask asks for it.
+    try {
+      in.setstate(std::ios::badbit);
+    } catch (...) {
+    }
+    if ((in.exceptions() & std::ios::badbit) != 0) throw;
+  }
+}
+
 }  // namespace
 
 bool ContentLineReader::ReadPhysicalLine(std::string& out) {
@@ -73,7 +135,7 @@ bool ContentLineReader::ReadPhysicalLine(std::string& out) {
     mIn.setstate(std::ios::failbit);  // as the refused sentry of ReadTextLine does
     return false;
   }
-  std::getline(mIn, out, '\n');
+  TakeLine(mIn, out);
   if (mIn.fail()) {
     // Nothing was left: ReadTextLine answers an empty line and sets end-of-file only.
     mIn.clear(mIn.rdstate() & ~std::ios::failbit);

@@ -7,29 +7,6 @@
 
 namespace iCal {
 
-namespace {
-
-// Up to eight bytes of name, the first in the highest byte: numbers order as the bytes do, and
-// a name shorter than eight bytes before every longer one that it begins.
-uint64_t PrefixOf(const char* name, size_t length) {
-  if (length >= 8) {
-    uint64_t word;
-    std::memcpy(&word, name, 8);
-    return __builtin_bswap64(word);  // the bytes are read little-endian
-  }
-  uint64_t prefix = 0;
-  for (size_t i = 0; i < length; ++i) prefix |= uint64_t(static_cast<unsigned char>(name[i])) << (56 - 8 * i);
-  return prefix;
-}
-
-}  // namespace
-
-CICalendarPropertyMap::Key CICalendarPropertyMap::KeyOf(const char* name) {
-  if (name == nullptr) name = "";
-  const size_t length = std::strlen(name);
-  return {name, length, PrefixOf(name, length)};
-}
-
 CICalendarPropertyMap::Key CICalendarPropertyMap::KeyOf(const cdstring& name) {
   const size_t length = static_cast<size_t>(name.length());
   return {name.c_str(), length, PrefixOf(name.c_str(), length)};
@@ -94,31 +71,42 @@ void CICalendarPropertyMap::clear() {
   mNamesHeld = 0;
 }
 
-size_t CICalendarPropertyMap::Bound(const Key& key, bool upper) const {
-  size_t low = 0;
-  size_t high = mEntries.size();
-  while (low < high) {
-    const size_t middle = low + (high - low) / 2;
-    const int order = Compare(mEntries[middle], key);
-    if (order < 0 || (upper && order == 0))
-      low = middle + 1;
+std::pair<size_t, size_t> CICalendarPropertyMap::PrefixRun(uint64_t prefix) const {
+  const size_t size = mEntries.size();
+  size_t first = 0;
+  size_t high = size;
+  while (first < high) {
+    const size_t middle = first + (high - first) / 2;
+    if (mEntries[middle].mPrefix < prefix)
+      first = middle + 1;
     else
       high = middle;
   }
-  return low;
+  size_t last = first;
+  while (last < size && mEntries[last].mPrefix == prefix) ++last;
+  return {first, last};
 }
 
 std::pair<size_t, size_t> CICalendarPropertyMap::Range(const Key& key) const {
   if ((mNamesHeld & MaskBit(key.mPrefix)) == 0) return {mEntries.size(), mEntries.size()};
-  const size_t first = Bound(key, false);
-  size_t last = first;
-  while (last < mEntries.size() && Compare(mEntries[last], key) == 0) ++last;
-  return {first, last};
+  auto [first, last] = PrefixRun(key.mPrefix);
+  // A name shorter than eight bytes is all in its prefix: those slots hold that name. A longer
+  // one is told apart by the rest of its bytes among them.
+  if (key.mLength < 8) return {first, last};
+  while (first < last && Compare(mEntries[first], key) < 0) ++first;
+  size_t end = first;
+  while (end < last && Compare(mEntries[end], key) == 0) ++end;
+  return {first, end};
 }
 
 CICalendarPropertyMap::iterator CICalendarPropertyMap::Insert(value_type* entry) {
   const Key key = KeyOf(entry->first);
-  const size_t at = Bound(key, true);
+  // After every slot whose name is not after the new one's (see Range).
+  auto [at, last] = PrefixRun(key.mPrefix);
+  if (key.mLength < 8)
+    at = last;
+  else
+    while (at < last && Compare(mEntries[at], key) <= 0) ++at;
   try {
     // Room for a component's usual properties at once, rather than growing one by one.
     if (mEntries.capacity() == 0) mEntries.reserve(8);
@@ -137,11 +125,6 @@ CICalendarPropertyMap::iterator CICalendarPropertyMap::emplace(const cdstring& n
 
 CICalendarPropertyMap::iterator CICalendarPropertyMap::emplace(cdstring&& name, CICalendarProperty&& p) {
   return Insert(NewEntry(std::move(name), std::move(p)));
-}
-
-CICalendarPropertyMap::const_iterator CICalendarPropertyMap::find(const char* name) const {
-  const auto range = Range(KeyOf(name));
-  return range.first != range.second ? const_iterator(mEntries.data() + range.first) : end();
 }
 
 std::pair<CICalendarPropertyMap::const_iterator, CICalendarPropertyMap::const_iterator>

@@ -95,7 +95,13 @@ class CICalendarPropertyMap {
 
   // The look-ups by name take a cdstring or a plain C string (null counting as the empty text).
   iterator find(const char* name) { return ToMutable(std::as_const(*this).find(name)); }
-  const_iterator find(const char* name) const;
+  const_iterator find(const char* name) const {
+    // Inline up to the search: most questions are for a name not held, which the mask answers.
+    const Key key = KeyOf(name);
+    if ((mNamesHeld & MaskBit(key.mPrefix)) == 0) return end();
+    const auto range = Range(key);
+    return range.first != range.second ? const_iterator(mEntries.data() + range.first) : end();
+  }
   iterator find(const cdstring& name) { return find(name.c_str()); }
   const_iterator find(const cdstring& name) const { return find(name.c_str()); }
   std::pair<iterator, iterator> equal_range(const char* name);
@@ -122,7 +128,33 @@ class CICalendarPropertyMap {
     size_t mLength;
     uint64_t mPrefix;
   };
-  static Key KeyOf(const char* name);
+  // Up to eight bytes of name, the first in the highest byte: numbers order as the bytes do, and
+  // a name shorter than eight bytes before every longer one that it begins.
+  static uint64_t PrefixOf(const char* name, size_t length) {
+    // The bytes are read little-endian, so each word is turned around.
+    if (length >= 8) {
+      uint64_t word;
+      std::memcpy(&word, name, 8);
+      return __builtin_bswap64(word);
+    }
+    if (length >= 4) {
+      // The first four bytes and the last four (which may overlap them) in their places.
+      uint32_t head;
+      uint32_t tail;
+      std::memcpy(&head, name, 4);
+      std::memcpy(&tail, name + length - 4, 4);
+      return uint64_t(__builtin_bswap32(head)) << 32 | uint64_t(__builtin_bswap32(tail)) << (8 * (8 - length));
+    }
+    if (length == 0) return 0;
+    // One to three bytes: the first, the middle and the last (some of them the same byte).
+    const auto byte = [name](size_t i) { return uint64_t(static_cast<unsigned char>(name[i])) << (56 - 8 * i); };
+    return byte(0) | byte(length / 2) | byte(length - 1);
+  }
+  static Key KeyOf(const char* name) {
+    if (name == nullptr) name = "";
+    const size_t length = std::strlen(name);
+    return {name, length, PrefixOf(name, length)};
+  }
   static Key KeyOf(const cdstring& name);
   static uint64_t MaskBit(uint64_t prefix) { return uint64_t(1) << ((prefix * 0x9E3779B97F4A7C15ull) >> 58); }
   static int Compare(const Slot& slot, const Key& key);
@@ -131,8 +163,8 @@ class CICalendarPropertyMap {
   template <typename Name, typename Property>
   static value_type* NewEntry(Name&& name, Property&& p);
   static void DeleteEntry(value_type* entry) noexcept;
-  // The first slot whose name is not before (lower) or is after (upper) the key's.
-  size_t Bound(const Key& key, bool upper) const;
+  // The slots whose names begin with prefix (their first eight bytes), and those of the key.
+  std::pair<size_t, size_t> PrefixRun(uint64_t prefix) const;
   std::pair<size_t, size_t> Range(const Key& key) const;
   iterator Insert(value_type* entry);
   iterator ToMutable(const_iterator at) { return iterator(at.Position()); }

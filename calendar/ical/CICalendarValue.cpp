@@ -1,5 +1,6 @@
 #include "CICalendarValue.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -91,6 +92,7 @@ void CICalendarMultiValue::ParseText(const char* text, size_t length) {
   std::string pieces(text, length);
   char* s = pieces.data();
   char* const end = s + length;
+  mValues.reserve(mValues.size() + 1 + static_cast<size_t>(std::count(s, end, ',')));
   for (;;) {
     char* comma = static_cast<char*>(std::memchr(s, ',', static_cast<size_t>(end - s)));
     char* pieceEnd = comma != nullptr ? comma : end;

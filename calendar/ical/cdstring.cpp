@@ -121,9 +121,25 @@ bool cdstring::operator==(const cdstring& s) const {
 }
 
 int cdstring::compare(const cdstring& s) const {
-  // strcmp compares as unsigned char, which is the order the engine's maps rely on.
-  const int r = std::strcmp(c_str(), s.c_str());
-  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+  // The order of strcmp (bytes as unsigned char, a text before the longer ones it begins),
+  // which the engine's maps rely on; a text holds no 0 byte, so the lengths stand in for the
+  // terminating 0. Eight bytes are compared at a time: map keys often share a long beginning.
+  const char* a = c_str();
+  const char* b = s.c_str();
+  const uint64_t an = length();
+  const uint64_t bn = s.length();
+  const size_t n = static_cast<size_t>(an < bn ? an : bn);
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t wa;
+    uint64_t wb;
+    std::memcpy(&wa, a + i, 8);
+    std::memcpy(&wb, b + i, 8);
+    if (wa != wb) return __builtin_bswap64(wa) < __builtin_bswap64(wb) ? -1 : 1;  // little-endian words
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+  return an < bn ? -1 : (an > bn ? 1 : 0);
 }
 
 uint64_t cdstring::find(char c, uint64_t from) const {
