@@ -163,18 +163,20 @@ bool ContentLineReader::ReadPhysicalLine(std::string& out) {
 }
 
 bool ContentLineReader::Next() {
-  if (!mLookahead.empty()) {
-    mLine.swap(mLookahead);
-  } else if (!ReadPhysicalLine(mLine) || mIn.fail()) {
+  if (!Lookahead().empty()) {
+    mLineAt ^= 1;  // the look-ahead becomes the line, its buffer the next look-ahead
+  } else if (!ReadPhysicalLine(Line()) || mIn.fail()) {
     return false;
   }
+  std::string& line = Line();
+  std::string& lookahead = Lookahead();
   while (true) {
-    if (!ReadPhysicalLine(mLookahead) || mIn.fail()) {
-      mLookahead.clear();
+    if (!ReadPhysicalLine(lookahead) || mIn.fail()) {
+      lookahead.clear();
       return true;
     }
-    if (mLookahead.empty() || !IsFoldBlank(mLookahead[0])) return true;
-    mLine.append(mLookahead, 1, std::string::npos);
+    if (lookahead.empty() || !IsFoldBlank(lookahead[0])) return true;
+    line.append(lookahead, 1, std::string::npos);
   }
 }
 

@@ -32,16 +32,18 @@ class ContentLineReader {
   // Reads the next content line into Line(); false when ReadFoldedLine would answer false.
   bool Next();
   // The line just read. The caller may change it (the property reader unquotes in place).
-  std::string& Line() { return mLine; }
+  std::string& Line() { return mBuffers[mLineAt]; }
 
  private:
   // One physical line into out, as ReadTextLine reads it (the same text, the same answer, the
   // same stream state afterwards).
   bool ReadPhysicalLine(std::string& out);
+  // Empty: nothing read ahead, as in ReadFoldedLine.
+  std::string& Lookahead() { return mBuffers[mLineAt ^ 1]; }
 
   std::istream& mIn;
-  std::string mLine;
-  std::string mLookahead;  // empty: nothing read ahead, as in ReadFoldedLine
+  std::string mBuffers[2];  // the line and the look-ahead, which trade places
+  size_t mLineAt = 0;
   std::string mPiece;      // the text up to the last LF taken from the stream
   size_t mPieceNext = 0;   // where its next line begins
   bool mPieceLeft = false;  // whether lines of it are still to be answered

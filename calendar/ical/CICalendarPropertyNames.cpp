@@ -50,16 +50,24 @@ const char* const kOtherNames[] = {"BEGIN", "END", "VERSION", "PRODID", "CALSCAL
 // Open addressing over a power of two well above the number of names.
 constexpr size_t kSlots = 256;
 
-// From the first and the last eight bytes, read as numbers, and the length: names are short,
-// and every content line asks once.
+// From the first and the last bytes (eight, four or single ones, by the length), read as
+// numbers, and the length: names are short, and every content line asks once.
 size_t Hash(const char* name, size_t length) {
   uint64_t head = 0;
   uint64_t tail = 0;
   if (length >= 8) {
     std::memcpy(&head, name, 8);
     std::memcpy(&tail, name + length - 8, 8);
-  } else {
-    for (size_t i = 0; i < length; ++i) head = head << 8 | static_cast<unsigned char>(name[i]);
+  } else if (length >= 4) {
+    uint32_t first;
+    uint32_t last;
+    std::memcpy(&first, name, 4);
+    std::memcpy(&last, name + length - 4, 4);
+    head = first;
+    tail = last;
+  } else if (length > 0) {
+    head = uint64_t(static_cast<unsigned char>(name[0])) << 16 |
+           uint64_t(static_cast<unsigned char>(name[length / 2])) << 8 | static_cast<unsigned char>(name[length - 1]);
   }
   const uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ length;
   return static_cast<size_t>((h ^ (h >> 32)) * 0x9E3779B97F4A7C15ull >> 56) & (kSlots - 1);
