@@ -52,24 +52,26 @@ CICalendarMemory::Scope::Scope(CICalendarMemory* pool) : mPrevious(tCurrent) { t
 
 CICalendarMemory::Scope::~Scope() { tCurrent = mPrevious; }
 
-void* CICalendarMemory::Take(size_t sizeClass) {
+void CICalendarMemory::NewChunk() {
+  // Each chunk twice the one before up to a limit, so that a small calendar stays small; what
+  // was left of the old chunk is not used.
+  mNextChunkSize = mNextChunkSize == 0 ? kFirstChunk : mNextChunkSize < kLargestChunk ? 2 * mNextChunkSize
+                                                                                       : kLargestChunk;
+  char* chunk = static_cast<char*>(::operator new(mNextChunkSize));
+  *reinterpret_cast<void**>(chunk) = mChunks;
+  mChunks = chunk;
+  mNext = chunk + sizeof(BlockHeader);  // the link takes the first granule
+  mEnd = chunk + mNextChunkSize;
+}
+
+inline void* CICalendarMemory::Take(size_t sizeClass) {
   const size_t bytes = sizeof(BlockHeader) + (sizeClass + 1) * kGranule;
   void* block;
   if (FreeBlock* reused = mFree[sizeClass]) {
     mFree[sizeClass] = reused->mNext;
     block = reused;
   } else {
-    if (static_cast<size_t>(mEnd - mNext) < bytes) {
-      // A new chunk, each twice the one before up to a limit, so that a small calendar stays
-      // small; what was left of the old chunk is not used.
-      mNextChunkSize = mNextChunkSize == 0 ? kFirstChunk : mNextChunkSize < kLargestChunk ? 2 * mNextChunkSize
-                                                                                             : kLargestChunk;
-      char* chunk = static_cast<char*>(::operator new(mNextChunkSize));
-      *reinterpret_cast<void**>(chunk) = mChunks;
-      mChunks = chunk;
-      mNext = chunk + sizeof(BlockHeader);  // the link takes the first granule
-      mEnd = chunk + mNextChunkSize;
-    }
+    if (static_cast<size_t>(mEnd - mNext) < bytes) NewChunk();
     block = mNext;
     mNext += bytes;
   }

@@ -73,6 +73,8 @@ class CICalendarMemory {
   CICalendarMemory() = default;
   ~CICalendarMemory();
   void* Take(size_t sizeClass);
+  // Starts the next chunk that Take cuts blocks from.
+  void NewChunk();
   void GiveBack(void* header, size_t sizeClass) noexcept;
 
   FreeBlock* mFree[kClasses] = {};
