@@ -17,13 +17,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "CICalendar.h"
+#include "peer_ratio_reporter.h"
 
 namespace {
 
@@ -128,31 +128,6 @@ BENCHMARK(BM_Libical_Parse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Engine_Generate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libical_Generate)->Unit(benchmark::kMillisecond);
 
-// The console report, followed by the engine's throughput as a multiple of libical's for each
-// operation (above 1 the engine is faster).
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        mCpuTime[run.run_name.function_name] = run.GetAdjustedCPUTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const char* operation : {"Parse", "Generate"}) {
-      const auto engine = mCpuTime.find(std::string("BM_Engine_") + operation);
-      const auto libical = mCpuTime.find(std::string("BM_Libical_") + operation);
-      if (engine == mCpuTime.end() || libical == mCpuTime.end() || engine->second <= 0) continue;
-      std::printf("%-8s engine throughput / libical throughput = %.2f\n", operation,
-                  libical->second / engine->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> mCpuTime;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,7 +135,8 @@ int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  benchsupport::PeerRatioReporter reporter({{"Parse", "BM_Engine_Parse", "BM_Libical_Parse"},
+                                              {"Generate", "BM_Engine_Generate", "BM_Libical_Generate"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

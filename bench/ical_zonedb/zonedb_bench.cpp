@@ -1,7 +1,8 @@
 // The zone database: loading the whole zoneinfo.ics.gz into the time-zone calendar beside
 // libical parsing the same zones (already decompressed), and the offset of every zone at a
 // local date-time, asked cold (right after loading: each observance expands its onsets) and
-// warm (onsets cached). libical's own offset look-up is measured the same way for scale.
+// warm (onsets cached). libical's own offset look-up is measured the same way for scale. The
+// last lines give the engine's throughput as a multiple of libical's.
 #include <benchmark/benchmark.h>
 #include <libical/ical.h>
 #include <zlib.h>
@@ -12,6 +13,7 @@
 
 #include "CICalendar.h"
 #include "CICalendarTimezoneDatabase.h"
+#include "peer_ratio_reporter.h"
 
 namespace {
 
@@ -174,4 +176,13 @@ BENCHMARK(BM_Libical_OffsetWarm)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchsupport::PeerRatioReporter reporter({{"ZoneText", "BM_Engine_ParseZoneText", "BM_Libical_ParseZoneText"},
+                                            {"OffsetCold", "BM_Engine_OffsetCold", "BM_Libical_OffsetCold"},
+                                            {"OffsetWarm", "BM_Engine_OffsetWarm", "BM_Libical_OffsetWarm"}});
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

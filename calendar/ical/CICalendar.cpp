@@ -1,5 +1,6 @@
 #include "CICalendar.h"
 
+#include <typeinfo>
 #include <vector>
 
 #include "CICalendarTimezoneOffset.h"
@@ -40,6 +41,7 @@ CICalendar::~CICalendar() {
   Broadcast(eMessageCalendarDeleted, this);
   RemoveAllComponents();
   sICalendars.erase(mRefNum);
+  if (mMemory != nullptr) mMemory->Release();
 }
 
 CICalendar* CICalendar::GetICalendar(int32_t ref) {
@@ -49,8 +51,8 @@ CICalendar* CICalendar::GetICalendar(int32_t ref) {
 
 int32_t CICalendar::GetTimezoneOffset(const cdstring& tzid, const CICalendarDateTime& when) {
   // Expanding a zone's onset rules compares date-times, which may ask for offsets again; a
-  // nested question is answered 0 instead of recursing.
-  static bool sInside = false;
+  // nested question (on the same thread) is answered 0 instead of recursing.
+  static thread_local bool sInside = false;
   if (sInside) return 0;
   const CICalendarVTimezone* zone = sTimezoneCalendar.FindTimezone(tzid);
   // A TZID the zone database lacks (a name such as "Eastern Standard Time") is defined by the
@@ -147,7 +149,10 @@ CICalendarComponentDB& CICalendar::GetDatabase(int32_t type) {
 }
 
 CICalendarVTimezone* CICalendar::FindTimezone(const cdstring& tzid) const {
-  return dynamic_cast<CICalendarVTimezone*>(mVTimezones.Find(tzid));
+  CICalendarComponent* found = mVTimezones.Find(tzid);
+  // Comparing the type costs less than the cast, and answers for every zone the parser files.
+  if (found != nullptr && typeid(*found) == typeid(CICalendarVTimezone)) return static_cast<CICalendarVTimezone*>(found);
+  return dynamic_cast<CICalendarVTimezone*>(found);
 }
 
 }  // namespace iCal

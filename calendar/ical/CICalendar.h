@@ -13,6 +13,7 @@
 #include "CICalendarComponentBase.h"
 #include "CICalendarComponentDB.h"
 #include "CICalendarComponentRecord.h"
+#include "CICalendarMemory.h"
 #include "CICalendarMessages.h"
 #include "cdstring.h"
 
@@ -101,6 +102,8 @@ class CICalendar : public CICalendarComponentBase, public CBroadcaster {
   CICalendarComponentDB mVTimezones;
   std::map<cdstring, CICalendarComponentRecord> mRecords;
   int32_t mComponentCounter = 0;
+  // The pool of what the parser makes for this calendar, made by the first parse.
+  CICalendarMemory* mMemory = nullptr;
 };
 
 }  // namespace iCal

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "CICalendar.h"
+#include "CICalendarComponentRecur.h"
+#include "CICalendarDuration.h"
 
 namespace iCal {
 
@@ -67,26 +69,44 @@ void CICalendarComponent::Finalise() {
 }
 
 void CICalendarComponent::Generate(std::ostream& os, bool includePrivate) {
-  // The begin line and the properties go out in one piece, from a buffer whose storage is kept
-  // from component to component (an embedded component uses it after this one is done with it).
-  static std::string sText;
-  sText.clear();
-  sText.append(GetBeginDelimiter().c_str());
-  sText.append("\r\n");
-  AppendProperties(sText);
+  std::string text;
+  AppendText(text, includePrivate);
+  os.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void CICalendarComponent::AppendText(std::string& out, bool includePrivate) {
+  out.append(GetBeginDelimiter().c_str());
+  out.append("\r\n");
+  AppendProperties(out);
   if (includePrivate) {
-    if (!mRURL.empty()) AppendTextProperty(sText, kPrivateRURL, mRURL);
-    if (!mETag.empty()) AppendTextProperty(sText, kPrivateETAG, mETag);
+    if (!mRURL.empty()) AppendTextProperty(out, kPrivateRURL, mRURL);
+    if (!mETag.empty()) AppendTextProperty(out, kPrivateETAG, mETag);
   }
-  os.write(sText.data(), static_cast<std::streamsize>(sText.size()));
   if (mEmbedded != nullptr)
-    for (CICalendarComponent* child : *mEmbedded) child->Generate(os, includePrivate);
-  sText.assign(GetEndDelimiter().c_str());
-  sText.append("\r\n");
-  os.write(sText.data(), static_cast<std::streamsize>(sText.size()));
+    for (CICalendarComponent* child : *mEmbedded) child->AppendText(out, includePrivate);
+  out.append(GetEndDelimiter().c_str());
+  out.append("\r\n");
 }
 
 bool CICalendarComponent::AddComponent(CICalendarComponent*) { return false; }
+
+void CICalendarComponent::LoadStartAndEnd(CICalendarDateTime& start, bool& hasStart, CICalendarDateTime& end,
+                                          bool& hasEnd, bool& endFromDuration) const {
+  hasStart = LoadValue("DTSTART", start);
+  if (LoadValue("DTEND", end)) {
+    hasEnd = true;
+    endFromDuration = false;
+  } else {
+    CICalendarDuration duration;
+    if (LoadValue("DURATION", duration)) {
+      end = start + duration;
+      endFromDuration = true;
+    } else {
+      end = start;
+    }
+  }
+  CICalendarComponentRecur::KeepEndAfterStart(start, hasStart, end, endFromDuration);
+}
 
 void CICalendarComponent::Embed(CICalendarComponent* child) {
   if (mEmbedded == nullptr) mEmbedded = new ComponentList;
@@ -168,7 +188,7 @@ void CICalendarComponent::GetTimezones(std::set<cdstring>& tzids) const {
     // Only a date-time value with a time answers DATE-TIME; asking is cheaper than the cast.
     const CICalendarValue* value = entry.second.GetValue();
     if (value == nullptr || value->GetType() != CICalendarValue::eValueType_DateTime) continue;
-    const auto* v = dynamic_cast<const CICalendarDateTimeValue*>(value);
+    const auto* v = ValueAs<CICalendarDateTimeValue>(value);
     if (v == nullptr) continue;
     const CICalendarDateTime& dt = v->GetValue();
     if (!dt.IsDateOnly() && !dt.IsUTC() && !dt.GetTimezoneID().empty()) tzids.insert(dt.GetTimezoneID());

@@ -6,12 +6,16 @@
 #include <cstdint>
 #include <ostream>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "CICalendarComponentBase.h"
+#include "CICalendarMemory.h"
 #include "cdstring.h"
 
 namespace iCal {
+
+class CICalendarComponentRecur;
 
 class CICalendarComponent : public CICalendarComponentBase {
  public:
@@ -35,10 +39,17 @@ class CICalendarComponent : public CICalendarComponentBase {
   CICalendarComponent& operator=(const CICalendarComponent&) = delete;
   ~CICalendarComponent() override;
 
+  // Components the parser makes come from its calendar's pool (CICalendarMemory.h).
+  static void* operator new(size_t bytes) { return CICalendarMemory::Allocate(bytes); }
+  static void operator delete(void* block) noexcept { CICalendarMemory::Free(block); }
+
   // Loads UID, SEQUENCE and the private values (taken out of the properties).
   void Finalise() override;
   // Begin line, properties, private values when asked, embedded components, end line.
   void Generate(std::ostream& os, bool includePrivate) override;
+  // The text that Generate writes, appended to out: a calendar writes all its components
+  // through one buffer this way.
+  void AppendText(std::string& out, bool includePrivate);
 
   virtual CICalendarComponent* Clone() const = 0;
   virtual int32_t GetType() const = 0;
@@ -60,6 +71,10 @@ class CICalendarComponent : public CICalendarComponentBase {
   virtual bool IsMaster() const { return true; }
   // TZIDs of this component's zoned DATE-TIME values (embedded components not visited).
   virtual void GetTimezones(std::set<cdstring>& tzids) const;
+  // This component as a recurring one (an event, to-do or journal entry), or null: what a
+  // dynamic_cast answers, without its search through the class tree.
+  virtual CICalendarComponentRecur* AsRecurring() { return nullptr; }
+  const CICalendarComponentRecur* AsRecurring() const { return const_cast<CICalendarComponent*>(this)->AsRecurring(); }
 
   // Slot 6 through the virtual table; on success every property of name is removed.
   bool LoadPrivateValue(const char* name, cdstring& out);
@@ -84,6 +99,11 @@ class CICalendarComponent : public CICalendarComponentBase {
   void Embed(CICalendarComponent* child);
   // Replaces every property of name by one date-time property holding the current UTC time.
   void StampNow(const char* name);
+  // DTSTART into start; DTEND into end (hasEnd set), or else DTSTART plus DURATION, or else
+  // the start itself; then an end not after the start is moved past it
+  // (CICalendarComponentRecur::KeepEndAfterStart). hasEnd is left alone without a DTEND.
+  void LoadStartAndEnd(CICalendarDateTime& start, bool& hasStart, CICalendarDateTime& end, bool& hasEnd,
+                       bool& endFromDuration) const;
 
   int32_t mCalendarRef;
   cdstring mUID;

@@ -15,28 +15,28 @@ const CICalendarValue* CICalendarComponentBase::FirstValue(const char* name) con
 }
 
 bool CICalendarComponentBase::LoadValue(const char* name, CICalendarPeriod& out) const {
-  const auto* v = dynamic_cast<const CICalendarPeriodValue*>(FirstValue(name));
+  const auto* v = ValueAs<CICalendarPeriodValue>(FirstValue(name));
   if (v == nullptr) return false;
   out = v->GetValue();
   return true;
 }
 
 bool CICalendarComponentBase::LoadValue(const char* name, CICalendarDuration& out) const {
-  const auto* v = dynamic_cast<const CICalendarDurationValue*>(FirstValue(name));
+  const auto* v = ValueAs<CICalendarDurationValue>(FirstValue(name));
   if (v == nullptr) return false;
   out = v->GetValue();
   return true;
 }
 
 bool CICalendarComponentBase::LoadValue(const char* name, CICalendarDateTime& out) const {
-  const auto* v = dynamic_cast<const CICalendarDateTimeValue*>(FirstValue(name));
+  const auto* v = ValueAs<CICalendarDateTimeValue>(FirstValue(name));
   if (v == nullptr) return false;
   out = v->GetValue();
   return true;
 }
 
 bool CICalendarComponentBase::LoadValue(const char* name, cdstring& out) const {
-  const auto* v = dynamic_cast<const CICalendarPlainTextValue*>(FirstValue(name));
+  const auto* v = ValueAs<CICalendarPlainTextValue>(FirstValue(name));
   if (v == nullptr) return false;
   out = v->GetValue();
   return true;
@@ -45,13 +45,13 @@ bool CICalendarComponentBase::LoadValue(const char* name, cdstring& out) const {
 bool CICalendarComponentBase::LoadValue(const char* name, int32_t& out, int32_t type) const {
   const CICalendarValue* value = FirstValue(name);
   if (type == CICalendarValue::eValueType_Integer) {
-    const auto* v = dynamic_cast<const CICalendarIntegerValue*>(value);
+    const auto* v = ValueAs<CICalendarIntegerValue>(value);
     if (v == nullptr) return false;
     out = v->GetValue();
     return true;
   }
   if (type == CICalendarValue::eValueType_UTC_Offset) {
-    const auto* v = dynamic_cast<const CICalendarUTCOffsetValue*>(value);
+    const auto* v = ValueAs<CICalendarUTCOffsetValue>(value);
     if (v == nullptr) return false;
     out = v->GetValue();
     return true;
@@ -63,7 +63,7 @@ bool CICalendarComponentBase::LoadValueRRULE(const char* name, CICalendarRecurre
   const auto range = mProperties.equal_range(name);
   if (range.first == range.second) return false;
   for (auto it = range.first; it != range.second; ++it) {
-    const auto* v = dynamic_cast<const CICalendarRecurrenceValue*>(it->second.GetValue());
+    const auto* v = ValueAs<CICalendarRecurrenceValue>(it->second.GetValue());
     if (v == nullptr) continue;
     if (add) set.AddRule(v->GetValue());
     else set.AddExrule(v->GetValue());
@@ -75,12 +75,12 @@ bool CICalendarComponentBase::LoadValueRDATE(const char* name, CICalendarRecurre
   const auto range = mProperties.equal_range(name);
   if (range.first == range.second) return false;
   for (auto it = range.first; it != range.second; ++it) {
-    const auto* list = dynamic_cast<const CICalendarMultiValue*>(it->second.GetValue());
+    const auto* list = ValueAs<CICalendarMultiValue>(it->second.GetValue());
     if (list == nullptr) continue;
     for (const CICalendarValue* element : list->GetValues()) {
       const CICalendarDateTime* dt = nullptr;
-      if (const auto* d = dynamic_cast<const CICalendarDateTimeValue*>(element)) dt = &d->GetValue();
-      else if (const auto* p = dynamic_cast<const CICalendarPeriodValue*>(element)) dt = &p->GetValue().GetStart();
+      if (const auto* d = ValueAs<CICalendarDateTimeValue>(element)) dt = &d->GetValue();
+      else if (const auto* p = ValueAs<CICalendarPeriodValue>(element)) dt = &p->GetValue().GetStart();
       if (dt == nullptr) continue;
       if (add) set.AddDate(*dt);
       else set.AddExdate(*dt);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -12,6 +11,7 @@
 #include "CICalendarDuration.h"
 #include "CICalendarPeriod.h"
 #include "CICalendarProperty.h"
+#include "CICalendarPropertyMap.h"
 #include "CICalendarRecurrenceSet.h"
 #include "cdstring.h"
 
@@ -20,7 +20,7 @@ namespace iCal {
 class CICalendarComponentBase {
  public:
   // By name in byte order; properties of one name keep the order they were added in.
-  using PropertyMap = std::multimap<cdstring, CICalendarProperty, cdstring_less>;
+  using PropertyMap = CICalendarPropertyMap;
 
   CICalendarComponentBase() = default;
   CICalendarComponentBase(const CICalendarComponentBase&) = default;

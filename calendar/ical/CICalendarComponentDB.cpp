@@ -1,24 +1,118 @@
 #include "CICalendarComponentDB.h"
 
+#include <cstring>
+#include <string_view>
+
 #include "CICalendarComponentRecur.h"
 
 namespace iCal {
 
-CICalendarComponentDB::~CICalendarComponentDB() { RemoveAllComponents(); }
+namespace {
+
+std::string_view View(const cdstring& key) { return std::string_view(key.c_str(), static_cast<size_t>(key.length())); }
+
+// Eight bytes at a time, mixed by multiplying: keys are short, and a look-up hashes one.
+uint64_t HashKey(std::string_view key) {
+  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  uint64_t h = key.size() * kMultiplier;
+  size_t at = 0;
+  for (; at + 8 <= key.size(); at += 8) {
+    uint64_t word;
+    std::memcpy(&word, key.data() + at, 8);
+    h = (h ^ word) * kMultiplier;
+    h ^= h >> 29;
+  }
+  if (at < key.size()) {
+    // The last eight bytes (overlapping the word before) when there are that many.
+    uint64_t word = 0;
+    if (key.size() >= 8)
+      std::memcpy(&word, key.data() + key.size() - 8, 8);
+    else
+      for (size_t i = at; i < key.size(); ++i) word = word << 8 | static_cast<unsigned char>(key[i]);
+    h = (h ^ word) * kMultiplier;
+    h ^= h >> 29;
+  }
+  return h;
+}
+
+}  // namespace
+
+// Open addressing over a power of two at least twice the number of keys.
+class CICalendarComponentDB::KeyIndex {
+ public:
+  explicit KeyIndex(size_t expected) { Resize(expected); }
+
+  CICalendarComponent* Find(std::string_view key) const {
+    const uint64_t hash = HashKey(key);
+    for (size_t i = hash & mMask;; i = (i + 1) & mMask) {
+      const Slot& slot = mSlots[i];
+      if (slot.mComponent == nullptr) return nullptr;
+      if (slot.mHash == hash && slot.mKey == key) return slot.mComponent;
+    }
+  }
+  // Files component under key, replacing what was filed there.
+  void Set(std::string_view key, CICalendarComponent* component) {
+    if (2 * (mCount + 1) > mSlots.size()) Resize(mCount + 1);
+    const uint64_t hash = HashKey(key);
+    size_t i = hash & mMask;
+    for (; mSlots[i].mComponent != nullptr; i = (i + 1) & mMask) {
+      if (mSlots[i].mHash == hash && mSlots[i].mKey == key) {
+        mSlots[i].mComponent = component;
+        return;
+      }
+    }
+    mSlots[i] = {hash, key, component};
+    ++mCount;
+  }
+  void Clear() {
+    mSlots.assign(mSlots.size(), Slot());
+    mCount = 0;
+  }
+
+ private:
+  struct Slot {
+    uint64_t mHash = 0;
+    std::string_view mKey;
+    CICalendarComponent* mComponent = nullptr;  // null: a free slot
+  };
+
+  void Resize(size_t keys) {
+    size_t size = 16;
+    while (size < 2 * keys) size *= 2;
+    std::vector<Slot> old(size);
+    old.swap(mSlots);
+    mMask = size - 1;
+    mCount = 0;
+    for (const Slot& slot : old)
+      if (slot.mComponent != nullptr) Set(slot.mKey, slot.mComponent);
+  }
+
+  std::vector<Slot> mSlots;
+  size_t mMask = 0;
+  size_t mCount = 0;
+};
+
+CICalendarComponentDB::~CICalendarComponentDB() {
+  RemoveAllComponents();
+  delete mKeyIndex.load(std::memory_order_relaxed);
+}
 
 bool CICalendarComponentDB::AddComponent(CICalendarComponent* c) {
   const cdstring& key = c->GetMapKey();
   if (key.empty()) return false;
   // One search finds the component filed under the key or the place for a new one.
   auto filed = mComponents.lower_bound(key);
+  KeyIndex* index = mKeyIndex.load(std::memory_order_relaxed);
   if (filed == mComponents.end() || key < filed->first) {
-    mComponents.emplace_hint(filed, key, c);
+    filed = mComponents.emplace_hint(filed, key, c);
+    if (index != nullptr) index->Set(View(filed->first), c);
   } else if (filed->second != c) {
     filed->second->Removed();
     delete filed->second;
     filed->second = c;
+    if (index != nullptr) index->Set(View(filed->first), c);
   }
-  if (auto* recur = dynamic_cast<CICalendarComponentRecur*>(c)) {
+  if (auto* recur = c->AsRecurring()) {
     if (recur->HasRecurrenceID()) {
       // A replaced instance is indexed once only, so it is never answered twice.
       auto& rids = mRecurrenceIndex[recur->GetUID()];
@@ -26,7 +120,8 @@ bool CICalendarComponentDB::AddComponent(CICalendarComponent* c) {
       for (const CICalendarDateTime& rid : rids)
         if (rid.GetText() == recur->GetRecurrenceID().GetText()) indexed = true;
       if (!indexed) rids.push_back(recur->GetRecurrenceID());
-      if (auto* master = dynamic_cast<CICalendarComponentRecur*>(Find(recur->GetMasterKey()))) {
+      CICalendarComponent* filed = Find(recur->GetMasterKey());
+      if (auto* master = filed != nullptr ? filed->AsRecurring() : nullptr) {
         recur->SetMaster(master);
         recur->InitFromMaster();
       }
@@ -34,7 +129,8 @@ bool CICalendarComponentDB::AddComponent(CICalendarComponent* c) {
       const auto rids = mRecurrenceIndex.find(recur->GetUID());
       if (rids != mRecurrenceIndex.end()) {
         for (const CICalendarDateTime& rid : rids->second) {
-          if (auto* instance = dynamic_cast<CICalendarComponentRecur*>(FindInstance(recur->GetUID(), rid))) {
+          CICalendarComponent* filed = FindInstance(recur->GetUID(), rid);
+          if (auto* instance = filed != nullptr ? filed->AsRecurring() : nullptr) {
             instance->SetMaster(recur);
             instance->InitFromMaster();
           }
@@ -53,6 +149,7 @@ void CICalendarComponentDB::RemoveAllComponents() {
   }
   mComponents.clear();
   mRecurrenceIndex.clear();
+  if (KeyIndex* index = mKeyIndex.load(std::memory_order_relaxed)) index->Clear();
 }
 
 void CICalendarComponentDB::GetRecurrenceInstances(const cdstring& uid, ComponentList& out) const {
@@ -71,9 +168,21 @@ CICalendarComponent* CICalendarComponentDB::FindInstance(const cdstring& uid, co
   return Find(CICalendarComponentRecur::MapKey(uid, rid.GetText()));
 }
 
+CICalendarComponentDB::KeyIndex* CICalendarComponentDB::Index() const {
+  KeyIndex* index = mKeyIndex.load(std::memory_order_acquire);
+  if (index != nullptr) return index;
+  const std::lock_guard<std::mutex> lock(mIndexing);
+  index = mKeyIndex.load(std::memory_order_relaxed);
+  if (index == nullptr) {
+    index = new KeyIndex(mComponents.size());
+    for (const auto& entry : mComponents) index->Set(View(entry.first), entry.second);
+    mKeyIndex.store(index, std::memory_order_release);
+  }
+  return index;
+}
+
 CICalendarComponent* CICalendarComponentDB::Find(const cdstring& key) const {
-  const auto found = mComponents.find(key);
-  return found != mComponents.end() ? found->second : nullptr;
+  return Index()->Find(View(key));
 }
 
 void CICalendarComponentDB::CollectTimezones(std::set<cdstring>& tzids) const {

@@ -2,7 +2,9 @@
 // overridden instances of recurring components linked to their masters.
 #pragma once
 
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -32,6 +34,8 @@ class CICalendarComponentDB {
   // Appends the RECURRENCE-IDs indexed for uid, in the order they were added.
   void GetRecurrenceIDs(const cdstring& uid, std::vector<CICalendarDateTime>& out) const;
   CICalendarComponent* FindInstance(const cdstring& uid, const CICalendarDateTime& rid) const;
+  // The component filed under key, or null. Safe on several threads at once while nobody
+  // changes the database.
   CICalendarComponent* Find(const cdstring& key) const;
   void CollectTimezones(std::set<cdstring>& tzids) const;
 
@@ -41,8 +45,16 @@ class CICalendarComponentDB {
   size_t size() const { return mComponents.size(); }
 
  private:
+  // A hash of the keys, made by the first Find and kept up to date from then on, so that a
+  // look-up (of a zone by its TZID, most often) hashes once instead of comparing names down the
+  // tree. Its keys are views of the map's own keys (CICalendarComponentDB.cpp).
+  class KeyIndex;
+  KeyIndex* Index() const;
+
   ComponentMap mComponents;
   std::map<cdstring, std::vector<CICalendarDateTime>> mRecurrenceIndex;
+  mutable std::atomic<KeyIndex*> mKeyIndex{nullptr};
+  mutable std::mutex mIndexing;
 };
 
 }  // namespace iCal

@@ -63,20 +63,7 @@ cdstring CICalendarComponentRecur::MapKey(const cdstring& uid, const cdstring& r
 void CICalendarComponentRecur::Finalise() {
   CICalendarComponent::Finalise();
   mHasStamp = LoadValue("DTSTAMP", mStamp);
-  mHasStart = LoadValue("DTSTART", mStart);
-  if (LoadValue("DTEND", mEnd)) {
-    mHasEnd = true;
-    mEndFromDuration = false;
-  } else {
-    CICalendarDuration duration;
-    if (LoadValue("DURATION", duration)) {
-      mEnd = mStart + duration;
-      mEndFromDuration = true;
-    } else {
-      mEnd = mStart;
-    }
-  }
-  FixStartEnd();
+  LoadStartAndEnd(mStart, mHasStart, mEnd, mHasEnd, mEndFromDuration);
   LoadValue("SUMMARY", mSummary);
   mHasRecurrenceID = LoadValue("RECURRENCE-ID", mRecurrenceID);
   UpdateMapKey();

@@ -31,6 +31,7 @@ class CICalendarComponentRecur : public CICalendarComponent {
   bool LoadValueRRULE(const char* name, CICalendarRecurrenceSet& set, bool add) const override;
   bool LoadValueRDATE(const char* name, CICalendarRecurrenceSet& set, bool add) const override;
 
+  CICalendarComponentRecur* AsRecurring() override { return this; }
   const cdstring& GetMapKey() const override { return mMapKey; }
   cdstring GetMasterKey() const override { return MapKey(mUID); }
   void SetUID(const cdstring& uid) override;

@@ -80,7 +80,7 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
   RecurList prior;
   RecurList future;
   for (CICalendarComponent* c : instances) {
-    auto* instance = dynamic_cast<CICalendarComponentRecur*>(c);
+    auto* instance = c->AsRecurring();
     if (instance == nullptr) continue;
     if (instance->IsAdjustPrior()) prior.push_back(instance);
     if (instance->IsAdjustFuture()) future.push_back(instance);

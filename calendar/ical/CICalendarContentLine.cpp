@@ -1,5 +1,10 @@
 #include "CICalendarContentLine.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <vector>
+
 namespace iCal {
 
 namespace {
@@ -37,19 +42,141 @@ bool ReadFoldedLine(std::istream& in, cdstring& lookahead, cdstring& line) {
   return true;
 }
 
-bool ContentLineReader::Next() {
-  if (!mLookahead.empty()) {
-    mLine.swap(mLookahead);
-  } else if (!ReadTextLine(mIn, mLine) || mIn.fail()) {
+namespace {
+
+// ReadTextLine gathers a line in stretches of 512 and keeps each stretch up to its first 0.
+void DropAfterZeros(std::string& line) {
+  constexpr size_t kStretch = 512;
+  std::string kept;
+  for (size_t at = 0; at < line.size(); at += kStretch)
+    kept.append(line.data() + at, strnlen(line.data() + at, std::min(kStretch, line.size() - at)));
+  line.swap(kept);
+}
+
+// The get area of a stream buffer, read and advanced without a call per character. The
+// members are protected; a class derived from std::streambuf may name them, and the pointers
+// to them so formed apply to every stream buffer.
+struct GetArea : std::streambuf {
+  static const char* Next(std::streambuf* b) { return (b->*&GetArea::gptr)(); }
+  static const char* End(std::streambuf* b) { return (b->*&GetArea::egptr)(); }
+  static void Skip(std::streambuf* b, int n) { (b->*&GetArea::gbump)(n); }
+};
+
+// What std::getline(in, out, '\n') does to out and to the stream, for a stream in a good
+// state: the characters up to the LF are searched and copied where the stream buffer keeps
+// them, a stretch at a time, instead of going through the general extraction loop.
+void TakeLine(std::istream& in, std::string& out) {
+  std::streambuf* buf = in.rdbuf();
+  if (buf == nullptr || in.tie() != nullptr) {
+    std::getline(in, out, '\n');
+    return;
+  }
+  out.clear();
+  bool extracted = false;
+  try {
+    for (;;) {
+      const char* next = GetArea::Next(buf);
+      const size_t available = static_cast<size_t>(GetArea::End(buf) - next);
+      if (available == 0) {
+        const int c = buf->sgetc();  // fills the get area again
+        if (c == std::streambuf::traits_type::eof()) {
+          in.setstate(extracted ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
+          return;
+        }
+        if (GetArea::Next(buf) == GetArea::End(buf)) {
+          // A stream buffer without a get area answers a character at a time.
+          buf->sbumpc();
+          extracted = true;
+          if (c == '\n') return;
+          out.push_back(static_cast<char>(c));
+        }
+        continue;
+      }
+      const size_t stretch = std::min<size_t>(available, INT_MAX / 2);
+      const char* lf = static_cast<const char*>(std::memchr(next, '\n', stretch));
+      const size_t n = lf != nullptr ? static_cast<size_t>(lf - next) : stretch;
+      out.append(next, n);
+      if (lf != nullptr) {
+        GetArea::Skip(buf, static_cast<int>(n + 1));
+        return;
+      }
+      GetArea::Skip(buf, static_cast<int>(n));
+      extracted = extracted || n > 0;
+    }
+  } catch (...) {
+    // As the extraction does: the stream goes bad, and the error comes out only when the
+    // stream's exception mask asks for it.
+    try {
+      in.setstate(std::ios::badbit);
+    } catch (...) {
+    }
+    if ((in.exceptions() & std::ios::badbit) != 0) throw;
+  }
+}
+
+}  // namespace
+
+bool ContentLineReader::ReadPhysicalLine(std::string& out) {
+  if (mPieceLeft) {
+    // The rest of a piece that held a lone CR.
+    const size_t cr = mPiece.find('\r', mPieceNext);
+    if (cr == std::string::npos) {
+      out.assign(mPiece, mPieceNext, std::string::npos);
+      mPieceLeft = false;
+      if (mPieceAtEnd) mIn.setstate(std::ios::eofbit);
+    } else {
+      out.assign(mPiece, mPieceNext, cr - mPieceNext);
+      mPieceNext = cr + 1;
+    }
+    if (std::memchr(out.data(), 0, out.size()) != nullptr) DropAfterZeros(out);
+    return true;
+  }
+  if (!mIn.good()) {
+    mIn.setstate(std::ios::failbit);  // as the refused sentry of ReadTextLine does
     return false;
   }
+  TakeLine(mIn, out);
+  if (mIn.fail()) {
+    // Nothing was left: ReadTextLine answers an empty line and sets end-of-file only.
+    mIn.clear(mIn.rdstate() & ~std::ios::failbit);
+    out.clear();
+    return true;
+  }
+  const bool atEnd = mIn.eof();
+  if (!atEnd && !out.empty() && out.back() == '\r') out.pop_back();  // the CR of a CR LF
+  // One search finds a lone CR or a 0 byte, whichever comes first: almost every line has neither.
+  const size_t stop = static_cast<size_t>(strchrnul(out.c_str(), '\r') - out.c_str());
+  if (stop == out.size()) return true;
+  const size_t cr = out[stop] == '\r' ? stop : out.find('\r', stop);
+  if (cr != std::string::npos) {
+    // A lone CR ends the line; what follows it is answered by the next calls, and the end of
+    // data, when the piece reached it, comes with the last of them.
+    mPiece.assign(out, cr + 1, std::string::npos);
+    out.resize(cr);
+    mPieceNext = 0;
+    mPieceLeft = true;
+    mPieceAtEnd = atEnd;
+    if (atEnd) mIn.clear(mIn.rdstate() & ~std::ios::eofbit);
+  }
+  if (std::memchr(out.data(), 0, out.size()) != nullptr) DropAfterZeros(out);
+  return true;
+}
+
+bool ContentLineReader::Next() {
+  if (!Lookahead().empty()) {
+    mLineAt ^= 1;  // the look-ahead becomes the line, its buffer the next look-ahead
+  } else if (!ReadPhysicalLine(Line()) || mIn.fail()) {
+    return false;
+  }
+  std::string& line = Line();
+  std::string& lookahead = Lookahead();
   while (true) {
-    if (!ReadTextLine(mIn, mLookahead) || mIn.fail()) {
-      mLookahead.clear();
+    if (!ReadPhysicalLine(lookahead) || mIn.fail()) {
+      lookahead.clear();
       return true;
     }
-    if (mLookahead.empty() || !IsFoldBlank(mLookahead[0])) return true;
-    mLine.append(mLookahead, 1, std::string::npos);
+    if (lookahead.empty() || !IsFoldBlank(lookahead[0])) return true;
+    line.append(lookahead, 1, std::string::npos);
   }
 }
 
@@ -58,6 +185,18 @@ void WriteFoldedLine(std::ostream& os, const std::string& line) {
   AppendFoldedLine(folded, line);
   os.write(folded.data(), static_cast<std::streamsize>(folded.size()));
 }
+
+namespace {
+
+// The length of the piece of a folded line that starts at p (see WriteFoldedLine).
+size_t FoldPiece(const char* line, size_t total, size_t p) {
+  const size_t n = total - p < kFoldLength ? total - p : kFoldLength;
+  size_t cut = n;
+  while (cut > 0 && p + cut < total && IsContinuationByte(line[p + cut])) --cut;
+  return cut == 0 ? n : cut;  // not UTF-8: cut anywhere rather than make no progress
+}
+
+}  // namespace
 
 void AppendFoldedLine(std::string& out, const std::string& line) {
   const size_t total = line.size();
@@ -69,16 +208,50 @@ void AppendFoldedLine(std::string& out, const std::string& line) {
   size_t p = 0;
   bool first = true;
   while (p < total || first) {
-    size_t n = total - p < kFoldLength ? total - p : kFoldLength;
-    size_t cut = n;
-    while (cut > 0 && p + cut < total && IsContinuationByte(line[p + cut])) --cut;
-    if (cut == 0) cut = n;  // not UTF-8: cut anywhere rather than make no progress
+    const size_t cut = FoldPiece(line.data(), total, p);
     if (!first) out.append("\r\n ");
     out.append(line, p, cut);
     p += cut;
     first = false;
   }
   out.append("\r\n");
+}
+
+void FoldLineInPlace(std::string& out, size_t start) {
+  const size_t total = out.size() - start;
+  if (total <= kFoldLength) {
+    out.append("\r\n");
+    return;
+  }
+  // The pieces first, then each moved to its place from the last to the first, so that no
+  // piece is overwritten before it has moved: each moves right by the breaks before it.
+  constexpr size_t kOnStack = 64;  // lines up to several thousand bytes need no allocation
+  size_t stackCuts[kOnStack];
+  std::vector<size_t> heapCuts;
+  size_t* cuts = stackCuts;
+  size_t count = 0;
+  for (size_t p = 0;;) {
+    if (count == kOnStack) {
+      heapCuts.assign(stackCuts, stackCuts + kOnStack);
+      cuts = nullptr;
+    }
+    if (cuts != nullptr)
+      cuts[count] = p;
+    else
+      heapCuts.push_back(p);
+    ++count;
+    if (p == total) break;
+    p += FoldPiece(out.data() + start, total, p);
+  }
+  if (cuts == nullptr) cuts = heapCuts.data();
+  const size_t pieces = count - 1;
+  out.resize(start + total + 3 * (pieces - 1) + 2);
+  char* line = out.data() + start;
+  for (size_t i = pieces; i-- > 1;) {
+    std::memmove(line + cuts[i] + 3 * i, line + cuts[i], cuts[i + 1] - cuts[i]);
+    std::memcpy(line + cuts[i] + 3 * i - 3, "\r\n ", 3);
+  }
+  std::memcpy(line + total + 3 * (pieces - 1), "\r\n", 2);
 }
 
 }  // namespace iCal

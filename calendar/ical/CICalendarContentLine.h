@@ -18,7 +18,11 @@ constexpr size_t kFoldLength = 74;
 bool ReadFoldedLine(std::istream& in, cdstring& lookahead, cdstring& line);
 
 // The document parser's reader: the content lines that ReadFoldedLine reads, in buffers that
-// keep their storage from line to line.
+// keep their storage from line to line, and the stream left in the state ReadFoldedLine leaves.
+// Text is taken from the stream up to each LF in one piece (the stream searches its own buffer)
+// rather than a character at a time; a lone CR, which also ends a line, is found afterwards in
+// that piece. So the look-ahead may have taken the stream up to the next LF when the caller
+// stops early.
 class ContentLineReader {
  public:
   explicit ContentLineReader(std::istream& in) : mIn(in) {}
@@ -28,12 +32,22 @@ class ContentLineReader {
   // Reads the next content line into Line(); false when ReadFoldedLine would answer false.
   bool Next();
   // The line just read. The caller may change it (the property reader unquotes in place).
-  std::string& Line() { return mLine; }
+  std::string& Line() { return mBuffers[mLineAt]; }
 
  private:
+  // One physical line into out, as ReadTextLine reads it (the same text, the same answer, the
+  // same stream state afterwards).
+  bool ReadPhysicalLine(std::string& out);
+  // Empty: nothing read ahead, as in ReadFoldedLine.
+  std::string& Lookahead() { return mBuffers[mLineAt ^ 1]; }
+
   std::istream& mIn;
-  std::string mLine;
-  std::string mLookahead;  // empty: nothing read ahead, as in ReadFoldedLine
+  std::string mBuffers[2];  // the line and the look-ahead, which trade places
+  size_t mLineAt = 0;
+  std::string mPiece;      // the text up to the last LF taken from the stream
+  size_t mPieceNext = 0;   // where its next line begins
+  bool mPieceLeft = false;  // whether lines of it are still to be answered
+  bool mPieceAtEnd = false;  // it ends with the end of data, not with a LF
 };
 
 // Writes line folded into pieces of at most kFoldLength bytes (never splitting a UTF-8
@@ -41,5 +55,8 @@ class ContentLineReader {
 void WriteFoldedLine(std::ostream& os, const std::string& line);
 // The text that WriteFoldedLine writes, appended to out.
 void AppendFoldedLine(std::string& out, const std::string& line);
+// The same folding of the line that out holds from start to its end, done where it stands (no
+// copy of the line is needed); the CRLF is appended.
+void FoldLineInPlace(std::string& out, size_t start);
 
 }  // namespace iCal

@@ -46,14 +46,18 @@ void SortDateTimes(CICalendarDateTimeList& list) {
   if (list.size() < 2) return;
   bool dateOnly = false;
   if (ComparesByFields(list, dateOnly)) {
-    if (dateOnly)
-      std::stable_sort(list.begin(), list.end(), [](const CICalendarDateTime& a, const CICalendarDateTime& b) {
-        return DateFields(a) < DateFields(b);
-      });
-    else
-      std::stable_sort(list.begin(), list.end(), [](const CICalendarDateTime& a, const CICalendarDateTime& b) {
-        return AllFields(a) < AllFields(b);
-      });
+    // Lists often come sorted already (one rule's instances); those are left as they are.
+    const auto byDate = [](const CICalendarDateTime& a, const CICalendarDateTime& b) {
+      return DateFields(a) < DateFields(b);
+    };
+    const auto byFields = [](const CICalendarDateTime& a, const CICalendarDateTime& b) {
+      return AllFields(a) < AllFields(b);
+    };
+    if (dateOnly) {
+      if (!std::is_sorted(list.begin(), list.end(), byDate)) std::stable_sort(list.begin(), list.end(), byDate);
+    } else if (!std::is_sorted(list.begin(), list.end(), byFields)) {
+      std::stable_sort(list.begin(), list.end(), byFields);
+    }
     return;
   }
   struct Keyed {

@@ -90,13 +90,12 @@ void CICalendarDateTime::AppendText(std::string& out) const {
 bool CICalendarDateTime::IsDateTimeText(const char* s, size_t len) {
   while (len > 0 && (s[len - 1] == ' ' || s[len - 1] == '\t')) --len;
   if (len != 8 && len != 15 && len != 16) return false;
-  int32_t digit[15] = {};
   for (size_t i = 0; i < (len == 8 ? 8 : 15); ++i) {
     if (i == 8) continue;
     if (s[i] < '0' || s[i] > '9') return false;
-    digit[i] = s[i] - '0';
   }
-  const auto two = [&digit](size_t i) { return digit[i] * 10 + digit[i + 1]; };
+  // Only the digits checked above are read.
+  const auto two = [s](size_t i) { return (s[i] - '0') * 10 + (s[i + 1] - '0'); };
   const int32_t month = two(4);
   const int32_t day = two(6);
   if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(month, two(0) * 100 + two(2))) return false;

@@ -16,6 +16,19 @@ constexpr int64_t kWeek = 7 * 86400;
 // Reads an unsigned decimal like strtoul; false when the number is out of range. A place
 // without digits reads as 0 and leaves the cursor where it was.
 bool ReadCount(const char*& p, int32_t& out) {
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  if (isDigit(*p)) {
+    // Up to ten digits, the usual case, read here; a longer number goes to strtoull.
+    const char* q = p;
+    uint64_t v = 0;
+    while (q - p < 10 && isDigit(*q)) v = v * 10 + static_cast<uint64_t>(*q++ - '0');
+    if (!isDigit(*q)) {
+      if (v > 0x7FFFFFFFull) return false;
+      out = static_cast<int32_t>(v);
+      p = q;
+      return true;
+    }
+  }
   errno = 0;
   char* end = nullptr;
   const unsigned long long v = std::strtoull(p, &end, 10);

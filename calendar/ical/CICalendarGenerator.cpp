@@ -60,9 +60,12 @@ void CICalendar::Generate(std::ostream& os, bool includePrivate) {
   BlockTextBuf body;
   std::ostream bodyStream(&body);
   std::set<cdstring> tzids;
+  std::string text;  // this pass's buffer: each component is composed here, then written
   for (const CICalendarComponentDB* db : {&mVEvents, &mVToDos, &mVJournals, &mVFreeBusy}) {
     for (const auto& entry : *db) {
-      entry.second->Generate(bodyStream, includePrivate);
+      text.clear();
+      entry.second->AppendText(text, includePrivate);
+      bodyStream.write(text.data(), static_cast<std::streamsize>(text.size()));
       entry.second->GetTimezones(tzids);
     }
   }
@@ -75,7 +78,12 @@ void CICalendar::Generate(std::ostream& os, bool includePrivate) {
 }
 
 void CICalendar::GenerateDB(std::ostream& os, const CICalendarComponentDB& db, bool includePrivate) {
-  for (const auto& entry : db) entry.second->Generate(os, includePrivate);
+  std::string text;
+  for (const auto& entry : db) {
+    text.clear();
+    entry.second->AppendText(text, includePrivate);
+    os.write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
 }
 
 void CICalendar::IncludeTimezones() {
@@ -108,7 +116,7 @@ void CICalendar::GenerateOne(std::ostream& os, CICalendarComponent* component) {
     if (zone != nullptr) zone->Generate(os, false);
   }
   component->Generate(os, false);
-  if (const auto* recur = dynamic_cast<const CICalendarComponentRecur*>(component)) {
+  if (const auto* recur = component->AsRecurring()) {
     CICalendarComponentDB::ComponentList instances;
     GetDatabase(component->GetType()).GetRecurrenceInstances(recur->GetUID(), instances);
     for (CICalendarComponent* instance : instances)

@@ -42,6 +42,18 @@ constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 bool StartsWith(const std::string& line, const char* prefix) { return line.compare(0, std::strlen(prefix), prefix) == 0; }
 
+bool Equals(const std::string& line, const cdstring& text) {
+  return line.size() == text.length() && std::memcmp(line.data(), text.c_str(), line.size()) == 0;
+}
+
+// The registry's entry for a begin line, or null. Every key is a begin line, so most lines are
+// told apart by their first letter without a search.
+const CICalendar::FactoryEntry* FindFactory(const CICalendar::FactoryMap& factories, const std::string& line) {
+  if (line.empty() || line[0] != 'B') return nullptr;
+  const auto found = factories.find(line.c_str());
+  return found != factories.end() ? &found->second : nullptr;
+}
+
 // A begin line of a component: BEGIN: and a name of letters, digits and "-".
 bool IsBeginLine(const std::string& line) {
   if (line.size() <= 6 || line[0] != 'B' || !StartsWith(line, "BEGIN:")) return false;
@@ -85,7 +97,7 @@ class SkippedComponent {
 bool VersionAccepted(const CICalendarProperty& p) {
   const char* wanted = p.GetName() == "VERSION" ? "2.0" : p.GetName() == "CALSCALE" ? "GREGORIAN" : nullptr;
   if (wanted == nullptr) return true;
-  const auto* text = dynamic_cast<const CICalendarTextValue*>(p.GetValue());
+  const auto* text = ValueAs<CICalendarTextValue>(p.GetValue());
   return text != nullptr && text->GetValue() == wanted;
 }
 
@@ -94,6 +106,8 @@ bool VersionAccepted(const CICalendarProperty& p) {
 bool CICalendar::Parse(std::istream& in) {
   InitComponentFactories();
   if (in.fail()) return false;
+  if (mMemory == nullptr) mMemory = CICalendarMemory::Create();
+  CICalendarMemory::Scope scope(mMemory);
   ParserState state = eOutside;
   bool seen = false;
   std::unique_ptr<CICalendarComponent> current;
@@ -115,10 +129,9 @@ bool CICalendar::Parse(std::istream& in) {
         }
         break;
       case eInCalendar: {
-        const auto factory = sComponentFactories.find(line.c_str());
-        if (factory != sComponentFactories.end()) {
-          current.reset(factory->second.mFactory(mRefNum, NextSerial()));
-          target = &GetDatabase(factory->second.mType);
+        if (const FactoryEntry* factory = FindFactory(sComponentFactories, line)) {
+          current.reset(factory->mFactory(mRefNum, NextSerial()));
+          target = &GetDatabase(factory->mType);
           state = eInComponent;
         } else if (line == "END:VCALENDAR") {
           Finalise();
@@ -139,7 +152,7 @@ bool CICalendar::Parse(std::istream& in) {
       }
       case eInComponent:
       case eInEmbedded: {
-        if (line == current->GetEndDelimiter().c_str()) {
+        if (Equals(line, current->GetEndDelimiter())) {
           current->Finalise();
           if (state == eInEmbedded) {
             if (parent->AddComponent(current.get())) current.release();
@@ -153,10 +166,9 @@ bool CICalendar::Parse(std::istream& in) {
           break;
         }
         if (state == eInComponent) {
-          const auto factory = sEmbeddedComponentFactories.find(line.c_str());
-          if (factory != sEmbeddedComponentFactories.end()) {
+          if (const FactoryEntry* factory = FindFactory(sEmbeddedComponentFactories, line)) {
             parent = std::move(current);
-            current.reset(factory->second.mFactory(mRefNum, NextSerial()));
+            current.reset(factory->mFactory(mRefNum, NextSerial()));
             state = eInEmbedded;
             break;
           }

@@ -4,81 +4,25 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "CICalendarContentLine.h"
+#include "CICalendarPropertyNames.h"
 #include "cstringutils.h"
 
 namespace iCal {
 
 // The type tables are defined in CICalendar.cpp, before the time-zone calendar that uses them.
 
-namespace {
-
-// What the type tables say about one property name.
-struct NameTypes {
-  int32_t mDefaultType;  // -1 when the name has no default type
-  bool mMultiValued;
-};
-
-// The type tables by hashing the name: every property read or written asks, and the ordered
-// tables answer with a string comparison per level. Built from the tables the first time
-// (InitValueTypeMaps must have run), as they never change once built.
-NameTypes LookupNameTypes(const cdstring& name) {
-  struct Index {
-    std::vector<std::string> mNames;  // the storage the keys below look into
-    std::unordered_map<std::string_view, NameTypes> mTypes;
-  };
-  static const Index sIndex = [] {
-    Index index;
-    index.mNames.reserve(CICalendarProperty::sDefaultValueTypes.size() + CICalendarProperty::sMultiValues.size());
-    for (const auto& entry : CICalendarProperty::sDefaultValueTypes) index.mNames.emplace_back(entry.first.c_str());
-    for (const cdstring& multi : CICalendarProperty::sMultiValues) index.mNames.emplace_back(multi.c_str());
-    for (const std::string& n : index.mNames) {
-      const auto def = CICalendarProperty::sDefaultValueTypes.find(n.c_str());
-      index.mTypes[n] = {def != CICalendarProperty::sDefaultValueTypes.end() ? def->second : -1,
-                         CICalendarProperty::sMultiValues.count(n.c_str()) != 0};
-    }
-    return index;
-  }();
-  const auto found = sIndex.mTypes.find(std::string_view(name.c_str()));
-  return found != sIndex.mTypes.end() ? found->second : NameTypes{-1, false};
-}
-
-}  // namespace
-
 void CICalendarProperty::InitValueTypeMaps() {
   using V = CICalendarValue;
   if (sDefaultValueTypes.empty()) {
-    static const struct { const char* name; int32_t type; } kDefaults[] = {
-        {"ATTACH", V::eValueType_URI}, {"CATEGORIES", V::eValueType_Text}, {"CLASS", V::eValueType_Text},
-        {"COMMENT", V::eValueType_Text}, {"DESCRIPTION", V::eValueType_Text}, {"GEO", V::eValueType_Geo},
-        {"LOCATION", V::eValueType_Text}, {"PERCENT-COMPLETE", V::eValueType_Integer},
-        {"PRIORITY", V::eValueType_Integer}, {"RESOURCES", V::eValueType_Text}, {"STATUS", V::eValueType_Text},
-        {"SUMMARY", V::eValueType_Text}, {"COMPLETED", V::eValueType_DateTime}, {"DTEND", V::eValueType_DateTime},
-        {"DUE", V::eValueType_DateTime}, {"DTSTART", V::eValueType_DateTime}, {"DURATION", V::eValueType_Duration},
-        {"FREEBUSY", V::eValueType_Period}, {"TRANSP", V::eValueType_Text}, {"TZID", V::eValueType_Text},
-        {"TZNAME", V::eValueType_Text}, {"TZOFFSETFROM", V::eValueType_UTC_Offset},
-        {"TZOFFSETTO", V::eValueType_UTC_Offset}, {"TZURL", V::eValueType_URI},
-        {"ATTENDEE", V::eValueType_CalAddress}, {"CONTACT", V::eValueType_Text},
-        {"ORGANIZER", V::eValueType_CalAddress}, {"RECURRENCE-ID", V::eValueType_DateTime},
-        {"RELATED-TO", V::eValueType_Text}, {"URL", V::eValueType_URI}, {"UID", V::eValueType_Text},
-        {"EXDATE", V::eValueType_DateTime}, {"EXRULE", V::eValueType_Recur}, {"RDATE", V::eValueType_DateTime},
-        {"RRULE", V::eValueType_Recur}, {"ACTION", V::eValueType_Text}, {"REPEAT", V::eValueType_Integer},
-        {"TRIGGER", V::eValueType_Duration}, {"CREATED", V::eValueType_DateTime},
-        {"DTSTAMP", V::eValueType_DateTime}, {"LAST-MODIFIED", V::eValueType_DateTime},
-        {"SEQUENCE", V::eValueType_Integer}, {"X-WR-CALNAME", V::eValueType_Text},
-        {"X-WR-CALDESC", V::eValueType_Text}, {"X-KALVERTO-PRIVATE-RURL", V::eValueType_Text},
-        {"X-KALVERTO-PRIVATE-ETAG", V::eValueType_Text}, {"X-KALVERTO-SPEAK-TEXT", V::eValueType_Text},
-        {"X-KALVERTO-LAST-TRIGGER", V::eValueType_DateTime}, {"X-KALVERTO-ALARM-STATUS", V::eValueType_Text},
-    };
-    for (const auto& d : kDefaults) sDefaultValueTypes.emplace(d.name, d.type);
+    for (size_t i = 0; i < kDefaultValueTypeCount; ++i)
+      sDefaultValueTypes.emplace(kDefaultValueTypes[i].mName, kDefaultValueTypes[i].mType);
   }
   if (sMultiValues.empty()) {
-    for (const char* name : {"CATEGORIES", "RESOURCES", "FREEBUSY", "EXDATE", "RDATE"}) sMultiValues.emplace(name);
+    for (size_t i = 0; i < kMultiValuedNameCount; ++i) sMultiValues.emplace(kMultiValuedNames[i]);
   }
   auto& byName = CICalendarValue::sValueTypes.mByName;
   auto& byType = CICalendarValue::sValueTypes.mByType;
@@ -115,11 +59,12 @@ CICalendarProperty::CICalendarProperty(const cdstring& name, const CICalendarDat
 
 CICalendarProperty::CICalendarProperty(const CICalendarProperty& other)
     : mName(other.mName), mAttributes(other.mAttributes),
-      mValue(other.mValue != nullptr ? other.mValue->clone() : nullptr), mDefaultType(other.mDefaultType) {}
+      mValue(other.mValue != nullptr ? other.mValue->clone() : nullptr), mDefaultType(other.mDefaultType),
+      mMultiValued(other.mMultiValued) {}
 
 CICalendarProperty::CICalendarProperty(CICalendarProperty&& other) noexcept
     : mName(std::move(other.mName)), mAttributes(std::move(other.mAttributes)), mValue(other.mValue),
-      mDefaultType(other.mDefaultType) {
+      mDefaultType(other.mDefaultType), mMultiValued(other.mMultiValued) {
   other.mValue = nullptr;
   other.mDefaultType = kDefaultTypeUnknown;
 }
@@ -130,6 +75,7 @@ CICalendarProperty& CICalendarProperty::operator=(const CICalendarProperty& othe
   mName = other.mName;
   mAttributes = other.mAttributes;
   mDefaultType = other.mDefaultType;
+  mMultiValued = other.mMultiValued;
   return *this;
 }
 
@@ -162,8 +108,16 @@ bool CICalendarProperty::ParseInPlace(char* cursor) {
   if (std::strchr(" \t\v\f\"", token[0]) != nullptr || std::memchr(token, ':', length) != nullptr ||
       std::memchr(token, ';', length) != nullptr)
     return false;
-  mName.assign(token, length);
-  mDefaultType = kDefaultTypeUnknown;
+  // A name the engine knows shares its interned text and brings its value type along.
+  if (const KnownPropertyName* known = FindKnownPropertyName(token, length)) {
+    mName = known->mName;
+    mDefaultType = known->mDefaultType >= 0 ? known->mDefaultType : kNoDefaultType;
+    mMultiValued = known->mMultiValued;
+  } else {
+    mName.assign(token, length);
+    mDefaultType = kNoDefaultType;
+    mMultiValued = false;
+  }
   for (;;) {
     switch (*cursor) {
       case 0: return mValue != nullptr;
@@ -194,16 +148,15 @@ bool CICalendarProperty::ParseInPlace(char* cursor) {
 void CICalendarProperty::ParseValue(const char* text) {
   SetValue(nullptr);
   InitValueTypeMaps();
-  const NameTypes names = LookupNameTypes(mName);
-  mDefaultType = names.mDefaultType >= 0 ? names.mDefaultType : kNoDefaultType;
-  int32_t type = mDefaultType != kNoDefaultType ? mDefaultType : int32_t{CICalendarValue::eValueType_Text};
+  const int32_t defaultType = DefaultType();
+  int32_t type = defaultType != kNoDefaultType ? defaultType : int32_t{CICalendarValue::eValueType_Text};
   const auto valueParam = mAttributes.find("VALUE");
   if (valueParam != mAttributes.end()) {
     const auto named = CICalendarValue::sValueTypes.mByName.find(valueParam->second.GetFirstValue());
     if (named != CICalendarValue::sValueTypes.mByName.end()) type = named->second;
   }
   CICalendarValue* value;
-  if (names.mMultiValued) {
+  if (mMultiValued) {
     value = new CICalendarMultiValue(type);
     value->ParseText(text, std::strlen(text));
   } else {
@@ -212,19 +165,20 @@ void CICalendarProperty::ParseValue(const char* text) {
   mValue = value;
   if (type != CICalendarValue::eValueType_DateTime && type != CICalendarValue::eValueType_Time) return;
   const cdstring& tzid = GetAttributeValue("TZID");
-  if (auto* dt = dynamic_cast<CICalendarDateTimeValue*>(value)) {
+  if (auto* dt = ValueAs<CICalendarDateTimeValue>(value)) {
     dt->GetValue().SetTimezoneID(tzid);
-  } else if (auto* list = dynamic_cast<CICalendarMultiValue*>(value)) {
+  } else if (auto* list = ValueAs<CICalendarMultiValue>(value)) {
     for (CICalendarValue* element : list->GetValues())
-      if (auto* edt = dynamic_cast<CICalendarDateTimeValue*>(element)) edt->GetValue().SetTimezoneID(tzid);
+      if (auto* edt = ValueAs<CICalendarDateTimeValue>(element)) edt->GetValue().SetTimezoneID(tzid);
   }
 }
 
 int32_t CICalendarProperty::DefaultType() const {
   if (mDefaultType == kDefaultTypeUnknown) {
     InitValueTypeMaps();
-    const int32_t type = LookupNameTypes(mName).mDefaultType;
-    mDefaultType = type >= 0 ? type : kNoDefaultType;
+    const KnownPropertyName* known = FindKnownPropertyName(mName.c_str(), static_cast<size_t>(mName.length()));
+    mDefaultType = known != nullptr && known->mDefaultType >= 0 ? known->mDefaultType : kNoDefaultType;
+    mMultiValued = known != nullptr && known->mMultiValued;
   }
   return mDefaultType;
 }
@@ -254,17 +208,14 @@ void CICalendarProperty::SetValueAttribute(const cdstring* type) {
 }
 
 void CICalendarProperty::Generate(std::ostream& os) {
-  // One buffer serves every line written alone: its storage is kept from line to line.
-  static std::string sText;
-  sText.clear();
-  AppendLine(sText);
-  os.write(sText.data(), static_cast<std::streamsize>(sText.size()));
+  std::string text;
+  AppendLine(text);
+  os.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 void CICalendarProperty::AppendLine(std::string& out) {
   SetupValueAttribute();
-  // The line is composed where it goes; the rare line too long for one piece is folded from a
-  // copy kept in a buffer whose storage serves every such line.
+  // The line is composed where it goes, and the rare line too long for one piece folded there.
   const size_t start = out.size();
   if (const char* name = mName.data()) out.append(name, std::strlen(name));
   for (const auto& entry : mAttributes) {
@@ -273,15 +224,7 @@ void CICalendarProperty::AppendLine(std::string& out) {
   }
   out.push_back(':');
   if (mValue != nullptr) mValue->AppendText(out);
-  if (out.size() - start <= kFoldLength) {
-    out.push_back('\r');
-    out.push_back('\n');
-    return;
-  }
-  static std::string sLine;
-  sLine.assign(out, start, std::string::npos);
-  out.resize(start);
-  AppendFoldedLine(out, sLine);
+  FoldLineInPlace(out, start);
 }
 
 }  // namespace iCal

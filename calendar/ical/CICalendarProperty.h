@@ -9,6 +9,7 @@
 
 #include "CICalendarAttribute.h"
 #include "CICalendarDateTime.h"
+#include "CICalendarMemory.h"
 #include "CICalendarValue.h"
 #include "cdstring.h"
 
@@ -16,7 +17,8 @@ namespace iCal {
 
 class CICalendarProperty {
  public:
-  using AttributeMap = std::multimap<cdstring, CICalendarAttribute, cdstring_less>;
+  using AttributeMap = std::multimap<cdstring, CICalendarAttribute, cdstring_less,
+                                     CICalendarMemory::Allocator<std::pair<const cdstring, CICalendarAttribute>>>;
 
   // Default value type by property name, and the names whose value is a list.
   static std::map<cdstring, int32_t> sDefaultValueTypes;
@@ -77,7 +79,8 @@ class CICalendarProperty {
   static constexpr int32_t kNoDefaultType = -1;
 
   // The default value type of the name (kNoDefaultType when the table has none), looked up
-  // once per name: writing a calendar asks it for every property.
+  // once per name with whether its value is a list: writing a calendar asks it for every
+  // property.
   int32_t DefaultType() const;
   // Removes the VALUE parameters and, when type is not null, adds VALUE=type; a property that
   // already has just that parameter is left alone.
@@ -87,6 +90,7 @@ class CICalendarProperty {
   AttributeMap mAttributes;
   CICalendarValue* mValue = nullptr;
   mutable int32_t mDefaultType = kDefaultTypeUnknown;
+  mutable bool mMultiValued = false;  // known once mDefaultType is
 };
 
 }  // namespace iCal

@@ -1,13 +1,39 @@
 // Expansion of a recurrence rule into instance date-times, with the rule's instance cache.
 //
-// A rule without BY parts steps its start by the frequency (a monthly start on the 31st visits
-// only months with a 31st, as RFC 5545 drops the dates that months lack). A rule with BY parts
-// walks an anchor: at each step the anchor becomes a candidate set (CICalendarRecurrenceSets.cpp),
-// whose sorted candidates from the start on are the instances, until COUNT, UNTIL or the range
-// end. The anchor must reach every period the rule may pick days from: a monthly rule whose BY
-// parts choose the day steps an anchor on the 1st, so no month is skipped; a yearly rule whose
-// BY parts choose the month or day keeps the start's month and day, unnormalised, so that
-// 29 February does not turn into 1 March and move the anchor's month.
+// How a rule expands:
+// - A rule without BY parts steps its start by the frequency (a monthly start on the 31st
+//   visits only months with a 31st, as RFC 5545 drops the dates that months lack).
+// - A rule with BY parts walks an anchor: at each step the anchor becomes a candidate set
+//   (CICalendarRecurrenceSets.cpp), whose sorted candidates from the start on are the
+//   instances, until COUNT, UNTIL or the range end. The BY parts act on the set in the order
+//   BYMONTH, BYWEEKNO, BYYEARDAY, BYMONTHDAY, BYDAY, BYHOUR, BYMINUTE, BYSECOND; each one either
+//   expands it (every candidate times every value) or limits it (keeps the candidates that
+//   match a value), by the frequency ("-" is a part the frequency does not use):
+//
+//                 YEARLY   MONTHLY  WEEKLY   DAILY    HOURLY   MINUTELY SECONDLY
+//     BYMONTH     expand   limit    limit    limit    limit    limit    limit
+//     BYWEEKNO    expand   -        limit    limit    limit    limit    limit
+//     BYYEARDAY   expand   -        -        -        -        -        -
+//     BYMONTHDAY  expand   expand   -        limit    limit    limit    limit
+//     BYDAY       note 1   note 2   expand   limit    limit    limit    limit
+//     BYHOUR      expand   expand   expand   expand   limit    limit    limit
+//     BYMINUTE    expand   expand   expand   expand   expand   limit    limit
+//     BYSECOND    expand   expand   expand   expand   expand   expand   limit
+//
+//   1: limits beside BYYEARDAY or BYMONTHDAY, else expands to the weekdays of the week
+//      (BYWEEKNO), of the month (BYMONTH) or of the year. 2: limits beside BYMONTHDAY or
+//      BYYEARDAY, else expands to the weekdays of the month.
+//   A yearly set then drops the dates that do not exist (31 February) and, with BYWEEKNO, the
+//   days outside the anchor's year. BYSETPOS comes last: it sorts the set and keeps the
+//   candidates at its positions.
+// - The anchor must reach every period the rule may pick days from: a monthly rule whose BY
+//   parts choose the day steps an anchor on the 1st, so no month is skipped; a yearly rule
+//   whose BY parts choose the month or day keeps the start's month and day, unnormalised, so
+//   that 29 February does not turn into 1 March and move the anchor's month.
+// - Limits keep every expansion finite whatever the rule and range (CICalendarRecurrence.h):
+//   at most kMaxCandidates candidates per set, kMaxSteps anchor steps and kMaxInstances
+//   instances per generation; a generation that reaches one stops there as if at the range
+//   end, and its cache is good only up to its last instance.
 #include <cstdint>
 
 #include "CICalendarDateTimeSort.h"

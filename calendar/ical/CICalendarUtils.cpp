@@ -83,7 +83,11 @@ int64_t DaysSince1970Of(int32_t year, int32_t month, int64_t day) {
     leapDays = 0;
   else
     leapDays = (y - 2) / 4;
-  return 365 * y + leapDays + DaysUptoMonth(month, year) + day - 1;
+  // Months within the year are the common case, answered here without a call.
+  const int64_t daysUptoMonth = month >= 1 && month <= 12
+                                    ? kDaysUptoMonth[month - 1] + ((month > 2 && IsLeapYearWide(year)) ? 1 : 0)
+                                    : DaysUptoMonth(month, year);
+  return 365 * y + leapDays + daysUptoMonth + day - 1;
 }
 
 int32_t DayOfWeekOf(int32_t year, int32_t month, int64_t day) {

@@ -133,7 +133,7 @@ void CICalendarVAlarm::GetFirstTrigger(CICalendarDateTime& out) const {
     out = mTriggerOn;
     return;
   }
-  if (const auto* owner = dynamic_cast<const CICalendarComponentRecur*>(GetOwner())) {
+  if (const auto* owner = GetOwner() != nullptr ? GetOwner()->AsRecurring() : nullptr) {
     const CICalendarDateTime& base = mRelatedToStart ? owner->GetStart() : owner->GetEnd();
     out = base + mTriggerOffset;
   }

@@ -45,7 +45,7 @@ void CICalendarVAlarm::CICalendarVAlarmEmail::Load(const CICalendarVAlarm& alarm
   mAttendees.clear();
   const auto range = alarm.GetProperties().equal_range("ATTENDEE");
   for (auto it = range.first; it != range.second; ++it) {
-    if (const auto* address = dynamic_cast<const CICalendarCalAddressValue*>(it->second.GetValue()))
+    if (const auto* address = ValueAs<CICalendarCalAddressValue>(it->second.GetValue()))
       mAttendees.push_back(address->GetValue());
   }
 }

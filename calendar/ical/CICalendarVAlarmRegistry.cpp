@@ -1,5 +1,9 @@
 // The process-wide alarm notification registry: the map from alarm to its pending notification
-// and the queue of notifications by due time. Unsynchronised; used from the host's thread only.
+// and the queue of notifications by due time. Calendars read on several threads at once file
+// their alarms here, so each change holds the registry's lock; reading the two containers
+// directly is for one thread only.
+#include <mutex>
+
 #include "CICalendarVAlarm.h"
 
 namespace iCal {
@@ -10,6 +14,9 @@ namespace {
 // after that (a static of another file) must not touch the destroyed containers. A plain bool
 // stays readable while statics are being destroyed.
 bool sRegistryAlive = false;
+
+// Held by every change of the registry (constant-initialised, so usable at any time).
+std::mutex sRegistryLock;
 
 }  // namespace
 
@@ -44,13 +51,18 @@ void CICalendarVAlarm::Dequeue(const NotificationPtr& notification) {
 }
 
 void CICalendarVAlarm::AddNotification(CICalendarVAlarm* alarm) {
-  if (!sRegistryAlive || sNotifications.count(alarm) != 0) return;
+  const std::lock_guard<std::mutex> hold(sRegistryLock);
+  if (!sRegistryAlive) return;
+  // One search finds the alarm or the place where it goes.
+  const auto at = sNotifications.lower_bound(alarm);
+  if (at != sNotifications.end() && at->first == alarm) return;
   NotificationPtr notification(alarm->MakeNotification());
-  sNotifications.emplace(alarm, notification);
+  sNotifications.emplace_hint(at, alarm, notification);
   if (notification) sNotificationQueue.insert(notification);
 }
 
 void CICalendarVAlarm::RemoveNotification(CICalendarVAlarm* alarm) {
+  const std::lock_guard<std::mutex> hold(sRegistryLock);
   if (!sRegistryAlive) return;
   const auto entry = sNotifications.find(alarm);
   if (entry == sNotifications.end()) return;
@@ -59,6 +71,7 @@ void CICalendarVAlarm::RemoveNotification(CICalendarVAlarm* alarm) {
 }
 
 void CICalendarVAlarm::ChangeNotification(CICalendarVAlarm* alarm) {
+  const std::lock_guard<std::mutex> hold(sRegistryLock);
   if (!sRegistryAlive) return;
   const auto entry = sNotifications.find(alarm);
   if (entry == sNotifications.end()) return;
@@ -69,6 +82,7 @@ void CICalendarVAlarm::ChangeNotification(CICalendarVAlarm* alarm) {
 }
 
 void CICalendarVAlarm::ClearNotifications() {
+  const std::lock_guard<std::mutex> hold(sRegistryLock);
   sNotificationQueue.clear();
   sNotifications.clear();
 }

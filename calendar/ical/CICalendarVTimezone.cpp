@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "CICalendarZoneTransitions.h"
+
 namespace iCal {
 
 const cdstring CICalendarVTimezone::sBeginDelimiter("BEGIN:VTIMEZONE");
@@ -20,14 +22,10 @@ void MakeLocal(CICalendarDateTime& dt) {
   if (!dt.GetTimezoneID().empty()) dt.SetTimezoneID(cdstring());
 }
 
-// The fields of a wall-clock time counted as seconds, with no zone applied.
-int64_t WallSeconds(const CICalendarDateTime& dt) {
-  return ((dt.DaysSince1970Wide() * 24 + dt.GetHours()) * 60 + dt.GetMinutes()) * 60 + dt.GetSeconds();
-}
-
 }  // namespace
 
 void CICalendarVTimezone::Finalise() {
+  ForgetTransitions();
   LoadValue("TZID", mTZID);
   if (mEmbedded != nullptr) {
     std::sort(mEmbedded->begin(), mEmbedded->end(), [](const CICalendarComponent* a, const CICalendarComponent* b) {
@@ -40,46 +38,30 @@ void CICalendarVTimezone::Finalise() {
 
 bool CICalendarVTimezone::AddComponent(CICalendarComponent* child) {
   if (child->GetType() != eSTANDARD && child->GetType() != eDAYLIGHT) return false;
+  ForgetTransitions();
   Embed(child);
   return true;
 }
 
+CICalendarVTimezone::CICalendarVTimezone(const CICalendarVTimezone& other)
+    : CICalendarComponent(other), mTZID(other.mTZID) {}
+
+CICalendarVTimezone::~CICalendarVTimezone() { ForgetTransitions(); }
+
+void CICalendarVTimezone::ForgetTransitions() { delete mTransitions.exchange(nullptr); }
+
 CICalendarVTimezoneElement* CICalendarVTimezone::FindObservance(const CICalendarDateTime& dt) const {
   if (mEmbedded == nullptr) return nullptr;
-  // Onsets are wall-clock times before their change (at the TZOFFSETFROM offset), so the onset
-  // that counts is the last one at or before a target: for an instant, the instant plus the
-  // offset before the change; for a wall-clock time, the time itself, less the length of the
-  // gap for a forward change (it takes effect from the end of its gap on), so that a time in a
-  // gap or in a repeated hour keeps the offset before the change. The observance whose onset
-  // is the latest instant is in effect. Times are compared as seconds of their fields.
-  const bool instant = dt.IsUTC();
-  CICalendarDateTime local = dt;
-  MakeLocal(local);
-  local.SetUTC(false);
-  const int64_t localSeconds = WallSeconds(local);
-  // The onset caches must reach the target's year; an instant's target may lie up to a day
-  // after its fields.
-  CICalendarDateTime dayAfter;
-  if (instant) {
-    dayAfter = local;
-    dayAfter.SetWideFields(local.GetYear(), local.GetMonth(), int64_t(local.GetDay()) + 1, local.GetHours(),
-                           local.GetMinutes(), local.GetSeconds());
+  CICalendarZoneTransitions* transitions = mTransitions.load(std::memory_order_acquire);
+  if (transitions == nullptr) {
+    // The first question makes the table's holder; of two made at once, one is kept.
+    auto* made = new CICalendarZoneTransitions;
+    if (mTransitions.compare_exchange_strong(transitions, made, std::memory_order_acq_rel))
+      transitions = made;
+    else
+      delete made;
   }
-  const CICalendarDateTime& reach = instant ? dayAfter : local;
-  int64_t best = 0;
-  CICalendarVTimezoneElement* result = nullptr;
-  for (CICalendarComponent* c : *mEmbedded) {
-    auto* observance = static_cast<CICalendarVTimezoneElement*>(c);
-    const int64_t from = observance->GetUTCOffsetFrom();
-    const int64_t gap = observance->GetUTCOffset() > from ? observance->GetUTCOffset() - from : 0;
-    int64_t onset = 0;
-    if (!observance->FindOnsetSeconds(reach, localSeconds + (instant ? from : -gap), onset)) continue;
-    if (result == nullptr || onset - from > best) {
-      best = onset - from;
-      result = observance;
-    }
-  }
-  return result;
+  return const_cast<CICalendarVTimezoneElement*>(transitions->Find(*mEmbedded, dt));
 }
 
 CICalendarVTimezoneElement::CICalendarVTimezoneElement(const CICalendarVTimezoneElement& other)
@@ -118,31 +100,31 @@ void CICalendarVTimezoneElement::CacheOnsetsThrough(const CICalendarDateTime& dt
   mCachedOnsets.clear();
   mRecurrences.Expand(mStart, CICalendarPeriod(mStart, limit), mCachedOnsets);
   mCachedExpandBelow = limit;
-  mCachedOnsetSeconds.assign(mCachedOnsets.size(), kNotCounted);
 }
 
-int64_t CICalendarVTimezoneElement::CachedOnsetSeconds(size_t i) {
-  if (mCachedOnsetSeconds[i] == kNotCounted) mCachedOnsetSeconds[i] = WallSeconds(mCachedOnsets[i]);
-  return mCachedOnsetSeconds[i];
+int64_t CICalendarVTimezoneElement::WallSeconds(const CICalendarDateTime& dt) {
+  return ((dt.DaysSince1970Wide() * 24 + dt.GetHours()) * 60 + dt.GetMinutes()) * 60 + dt.GetSeconds();
 }
 
-bool CICalendarVTimezoneElement::FindOnsetSeconds(const CICalendarDateTime& reach, int64_t target, int64_t& onset) {
-  if (target < mStartSeconds) return false;
-  onset = mStartSeconds;
-  if (!mRecurrences.HasRecurrence()) return true;
-  CacheOnsetsThrough(reach);
-  // The first cached onset after target, by halving; seconds are counted as the search meets them.
-  size_t low = 0;
-  size_t high = mCachedOnsets.size();
-  while (low < high) {
-    const size_t middle = low + (high - low) / 2;
-    if (CachedOnsetSeconds(middle) <= target)
-      low = middle + 1;
-    else
-      high = middle;
+void CICalendarVTimezoneElement::GetOnsetSeconds(int64_t untilYear, std::vector<int64_t>& out) const {
+  out.push_back(mStartSeconds);
+  if (!mRecurrences.HasRecurrence()) return;
+  CICalendarDateTime limit(mStart);
+  limit.SetTimezone(CICalendarTimezone());  // floating, as the onsets are
+  limit.SetDateOnly(false);
+  limit.SetWideFields(untilYear, 1, 1, 0, 0, 0);
+  if (limit.CompareDateTime(mStart) <= 0) return;
+  CICalendarRecurrenceSet rules(mRecurrences);
+  CICalendarDateTimeList onsets;
+  rules.Expand(mStart, CICalendarPeriod(mStart, limit), onsets);
+  const size_t first = out.size();
+  for (const CICalendarDateTime& onset : onsets) {
+    const int64_t seconds = WallSeconds(onset);
+    if (seconds > mStartSeconds) out.push_back(seconds);
   }
-  if (low > 0 && CachedOnsetSeconds(low - 1) > onset) onset = CachedOnsetSeconds(low - 1);
-  return true;
+  // Instances come sorted as date-times; as seconds a date-only RDATE may fall out of place.
+  if (!std::is_sorted(out.begin() + static_cast<std::ptrdiff_t>(first), out.end()))
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
 }
 
 CICalendarDateTime CICalendarVTimezoneElement::FindOnset(const CICalendarDateTime& dt) {

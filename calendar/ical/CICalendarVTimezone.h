@@ -2,6 +2,7 @@
 // observances that say which UTC offset applies from each onset on.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,7 @@
 namespace iCal {
 
 class CICalendarVTimezoneElement;
+class CICalendarZoneTransitions;
 
 class CICalendarVTimezone : public CICalendarComponent {
  public:
@@ -19,7 +21,9 @@ class CICalendarVTimezone : public CICalendarComponent {
   static const cdstring sEndDelimiter;
 
   CICalendarVTimezone(int32_t calendarRef, int32_t serial) : CICalendarComponent(calendarRef, serial) {}
-  CICalendarVTimezone(const CICalendarVTimezone&) = default;
+  // Copies all but the table of offset changes, which the copy builds when first asked.
+  CICalendarVTimezone(const CICalendarVTimezone& other);
+  ~CICalendarVTimezone() override;
 
   static CICalendarComponent* Create(int32_t calendarRef, int32_t serial) {
     return new CICalendarVTimezone(calendarRef, serial);
@@ -40,10 +44,18 @@ class CICalendarVTimezone : public CICalendarComponent {
   const cdstring& GetID() const { return mTZID; }
   // The observance in effect at dt (its TZID ignored), or null before every first onset. A UTC
   // dt is an instant; any other a wall-clock time, read as CICalendarTimezoneOffset.h says.
+  // Answered from the zone's table of offset changes (CICalendarZoneTransitions.h), built when
+  // first asked and kept until the observances change; safe on several threads at once.
   CICalendarVTimezoneElement* FindObservance(const CICalendarDateTime& dt) const;
 
  protected:
+  // The observances changed: the table of offset changes is dropped.
+  void ForgetTransitions();
+
   cdstring mTZID;
+
+ private:
+  mutable std::atomic<CICalendarZoneTransitions*> mTransitions{nullptr};
 };
 
 // The common base of the two observance kinds.
@@ -53,13 +65,16 @@ class CICalendarVTimezoneElement : public CICalendarVTimezone {
   CICalendarVTimezoneElement(const CICalendarVTimezoneElement& other);
 
   void Finalise() override;
-  // The last onset at or before dt, or DTSTART when there is none.
+  // The last onset at or before dt, or DTSTART when there is none. Keeps the onsets it
+  // expanded for the next question (not safe on several threads at once).
   CICalendarDateTime FindOnset(const CICalendarDateTime& dt);
-  // The same with times as seconds of their wall-clock fields: onset = the last onset at or
-  // before target; false when target lies before DTSTART. reach is a date-time in target's
-  // year or later, up to which the onsets are expanded.
-  bool FindOnsetSeconds(const CICalendarDateTime& reach, int64_t target, int64_t& onset);
+  // The onsets before 1 January of untilYear as seconds of their wall-clock fields, ascending:
+  // DTSTART, then the instances of RRULE and RDATE after it. Changes nothing (the rules are
+  // expanded from a copy), so several threads may ask at once.
+  void GetOnsetSeconds(int64_t untilYear, std::vector<int64_t>& out) const;
   static bool SortByStart(const CICalendarVTimezoneElement* a, const CICalendarVTimezoneElement* b);
+  // The fields of a wall-clock time counted as seconds from 1970, with no zone applied.
+  static int64_t WallSeconds(const CICalendarDateTime& dt);
 
   const CICalendarDateTime& GetStart() const { return mStart; }
   int32_t GetUTCOffset() const { return mUTCOffset; }
@@ -75,14 +90,10 @@ class CICalendarVTimezoneElement : public CICalendarVTimezone {
   CICalendarRecurrenceSet mRecurrences;
   CICalendarDateTime mCachedExpandBelow;
   CICalendarDateTimeList mCachedOnsets;
-  // The same onsets as seconds of their fields, each counted when first needed.
-  static constexpr int64_t kNotCounted = INT64_MIN;
-  std::vector<int64_t> mCachedOnsetSeconds;
   int64_t mStartSeconds = 0;  // DTSTART as seconds of its fields
 
   // Expands the onsets from DTSTART to 1 January after dt's year, unless the cache reaches it.
   void CacheOnsetsThrough(const CICalendarDateTime& dt);
-  int64_t CachedOnsetSeconds(size_t i);
 };
 
 class CICalendarVTimezoneStandard : public CICalendarVTimezoneElement {

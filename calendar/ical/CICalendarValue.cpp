@@ -1,5 +1,6 @@
 #include "CICalendarValue.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -86,14 +87,17 @@ CICalendarMultiValue::~CICalendarMultiValue() {
 }
 
 void CICalendarMultiValue::ParseText(const char* text, size_t length) {
-  const char* s = text;
-  const char* const end = text + length;
-  std::string piece;  // each piece followed by its 0, as ParseText wants
+  // One copy of the whole text, each comma turned into the 0 that ends its piece, as
+  // CreateParsedValue wants.
+  std::string pieces(text, length);
+  char* s = pieces.data();
+  char* const end = s + length;
+  mValues.reserve(mValues.size() + 1 + static_cast<size_t>(std::count(s, end, ',')));
   for (;;) {
-    const char* comma = static_cast<const char*>(std::memchr(s, ',', static_cast<size_t>(end - s)));
-    const char* pieceEnd = comma != nullptr ? comma : end;
-    piece.assign(s, static_cast<size_t>(pieceEnd - s));
-    mValues.push_back(CreateParsedValue(mType, piece.c_str(), piece.size()));
+    char* comma = static_cast<char*>(std::memchr(s, ',', static_cast<size_t>(end - s)));
+    char* pieceEnd = comma != nullptr ? comma : end;
+    *pieceEnd = 0;
+    mValues.push_back(CreateParsedValue(mType, s, static_cast<size_t>(pieceEnd - s)));
     if (comma == nullptr) break;
     s = comma + 1;
   }
@@ -110,40 +114,38 @@ void CICalendarMultiValue::AppendText(std::string& out) const {
 
 namespace {
 
-// The text of UnescapeText, appended to out; false when text holds no backslash (nothing is
-// appended then, the text stands as it is).
-bool AppendUnescaped(std::string& out, const char* s, size_t length) {
+// The text of UnescapeText written to out, which has room for length bytes (the text never
+// grows); answers how many bytes were written.
+size_t Unescape(char* out, const char* s, size_t length) {
   const char* const end = s + length;
+  char* w = out;
   const char* slash = static_cast<const char*>(std::memchr(s, '\\', length));
-  if (slash == nullptr) return false;
-  out.reserve(out.size() + length);
   while (slash != nullptr) {
-    out.append(s, static_cast<size_t>(slash - s));
+    std::memcpy(w, s, static_cast<size_t>(slash - s));
+    w += slash - s;
     s = slash + 1;
     switch (*s) {
-      case 0: return true;  // a final backslash is dropped
-      case ',': case ';': case '\\': out.push_back(*s); break;
-      case 'n': case 'N': out.push_back('\n'); break;
-      case 'r': out.push_back('\r'); break;
-      default: out.push_back(*s); break;  // an unknown pair keeps its character, as in \"
+      case 0: return static_cast<size_t>(w - out);  // a final backslash is dropped
+      case ',': case ';': case '\\': *w++ = *s; break;
+      case 'n': case 'N': *w++ = '\n'; break;
+      case 'r': *w++ = '\r'; break;
+      default: *w++ = *s; break;  // an unknown pair keeps its character, as in \"
     }
     ++s;
     slash = static_cast<const char*>(std::memchr(s, '\\', static_cast<size_t>(end - s)));
   }
-  out.append(s, static_cast<size_t>(end - s));
-  return true;
+  std::memcpy(w, s, static_cast<size_t>(end - s));
+  w += end - s;
+  return static_cast<size_t>(w - out);
 }
 
 }  // namespace
 
 void CICalendarTextValue::ParseText(const char* text, size_t length) {
-  // One buffer serves every escaped text: its storage is kept from value to value.
-  static std::string sUnescaped;
-  sUnescaped.clear();
-  if (AppendUnescaped(sUnescaped, text, length))
-    mValue.assign(sUnescaped.c_str());
-  else
+  if (std::memchr(text, '\\', length) == nullptr)
     mValue.assign(text, length);
+  else
+    mValue.assign_filled(length, [text, length](char* out) { return Unescape(out, text, length); });
 }
 
 void CICalendarTextValue::AppendText(std::string& out) const { AppendTextEscaped(out, mValue); }
@@ -211,9 +213,11 @@ void AppendTextEscaped(std::string& out, const cdstring& text) {
 }
 
 cdstring UnescapeText(const cdstring& text) {
-  std::string out;
-  if (!AppendUnescaped(out, text.c_str(), static_cast<size_t>(text.length()))) return text;
-  return cdstring(out.c_str());
+  const size_t length = static_cast<size_t>(text.length());
+  if (std::memchr(text.c_str(), '\\', length) == nullptr) return text;
+  cdstring out;
+  out.assign_filled(length, [&text, length](char* room) { return Unescape(room, text.c_str(), length); });
+  return out;
 }
 
 }  // namespace iCal

@@ -11,6 +11,7 @@
 
 #include "CICalendarDateTime.h"
 #include "CICalendarDuration.h"
+#include "CICalendarMemory.h"
 #include "CICalendarPeriod.h"
 #include "CICalendarRecurrence.h"
 #include "cdstring.h"
@@ -49,8 +50,32 @@ class CICalendarValue {
   CICalendarValue& operator=(const CICalendarValue&) = default;
   virtual ~CICalendarValue() = default;
 
+  // Values the parser makes come from its calendar's pool (CICalendarMemory.h).
+  static void* operator new(size_t bytes) { return CICalendarMemory::Allocate(bytes); }
+  static void operator delete(void* block) noexcept { CICalendarMemory::Free(block); }
+
+  // The engine's own value classes, which ValueAs (below) tells apart without a dynamic_cast:
+  // reading a calendar asks for the class of a value several times per property.
+  enum EValueClass : int32_t {
+    eClass_Other = 0,  // a class of someone else's: ValueAs falls back to dynamic_cast
+    eClass_DateTime,
+    eClass_Duration,
+    eClass_Integer,
+    eClass_Period,
+    eClass_Recurrence,
+    eClass_Multi,
+    eClass_CalAddress,
+    eClass_URI,
+    eClass_Text,
+    eClass_UTCOffset,
+    eClass_Dummy,
+  };
+
   virtual CICalendarValue* clone() const = 0;
   virtual int32_t GetType() const = 0;
+  // Which of the engine's classes this value is an instance of (of a class derived from it,
+  // too); eClass_Other for every other class.
+  virtual int32_t GetValueClass() const { return eClass_Other; }
   virtual void Parse(const cdstring& text) = 0;
   virtual void Generate(std::ostream& os) const = 0;
   // Appends the text that Generate writes to out. The engine writes content lines through this,
@@ -81,6 +106,7 @@ class CICalendarDateTimeValue : public CICalendarValue {
   CICalendarDateTimeValue() = default;
   explicit CICalendarDateTimeValue(const CICalendarDateTime& dt) : mValue(dt) {}
   CICalendarValue* clone() const override { return new CICalendarDateTimeValue(*this); }
+  int32_t GetValueClass() const override { return eClass_DateTime; }
   int32_t GetType() const override { return mValue.IsDateOnly() ? eValueType_Date : eValueType_DateTime; }
   // Texts of 7 characters or less change nothing.
   void Parse(const cdstring& text) override { ParseText(text.c_str(), text.length()); }
@@ -100,6 +126,7 @@ class CICalendarDurationValue : public CICalendarValue {
   CICalendarDurationValue() = default;
   explicit CICalendarDurationValue(const CICalendarDuration& d) : mValue(d) {}
   CICalendarValue* clone() const override { return new CICalendarDurationValue(*this); }
+  int32_t GetValueClass() const override { return eClass_Duration; }
   int32_t GetType() const override { return eValueType_Duration; }
   void Parse(const cdstring& text) override { mValue.Parse(text); }
   void ParseText(const char* text, size_t) override { mValue.ParseText(text); }
@@ -117,6 +144,7 @@ class CICalendarIntegerValue : public CICalendarValue {
   CICalendarIntegerValue() = default;
   explicit CICalendarIntegerValue(int32_t v) : mValue(v) {}
   CICalendarValue* clone() const override { return new CICalendarIntegerValue(*this); }
+  int32_t GetValueClass() const override { return eClass_Integer; }
   int32_t GetType() const override { return eValueType_Integer; }
   // Decimal as strtol reads it; no digits give 0, numbers beyond 32 bits are clamped.
   void Parse(const cdstring& text) override { ParseText(text.c_str(), text.length()); }
@@ -135,6 +163,7 @@ class CICalendarPeriodValue : public CICalendarValue {
   CICalendarPeriodValue() = default;
   explicit CICalendarPeriodValue(const CICalendarPeriod& p) : mValue(p) {}
   CICalendarValue* clone() const override { return new CICalendarPeriodValue(*this); }
+  int32_t GetValueClass() const override { return eClass_Period; }
   int32_t GetType() const override { return eValueType_Period; }
   void Parse(const cdstring& text) override { mValue.Parse(text); }
   void Generate(std::ostream& os) const override { WriteAppendedText(os); }
@@ -151,6 +180,7 @@ class CICalendarRecurrenceValue : public CICalendarValue {
   CICalendarRecurrenceValue() = default;
   explicit CICalendarRecurrenceValue(const CICalendarRecurrence& r) : mValue(r) {}
   CICalendarValue* clone() const override { return new CICalendarRecurrenceValue(*this); }
+  int32_t GetValueClass() const override { return eClass_Recurrence; }
   int32_t GetType() const override { return eValueType_Recur; }
   void Parse(const cdstring& text) override { mValue.Parse(text); }
   void ParseText(const char* text, size_t length) override { mValue.ParseText(text, length); }
@@ -173,6 +203,7 @@ class CICalendarMultiValue : public CICalendarValue {
   CICalendarMultiValue& operator=(const CICalendarMultiValue&) = delete;
   ~CICalendarMultiValue() override;
   CICalendarValue* clone() const override { return new CICalendarMultiValue(*this); }
+  int32_t GetValueClass() const override { return eClass_Multi; }
   int32_t GetType() const override { return mType; }
   // Appends one element per comma-separated piece (empty pieces included), each read by
   // CreateParsedValue.
@@ -210,6 +241,7 @@ class CICalendarCalAddressValue : public CICalendarPlainTextValue {
  public:
   using CICalendarPlainTextValue::CICalendarPlainTextValue;
   CICalendarValue* clone() const override { return new CICalendarCalAddressValue(*this); }
+  int32_t GetValueClass() const override { return eClass_CalAddress; }
   int32_t GetType() const override { return eValueType_CalAddress; }
 };
 
@@ -217,6 +249,7 @@ class CICalendarURIValue : public CICalendarPlainTextValue {
  public:
   using CICalendarPlainTextValue::CICalendarPlainTextValue;
   CICalendarValue* clone() const override { return new CICalendarURIValue(*this); }
+  int32_t GetValueClass() const override { return eClass_URI; }
   int32_t GetType() const override { return eValueType_URI; }
 };
 
@@ -225,6 +258,7 @@ class CICalendarTextValue : public CICalendarPlainTextValue {
  public:
   using CICalendarPlainTextValue::CICalendarPlainTextValue;
   CICalendarValue* clone() const override { return new CICalendarTextValue(*this); }
+  int32_t GetValueClass() const override { return eClass_Text; }
   int32_t GetType() const override { return eValueType_Text; }
   void Parse(const cdstring& text) override { ParseText(text.c_str(), text.length()); }
   void ParseText(const char* text, size_t length) override;
@@ -237,6 +271,7 @@ class CICalendarUTCOffsetValue : public CICalendarValue {
   CICalendarUTCOffsetValue() = default;
   explicit CICalendarUTCOffsetValue(int32_t seconds) : mValue(seconds) {}
   CICalendarValue* clone() const override { return new CICalendarUTCOffsetValue(*this); }
+  int32_t GetValueClass() const override { return eClass_UTCOffset; }
   int32_t GetType() const override { return eValueType_UTC_Offset; }
   void Parse(const cdstring& text) override { ParseText(text.c_str(), text.length()); }
   void ParseText(const char* text, size_t length) override;
@@ -255,6 +290,7 @@ class CICalendarDummyValue : public CICalendarValue {
  public:
   explicit CICalendarDummyValue(int32_t type) : mType(type) {}
   CICalendarValue* clone() const override { return new CICalendarDummyValue(*this); }
+  int32_t GetValueClass() const override { return eClass_Dummy; }
   int32_t GetType() const override { return mType; }
   void Parse(const cdstring& text) override { mValue = text; }
   void ParseText(const char* text, size_t length) override { mValue.assign(text, length); }
@@ -266,6 +302,43 @@ class CICalendarDummyValue : public CICalendarValue {
   int32_t mType;
   cdstring mValue;
 };
+
+// value as a T (one of the engine's value classes, or CICalendarPlainTextValue), or null: what
+// dynamic_cast answers, for the engine's classes without its search through the class tree.
+template <typename T>
+bool ValueClassIs(int32_t valueClass);
+template <>
+inline bool ValueClassIs<CICalendarPlainTextValue>(int32_t c) {
+  return c == CICalendarValue::eClass_CalAddress || c == CICalendarValue::eClass_URI ||
+         c == CICalendarValue::eClass_Text;
+}
+#define TK_ICAL_VALUE_CLASS(T, CLASS) \
+  template <>                          \
+  inline bool ValueClassIs<T>(int32_t c) { return c == CICalendarValue::CLASS; }
+TK_ICAL_VALUE_CLASS(CICalendarDateTimeValue, eClass_DateTime)
+TK_ICAL_VALUE_CLASS(CICalendarDurationValue, eClass_Duration)
+TK_ICAL_VALUE_CLASS(CICalendarIntegerValue, eClass_Integer)
+TK_ICAL_VALUE_CLASS(CICalendarPeriodValue, eClass_Period)
+TK_ICAL_VALUE_CLASS(CICalendarRecurrenceValue, eClass_Recurrence)
+TK_ICAL_VALUE_CLASS(CICalendarMultiValue, eClass_Multi)
+TK_ICAL_VALUE_CLASS(CICalendarCalAddressValue, eClass_CalAddress)
+TK_ICAL_VALUE_CLASS(CICalendarURIValue, eClass_URI)
+TK_ICAL_VALUE_CLASS(CICalendarTextValue, eClass_Text)
+TK_ICAL_VALUE_CLASS(CICalendarUTCOffsetValue, eClass_UTCOffset)
+TK_ICAL_VALUE_CLASS(CICalendarDummyValue, eClass_Dummy)
+#undef TK_ICAL_VALUE_CLASS
+
+template <typename T>
+const T* ValueAs(const CICalendarValue* value) {
+  if (value == nullptr) return nullptr;
+  const int32_t valueClass = value->GetValueClass();
+  if (valueClass == CICalendarValue::eClass_Other) return dynamic_cast<const T*>(value);
+  return ValueClassIs<T>(valueClass) ? static_cast<const T*>(value) : nullptr;
+}
+template <typename T>
+T* ValueAs(CICalendarValue* value) {
+  return const_cast<T*>(ValueAs<T>(static_cast<const CICalendarValue*>(value)));
+}
 
 // TEXT escaping: CR, LF, ";", "\" and "," go out as backslash pairs.
 void WriteTextEscaped(std::ostream& os, const cdstring& text);

@@ -3,59 +3,92 @@
 #include <cstring>
 #include <utility>
 
+#include "CICalendarMemory.h"
 #include "md5.h"
 
 const cdstring cdstring::sEmpty;
 
-namespace {
+// From the pool of the calendar being read, if any.
+char* cdstring::NewText(size_t n) { return static_cast<char*>(iCal::CICalendarMemory::Allocate(n + 1)); }
 
-// A heap copy of n bytes of s, 0-terminated; null when n is 0.
-char* CopyOf(const char* s, size_t n) {
-  if (s == nullptr || n == 0) return nullptr;
-  char* copy = new char[n + 1];
-  std::memcpy(copy, s, n);
-  copy[n] = 0;
-  return copy;
+void cdstring::FreeText(char* text) noexcept { iCal::CICalendarMemory::Free(text); }
+
+cdstring::cdstring(const char* s) {
+  if (s != nullptr) Store(s, std::strlen(s));
 }
 
-}  // namespace
+void cdstring::CopyHeapText(const cdstring& other) { Store(other.FarText(), static_cast<size_t>(other.FarLength())); }
 
-cdstring::cdstring(const char* s) : mData(s != nullptr ? CopyOf(s, std::strlen(s)) : nullptr) {}
+cdstring cdstring::Interned(const char* text) {
+  cdstring s;
+  const size_t n = text != nullptr ? std::strlen(text) : 0;
+  if (n != 0) s.SetFar(text, n, kStatic);
+  return s;
+}
 
-cdstring::cdstring(const cdstring& other)
-    : mData(other.mData != nullptr ? CopyOf(other.mData, std::strlen(other.mData)) : nullptr) {}
+void cdstring::SetFar(const char* text, uint64_t n, uint8_t tag) {
+  std::memcpy(mBytes, &text, sizeof text);
+  std::memcpy(mBytes + 8, &n, sizeof n);
+  mBytes[kTagByte] = static_cast<char>(tag);
+}
 
-cdstring::cdstring(cdstring&& other) noexcept : mData(std::exchange(other.mData, nullptr)) {}
+void cdstring::FreeHeapText() noexcept { FreeText(const_cast<char*>(FarText())); }
 
-cdstring::~cdstring() {
-  delete[] mData;
-  mData = nullptr;
+void cdstring::Store(const char* s, size_t n) {
+  if (n <= kInlineLength) {
+    std::memcpy(mBytes, s, n);
+    mBytes[n] = 0;
+    mBytes[kTagByte] = static_cast<char>(n);
+    return;
+  }
+  char* copy = NewText(n);
+  std::memcpy(copy, s, n);
+  copy[n] = 0;
+  SetFar(copy, n, kHeap);
 }
 
 cdstring& cdstring::operator=(const cdstring& other) {
-  if (this != &other) assign(other.mData);
+  if (this == &other) return *this;
+  if (other.mBytes[kTagByte] == static_cast<char>(kHeap)) {
+    assign(other.FarText(), other.FarLength());
+  } else {
+    Release();
+    std::memcpy(mBytes, other.mBytes, kSize);
+  }
   return *this;
 }
 
 cdstring& cdstring::operator=(const char* s) {
-  if (s != mData) assign(s);
+  assign(s);
   return *this;
 }
 
 cdstring& cdstring::operator=(cdstring&& other) noexcept {
   if (this != &other) {
-    delete[] mData;
-    mData = std::exchange(other.mData, nullptr);
+    Release();
+    std::memcpy(mBytes, other.mBytes, kSize);
+    std::memset(other.mBytes, 0, kSize);
   }
   return *this;
 }
 
 void cdstring::assign(const char* s, uint64_t n) {
-  // Copy first: s may point into the current text.
-  char* copy = nullptr;
-  if (s != nullptr) copy = CopyOf(s, n == npos ? std::strlen(s) : static_cast<size_t>(n));
-  delete[] mData;
-  mData = copy;
+  // A text stops at its first 0 byte, as a C string does.
+  const size_t len = s == nullptr ? 0 : n == npos ? std::strlen(s) : strnlen(s, static_cast<size_t>(n));
+  // The new text is copied before the old one goes: s may point into it.
+  if (len <= kInlineLength) {
+    char text[kInlineLength];
+    std::memcpy(text, s != nullptr ? s : "", len);
+    Release();
+    std::memset(mBytes, 0, kSize);
+    Store(text, len);
+    return;
+  }
+  char* copy = NewText(len);
+  std::memcpy(copy, s, len);
+  copy[len] = 0;
+  Release();
+  SetFar(copy, len, kHeap);
 }
 
 void cdstring::append(const char* s, uint64_t n) {
@@ -63,55 +96,84 @@ void cdstring::append(const char* s, uint64_t n) {
   const size_t add = n == npos ? std::strlen(s) : strnlen(s, static_cast<size_t>(n));
   if (add == 0) return;
   const size_t old = static_cast<size_t>(length());
-  char* joined = new char[old + add + 1];
-  if (old != 0) std::memcpy(joined, mData, old);
+  const size_t total = old + add;
+  if (total <= kInlineLength) {
+    char text[kInlineLength];
+    std::memcpy(text, c_str(), old);
+    std::memcpy(text + old, s, add);
+    Release();
+    Store(text, total);
+    return;
+  }
+  char* joined = NewText(total);
+  std::memcpy(joined, c_str(), old);
   std::memcpy(joined + old, s, add);
-  joined[old + add] = 0;
-  delete[] mData;
-  mData = joined;
+  joined[total] = 0;
+  Release();
+  SetFar(joined, total, kHeap);
 }
-
-uint64_t cdstring::length() const { return mData != nullptr ? std::strlen(mData) : 0; }
-
-char cdstring::operator[](uint64_t i) const { return i < length() ? mData[i] : 0; }
 
 bool cdstring::operator==(const char* s) const { return std::strcmp(c_str(), s != nullptr ? s : "") == 0; }
 
+bool cdstring::operator==(const cdstring& s) const {
+  const uint64_t n = length();
+  return n == s.length() && std::memcmp(c_str(), s.c_str(), static_cast<size_t>(n)) == 0;
+}
+
 int cdstring::compare(const cdstring& s) const {
-  // strcmp compares as unsigned char, which is the order the engine's maps rely on.
-  const int r = std::strcmp(c_str(), s.c_str());
-  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+  // The order of strcmp (bytes as unsigned char, a text before the longer ones it begins),
+  // which the engine's maps rely on; a text holds no 0 byte, so the lengths stand in for the
+  // terminating 0. Eight bytes are compared at a time: map keys often share a long beginning.
+  const char* a = c_str();
+  const char* b = s.c_str();
+  const uint64_t an = length();
+  const uint64_t bn = s.length();
+  const size_t n = static_cast<size_t>(an < bn ? an : bn);
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t wa;
+    uint64_t wb;
+    std::memcpy(&wa, a + i, 8);
+    std::memcpy(&wb, b + i, 8);
+    if (wa != wb) return __builtin_bswap64(wa) < __builtin_bswap64(wb) ? -1 : 1;  // little-endian words
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+  return an < bn ? -1 : (an > bn ? 1 : 0);
 }
 
 uint64_t cdstring::find(char c, uint64_t from) const {
   const uint64_t len = length();
-  for (uint64_t i = from; i < len; ++i)
-    if (mData[i] == c) return i;
-  return npos;
+  if (from >= len) return npos;
+  const char* text = c_str();
+  const void* found = std::memchr(text + from, c, static_cast<size_t>(len - from));
+  return found != nullptr ? static_cast<uint64_t>(static_cast<const char*>(found) - text) : npos;
 }
 
 uint64_t cdstring::find_first_of(const char* set, uint64_t from, uint64_t n) const {
   if (set == nullptr || n == 0) return npos;
   const uint64_t len = length();
+  const char* text = c_str();
   for (uint64_t i = from; i < len; ++i)
     for (uint64_t k = 0; k < n; ++k)
-      if (mData[i] == set[k]) return i;
+      if (text[i] == set[k]) return i;
   return npos;
 }
 
 void cdstring::NormaliseLineEnds() {
-  if (empty()) return;
-  char* w = mData;
-  for (const char* r = mData; *r != 0; ++r) {
+  const char* text = c_str();
+  if (std::strchr(text, '\r') == nullptr) return;
+  std::string normalised;
+  normalised.reserve(static_cast<size_t>(length()));
+  for (const char* r = text; *r != 0; ++r) {
     if (*r == '\r') {
-      *w++ = '\n';
+      normalised.push_back('\n');
       if (r[1] == '\n') ++r;
     } else {
-      *w++ = *r;
+      normalised.push_back(*r);
     }
   }
-  *w = 0;
-  if (mData[0] == 0) assign(nullptr);
+  assign(normalised.c_str());
 }
 
 void cdstring::MD5Hex(cdstring& out) const {

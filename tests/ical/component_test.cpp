@@ -2,12 +2,16 @@
 // and the component database.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "CICalendar.h"
 #include "CICalendarComponentKinds.h"
+#include "CICalendarPropertyMap.h"
 #include "CICalendarVEvent.h"
 #include "CICalendarVTimezone.h"
 
@@ -265,6 +269,55 @@ TEST(ComponentDB, InstancesLinkInEitherOrder) {
     EXPECT_EQ(copy->GetMaster(), masterRaw);
     std::unique_ptr<CICalendarComponentRecur> masterCopy(static_cast<CICalendarComponentRecur*>(masterRaw->Clone()));
     EXPECT_EQ(masterCopy->GetMaster(), masterCopy.get());
+  }
+}
+
+// The property map answers as a multimap ordered by the names' bytes, whose entries of one name
+// keep the order they were added in: names that differ only past their first eight bytes, end
+// within them, begin one another or hold bytes above 127 are found, counted, ordered and erased
+// alike, over a seeded series of additions and removals.
+TEST(PropertyMap, AgreesWithAMultimap) {
+  const std::string names[] = {"",         "A",         "AB",         "ABC",        "ABCD",      "ABCDEFG",
+                               "ABCDEFGH", "ABCDEFGHI", "ABCDEFGHIJ", "ABCDEFGHIA", "ABCDEFGX",  "ABCDEFGH\xC3",
+                               "B",        "\xC3\xA9",  "X-\xFFZ",     "DTSTART",    "DTSTAMP",   "DTEND",
+                               "X-KALVERTO-PRIVATE-RURL", "X-KALVERTO-PRIVATE-ETAG"};
+  std::mt19937 random(20240611);
+  CICalendarPropertyMap map;
+  std::multimap<std::string, std::string> expected;
+  const auto contents = [](const auto& m) {
+    std::vector<std::string> out;
+    for (const auto& entry : m) {
+      const auto* text = dynamic_cast<const CICalendarPlainTextValue*>(entry.second.GetValue());
+      out.push_back(std::string(entry.first.c_str()) + "=" + (text != nullptr ? text->GetValue().c_str() : "?"));
+    }
+    return out;
+  };
+  for (int step = 0; step < 400; ++step) {
+    const std::string& name = names[random() % std::size(names)];
+    if (random() % 4 == 0) {
+      EXPECT_EQ(map.erase(name.c_str()), expected.erase(name)) << step;
+    } else {
+      const std::string value = std::to_string(step);
+      map.emplace(cdstring(name.c_str()), CICalendarProperty(cdstring(name.c_str()), cdstring(value.c_str())));
+      expected.emplace(name, value);
+    }
+    std::vector<std::string> want;
+    for (const auto& entry : expected) want.push_back(entry.first + "=" + entry.second);
+    ASSERT_EQ(contents(map), want) << step;
+    for (const std::string& probe : names) {
+      ASSERT_EQ(map.count(probe.c_str()), expected.count(probe)) << step << " " << probe;
+      const auto found = map.find(probe.c_str());
+      const auto range = expected.equal_range(probe);
+      if (range.first == range.second) {
+        EXPECT_TRUE(found == map.end()) << step << " " << probe;
+      } else {
+        ASSERT_TRUE(found != map.end()) << step << " " << probe;
+        EXPECT_STREQ(found->first.c_str(), probe.c_str());
+        const auto* text = dynamic_cast<const CICalendarPlainTextValue*>(found->second.GetValue());
+        ASSERT_NE(text, nullptr);
+        EXPECT_STREQ(text->GetValue().c_str(), range.first->second.c_str()) << step << " " << probe;
+      }
+    }
   }
 }
 

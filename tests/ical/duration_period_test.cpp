@@ -79,6 +79,30 @@ TEST(Duration, LargestCountsStayExact) {
   EXPECT_EQ(d.GetTotalSeconds(), -int64_t(2147483647) * 604800);
 }
 
+// Counts of up to ten digits and longer ones (leading zeros included) read alike at the edge of
+// the 32-bit range.
+TEST(Duration, CountsAroundTenDigits) {
+  const struct {
+    const char* text;
+    int64_t seconds;
+  } cases[] = {
+      {"P2147483647D", int64_t(2147483647) * 86400},
+      {"P2147483648D", 0},  // out of range: nothing read
+      {"P9999999999D", 0},
+      {"P00000000001D", 86400},
+      {"P000000000002147483647D", int64_t(2147483647) * 86400},
+      {"P000000000002147483648D", 0},
+      {"PT0000000000S", 0},
+      {"PT1234567890S", 1234567890},
+      {"P1DT01H", 86400 + 3600},
+  };
+  for (const auto& c : cases) {
+    CICalendarDuration d;
+    d.Parse(c.text);
+    EXPECT_EQ(d.GetTotalSeconds(), c.seconds) << c.text;
+  }
+}
+
 TEST(Period, StartAndDuration) {
   CICalendarPeriod p;
   p.Parse("19970101T180000Z/PT5H30M");

@@ -60,6 +60,26 @@ TEST(CdString, OrderIsUnsignedBytes) {
   EXPECT_TRUE(cdstring("z") < cdstring("\xC3\xA9"));  // bytes above 127 sort last
 }
 
+// The order agrees with strcmp wherever the texts first differ (inside or past a run of eight
+// bytes, in a high byte) and for a text that begins another, inline and far texts alike.
+TEST(CdString, CompareAgreesWithStrcmp) {
+  const std::string keyed = "u:event-1234@bench.example";  // longer than an inline text
+  const struct { std::string a, b; } cases[] = {
+      {"", ""}, {"", "a"}, {"abcdefgh", "abcdefgh"}, {"abcdefgh", "abcdefghi"}, {"abcdefg", "abcdefgh"},
+      {"abcdefgx", "abcdefgy"}, {"xbcdefgh", "ybcdefgh"}, {"abcdefgh1", "abcdefgh2"},
+      {"abcdefgh\x80", "abcdefgh\x7F"}, {"\xFF", "\x01"}, {"a\xC3\xA9", "a\xC3\xA8z"},
+      {keyed, keyed}, {keyed, "u:event-1235@bench.example"}, {keyed, "u:event-123@bench.example"},
+      {keyed, keyed + "x"}, {keyed + "\xE2", keyed + "a"}, {"u:event-9", keyed},
+  };
+  const auto sign = [](int r) { return r < 0 ? -1 : (r > 0 ? 1 : 0); };
+  for (const auto& c : cases) {
+    const cdstring a(c.a.c_str()), b(c.b.c_str());
+    EXPECT_EQ(a.compare(b), sign(std::strcmp(c.a.c_str(), c.b.c_str()))) << c.a << " / " << c.b;
+    EXPECT_EQ(b.compare(a), sign(std::strcmp(c.b.c_str(), c.a.c_str()))) << c.b << " / " << c.a;
+    EXPECT_EQ(a < b, std::strcmp(c.a.c_str(), c.b.c_str()) < 0) << c.a << " / " << c.b;
+  }
+}
+
 TEST(CdString, Find) {
   const cdstring s("a;b");
   EXPECT_EQ(s.find(';'), 1u);

@@ -1,0 +1,161 @@
+#include "CICalendarPropertyMap.h"
+
+#include <algorithm>
+#include <new>
+
+#include "CICalendarMemory.h"
+
+namespace iCal {
+
+CICalendarPropertyMap::Key CICalendarPropertyMap::KeyOf(const cdstring& name) {
+  const size_t length = static_cast<size_t>(name.length());
+  return {name.c_str(), length, PrefixOf(name.c_str(), length)};
+}
+
+int CICalendarPropertyMap::Compare(const Slot& slot, const Key& key) {
+  if (slot.mPrefix != key.mPrefix) return slot.mPrefix < key.mPrefix ? -1 : 1;
+  // The same first eight bytes: the rest decides, in the order of cdstring_less (strcmp over
+  // unsigned bytes) for texts without a 0 byte among them.
+  const cdstring& name = slot.mEntry->first;
+  const size_t length = static_cast<size_t>(name.length());
+  if (length <= 8 || key.mLength <= 8) return length < key.mLength ? -1 : (length > key.mLength ? 1 : 0);
+  const int order = std::memcmp(name.c_str() + 8, key.mName + 8, std::min(length, key.mLength) - 8);
+  if (order != 0) return order;
+  return length < key.mLength ? -1 : (length > key.mLength ? 1 : 0);
+}
+
+template <typename Name, typename Property>
+CICalendarPropertyMap::value_type* CICalendarPropertyMap::NewEntry(Name&& name, Property&& p) {
+  void* block = CICalendarMemory::Allocate(sizeof(value_type));
+  try {
+    return new (block) value_type(std::forward<Name>(name), std::forward<Property>(p));
+  } catch (...) {
+    CICalendarMemory::Free(block);
+    throw;
+  }
+}
+
+void CICalendarPropertyMap::DeleteEntry(value_type* entry) noexcept {
+  entry->~value_type();
+  CICalendarMemory::Free(entry);
+}
+
+CICalendarPropertyMap::CICalendarPropertyMap(const CICalendarPropertyMap& other) : mNamesHeld(other.mNamesHeld) {
+  mEntries.reserve(other.mEntries.size());
+  for (const Slot& slot : other.mEntries) {
+    value_type* copy = NewEntry(slot.mEntry->first, slot.mEntry->second);
+    mEntries.push_back({slot.mPrefix, copy});
+  }
+}
+
+CICalendarPropertyMap& CICalendarPropertyMap::operator=(const CICalendarPropertyMap& other) {
+  if (this != &other) {
+    CICalendarPropertyMap copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+CICalendarPropertyMap& CICalendarPropertyMap::operator=(CICalendarPropertyMap&& other) noexcept {
+  if (this != &other) {
+    clear();
+    mEntries.swap(other.mEntries);
+    mNamesHeld = std::exchange(other.mNamesHeld, 0);
+  }
+  return *this;
+}
+
+void CICalendarPropertyMap::clear() {
+  for (const Slot& slot : mEntries) DeleteEntry(slot.mEntry);
+  mEntries.clear();
+  mNamesHeld = 0;
+}
+
+std::pair<size_t, size_t> CICalendarPropertyMap::PrefixRun(uint64_t prefix) const {
+  const size_t size = mEntries.size();
+  size_t first = 0;
+  size_t high = size;
+  while (first < high) {
+    const size_t middle = first + (high - first) / 2;
+    if (mEntries[middle].mPrefix < prefix)
+      first = middle + 1;
+    else
+      high = middle;
+  }
+  size_t last = first;
+  while (last < size && mEntries[last].mPrefix == prefix) ++last;
+  return {first, last};
+}
+
+std::pair<size_t, size_t> CICalendarPropertyMap::Range(const Key& key) const {
+  if ((mNamesHeld & MaskBit(key.mPrefix)) == 0) return {mEntries.size(), mEntries.size()};
+  auto [first, last] = PrefixRun(key.mPrefix);
+  // A name shorter than eight bytes is all in its prefix: those slots hold that name. A longer
+  // one is told apart by the rest of its bytes among them.
+  if (key.mLength < 8) return {first, last};
+  while (first < last && Compare(mEntries[first], key) < 0) ++first;
+  size_t end = first;
+  while (end < last && Compare(mEntries[end], key) == 0) ++end;
+  return {first, end};
+}
+
+CICalendarPropertyMap::iterator CICalendarPropertyMap::Insert(value_type* entry) {
+  const Key key = KeyOf(entry->first);
+  // After every slot whose name is not after the new one's (see Range).
+  auto [at, last] = PrefixRun(key.mPrefix);
+  if (key.mLength < 8)
+    at = last;
+  else
+    while (at < last && Compare(mEntries[at], key) <= 0) ++at;
+  try {
+    // Room for a component's usual properties at once, rather than growing one by one.
+    if (mEntries.capacity() == 0) mEntries.reserve(8);
+    mEntries.insert(mEntries.begin() + static_cast<std::ptrdiff_t>(at), Slot{key.mPrefix, entry});
+  } catch (...) {
+    DeleteEntry(entry);
+    throw;
+  }
+  mNamesHeld |= MaskBit(key.mPrefix);
+  return iterator(mEntries.data() + at);
+}
+
+CICalendarPropertyMap::iterator CICalendarPropertyMap::emplace(const cdstring& name, const CICalendarProperty& p) {
+  return Insert(NewEntry(name, p));
+}
+
+CICalendarPropertyMap::iterator CICalendarPropertyMap::emplace(cdstring&& name, CICalendarProperty&& p) {
+  return Insert(NewEntry(std::move(name), std::move(p)));
+}
+
+std::pair<CICalendarPropertyMap::const_iterator, CICalendarPropertyMap::const_iterator>
+CICalendarPropertyMap::equal_range(const char* name) const {
+  const auto range = Range(KeyOf(name));
+  return {const_iterator(mEntries.data() + range.first), const_iterator(mEntries.data() + range.second)};
+}
+
+std::pair<CICalendarPropertyMap::iterator, CICalendarPropertyMap::iterator> CICalendarPropertyMap::equal_range(
+    const char* name) {
+  const auto range = std::as_const(*this).equal_range(name);
+  return {ToMutable(range.first), ToMutable(range.second)};
+}
+
+size_t CICalendarPropertyMap::count(const char* name) const {
+  const auto range = Range(KeyOf(name));
+  return range.second - range.first;
+}
+
+CICalendarPropertyMap::iterator CICalendarPropertyMap::erase(const_iterator first, const_iterator last) {
+  const auto from = mEntries.begin() + (first.Position() - mEntries.data());
+  const auto to = mEntries.begin() + (last.Position() - mEntries.data());
+  for (auto it = from; it != to; ++it) DeleteEntry(it->mEntry);
+  return iterator(mEntries.data() + (mEntries.erase(from, to) - mEntries.begin()));
+}
+
+size_t CICalendarPropertyMap::erase(const char* name) {
+  const auto range = equal_range(name);
+  const size_t removed = static_cast<size_t>(range.second - range.first);
+  erase(range.first, range.second);
+  return removed;
+}
+
+}  // namespace iCal
