@@ -1,12 +1,16 @@
 // Measuring and drawing 1,000 strings into an 800 x 600 bitmap, as a month view draws its
-// event texts. Run with FONTCONFIG_FILE pointing at tools/fonts/fonts.conf.
+// event texts. Run with FONTCONFIG_FILE pointing at tools/fonts/fonts.conf. The last line gives
+// the time against one frame at 60 Hz (16.7 ms), the month view's budget for its whole redraw
+// of 1,000 events, which these texts are only part of.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "gdiplus/draw_log.h"
 #include "gdiplus/gdiplus_flat.h"
+#include "run_times_reporter.h"
 
 namespace {
 
@@ -59,6 +63,17 @@ void BM_MeasureAndDraw1000Strings(benchmark::State& state) {
 }
 BENCHMARK(BM_MeasureAndDraw1000Strings)->Unit(benchmark::kMillisecond);
 
+void PrintRatio(const benchsupport::RunTimesReporter& times) {
+  constexpr double kFrameMs = 1000.0 / 60;
+  const double ms = times.RealTime("BM_MeasureAndDraw1000Strings");
+  if (ms <= 0) {
+    std::printf("1,000 strings measured and drawn: not measured (goal: inside one 60 Hz frame, 16.7 ms)\n");
+    return;
+  }
+  std::printf("1,000 strings measured and drawn: %.2f ms (goal: inside one 60 Hz frame, 16.7 ms: %.2f times the goal)\n",
+              ms, ms / kFrameMs);
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return benchsupport::RunThenPrint(argc, argv, PrintRatio); }

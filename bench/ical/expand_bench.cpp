@@ -1,15 +1,16 @@
 // Expands the same rules with this engine and with libical, and prints how long this engine
-// takes relative to libical for each rule (below 1 means faster). Run a release build:
+// takes relative to libical for each rule (below 1 means faster), the worst rule last. Run a
+// release build:
 //   build/default/bench/ical_expand_bench
 #include <benchmark/benchmark.h>
 #include <libical/ical.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include "CICalendarRecurrence.h"
 #include "CICalendarRecurrenceSet.h"
+#include "run_times_reporter.h"
 
 namespace {
 
@@ -69,26 +70,28 @@ void Libical(benchmark::State& state, const Scenario& s) {
   state.counters["instances"] = static_cast<double>(instances);
 }
 
-// Keeps each benchmark's time per iteration so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatios() const {
-    std::printf("\nthis engine's time / libical's time (goal: at most 1):\n");
-    for (const Scenario& s : kScenarios) {
-      const auto ours = mTimes.find(std::string("ours/") + s.name);
-      const auto theirs = mTimes.find(std::string("libical/") + s.name);
-      if (ours == mTimes.end() || theirs == mTimes.end() || theirs->second <= 0) continue;
-      std::printf("  %-28s %.3f\n", s.name, ours->second / theirs->second);
+// This engine's time over libical's for each rule, then the worst of them against the goal
+// (at least as fast as libical: at most 1) as the last line.
+void PrintRatios(const benchsupport::RunTimesReporter& times) {
+  std::printf("\nthis engine's time / libical's time (goal: at most 1):\n");
+  const char* worstName = nullptr;
+  double worst = 0;
+  for (const Scenario& s : kScenarios) {
+    const double ours = times.RealTime(std::string("ours/") + s.name);
+    const double theirs = times.RealTime(std::string("libical/") + s.name);
+    if (ours <= 0 || theirs <= 0) continue;
+    std::printf("  %-28s %.3f\n", s.name, ours / theirs);
+    if (worstName == nullptr || ours / theirs > worst) {
+      worstName = s.name;
+      worst = ours / theirs;
     }
   }
-
- private:
-  std::map<std::string, double> mTimes;
-};
+  if (worstName == nullptr) {
+    std::printf("this engine's time / libical's time: not measured (goal: at most 1)\n");
+    return;
+  }
+  std::printf("worst rule %s: this engine's time / libical's time = %.3f (goal: at most 1)\n", worstName, worst);
+}
 
 }  // namespace
 
@@ -97,10 +100,5 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((std::string("ours/") + s.name).c_str(), OurEngine, s)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark((std::string("libical/") + s.name).c_str(), Libical, s)->Unit(benchmark::kMicrosecond);
   }
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
+  return benchsupport::RunThenPrint(argc, argv, PrintRatios);
 }

@@ -1,7 +1,9 @@
 // The month view's work for one redraw: every event of a calendar expanded over a month into
 // expanded instances, then the stable sort by SortByDateTime. Calendars of 1,000 and 10,000
 // events mix single events (timed and all-day), daily and weekly series, and series with
-// overridden instances (plain and THISANDFUTURE). Run a release build:
+// overridden instances (plain and THISANDFUTURE). The last line compares the cost per event at
+// 10,000 events with the cost at 1,000: the month view's goal is a flat cost per event. Run a
+// release build:
 //   build/default/bench/ical_expand_period_bench
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 #include "CICalendar.h"
 #include "CICalendarComponentExpanded.h"
 #include "CICalendarComponentRecur.h"
+#include "run_times_reporter.h"
 
 namespace {
 
@@ -140,6 +143,22 @@ void BM_ExpandMonthPaging(benchmark::State& state) {
 BENCHMARK(BM_ExpandMonth)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExpandMonthPaging)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The cost per event at 10,000 events over the cost at 1,000, for the same month and for paging.
+void PrintRatio(const benchsupport::RunTimesReporter& times) {
+  std::printf("\ncost per event at 10,000 events / at 1,000:");
+  const char* separator = " ";
+  for (const char* name : {"BM_ExpandMonth", "BM_ExpandMonthPaging"}) {
+    const double small = times.RealTime(std::string(name) + "/1000");
+    const double large = times.RealTime(std::string(name) + "/10000");
+    if (small <= 0 || large <= 0)
+      std::printf("%s%s not measured", separator, name);
+    else
+      std::printf("%s%s %.2f", separator, name, (large / 10000) / (small / 1000));
+    separator = ", ";
+  }
+  std::printf(" (goal: flat, about 1)\n");
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return benchsupport::RunThenPrint(argc, argv, PrintRatio); }

@@ -1,14 +1,17 @@
 // Decompressing the whole zone database: igzstream read by lines and by bytes, beside zlib's
-// gzip reader filling a 64 KiB buffer.
+// gzip reader filling a 64 KiB buffer: the floor that the stream's refills of at most 299 bytes
+// are measured against. The last line prints both readings' time as a multiple of that floor.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "gzstream.h"
+#include "run_times_reporter.h"
 
 namespace {
 
@@ -61,6 +64,18 @@ void BM_GzreadLargeBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_GzreadLargeBuffer)->Unit(benchmark::kMillisecond);
 
+void PrintRatio(const benchsupport::RunTimesReporter& times) {
+  const double floor = times.RealTime("BM_GzreadLargeBuffer");
+  const double lines = times.RealTime("BM_IgzstreamLines");
+  const double bytes = times.RealTime("BM_IgzstreamBytes");
+  if (floor <= 0 || lines <= 0 || bytes <= 0) {
+    std::printf("igzstream time / gzread 64 KiB time: not measured (no goal set; gzread is the floor)\n");
+    return;
+  }
+  std::printf("igzstream time / gzread 64 KiB time: by lines %.2f, by bytes %.2f (no goal set; gzread is the floor)\n",
+              lines / floor, bytes / floor);
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return benchsupport::RunThenPrint(argc, argv, PrintRatio); }

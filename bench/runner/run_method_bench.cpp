@@ -3,22 +3,25 @@
 // handler that does nothing and EXECUTE FUNCTION by one that answers true, so that no host
 // evaluation is timed. What remains is the runner's work and its host calls for texts, handles,
 // comparisons and variables (each a round trip through the simulator's dispatch and journal).
+// The same mix at 1,000 lines gives the cost per line that 10,000 lines is compared with on the
+// last line: no speed goal is set for the runner, and a flat cost per line shows it is linear.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "Host.h"
 #include "RoutineCall.h"
+#include "run_times_reporter.h"
 
 namespace {
 
-constexpr int kLines = 10000;
-
-// 2 declarations, 999 blocks of 10 lines, 8 plain statements.
-std::u16string TenThousandLines() {
+// 2 declarations, blocks of 10 lines, and plain statements up to the count (at least 10 lines).
+std::u16string MethodOfLines(int lines) {
+  const int blocks = (lines - 10) / 10;
   std::u16string text = u"C_LONGINT($i;$n;$k)\rC_TEXT($s)\r";
-  for (int block = 0; block < 999; ++block) {
+  for (int block = 0; block < blocks; ++block) {
     text += u"$n:=$n+1\r"
             u"If ($n>0)\r"
             u"  $s:=$s+\"x\"\r"
@@ -30,7 +33,7 @@ std::u16string TenThousandLines() {
             u"  :($k=1)\r"
             u"End Case\r";
   }
-  for (int line = 0; line < 8; ++line) text += u"vB:=$n\r";
+  for (int line = 2 + 10 * blocks; line < lines; ++line) text += u"vB:=$n\r";
   return text;
 }
 
@@ -61,19 +64,32 @@ void BM_RunnerCostPerLine(benchmark::State& state) {
                 sizeof answer);
   });
 
-  const std::u16string method = TenThousandLines();
+  const int methodLines = static_cast<int>(state.range(0));
+  const std::u16string method = MethodOfLines(methodLines);
   int64_t lines = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(RunRaw(host, tovik, method, 1));
-    lines += kLines;
+    lines += methodLines;
   }
-  state.counters["lines"] = kLines;
+  state.counters["lines"] = methodLines;
   state.counters["time_per_line"] =
       benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate |
                                                          benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_RunnerCostPerLine)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RunnerCostPerLine)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_RunnerCostPerLine)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void PrintRatio(const benchsupport::RunTimesReporter& times) {
+  const double small = times.Counter("BM_RunnerCostPerLine/1000", "time_per_line");
+  const double large = times.Counter("BM_RunnerCostPerLine/10000", "time_per_line");
+  if (small <= 0 || large <= 0) {
+    std::printf("runner cost per line at 10,000 lines / at 1,000: not measured (no goal set; flat, about 1, is linear)\n");
+    return;
+  }
+  std::printf("runner cost per line at 10,000 lines / at 1,000 = %.2f (%.1f us / %.1f us; no goal set; flat, about 1, is "
+              "linear)\n", large / small, large * 1e6, small * 1e6);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return benchsupport::RunThenPrint(argc, argv, PrintRatio); }

@@ -1,6 +1,8 @@
 // Swapping an application bundle of 10,000 files: the whole update, and how long the install
 // path holds no complete application (with the one-step exchange, none at all; with two
-// renames, the time between them), beside the time rsync -a takes to copy the same tree.
+// renames, the time between them), beside the time rsync -a takes to copy the same tree. The last
+// line gives the time without an application in renames of the whole bundle (the goal: at most
+// one) and the update's time over rsync's.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -8,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +20,7 @@
 #include "FileCopyUtils.h"
 #include "VUpdateEngine.h"
 #include "macos/ApplicationOpener.h"
+#include "run_times_reporter.h"
 
 extern char** environ;
 
@@ -130,6 +134,23 @@ void BM_RsyncSameTree(benchmark::State& state) {
 }
 BENCHMARK(BM_RsyncSameTree)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void PrintRatio(const benchsupport::RunTimesReporter& times) {
+  const double renameUs = times.RealTime("BM_OneRename") / 2;  // two renames per iteration
+  const std::string exchange = "BM_UpdateBundle/exchange:1", twoRenames = "BM_UpdateBundle/exchange:0";
+  if (renameUs <= 0 || times.Find(exchange) == nullptr || times.Find(twoRenames) == nullptr) {
+    std::printf("time without an application / one rename: not measured (goal: at most 1)\n");
+    return;
+  }
+  std::printf("time without an application / one rename (%.1f us): %.2f with the exchange, %.2f with two renames "
+              "(goal: at most 1)",
+              renameUs, times.Counter(exchange, "no_app_us") / renameUs, times.Counter(twoRenames, "no_app_us") / renameUs);
+  const double rsync = times.RealTime("BM_RsyncSameTree");
+  if (rsync > 0)
+    std::printf("; update / rsync -a of the same tree = %.2f (no goal set)\n", times.RealTime(exchange) / rsync);
+  else
+    std::printf("; rsync -a not measured\n");
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return benchsupport::RunThenPrint(argc, argv, PrintRatio); }
