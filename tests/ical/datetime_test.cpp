@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "CICalendarClock.h"
 #include "CICalendarDateTime.h"
 #include "CICalendarDuration.h"
 #include "CICalendarManager.h"
@@ -303,6 +304,41 @@ TEST(DateTime, NowAndToday) {
   EXPECT_TRUE(todayUTC.IsDateOnly());
   EXPECT_TRUE(todayUTC.IsUTC());
   EXPECT_FALSE(CICalendarDateTime::GetNow().IsDateOnly());
+}
+
+// The clock's seconds split into UTC fields, across leap days, centuries and the ends of the
+// clock range the engine splits itself.
+std::time_t gFixedClock = 0;
+
+TEST(DateTime, NowUTCFieldsFromTheClock) {
+  struct Case {
+    std::time_t clock;
+    int32_t year, month, day, hours, minutes, seconds;
+  };
+  const Case cases[] = {
+      {0, 1970, 1, 1, 0, 0, 0},
+      {-1, 1969, 12, 31, 23, 59, 59},
+      {951868799, 2000, 2, 29, 23, 59, 59},
+      {951868800, 2000, 3, 1, 0, 0, 0},
+      {1709251199, 2024, 2, 29, 23, 59, 59},
+      {4107542399, 2100, 2, 28, 23, 59, 59},
+      {4107542400, 2100, 3, 1, 0, 0, 0},
+      {7258118399, 2199, 12, 31, 23, 59, 59},
+      {7258118400, 2200, 1, 1, 0, 0, 0},
+  };
+  iCal::SetClock([] { return gFixedClock; });
+  for (const Case& c : cases) {
+    gFixedClock = c.clock;
+    const CICalendarDateTime now = CICalendarDateTime::GetNowUTC();
+    EXPECT_TRUE(now.IsUTC()) << c.clock;
+    EXPECT_EQ(now.GetYear(), c.year) << c.clock;
+    EXPECT_EQ(now.GetMonth(), c.month) << c.clock;
+    EXPECT_EQ(now.GetDay(), c.day) << c.clock;
+    EXPECT_EQ(now.GetHours(), c.hours) << c.clock;
+    EXPECT_EQ(now.GetMinutes(), c.minutes) << c.clock;
+    EXPECT_EQ(now.GetSeconds(), c.seconds) << c.clock;
+  }
+  iCal::SetClock(nullptr);
 }
 
 }  // namespace
