@@ -87,12 +87,35 @@ void CICalendarDateTime::AppendText(std::string& out) const {
   out.append(text, FormatText(text));
 }
 
+namespace {
+
+// Eight bytes of text as a number (its byte order does not matter to AllDigits).
+uint64_t Word(const char* s) {
+  uint64_t word;
+  std::memcpy(&word, s, sizeof word);
+  return word;
+}
+
+// Whether every byte of the word is an ASCII digit: its high half is 3 and adding 6 leaves it so.
+bool AllDigits(uint64_t word) {
+  constexpr uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0ull;
+  constexpr uint64_t kDigitHigh = 0x3030303030303030ull;
+  return (word & kHighHalves) == kDigitHigh && ((word + 0x0606060606060606ull) & kHighHalves) == kDigitHigh;
+}
+
+}  // namespace
+
 bool CICalendarDateTime::IsDateTimeText(const char* s, size_t len) {
   while (len > 0 && (s[len - 1] == ' ' || s[len - 1] == '\t')) --len;
   if (len != 8 && len != 15 && len != 16) return false;
-  for (size_t i = 0; i < (len == 8 ? 8 : 15); ++i) {
-    if (i == 8) continue;
-    if (s[i] < '0' || s[i] > '9') return false;
+  // The digits are checked eight bytes at a time: the date, then (from the byte before the T,
+  // with that byte and the T counted as digits) the time.
+  if (!AllDigits(Word(s))) return false;
+  if (len != 8) {
+    char time[8];
+    std::memcpy(time, s + 7, sizeof time);
+    time[0] = time[1] = '0';
+    if (!AllDigits(Word(time))) return false;
   }
   // Only the digits checked above are read.
   const auto two = [s](size_t i) { return (s[i] - '0') * 10 + (s[i + 1] - '0'); };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "CICalendarClock.h"
 #include "CICalendarDateTime.h"
@@ -304,6 +305,35 @@ TEST(DateTime, NowAndToday) {
   EXPECT_TRUE(todayUTC.IsDateOnly());
   EXPECT_TRUE(todayUTC.IsUTC());
   EXPECT_FALSE(CICalendarDateTime::GetNow().IsDateOnly());
+}
+
+// Which texts read as a date or date-time: every digit position refuses a non-digit, including
+// the bytes just below '0' and just above '9'.
+TEST(DateTime, DateTimeTextRecognised) {
+  struct Case {
+    const char* text;
+    bool readable;
+  };
+  const Case cases[] = {
+      {"20240229", true},          {"20240229T235960", true},  {"20240229T235959Z", true},
+      {"20240229T235959 ", true},  {"20230229", false},        {"20241301", false},
+      {"20240100", false},         {"20240101T240000", false}, {"20240101T006000", false},
+      {"20240101X000000", false},  {"20240101T000000X", false}, {"2024010", false},
+      {"202401011", false},        {"20240101T00000", false},  {"", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CICalendarDateTime::IsDateTimeText(c.text, std::strlen(c.text)), c.readable) << c.text;
+  for (const char* base : {"20240101", "20240101T000000", "20240101T000000Z"}) {
+    const size_t len = std::strlen(base);
+    for (size_t i = 0; i < len; ++i) {
+      if (base[i] < '0' || base[i] > '9') continue;
+      for (const char bad : {'/', ':', 'a', ' '}) {
+        std::string text(base);
+        text[i] = bad;
+        EXPECT_FALSE(CICalendarDateTime::IsDateTimeText(text.data(), text.size())) << text;
+      }
+    }
+  }
 }
 
 // The clock's seconds split into UTC fields, across leap days, centuries and the ends of the
