@@ -64,12 +64,14 @@ struct GetArea : std::streambuf {
 
 // What std::getline(in, out, '\n') does to out and to the stream, for a stream in a good
 // state: the characters up to the LF are searched and copied where the stream buffer keeps
-// them, a stretch at a time, instead of going through the general extraction loop.
-void TakeLine(std::istream& in, std::string& out) {
+// them, a stretch at a time, instead of going through the general extraction loop. True when
+// a LF was found and the CR before it, if any, already left out of out (so the copy need not
+// be shortened afterwards); false when the caller still has to do that.
+bool TakeLine(std::istream& in, std::string& out) {
   std::streambuf* buf = in.rdbuf();
   if (buf == nullptr || in.tie() != nullptr) {
     std::getline(in, out, '\n');
-    return;
+    return false;
   }
   out.clear();
   bool extracted = false;
@@ -81,13 +83,13 @@ void TakeLine(std::istream& in, std::string& out) {
         const int c = buf->sgetc();  // fills the get area again
         if (c == std::streambuf::traits_type::eof()) {
           in.setstate(extracted ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
-          return;
+          return false;
         }
         if (GetArea::Next(buf) == GetArea::End(buf)) {
           // A stream buffer without a get area answers a character at a time.
           buf->sbumpc();
           extracted = true;
-          if (c == '\n') return;
+          if (c == '\n') return false;
           out.push_back(static_cast<char>(c));
         }
         continue;
@@ -95,11 +97,16 @@ void TakeLine(std::istream& in, std::string& out) {
       const size_t stretch = std::min<size_t>(available, INT_MAX / 2);
       const char* lf = static_cast<const char*>(std::memchr(next, '\n', stretch));
       const size_t n = lf != nullptr ? static_cast<size_t>(lf - next) : stretch;
-      out.append(next, n);
       if (lf != nullptr) {
+        // The CR of a CR LF is not copied at all.
+        if (n != 0)
+          out.append(next, next[n - 1] == '\r' ? n - 1 : n);
+        else if (!out.empty() && out.back() == '\r')
+          out.pop_back();
         GetArea::Skip(buf, static_cast<int>(n + 1));
-        return;
+        return true;
       }
+      out.append(next, n);
       GetArea::Skip(buf, static_cast<int>(n));
       extracted = extracted || n > 0;
     }
@@ -112,6 +119,7 @@ void TakeLine(std::istream& in, std::string& out) {
     }
     if ((in.exceptions() & std::ios::badbit) != 0) throw;
   }
+  return false;
 }
 
 }  // namespace
@@ -135,7 +143,7 @@ bool ContentLineReader::ReadPhysicalLine(std::string& out) {
     mIn.setstate(std::ios::failbit);  // as the refused sentry of ReadTextLine does
     return false;
   }
-  TakeLine(mIn, out);
+  const bool crDropped = TakeLine(mIn, out);
   if (mIn.fail()) {
     // Nothing was left: ReadTextLine answers an empty line and sets end-of-file only.
     mIn.clear(mIn.rdstate() & ~std::ios::failbit);
@@ -143,7 +151,7 @@ bool ContentLineReader::ReadPhysicalLine(std::string& out) {
     return true;
   }
   const bool atEnd = mIn.eof();
-  if (!atEnd && !out.empty() && out.back() == '\r') out.pop_back();  // the CR of a CR LF
+  if (!crDropped && !atEnd && !out.empty() && out.back() == '\r') out.pop_back();  // the CR of a CR LF
   // One search finds a lone CR or a 0 byte, whichever comes first: almost every line has neither.
   const size_t stop = static_cast<size_t>(strchrnul(out.c_str(), '\r') - out.c_str());
   if (stop == out.size()) return true;

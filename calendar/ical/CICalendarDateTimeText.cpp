@@ -87,12 +87,35 @@ void CICalendarDateTime::AppendText(std::string& out) const {
   out.append(text, FormatText(text));
 }
 
+namespace {
+
+// Eight bytes of text as a number (its byte order does not matter to AllDigits).
+uint64_t Word(const char* s) {
+  uint64_t word;
+  std::memcpy(&word, s, sizeof word);
+  return word;
+}
+
+// Whether every byte of the word is an ASCII digit: its high half is 3 and adding 6 leaves it so.
+bool AllDigits(uint64_t word) {
+  constexpr uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0ull;
+  constexpr uint64_t kDigitHigh = 0x3030303030303030ull;
+  return (word & kHighHalves) == kDigitHigh && ((word + 0x0606060606060606ull) & kHighHalves) == kDigitHigh;
+}
+
+}  // namespace
+
 bool CICalendarDateTime::IsDateTimeText(const char* s, size_t len) {
   while (len > 0 && (s[len - 1] == ' ' || s[len - 1] == '\t')) --len;
   if (len != 8 && len != 15 && len != 16) return false;
-  for (size_t i = 0; i < (len == 8 ? 8 : 15); ++i) {
-    if (i == 8) continue;
-    if (s[i] < '0' || s[i] > '9') return false;
+  // The digits are checked eight bytes at a time: the date, then (from the byte before the T,
+  // with that byte and the T counted as digits) the time.
+  if (!AllDigits(Word(s))) return false;
+  if (len != 8) {
+    char time[8];
+    std::memcpy(time, s + 7, sizeof time);
+    time[0] = time[1] = '0';
+    if (!AllDigits(Word(time))) return false;
   }
   // Only the digits checked above are read.
   const auto two = [s](size_t i) { return (s[i] - '0') * 10 + (s[i + 1] - '0'); };
@@ -136,9 +159,27 @@ cdstring CICalendarDateTime::GetTime(bool twelveHour) const {
 
 CICalendarDateTime CICalendarDateTime::GetNowUTC() {
   const std::time_t now = ClockNow();
+  const CICalendarTimezone utc(true, cdstring());
+  // Every alarm read asks the time, so a clock between 1970 and 2200 is split into fields
+  // directly (the calendars agree there); any other reading goes through the C library.
+  constexpr std::time_t kDirectLimit = std::time_t(7258118400);  // 2200-01-01 00:00:00 UTC
+  if (now >= 0 && now < kDirectLimit) {
+    const int64_t seconds = static_cast<int64_t>(now);
+    // Days counted from 1 March 0000, so that the leap day ends each 400-, 100- and 4-year cycle.
+    const int64_t days = seconds / 86400 + 719468;
+    const int64_t era = days / 146097;
+    const int64_t dayOfEra = days - era * 146097;
+    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;  // 0 March ... 11 February
+    const int32_t day = static_cast<int32_t>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+    const int32_t month = static_cast<int32_t>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+    const int32_t year = static_cast<int32_t>(era * 400 + yearOfEra + (month <= 2 ? 1 : 0));
+    const int32_t secondOfDay = static_cast<int32_t>(seconds % 86400);
+    return CICalendarDateTime(year, month, day, secondOfDay / 3600, secondOfDay / 60 % 60, secondOfDay % 60, &utc);
+  }
   std::tm t{};
   gmtime_r(&now, &t);
-  const CICalendarTimezone utc(true, cdstring());
   return CICalendarDateTime(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, &utc);
 }
 

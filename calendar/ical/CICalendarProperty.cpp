@@ -147,7 +147,10 @@ bool CICalendarProperty::ParseInPlace(char* cursor) {
 
 void CICalendarProperty::ParseValue(const char* text) {
   SetValue(nullptr);
-  InitValueTypeMaps();
+  // The tables are built once; asking them empty inline spares a call per property.
+  if (sDefaultValueTypes.empty() || sMultiValues.empty() || CICalendarValue::sValueTypes.mByName.empty() ||
+      CICalendarValue::sValueTypes.mByType.empty())
+    InitValueTypeMaps();
   const int32_t defaultType = DefaultType();
   int32_t type = defaultType != kNoDefaultType ? defaultType : int32_t{CICalendarValue::eValueType_Text};
   const auto valueParam = mAttributes.find("VALUE");

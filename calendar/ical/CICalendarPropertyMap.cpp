@@ -71,10 +71,9 @@ void CICalendarPropertyMap::clear() {
   mNamesHeld = 0;
 }
 
-std::pair<size_t, size_t> CICalendarPropertyMap::PrefixRun(uint64_t prefix) const {
-  const size_t size = mEntries.size();
+size_t CICalendarPropertyMap::LowerBound(uint64_t prefix) const {
   size_t first = 0;
-  size_t high = size;
+  size_t high = mEntries.size();
   while (first < high) {
     const size_t middle = first + (high - first) / 2;
     if (mEntries[middle].mPrefix < prefix)
@@ -82,9 +81,27 @@ std::pair<size_t, size_t> CICalendarPropertyMap::PrefixRun(uint64_t prefix) cons
     else
       high = middle;
   }
+  return first;
+}
+
+std::pair<size_t, size_t> CICalendarPropertyMap::PrefixRun(uint64_t prefix) const {
+  const size_t size = mEntries.size();
+  const size_t first = LowerBound(prefix);
   size_t last = first;
   while (last < size && mEntries[last].mPrefix == prefix) ++last;
   return {first, last};
+}
+
+size_t CICalendarPropertyMap::FirstOf(const Key& key) const {
+  // As Range, stopping at the first slot of the key.
+  const size_t size = mEntries.size();
+  for (size_t at = LowerBound(key.mPrefix); at < size && mEntries[at].mPrefix == key.mPrefix; ++at) {
+    if (key.mLength < 8) return at;
+    const int order = Compare(mEntries[at], key);
+    if (order == 0) return at;
+    if (order > 0) break;
+  }
+  return size;
 }
 
 std::pair<size_t, size_t> CICalendarPropertyMap::Range(const Key& key) const {

@@ -99,8 +99,7 @@ class CICalendarPropertyMap {
     // Inline up to the search: most questions are for a name not held, which the mask answers.
     const Key key = KeyOf(name);
     if ((mNamesHeld & MaskBit(key.mPrefix)) == 0) return end();
-    const auto range = Range(key);
-    return range.first != range.second ? const_iterator(mEntries.data() + range.first) : end();
+    return const_iterator(mEntries.data() + FirstOf(key));
   }
   iterator find(const cdstring& name) { return find(name.c_str()); }
   const_iterator find(const cdstring& name) const { return find(name.c_str()); }
@@ -163,8 +162,12 @@ class CICalendarPropertyMap {
   template <typename Name, typename Property>
   static value_type* NewEntry(Name&& name, Property&& p);
   static void DeleteEntry(value_type* entry) noexcept;
+  // The first slot whose prefix is not below prefix.
+  size_t LowerBound(uint64_t prefix) const;
   // The slots whose names begin with prefix (their first eight bytes), and those of the key.
   std::pair<size_t, size_t> PrefixRun(uint64_t prefix) const;
+  // The first slot of the key, or the number of slots when none has it.
+  size_t FirstOf(const Key& key) const;
   std::pair<size_t, size_t> Range(const Key& key) const;
   iterator Insert(value_type* entry);
   iterator ToMutable(const_iterator at) { return iterator(at.Position()); }

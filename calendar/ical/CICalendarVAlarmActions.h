@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "CICalendarMemory.h"
 #include "CICalendarVAlarm.h"
 #include "cdstring.h"
 
@@ -16,6 +17,9 @@ class CICalendarVAlarm::CICalendarVAlarmAction {
   CICalendarVAlarmAction(const CICalendarVAlarmAction&) = default;
   CICalendarVAlarmAction& operator=(const CICalendarVAlarmAction&) = delete;
   virtual ~CICalendarVAlarmAction() = default;
+  // From the pool of the calendar being read, as its components are (CICalendarMemory.h).
+  static void* operator new(size_t bytes) { return CICalendarMemory::Allocate(bytes); }
+  static void operator delete(void* block) noexcept { CICalendarMemory::Free(block); }
 
   virtual CICalendarVAlarmAction* Clone() const = 0;
   virtual void Load(const CICalendarVAlarm& alarm) = 0;

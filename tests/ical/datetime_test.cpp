@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
+#include "CICalendarClock.h"
 #include "CICalendarDateTime.h"
 #include "CICalendarDuration.h"
 #include "CICalendarManager.h"
@@ -303,6 +305,70 @@ TEST(DateTime, NowAndToday) {
   EXPECT_TRUE(todayUTC.IsDateOnly());
   EXPECT_TRUE(todayUTC.IsUTC());
   EXPECT_FALSE(CICalendarDateTime::GetNow().IsDateOnly());
+}
+
+// Which texts read as a date or date-time: every digit position refuses a non-digit, including
+// the bytes just below '0' and just above '9'.
+TEST(DateTime, DateTimeTextRecognised) {
+  struct Case {
+    const char* text;
+    bool readable;
+  };
+  const Case cases[] = {
+      {"20240229", true},          {"20240229T235960", true},  {"20240229T235959Z", true},
+      {"20240229T235959 ", true},  {"20230229", false},        {"20241301", false},
+      {"20240100", false},         {"20240101T240000", false}, {"20240101T006000", false},
+      {"20240101X000000", false},  {"20240101T000000X", false}, {"2024010", false},
+      {"202401011", false},        {"20240101T00000", false},  {"", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CICalendarDateTime::IsDateTimeText(c.text, std::strlen(c.text)), c.readable) << c.text;
+  for (const char* base : {"20240101", "20240101T000000", "20240101T000000Z"}) {
+    const size_t len = std::strlen(base);
+    for (size_t i = 0; i < len; ++i) {
+      if (base[i] < '0' || base[i] > '9') continue;
+      for (const char bad : {'/', ':', 'a', ' '}) {
+        std::string text(base);
+        text[i] = bad;
+        EXPECT_FALSE(CICalendarDateTime::IsDateTimeText(text.data(), text.size())) << text;
+      }
+    }
+  }
+}
+
+// The clock's seconds split into UTC fields, across leap days, centuries and the ends of the
+// clock range the engine splits itself.
+std::time_t gFixedClock = 0;
+
+TEST(DateTime, NowUTCFieldsFromTheClock) {
+  struct Case {
+    std::time_t clock;
+    int32_t year, month, day, hours, minutes, seconds;
+  };
+  const Case cases[] = {
+      {0, 1970, 1, 1, 0, 0, 0},
+      {-1, 1969, 12, 31, 23, 59, 59},
+      {951868799, 2000, 2, 29, 23, 59, 59},
+      {951868800, 2000, 3, 1, 0, 0, 0},
+      {1709251199, 2024, 2, 29, 23, 59, 59},
+      {4107542399, 2100, 2, 28, 23, 59, 59},
+      {4107542400, 2100, 3, 1, 0, 0, 0},
+      {7258118399, 2199, 12, 31, 23, 59, 59},
+      {7258118400, 2200, 1, 1, 0, 0, 0},
+  };
+  iCal::SetClock([] { return gFixedClock; });
+  for (const Case& c : cases) {
+    gFixedClock = c.clock;
+    const CICalendarDateTime now = CICalendarDateTime::GetNowUTC();
+    EXPECT_TRUE(now.IsUTC()) << c.clock;
+    EXPECT_EQ(now.GetYear(), c.year) << c.clock;
+    EXPECT_EQ(now.GetMonth(), c.month) << c.clock;
+    EXPECT_EQ(now.GetDay(), c.day) << c.clock;
+    EXPECT_EQ(now.GetHours(), c.hours) << c.clock;
+    EXPECT_EQ(now.GetMinutes(), c.minutes) << c.clock;
+    EXPECT_EQ(now.GetSeconds(), c.seconds) << c.clock;
+  }
+  iCal::SetClock(nullptr);
 }
 
 }  // namespace
