@@ -5,17 +5,12 @@
 // is exactly its width, so the sanitizers see it) or leave anything behind once the area is
 // deleted and the module unloaded. The area procedures (routine 1 and the popups' 8, 12, 15, 19)
 // take area events, not routine parameters, and are not called: no popup is ever made.
-// The module is loaded and unloaded for every input, with its full initialisation and shut-down;
-// one more reference taken with RTLD_NODELETE keeps it mapped all along, because libFuzzer keeps
-// the coverage counters of an instrumented module and clears them before every input.
-#include <dlfcn.h>
-
+// The module is loaded and unloaded for every input and stays mapped between them (KeptModule.h).
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "../KeptModule.h"
 #include "AreaModel.h"
 #include "EnvironmentModel.h"
 #include "Host.h"
@@ -24,6 +19,8 @@
 #include "VarValues.h"
 
 namespace {
+
+using fuzzsupport::Fail;
 
 struct Declared {
   int32_t number;
@@ -130,11 +127,6 @@ int32_t RandomObject(Input& in, int32_t area) {
   }
 }
 
-void Fail(const std::string& what) {
-  std::fprintf(stderr, "%s\n", what.c_str());
-  std::abort();
-}
-
 void CallRoutine(hostsim::Host& host, hostsim::Module& module, Input& in, int32_t area) {
   const int32_t routine = in.Byte() % (kHighestRoutine + 1);
   if (TakesAreaEvents(routine)) return;
@@ -172,12 +164,7 @@ void CallRoutine(hostsim::Host& host, hostsim::Module& module, Input& in, int32_
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static void* const kept = [] {
-    void* library = dlopen(VINTREL_MODULE, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    if (library == nullptr) Fail(std::string("cannot load the module: ") + dlerror());
-    return library;
-  }();
-  (void)kept;
+  fuzzsupport::KeepModuleMapped(VINTREL_MODULE);
 
   Input in(data, size);
   {

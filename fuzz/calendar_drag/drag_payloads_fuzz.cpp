@@ -9,16 +9,12 @@
 //   - the first area deleted and made again (a former drag source or target gone; the host sends
 //     no more events to the deleted one, which the new one covers).
 // No step may crash, read or write past what the host handed over, or leave anything behind once
-// the areas are deleted and the module unloaded. The module stays mapped between inputs (see the
-// routines target for why).
-#include <dlfcn.h>
-
+// the areas are deleted and the module unloaded. The module stays mapped between inputs (KeptModule.h).
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "../KeptModule.h"
 #include "AreaModel.h"
 #include "Host.h"
 #include "LanguageModel.h"
@@ -26,6 +22,8 @@
 #include "RoutineCall.h"
 
 namespace {
+
+using fuzzsupport::Fail;
 
 constexpr int kMostSteps = 12;
 constexpr PA_AreaRect kFirstRect{0, 0, 300, 700};
@@ -51,11 +49,6 @@ class Input {
   size_t size_;
   size_t at_ = 0;
 };
-
-void Fail(const std::string& what) {
-  std::fprintf(stderr, "%s\n", what.c_str());
-  std::abort();
-}
 
 hostsim::Bytes RandomBytes(Input& in, size_t most) {
   hostsim::Bytes bytes(in.Byte() % (most + 1));
@@ -214,12 +207,7 @@ void Step(hostsim::AreaModel& areas, Form& form, Input& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static void* const kept = [] {
-    void* library = dlopen(VINTREL_MODULE, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    if (library == nullptr) Fail(std::string("cannot load the module: ") + dlerror());
-    return library;
-  }();
-  (void)kept;
+  fuzzsupport::KeepModuleMapped(VINTREL_MODULE);
 
   Input in(data, size);
   {

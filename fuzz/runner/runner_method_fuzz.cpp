@@ -4,16 +4,11 @@
 // structures are common; the host's step budget ends loops whose conditions never turn false.
 // Campaigns make inputs of up to 8192 bytes (MAX_LEN in CMakeLists.txt), room for a method of a
 // few hundred lines.
-// The module is loaded and unloaded for every input, with its full initialisation and shut-down;
-// one more reference taken with RTLD_NODELETE keeps it mapped all along, because libFuzzer keeps
-// the coverage counters of an instrumented module and clears them before every input.
-#include <dlfcn.h>
-
+// The module is loaded and unloaded for every input and stays mapped between them (KeptModule.h).
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "../KeptModule.h"
 #include "Host.h"
 #include "LanguageModel.h"
 #include "RoutineCall.h"
@@ -31,15 +26,7 @@ const char16_t* const kPieces[] = {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static void* const kept = [] {
-    void* library = dlopen(TOVIK_MODULE, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    if (library == nullptr) {
-      std::fprintf(stderr, "cannot load %s: %s\n", TOVIK_MODULE, dlerror());
-      std::abort();
-    }
-    return library;
-  }();
-  (void)kept;
+  fuzzsupport::KeepModuleMapped(TOVIK_MODULE);
 
   std::u16string text;
   for (size_t i = 0; i < size; ++i) {
@@ -62,10 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tovik.Call(4, call);
     host.UnloadAll();
     const hostsim::TeardownReport report = host.Report();
-    if (!report.leaks.empty()) {
-      std::fprintf(stderr, "%s\n", report.Text().c_str());
-      std::abort();
-    }
+    if (!report.leaks.empty()) fuzzsupport::Fail(report.Text());
   }
   return 0;
 }
