@@ -59,7 +59,8 @@ function(tk_plugin_bundle_dir name out)
 endfunction()
 
 # tk_add_test(<name> SOURCES ... LIBS ... [LABELS ...])
-# One GoogleTest executable; each TEST becomes a CTest case. Independent readers and oracles
+# One GoogleTest executable; each TEST becomes a CTest case named "<name>.<Suite>.<Test>", so that
+# `ctest -R <name>` selects one program's cases. Independent readers and oracles
 # written in Python are run by the tests themselves, through Debian's /usr/bin/python3 (where the
 # Debian Python modules load), and their answers compared there.
 function(tk_add_test name)
@@ -72,7 +73,7 @@ function(tk_add_test name)
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
 
 # tk_add_demo(<name> SOURCES ... LIBS ...)
