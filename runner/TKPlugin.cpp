@@ -81,6 +81,11 @@ void TQRunText(PluginBlock* block) {
   PA_Unistring* parameters[kTQParameterCount];
   ReadParameters(block, parameters);
 
+  // The copy would end at a U+0000 unit and run another method than the one given.
+  if (UnistringHoldsZeroUnit(source)) {
+    PA_ReturnLong(block, static_cast<int32_t>(eTQ_ZeroUnit));
+    return;
+  }
   const TQRefusalWatch watch;
   PA_Unistring copy = CopyUnistring(source);  // the caller's text stays as it is
   TQLong status = watch.Refused() ? eTQ_NoMemory : TQDelSum(&copy);
@@ -95,6 +100,11 @@ void TQRunTextRaw(PluginBlock* block) {
   PA_Unistring* parameters[kTQParameterCount];
   ReadParameters(block, parameters);
 
+  // Its lines would end at a U+0000 unit and run another method than the one given.
+  if (UnistringHoldsZeroUnit(source)) {
+    PA_ReturnLong(block, static_cast<int32_t>(eTQ_ZeroUnit));
+    return;
+  }
   PA_Unistring none{};
   // Works on parameter 1 itself: its line feeds become carriage returns for the caller too.
   const TQLong status =

@@ -26,7 +26,8 @@ void DeinitPlugin();
 // Whether the runner's own data is allocated (for tests).
 bool TQPluginDataAllocated();
 
-// Each command may also answer 5 (eTQ_NoMemory) when the host refuses memory it needs.
+// Each command may also answer 5 (eTQ_NoMemory) when the host refuses memory it needs, and 6
+// (eTQ_ZeroUnit) for a method text holding U+0000, which it leaves as it is (and runs nothing).
 void TQAppendChecksum(PluginBlock* block);  // command 1: 0, or 3 without a text
 void TQRemoveChecksum(PluginBlock* block);  // command 2: 0, or 2 for a wrong seal
 void TQRunText(PluginBlock* block);         // command 3: 0, 2 for a wrong seal, 4 (see below)
@@ -46,10 +47,12 @@ TQLong TQRunMethodText(PA_Unistring* text, TQLong declareFlag,
 // The seal constant plus count plus every unit read as a signed 16-bit number.
 TQLong TQSealSum(const char16_t* units, TQLong count);
 // Appends the text's seal (8 hexadecimal digits of its sum, least significant first); 3 for a
-// null text, 5 (text unchanged) when the host refuses the memory.
+// null text, 5 (text unchanged) when the host refuses the memory, 6 (unchanged) for a text
+// holding U+0000.
 TQLong TQAddSum(PA_Unistring* text);
 // Checks and removes the last 8 units as the seal of the rest: 0 removed (or text of 8 units or
-// fewer, unchanged), 2 wrong seal (unchanged), 5 the host refused the memory (unchanged).
+// fewer, unchanged), 2 wrong seal (unchanged), 5 the host refused the memory (unchanged), 6
+// (unchanged) for a text holding U+0000.
 TQLong TQDelSum(PA_Unistring* text);
 
 // ---- Process variables and parameters -------------------------------------------------------

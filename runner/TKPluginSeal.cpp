@@ -25,6 +25,8 @@ TQLong TQSealSum(const char16_t* units, TQLong count) {
 
 TQLong TQAddSum(PA_Unistring* text) {
   if (text == nullptr) return eTQ_NoText;
+  // The sealed text would reach the host cut at its first U+0000, without its seal.
+  if (UnistringHoldsZeroUnit(text)) return eTQ_ZeroUnit;
   const TQLong length = UnistringLength(text);
   PA_Unistring seal{};
   DecToHex(TQSealSum(text->text, length), &seal, kSealWidth);
@@ -43,6 +45,8 @@ TQLong TQAddSum(PA_Unistring* text) {
 }
 
 TQLong TQDelSum(PA_Unistring* text) {
+  // The unsealed text would reach the host cut at its first U+0000.
+  if (UnistringHoldsZeroUnit(text)) return eTQ_ZeroUnit;
   const TQLong length = UnistringLength(text) - kSealWidth;
   if (length <= 0) return eTQ_OK;  // too short to carry a seal: nothing to check
   // A seal that could not be computed, or removed, is not a wrong seal: the host refused memory.

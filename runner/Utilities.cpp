@@ -1,5 +1,6 @@
 #include "Utilities.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -83,6 +84,11 @@ bool UnistringEndsWith(PA_Unistring* text, const char16_t* pattern) {
 }
 
 TQLong UnistringLength(const PA_Unistring* text) { return Length(text); }
+
+bool UnistringHoldsZeroUnit(const PA_Unistring* text) {
+  const char16_t* units = Units(text);
+  return Length(text) > 0 && std::find(units, units + Length(text), u'\0') != units + Length(text);
+}
 
 // ---- Changing a PA_Unistring in place -------------------------------------------------------
 

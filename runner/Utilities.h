@@ -29,6 +29,10 @@ bool UnistringBeginsWith(PA_Unistring* text, const char16_t* pattern);
 bool UnistringEndsWith(PA_Unistring* text, const char16_t* pattern);
 // The record's length in units; 0 for a null record or one without text.
 TQLong UnistringLength(const PA_Unistring* text);
+// Whether a U+0000 unit stands within the record's length. A host text carries its length and may
+// hold such a unit, but every text the runner hands the host (PA_CreateUnistring,
+// PA_SetUnistring) ends at the first one: such a text cannot be changed or copied whole.
+bool UnistringHoldsZeroUnit(const PA_Unistring* text);
 
 // ---- Changing a PA_Unistring in place -------------------------------------------------------
 

@@ -1,7 +1,10 @@
 // Formula nodes: function calls with no, one or two arguments, and references to a cell or a
 // rectangle of cells, made by the workbook's node factory. A node given to a parent (a function
 // node here, a formula cell in routine 22) belongs to it from then on, so its ids are forgotten:
-// a node can have one parent only.
+// a node can have one parent only. A function node whose formula would be too long to write is
+// not made.
+#include <vector>
+
 #include "Handlers.h"
 #include "Lookup.h"
 
@@ -27,6 +30,14 @@ xl::cell_op_class_t ReadClass(const CommandArgs& args, int index) {
   return static_cast<xl::cell_op_class_t>(static_cast<uint32_t>(args.Long(index)) & 0xFFu);
 }
 
+// Whether a formula holding the function node with these arguments could ever be written: a
+// formula cell takes at most kMaxFormulaTokenBytes of tokens. Refusing the node here bounds the
+// depth of every tree a host method can build (a loop nesting a node a million times would
+// otherwise make a tree deeper than any stack).
+bool Writable(xl::expr_function_code_t function, const std::vector<xl::expression_node_t*>& args) {
+  return xl::function_node_t::TokenSizeOf(function, args) <= xl::kMaxFormulaTokenBytes;
+}
+
 void Register(const CommandArgs& args, xl::expression_node_t* node, const xl::workbook* book) {
   args.AnswerLong(static_cast<int32_t>(gFormulaNodeTable.Add(node, book)));
 }
@@ -44,7 +55,9 @@ void NewFunctionNode1(const CommandArgs& args) {
   xl::workbook* book = gWorkbookTable.Find(args.Id(1));
   xl::expr_function_code_t function;
   xl::expression_node_t* arg = FindIn(gFormulaNodeTable, args.Id(3), book);
-  if (book == nullptr || arg == nullptr || !ReadFunction(args, &function)) return args.AnswerLong(0);
+  if (book == nullptr || arg == nullptr || !ReadFunction(args, &function) ||
+      !Writable(function, {arg}))
+    return args.AnswerLong(0);
   xl::expression_node_t* node = book->GetFormulaFactory().f(function, arg);
   if (node != nullptr) gFormulaNodeTable.ForgetObject(arg);
   Register(args, node, book);
@@ -57,7 +70,7 @@ void NewFunctionNode2(const CommandArgs& args) {
   xl::expression_node_t* second = FindIn(gFormulaNodeTable, args.Id(4), book);
   // The same node twice would have two parents.
   if (book == nullptr || first == nullptr || second == nullptr || first == second ||
-      !ReadFunction(args, &function))
+      !ReadFunction(args, &function) || !Writable(function, {first, second}))
     return args.AnswerLong(0);
   xl::expression_node_t* node = book->GetFormulaFactory().f(function, first, second);
   if (node != nullptr) {

@@ -62,10 +62,16 @@ campaign() {
   seeds=$(find "$run/corpus" -type f | wc -l)
   local flags
   read -r -a flags <"$FUZZ_DIR/$target.flags"
+  # A target that loads a module has sanitizer options of its own beside it (<target>.asan_options,
+  # fuzz/README.md says why); those set in ASAN_OPTIONS come after them, and so win.
+  local asan_options=$ASAN_OPTIONS
+  if [ -f "$FUZZ_DIR/$target.asan_options" ]; then
+    asan_options=$(<"$FUZZ_DIR/$target.asan_options"):$ASAN_OPTIONS
+  fi
 
   echo "== $target: $MINUTES minute(s), $seeds seed(s), in $run"
   local status=0
-  (cd "$run" && "$FUZZ_DIR/$target" "${flags[@]}" -max_total_time=$((MINUTES * 60)) -timeout=300 \
+  (cd "$run" && ASAN_OPTIONS=$asan_options "$FUZZ_DIR/$target" "${flags[@]}" -max_total_time=$((MINUTES * 60)) -timeout=300 \
      -print_final_stats=1 -artifact_prefix="$run/findings/" "$@" corpus) >"$run/log" 2>&1 || status=$?
 
   local last findings slow
@@ -75,6 +81,7 @@ campaign() {
   {
     echo "target:    $target"
     echo "minutes:   $MINUTES"
+    echo "sanitizer: ASAN_OPTIONS=$asan_options"
     echo "inputs:    $(sed -n 's/^stat::number_of_executed_units: //p' "$run/log")"
     echo "coverage:  $(grep -oE 'cov: [0-9]+ ft: [0-9]+' <<<"$last" || echo '?')"
     echo "corpus:    $(find "$run/corpus" -type f | wc -l) inputs ($seeds seeds)"

@@ -151,6 +151,80 @@ TEST_F(LegacyAreas, EveryBoundFunctionAgainstEveryEvent) {
   }
 }
 
+// What each getter answers, read from the record as the event table says: during one of its
+// events the field it names, during any other 0 (false, null). Two fillings of the record give
+// every field a value no other field has, so a getter that reads the wrong field is seen.
+using Answer = std::vector<int64_t>;
+
+struct GetterCase {
+  const char* name;
+  std::set<int16_t> events;
+  std::function<Answer(PluginBlock*)> call;
+  std::function<Answer(const PA_AreaEventBlock&)> during;
+};
+
+TEST_F(LegacyAreas, GettersAnswerTheirFieldDuringTheirEvents) {
+  auto pair = [](void (*getter)(PluginBlock*, int16_t*, int16_t*)) {
+    return [getter](PluginBlock* b) {
+      int16_t first = 0x5555, second = 0x5555;
+      getter(b, &first, &second);
+      return Answer{first, second};
+    };
+  };
+  auto pointer = [](void* (*getter)(PluginBlock*)) {
+    return [getter](PluginBlock* b) { return Answer{tkpa::PointerParam(getter(b))}; };
+  };
+  const std::vector<GetterCase> cases = {
+      {"PA_GetClick", {1, 2, 18, 39, 131}, pair(PA_GetClick),
+       [](const PA_AreaEventBlock& r) { return Answer{r.horizontal, r.vertical}; }},
+      {"PA_GetMouseWheelIncrement", {39}, [](PluginBlock* b) { return Answer{PA_GetMouseWheelIncrement(b)}; },
+       [](const PA_AreaEventBlock& r) { return Answer{static_cast<int16_t>(r.value & 0xFFFF)}; }},
+      {"PA_GetPageChange", {71}, pair(PA_GetPageChange),
+       [](const PA_AreaEventBlock& r) { return Answer{r.horizontal, static_cast<int16_t>(r.longValue & 0xFFFF)}; }},
+      {"PA_IsActivated", {21}, [](PluginBlock* b) { return Answer{PA_IsActivated(b)}; },
+       [](const PA_AreaEventBlock& r) { return Answer{r.longValue == 1}; }},
+      {"PA_IsDeActivated", {22}, [](PluginBlock* b) { return Answer{PA_IsDeActivated(b)}; },
+       [](const PA_AreaEventBlock& r) { return Answer{r.longValue == 1}; }},
+      {"PA_GetAdvancedPropertiesToDispose", {601}, pointer(PA_GetAdvancedPropertiesToDispose),
+       [](const PA_AreaEventBlock& r) { return Answer{r.value}; }},
+      // The 8 bytes at 14 run past the 20-byte record: its last 6 bytes, the rest 0.
+      {"PA_GetWebDataToDispose", {130}, pointer(PA_GetWebDataToDispose),
+       [](const PA_AreaEventBlock& r) {
+         int64_t bytes = 0;
+         std::memcpy(&bytes, reinterpret_cast<const char*>(&r) + 14, 6);
+         return Answer{bytes};
+       }},
+  };
+  struct Filling {
+    int64_t value;
+    int32_t longValue;
+    int16_t vertical, horizontal, reply;
+  };
+  const std::vector<Filling> fillings = {
+      {0x0102030405060708, 1, 3, 7, 0x3333},
+      {0x7F6E5D4C3B2AFFFE, 0x10001, -5, -9, 0x1234},
+  };
+  for (const GetterCase& c : cases) {
+    for (const Filling& f : fillings) {
+      for (int16_t code : kEvents) {
+        SCOPED_TRACE(std::string(c.name) + " during event " + std::to_string(code) + ", int32 at 10 " +
+                     std::to_string(f.longValue));
+        AreaCall call(code);
+        call.event.value = f.value;
+        call.event.longValue = f.longValue;
+        call.event.vertical = f.vertical;
+        call.event.horizontal = f.horizontal;
+        call.event.reply = f.reply;
+        const PA_AreaEventBlock record = call.event;
+        const Answer answer = c.call(&call.block);
+        const Answer expected =
+            c.events.count(code) != 0 ? c.during(record) : Answer(c.during(record).size(), 0);
+        EXPECT_EQ(answer, expected);
+      }
+    }
+  }
+}
+
 TEST_F(LegacyAreas, PlainAccessorsIgnoreTheEvent) {
   AreaCall call(6);
   char name[256] = {};

@@ -58,6 +58,7 @@ TEST_F(LegacyParameters, PictureTrailerHelpers) {
   const std::string picture = kPictureData + kTrailer;
   HostHandle stored = Handle(picture);
   HostHandle shortOne = Handle("abc");
+  HostHandle emptyPicture = Handle(kTrailer);  // no data, the trailer alone
   HostHandle made = nullptr, grown = nullptr;
   int32_t info1 = 0;
   int16_t info2 = 0;
@@ -76,10 +77,19 @@ TEST_F(LegacyParameters, PictureTrailerHelpers) {
          EXPECT_EQ(info1, 0);
          EXPECT_EQ(info2, 0);
        }},
+      {"GetPictureInfo of an empty picture", {-434}, 0, Rule::HostError,
+       [&] { GetPictureInfo(emptyPicture, &info1, &info2); }, MemoryFields(4, emptyPicture),
+       [&] {
+         EXPECT_EQ(info1, kInfo1);
+         EXPECT_EQ(info2, kInfo2);
+       }},
       {"GetPictureInfo of no handle", {}, 0, Rule::None, [&] { GetPictureInfo(nullptr, &info1, &info2); },
        nullptr, [&] { EXPECT_EQ(info1, 0); }},
       {"GetPictureData", {-434}, 0, Rule::HostError, [&] { count = GetPictureData(stored, data); },
        MemoryFields(4, stored), [&] { EXPECT_EQ(std::string(data, static_cast<size_t>(count)), kPictureData); }},
+      {"GetPictureData of an empty picture", {-434}, 0, Rule::HostError,
+       [&] { count = GetPictureData(emptyPicture, data); }, MemoryFields(4, emptyPicture),
+       [&] { EXPECT_EQ(count, 0); }},
       {"GetPictureData of a handle shorter than the trailer", {-434}, 0, Rule::HostError,
        [&] { count = GetPictureData(shortOne, data); }, MemoryFields(4, shortOne),
        [&] { EXPECT_EQ(count, 0); }},
@@ -104,6 +114,7 @@ TEST_F(LegacyParameters, PictureTrailerHelpers) {
   RunWireTable(host_, cases);
   FreeAsModule(stored);
   FreeAsModule(shortOne);
+  FreeAsModule(emptyPicture);
 }
 
 TEST_F(LegacyParameters, GettersReadEachKindInPlace) {

@@ -172,6 +172,34 @@ TEST_F(LegacyRequests, MethodsAndOlderRequests) {
   (void)previous;
 }
 
+// The host writes at most 255 characters and their 0 into the 256-byte buffer: a path of 255
+// characters arrives whole, in either string form, and a longer one as its first 255.
+TEST_F(LegacyRequests, PreferencesPathKeepsAll255Characters) {
+  struct Case {
+    size_t hostLength;
+    int16_t form;
+  };
+  const std::vector<Case> cases = {{255, kFormZeroTerminated}, {300, kFormZeroTerminated},
+                                   {255, kFormLengthPrefixed}, {254, kFormZeroTerminated}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.hostLength) + " characters, form " + std::to_string(c.form));
+    std::string path = "TK:";
+    for (size_t i = path.size(); i < c.hostLength; ++i) path += static_cast<char>('a' + i % 26);
+    model_.preferencesPath = path;
+    sStringKind = c.form;
+    char buffer[256];
+    std::memset(buffer, 0x7F, sizeof buffer);
+    PA_GetHostPath115(buffer);
+    EXPECT_EQ(sErrorCode, 0);
+    const std::string expected = path.substr(0, 255);
+    if (c.form == kFormZeroTerminated) {
+      EXPECT_EQ(std::string(buffer, strnlen(buffer, sizeof buffer)), expected);
+    } else {
+      EXPECT_EQ(std::string(buffer + 1, static_cast<uint8_t>(buffer[0])), expected);
+    }
+  }
+}
+
 TEST_F(LegacyRequests, NameLists) {
   char buffer[256] = {};
   int32_t count = 0;

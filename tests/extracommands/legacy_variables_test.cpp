@@ -425,6 +425,21 @@ TEST_F(LegacyVariables, ArrayElementsInPlace) {
   for (const PA_VarBlock& r : {ints, longs, reals, dates, bools, pointers}) Release(r);
 }
 
+// An element of a string array holds size - 1 characters after its length byte, whatever the
+// length byte claims: the next element, or the end of the handle, is never read.
+TEST_F(LegacyVariables, StringArrayElementIsReadNoFurtherThanItsSize) {
+  PA_VarBlock strings = LegacyStringArray(host_.handles(), {"abc", "xyz", "uvw"}, 4, Me());
+  char* data = *strings.value.array.elements;
+  for (int i = 1; i <= 3; ++i) data[2 + i * 4] = static_cast<char>(200);  // each claims 200
+  char buffer[256] = {};
+  const std::vector<std::pair<int32_t, std::string>> cases = {{1, "abc"}, {2, "xyz"}, {3, "uvw"}};
+  for (const auto& [index, text] : cases) {
+    PA_GetStringInArray(strings, index, buffer);
+    EXPECT_EQ(std::string(buffer), text) << "element " << index;
+  }
+  Release(strings);
+}
+
 TEST_F(LegacyVariables, ArrayElementsThroughTheHost) {
   // Element 3 of a string array whose first int16 is 32 is read at byte 2 + 3 x 32.
   PA_VarBlock strings = LegacyStringArray(host_.handles(), {"a", "b", "caf\x8E"}, 32, Me());

@@ -1,5 +1,5 @@
 // Runs a piece of work on a thread whose stack is as small as a host thread's may be, so that a
-// test sees a crash where the runner's stack use grows with its input.
+// test sees a crash where the stack use of the code under test grows with its input.
 #pragma once
 
 #include <gtest/gtest.h>

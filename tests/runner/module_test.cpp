@@ -87,6 +87,38 @@ TEST_F(Tovik, AWrongSealRunsNothing) {
   EXPECT_FALSE(Defined(host, u"vRan"));
 }
 
+
+// A host text carries its length and may hold U+0000, but a text the module hands back to the
+// host ends at that unit: sealing answered 0 with the text cut there and no seal, and the runs
+// ran the part before it. Every command now refuses such a text (6), leaves it as it was and
+// sends nothing to the host.
+TEST_F(Tovik, ATextHoldingU0000IsRefusedAndLeftAsItWas) {
+  const std::u16string body = std::u16string(u"vX:=1") + u'\0' + u"vY:=2";
+  // A right seal over every unit: sealed with "Z" in place of U+0000, then the "X" raised by as
+  // much as the "Z" is lowered, so that the sum stays the same.
+  std::u16string sealed = Seal(u"vX:=1ZvY:=2");
+  sealed[1] = static_cast<char16_t>(u'X' + u'Z');
+  sealed[5] = u'\0';
+  struct Case {
+    int command;
+    std::u16string text;
+  };
+  const std::vector<Case> cases = {
+      {1, body}, {2, sealed}, {2, std::u16string(u"a\0b", 3)}, {3, sealed}, {3, body}, {4, body},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("command " + std::to_string(c.command) + " on " + Narrow(c.text));
+    ForgetCalls();
+    std::u16string text;
+    const int32_t status = c.command <= 2 ? Command(c.command, c.text, &text)
+                                          : Run(c.command, c.text, 0, {}, &text);
+    EXPECT_EQ(status, 6);
+    EXPECT_EQ(text, c.text);
+    EXPECT_TRUE(statements.empty());
+    EXPECT_TRUE(conditions.empty());
+  }
+  EXPECT_FALSE(Defined(host, u"vX"));
+}
 TEST_F(Tovik, DeclarationsAreSentOnlyWhenAsked) {
   const std::u16string method = Lines({u"C_TEXT($1)", u"vOut:=$1"});
   // The first run declares even when the flag says not to: nothing stands yet.

@@ -288,6 +288,36 @@ TEST_F(TabrelTest, FormulaNodesHaveOneParent) {
   fs::remove(target);
 }
 
+// A host method nesting routine 10 on its own answer a million times. A formula cell holds at
+// most 1,800 bytes of tokens, so the node that would pass them is refused (0) and its argument
+// kept: the tree stays shallow, its deepest node still becomes a formula, and deleting the
+// workbook frees the rest.
+TEST_F(TabrelTest, NestingOnItsOwnAnswerStopsWhereNoFormulaCouldHoldIt) {
+  const int32_t book = NewBook();
+  const int32_t sheet = Run(6, {book, std::u16string(u"S")});
+  constexpr int32_t kPi = 19, kAbs = 24, kSum = 4;  // PI(): 3 bytes; ABS(x): x and 3 bytes
+  int32_t node = Run(7, {book, kPi});
+  int32_t deepest = node;
+  int depth = 0;
+  for (int i = 1; i <= 1000000; ++i) {
+    node = Run(10, {book, kAbs, node});
+    if (node == 0) break;  // every later turn would name no node
+    deepest = node;
+    depth = i;
+  }
+  EXPECT_EQ(depth, (1800 - 3) / 3);
+  // Refused with their argument left as it was, for one or two arguments.
+  EXPECT_EQ(Run(10, {book, kAbs, deepest}), 0);
+  const int32_t pi = Run(7, {book, kPi});
+  EXPECT_EQ(Run(11, {book, kSum, deepest, pi}), 0);
+  EXPECT_NE(Run(22, {sheet, 0, 0, 0, deepest}), 0);
+  EXPECT_NE(Run(22, {sheet, 1, 0, 0, pi}), 0);
+  const fs::path target = fs::temp_directory_path() / ("tabrel_deep_" + std::to_string(getpid()) + ".xls");
+  EXPECT_EQ(Run(3, {book, std::u16string(target.u16string())}), 0);
+  fs::remove(target);
+  Run(4, {book});
+}
+
 TEST_F(TabrelTest, ObjectsOfAnotherWorkbookAreNotUsed) {
   const int32_t bookA = NewBook();
   const int32_t bookB = NewBook();

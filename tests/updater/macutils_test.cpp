@@ -96,6 +96,7 @@ TEST(MacUtilsText, NameWithoutAccent) {
       {u"\u03AC\u03AD\u03AE\u03AF\u03CC\u03CD\u03CE", u"\u03B1\u03B5\u03B7\u03B9\u03BF\u03C5\u03C9"},  // tonos
       {u"\uD55C\uAD6D\uC5B4", u"\u1112\u1100\u110B"},                    // Hangul: the first letter
       {u"Stra\u00DFe 12", u"Stra\u00DFe 12"},                            // nothing to decompose
+      {u"5 \u2126, 3 \u212A", u"5 \u03A9, 3 K"},                         // one-character decompositions
       {u"", u""},
   };
   for (const Case& c : cases) {

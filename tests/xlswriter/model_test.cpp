@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "SmallStack.h"
 #include "xlswriter/xlslib.h"
 
 using namespace xlswriter;
@@ -274,6 +275,27 @@ TEST(Formulas, TooLongTreeIsRefusedAndStaysWithTheCaller) {
   EXPECT_EQ(s->formula(2, 0, node, true), nullptr);
   s->blank(1, 0);  // the first formula cell did not own the tree
   node->DestroyAST();
+}
+
+// A loop nesting a function on its own previous node makes a tree as deep as it runs. Its size is
+// known without walking it, and freeing it does not recurse, so both work on a thread whose stack
+// is as small as a host's may be.
+TEST(Formulas, AMillionLevelTreeIsMeasuredAndFreedOnASmallStack) {
+  constexpr int kLevels = 1000000;
+  RunOnSmallStack(256 * 1024, [] {
+    workbook wb;
+    worksheet* s = wb.sheet("S");
+    auto& f = wb.GetFormulaFactory();
+    expression_node_t* node = f.f(FUNC_PI);
+    for (int i = 0; i < kLevels; ++i) node = f.f(FUNC_ABS, node);
+    EXPECT_EQ(node->TokenSize(), 3u + 3u * kLevels);
+    EXPECT_EQ(s->formula(0, 0, node, true), nullptr);  // too long: stays with the caller
+    node->DestroyAST();
+    // A tree just short enough becomes a formula and goes with its cell.
+    node = f.f(FUNC_PI);
+    while (node->TokenSize() + 3 <= kMaxFormulaTokenBytes) node = f.f(FUNC_ABS, node);
+    EXPECT_NE(s->formula(0, 0, node, true), nullptr);
+  });
 }
 
 }  // namespace

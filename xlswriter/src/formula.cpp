@@ -31,6 +31,8 @@ constexpr uint8_t kTokFuncVar = 0x42;  // tFuncVar, value class
 constexpr uint8_t kTokRef = 0x24;
 constexpr uint8_t kTokArea = 0x25;
 constexpr uint16_t kModeBits = 0xC000;
+constexpr size_t kRefTokenBytes = 5;   // token, row, column
+constexpr size_t kAreaTokenBytes = 9;  // token, two rows, two columns
 
 // The token of a reference with its operand class: reference 0x24/0x25, value 0x44/0x45,
 // array 0x64/0x65. The class numbers 0x20 (value) and 0x40 (array) are added to the
@@ -58,21 +60,37 @@ void Put16(std::vector<uint8_t>& out, uint16_t v) {
 
 }  // namespace
 
-void expression_node_t::DestroyAST() { delete this; }
-
-void function_node_t::DestroyAST() {
-  for (expression_node_t* arg : m_args) {
-    if (arg) arg->DestroyAST();
+// The nodes still to be destroyed form a list linked through the nodes themselves: each node
+// taken from it hands its arguments to the list before it is deleted. So the depth of the tree
+// costs neither stack nor memory.
+void expression_node_t::DestroyAST() {
+  expression_node_t* pending = nullptr;
+  AddPending(pending, this);
+  while (pending != nullptr) {
+    expression_node_t* node = pending;
+    pending = node->m_next_pending;
+    node->ReleaseArgs(pending);
+    delete node;
   }
-  m_args.clear();
-  delete this;
 }
 
-size_t function_node_t::TokenSize() const {
+void expression_node_t::AddPending(expression_node_t*& pending, expression_node_t* node) {
+  node->m_next_pending = pending;
+  pending = node;
+}
+
+void function_node_t::ReleaseArgs(expression_node_t*& pending) {
+  for (expression_node_t* arg : m_args) {
+    if (arg) AddPending(pending, arg);
+  }
+  m_args.clear();
+}
+
+size_t function_node_t::TokenSizeOf(uint16_t func, const std::vector<expression_node_t*>& args) {
   size_t size = 0;
-  for (const expression_node_t* arg : m_args) size += arg->TokenSize();
+  for (const expression_node_t* arg : args) size += arg->TokenSize();
   uint8_t fixed = 0;
-  const bool is_fixed = FixedArgs(m_func, fixed) && fixed == m_args.size();
+  const bool is_fixed = FixedArgs(func, fixed) && fixed == args.size();
   return size + (is_fixed ? 3 : 4);
 }
 
@@ -89,7 +107,8 @@ void function_node_t::AppendTokens(std::vector<uint8_t>& out) const {
 }
 
 cellref_node_t::cellref_node_t(const cell_t& cell, cell_addr_mode_t mode, cell_op_class_t op_class)
-    : m_row(static_cast<uint16_t>(cell.GetRow())),
+    : expression_node_t(kRefTokenBytes),
+      m_row(static_cast<uint16_t>(cell.GetRow())),
       m_col(static_cast<uint16_t>(cell.GetCol())),
       m_mode(mode),
       m_class(op_class) {}
@@ -102,7 +121,8 @@ void cellref_node_t::AppendTokens(std::vector<uint8_t>& out) const {
 
 area_node_t::area_node_t(const cell_t& first, const cell_t& last, cell_addr_mode_t mode,
                          cell_op_class_t op_class)
-    : m_row1(static_cast<uint16_t>(first.GetRow())),
+    : expression_node_t(kAreaTokenBytes),
+      m_row1(static_cast<uint16_t>(first.GetRow())),
       m_col1(static_cast<uint16_t>(first.GetCol())),
       m_row2(static_cast<uint16_t>(last.GetRow())),
       m_col2(static_cast<uint16_t>(last.GetCol())),

@@ -16,26 +16,40 @@ class expression_node_t {
   expression_node_t(const expression_node_t&) = delete;
   expression_node_t& operator=(const expression_node_t&) = delete;
 
-  // Destroys the argument nodes, recursively, then this node.
-  virtual void DestroyAST();
-  // Bytes of the token stream this node and its arguments write.
-  virtual size_t TokenSize() const = 0;
+  // Destroys the argument nodes, then this node. Neither recursive nor allocating: a tree of any
+  // depth is freed on any stack, and a destructor that frees one never fails.
+  void DestroyAST();
+  // Bytes of the token stream this node and its arguments write. Kept from the moment the node is
+  // made, so that it is known without walking the tree (which may be deeper than a stack allows).
+  size_t TokenSize() const { return m_token_size; }
   virtual void AppendTokens(std::vector<uint8_t>& out) const = 0;
 
  protected:
-  expression_node_t() = default;
+  explicit expression_node_t(size_t token_size) : m_token_size(token_size) {}
+  // Puts node at the head of DestroyAST's list of nodes still to be destroyed.
+  static void AddPending(expression_node_t*& pending, expression_node_t* node);
+
+ private:
+  // Hands the argument nodes over to DestroyAST's list (the node then holds none).
+  virtual void ReleaseArgs(expression_node_t*& pending) { (void)pending; }
+
+  size_t m_token_size;
+  expression_node_t* m_next_pending = nullptr;  // DestroyAST's list runs through the nodes
 };
 
 // A built-in function with its arguments (the node owns them).
 class function_node_t final : public expression_node_t {
  public:
   function_node_t(uint16_t func, std::vector<expression_node_t*> args)
-      : m_func(func), m_args(std::move(args)) {}
-  void DestroyAST() override;
-  size_t TokenSize() const override;
+      : expression_node_t(TokenSizeOf(func, args)), m_func(func), m_args(std::move(args)) {}
+  // Bytes of the token stream of a function node with these arguments, before it is made: a
+  // caller can refuse a node whose formula could never be written (kMaxFormulaTokenBytes).
+  static size_t TokenSizeOf(uint16_t func, const std::vector<expression_node_t*>& args);
   void AppendTokens(std::vector<uint8_t>& out) const override;
 
  private:
+  void ReleaseArgs(expression_node_t*& pending) override;
+
   uint16_t m_func;
   std::vector<expression_node_t*> m_args;
 };
@@ -45,7 +59,6 @@ class function_node_t final : public expression_node_t {
 class cellref_node_t final : public expression_node_t {
  public:
   cellref_node_t(const cell_t& cell, cell_addr_mode_t mode, cell_op_class_t op_class);
-  size_t TokenSize() const override { return 5; }
   void AppendTokens(std::vector<uint8_t>& out) const override;
 
  private:
@@ -60,7 +73,6 @@ class area_node_t final : public expression_node_t {
  public:
   area_node_t(const cell_t& first, const cell_t& last, cell_addr_mode_t mode,
               cell_op_class_t op_class);
-  size_t TokenSize() const override { return 9; }
   void AppendTokens(std::vector<uint8_t>& out) const override;
 
  private:
