@@ -2,14 +2,23 @@
 # The project's two commands:
 #   ./build.sh demo   install what is missing, build, and run the demonstration (artefacts in out/)
 #   ./build.sh test   install what is missing, build with ASan and UBSan, and run every test
+# and the Windows modules:
+#   ./build.sh windows  install what is missing, build the Windows x64 modules and the x86 Nullet
+#                       with mingw-w64, and check what each exports and imports
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
+as_root() {
+  if [ "$(id -u)" -ne 0 ]; then sudo "$@"; else "$@"; fi
+}
+
+# install_missing_packages [list]: the packages of the list (tools/debian-packages.txt unless
+# named) that are not installed yet.
 install_missing_packages() {
-  local wanted missing=()
-  mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' tools/debian-packages.txt | grep -v '^$')
+  local list=${1:-tools/debian-packages.txt} wanted missing=()
+  mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$list" | grep -v '^$')
   for pkg in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$pkg")
@@ -17,10 +26,42 @@ install_missing_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "build.sh: installing ${missing[*]}"
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
+}
+
+# Source entries for the machine's own Debian entries, when apt knows no source package yet:
+# each entry of the Debian archive is repeated with the type deb-src.
+add_debian_source_entries() {
+  apt-cache showsrc tinyxml 2>/dev/null | grep -q '^Package: tinyxml' && return 0
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed -E 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      as_root tee /etc/apt/sources.list.d/tk-debian-src.sources >/dev/null
+  elif [ -f /etc/apt/sources.list ]; then
+    grep -E '^deb[[:space:]]' /etc/apt/sources.list | sed -E 's/^deb([[:space:]])/deb-src\1/' |
+      as_root tee /etc/apt/sources.list.d/tk-debian-src.list >/dev/null
+  else
+    echo "build.sh: no Debian entry in /etc/apt to derive a source entry from" >&2
+    exit 1
+  fi
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+}
+
+# TinyXML for the Windows build, compiled with the modules from Debian's source package, which
+# apt-get source fetches and unpacks (with Debian's patches) into build/sources/tinyxml.
+fetch_tinyxml_source() {
+  local sources="$ROOT/build/sources"
+  [ -f "$sources/tinyxml/tinyxml.h" ] && return 0
+  add_debian_source_entries
+  rm -rf "$sources/download"
+  mkdir -p "$sources/download"
+  (cd "$sources/download" && apt-get source -q tinyxml </dev/null)
+  local unpacked
+  unpacked=$(find "$sources/download" -mindepth 1 -maxdepth 1 -type d -name 'tinyxml-*' | head -n 1)
+  [ -n "$unpacked" ] || { echo "build.sh: apt-get source tinyxml unpacked nothing" >&2; exit 1; }
+  rm -rf "$sources/tinyxml"
+  mv "$unpacked" "$sources/tinyxml"
+  rm -rf "$sources/download"
 }
 
 configure_and_build() {
@@ -54,8 +95,15 @@ case "${1:-}" in
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
     ctest --preset asan -j "$JOBS" ${TK_CTEST_ARGS:-}
     ;;
+  windows)
+    install_missing_packages tools/debian-packages-windows.txt
+    fetch_tinyxml_source
+    configure_and_build windows
+    configure_and_build windows-x86
+    /usr/bin/python3 tools/check_windows_modules.py build/windows/bundles build/windows-x86/bundles
+    ;;
   *)
-    echo "usage: ./build.sh demo | test" >&2
+    echo "usage: ./build.sh demo | test | windows" >&2
     exit 2
     ;;
 esac

@@ -7,50 +7,85 @@ set(TK_FUZZ_STANDALONE_DRIVER ${CMAKE_SOURCE_DIR}/fuzz/standalone_driver.cpp)
 
 include(TKFuzz)
 
-# tk_add_subdirectories(<folder>...)
+# tk_add_subdirectories(<folder>... [LINUX_ONLY <folder>...] [WINDOWS_ONLY <folder>...])
 # Adds the folders in the order given (their dependency order). A listed folder that is missing
 # stops the configure step, and so does a folder beside them with a CMakeLists.txt that the list
-# leaves out: a misspelt or forgotten folder never drops out of the build unnoticed.
+# leaves out: a misspelt or forgotten folder never drops out of the build unnoticed. Folders also
+# named after LINUX_ONLY (the stand-ins, the host simulator, tests) are left out of a Windows
+# build, and those named after WINDOWS_ONLY out of a Linux build.
 function(tk_add_subdirectories)
-  foreach(folder IN LISTS ARGN)
+  cmake_parse_arguments(ARG "" "" "LINUX_ONLY;WINDOWS_ONLY" ${ARGN})
+  foreach(folder IN LISTS ARG_UNPARSED_ARGUMENTS)
+    if(TK_WINDOWS AND folder IN_LIST ARG_LINUX_ONLY)
+      continue()
+    endif()
+    if(NOT TK_WINDOWS AND folder IN_LIST ARG_WINDOWS_ONLY)
+      continue()
+    endif()
     add_subdirectory(${folder})
   endforeach()
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   foreach(child IN LISTS children)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt AND NOT child IN_LIST ARGN)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt AND NOT child IN_LIST ARG_UNPARSED_ARGUMENTS)
       message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${child} has a CMakeLists.txt but "
                           "${CMAKE_CURRENT_LIST_FILE} does not list it")
     endif()
   endforeach()
 endfunction()
 
-# tk_add_plugin(<Name> SOURCES ... [EXPORT_MAP <file>])
-# A plug-in module named after its deliverable with the extension .TKX, built with hidden
-# visibility and an export map so that only its entry point is exported (EXPORT_MAP replaces the
-# shared map for a module that exports more), placed in bundles/<Name>.bundle/Contents/Linux64/
-# with Contents/Resources/ beside it.
+# tk_add_plugin(<Name> SOURCES ... [EXPORTS <function>...])
+# A plug-in module named after its deliverable with the extension .TKX that exports only its entry
+# point, placed in the folder of its platform inside bundles/<Name>.bundle/Contents/ with
+# Contents/Resources/ beside it: Linux64/ here, Windows64/ for Windows x64 and Windows/ for x86.
+# EXPORTS names the exported functions of a module whose exports are others than TeskPackex.
+#   Linux: hidden visibility and a version script (without EXPORTS the shared map, which also
+#          admits the older interface's TeskPack), since hidden visibility alone still exports the
+#          standard library's template code that a module instantiates.
+#   Windows: a .def file written from the names. Visibility attributes export nothing there, and
+#          without a .def file the linker would export every global of the module.
 function(tk_add_plugin name)
-  cmake_parse_arguments(ARG "" "EXPORT_MAP" "SOURCES" ${ARGN})
-  if(NOT ARG_EXPORT_MAP)
-    set(ARG_EXPORT_MAP ${CMAKE_SOURCE_DIR}/cmake/plugin-exports.map)
-  endif()
-  add_library(${name} MODULE ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "" "" "SOURCES;EXPORTS" ${ARGN})
   set(contents ${TK_BUNDLE_DIR}/${name}.bundle/Contents)
+  file(MAKE_DIRECTORY ${contents}/Resources)
+  if(TK_WINDOWS)
+    if(NOT ARG_EXPORTS)
+      set(ARG_EXPORTS TeskPackex)
+    endif()
+    list(JOIN ARG_EXPORTS "\n  " exports)
+    set(def ${CMAKE_CURRENT_BINARY_DIR}/${name}.def)
+    file(CONFIGURE OUTPUT ${def} CONTENT "LIBRARY \"${name}.TKX\"\nEXPORTS\n  ${exports}\n")
+    add_library(${name} MODULE ${ARG_SOURCES} ${def})
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+      set(platform_folder Windows64)
+    else()
+      set(platform_folder Windows)
+    endif()
+  else()
+    if(ARG_EXPORTS)
+      list(JOIN ARG_EXPORTS "; " exports)
+      set(map ${CMAKE_CURRENT_BINARY_DIR}/${name}.exports)
+      file(CONFIGURE OUTPUT ${map}
+           CONTENT "/* The module exports exactly these. */\n{\n  global: ${exports};\n  local: *;\n};\n")
+    else()
+      set(map ${CMAKE_SOURCE_DIR}/cmake/plugin-exports.map)
+    endif()
+    add_library(${name} MODULE ${ARG_SOURCES})
+    target_link_options(${name} PRIVATE -Wl,--version-script=${map})
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${map})
+    # clang links the sanitizer and coverage run-times into executables only: a module built with
+    # them takes them from the program that loads it, so their symbols stay undefined at link time.
+    if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND (TK_SANITIZE OR TK_FUZZ)))
+      target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    endif()
+    set(platform_folder Linux64)
+  endif()
   set_target_properties(${name} PROPERTIES
     PREFIX ""
     SUFFIX ".TKX"
     CXX_VISIBILITY_PRESET hidden
     C_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
-    LIBRARY_OUTPUT_DIRECTORY ${contents}/Linux64)
-  file(MAKE_DIRECTORY ${contents}/Resources)
-  target_link_options(${name} PRIVATE -Wl,--version-script=${ARG_EXPORT_MAP})
-  # clang links the sanitizer and coverage run-times into executables only: a module built with
-  # them takes them from the program that loads it, so their symbols stay undefined at link time.
-  if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND (TK_SANITIZE OR TK_FUZZ)))
-    target_link_options(${name} PRIVATE -Wl,--no-undefined)
-  endif()
-  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${ARG_EXPORT_MAP})
+    LIBRARY_OUTPUT_DIRECTORY ${contents}/${platform_folder})
 endfunction()
 
 # tk_plugin_bundle_dir(<Name> <out-var>): the bundle folder of a plug-in.

@@ -6,8 +6,8 @@
 #include "ExtraCommands.h"
 #include "LegacyAPI/LegacyAPI.h"
 #include "OpenFiles.h"
+#include "portable/Files.h"
 #include "quimbal/quimbal.h"
-#include "win32/ansi_text.h"
 
 namespace {
 
@@ -35,12 +35,12 @@ void XC_OpenFile(PluginBlock* block) {
   path[255] = 0;
   const int16_t mode = PA_GetShortParameter(block, 2);
   // Mode 2 asks for "rwb", which the platform's run-time refuses: it opens nothing. The mode is
-  // checked here because this run-time would take "rwb" as a plain read.
-  const char* modeText = mode == 0 ? "wbe" : mode == 1 ? "rbe" : nullptr;
+  // checked here because a run-time may take "rwb" as a plain read.
+  const char* modeText = mode == 0 ? "wb" : mode == 1 ? "rb" : nullptr;
   int32_t reference = 0;
   if (modeText != nullptr) {
-    const std::string systemPath = tkwin::AnsiToUtf8(path);
-    FILE* stream = systemPath.empty() ? nullptr : std::fopen(systemPath.c_str(), modeText);
+    const std::string systemPath = tkport::AnsiToUtf8(path);
+    FILE* stream = systemPath.empty() ? nullptr : tkport::OpenFile(systemPath, modeText);
     if (stream != nullptr && gNextReference > 0) {
       reference = gNextReference++;
       Streams()[reference] = stream;

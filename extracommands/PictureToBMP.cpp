@@ -2,12 +2,13 @@
 // an offscreen world of 256 colours the size of its frame, and the file is written next to its
 // destination under a temporary name and then renamed over it, so a failure never loses an
 // existing file.
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "BMPFormat.h"
 #include "ExtraCommands.h"
 #include "LegacyAPI/LegacyAPI.h"
+#include "portable/Files.h"
 #include "quimbal/quimbal.h"
 
 namespace {
@@ -18,10 +19,10 @@ constexpr int16_t kSelfCopyMode = 1024;
 constexpr int8_t kReadWrite = 3;
 constexpr int32_t kPictureHeaderSize = 10;  // int16 size, then the frame
 
-// A temporary file beside the destination; made afresh when a stale one is in the way.
-QbErr CreateTemporary(const QbFileSpec& target, QbFileSpec* temporary) {
-  const int written = std::snprintf(temporary->path, sizeof temporary->path, "%s.~tmp", target.path);
-  if (written < 0 || static_cast<size_t>(written) >= sizeof temporary->path) return qbParamErr;
+// The temporary file beside the destination, made afresh when a stale one is in the way. Its
+// file specification is the run-time's own record: it is made from the path and never read.
+QbErr CreateTemporary(const std::string& temporaryPath, QbFileSpec* temporary) {
+  qb_FSMakeFSSpec(0, 0, temporaryPath.c_str(), temporary);  // a missing file is fine: it is made
   QbErr status = qb_FSpCreate(temporary, kCreator, kFileType, -1);
   if (status == qbDuplicateFile && qb_FSpDelete(temporary) == qbNoErr)
     status = qb_FSpCreate(temporary, kCreator, kFileType, -1);
@@ -84,13 +85,13 @@ QbErr WriteBMP(int16_t file, QbPixMap* pixels, int32_t width, int32_t height) {
   return status;
 }
 
-// Creates, writes and puts the file in place; answers the status of the failing step.
+// Creates, writes and puts the file in place; answers the status of the failing step. The
+// run-time has no call that renames a file over another, so the system's does that last step.
 QbErr SaveWorld(const char* path, QbPixMap* pixels, int32_t width, int32_t height) {
-  QbFileSpec target;
-  qb_FSMakeFSSpec(0, 0, path, &target);  // a missing file is fine: it is made
-  if (target.path[0] == 0) return qbParamErr;
+  if (path[0] == 0) return qbParamErr;
+  const std::string temporaryPath = std::string(path) + ".~tmp";
   QbFileSpec temporary;
-  QbErr status = CreateTemporary(target, &temporary);
+  QbErr status = CreateTemporary(temporaryPath, &temporary);
   if (status != qbNoErr) return status;
   int16_t file = 0;
   status = qb_FSpOpenDF(&temporary, kReadWrite, &file);
@@ -98,7 +99,10 @@ QbErr SaveWorld(const char* path, QbPixMap* pixels, int32_t width, int32_t heigh
     status = WriteBMP(file, pixels, width, height);
     const QbErr closed = qb_FSClose(file);
     if (status == qbNoErr) status = closed;
-    if (status == qbNoErr) status = qb_FSpReplace(&temporary, &target);
+    if (status == qbNoErr && !tkport::RenameOver(tkport::AnsiToUtf8(temporaryPath.c_str()),
+                                                  tkport::AnsiToUtf8(path))) {
+      status = qbIOErr;
+    }
   }
   if (status != qbNoErr) qb_FSpDelete(&temporary);
   return status;

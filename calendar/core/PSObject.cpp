@@ -12,6 +12,7 @@
 #include <strings.h>
 
 #include "core/XMLDocument.h"
+#include "portable/Time.h"
 
 const char* const kPSKindNames[] = {"VN",    "Style", "User",  "Day",   "Calendar",
                                     "Event", "ToDo",  "Page",  "Frame", "TextBox",
@@ -83,7 +84,7 @@ bool UtcSeconds(int year, int month, int day, int hour, int minute, int second, 
   parts.tm_hour = hour;
   parts.tm_min = minute;
   parts.tm_sec = second;
-  const time_t seconds = timegm(&parts);
+  const time_t seconds = tkport::TimeGm(&parts);
   if (seconds < INT32_MIN || seconds > INT32_MAX) return false;
   out = static_cast<int32_t>(seconds);
   return true;
@@ -262,7 +263,8 @@ TiXmlElement* PSObject::SaveXML(TiXmlNode* parent, const PSPropertyInfo* table, 
           const time_t seconds = value.Long();
           std::tm parts{};
           char text[64];
-          if (gmtime_r(&seconds, &parts) && std::strftime(text, sizeof text, "%Y-%m-%dT%TZ", &parts)) {
+          if (tkport::GmTime(seconds, &parts) &&
+              tkport::FormatTime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", parts)) {
             element->SetAttribute(d->name, text);
           }
         }

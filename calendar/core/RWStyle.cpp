@@ -7,6 +7,7 @@
 #include "core/RWColor.h"
 #include "core/SharedFunctions.h"
 #include "win32/kernel32_text.h"
+#include "portable/WideText.h"
 
 namespace {
 
@@ -275,8 +276,8 @@ bool RWStyle::FontLess(const RWStyle* a, const RWStyle* b) {
   if (a->GetSize() != b->GetSize()) return a->GetSize() < b->GetSize();
   const char16_t* fa = a->GetFont();
   const char16_t* fb = b->GetFont();
-  return CompareStringW(LOCALE_USER_DEFAULT, 0, fa ? fa : u"", -1, fb ? fb : u"", -1) ==
-         CSTR_LESS_THAN;
+  return CompareStringW(LOCALE_USER_DEFAULT, 0, tkport::AsWCHAR(fa ? fa : u""), -1,
+                        tkport::AsWCHAR(fb ? fb : u""), -1) == CSTR_LESS_THAN;
 }
 
 bool RWStyle::GetProperty(int32_t code, RWValue& out, int flags) {

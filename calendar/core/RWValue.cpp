@@ -11,6 +11,7 @@
 #include "core/HostPictureSeam.h"
 #include "core/RWColor.h"
 #include "core/SharedFunctions.h"
+#include "portable/Time.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ bool RWValue::FromNumber(int32_t kind) {
       parts.tm_mday = mPayload.l & 0x1F;
       parts.tm_mon = ((mPayload.l >> 5) & 0xF) - 1;
       parts.tm_year = (mPayload.l >> 9) - 1900;
-      const time_t seconds = timegm(&parts);
+      const time_t seconds = tkport::TimeGm(&parts);
       if (seconds == static_cast<time_t>(-1) || seconds < INT32_MIN || seconds > INT32_MAX) {
         return false;
       }
@@ -250,7 +251,7 @@ bool RWValue::FromNumber(int32_t kind) {
     if (mPayload.l != 0) {
       const time_t seconds = mPayload.l;
       std::tm parts{};
-      if (gmtime_r(&seconds, &parts) == nullptr) return false;
+      if (!tkport::GmTime(seconds, &parts)) return false;
       value = PackDate(parts.tm_mday, parts.tm_mon + 1, parts.tm_year + 1900);
     }
   } else {

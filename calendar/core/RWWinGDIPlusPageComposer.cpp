@@ -6,6 +6,7 @@
 
 #include "core/RWStyle.h"
 #include "gdiplus/gdiplus_flat.h"
+#include "portable/WideText.h"
 #include "win32/gdi32.h"
 
 RWPageComposer* CreatePageComposer(int mode) { return new RWWinGDIPlusPageComposer(mode & 0xF); }
@@ -196,9 +197,9 @@ GpFont* RWWinGDIPlusPageComposer::GetStyleFont(const RWStyle* style, FontRecord&
   RWStyle* key = style->NewResolvedCopy();
   FontRecord record;
   GpFontFamily* family = nullptr;
-  if (GdipCreateFontFamilyFromName(key->GetFont(), nullptr, &family) != Ok) {
+  if (GdipCreateFontFamilyFromName(tkport::AsWCHAR(key->GetFont()), nullptr, &family) != Ok) {
     family = nullptr;
-    GdipCreateFontFamilyFromName(u"Arial", nullptr, &family);
+    GdipCreateFontFamilyFromName(tkport::AsWCHAR(u"Arial"), nullptr, &family);
   }
   if (family) {
     const GpUnit unit = Mode() == kComposerScreen ? UnitPixel : UnitPoint;
@@ -262,7 +263,8 @@ double RWWinGDIPlusPageComposer::MeasureString(const char16_t* text, int length,
   if (record.font == nullptr || text == nullptr || length == 0) return 0;
   const GpRectF layout{0, 0, 0, 0};
   GpRectF box{0, 0, 0, 0};
-  Check(GdipMeasureString(mGraphics, text, length, record.font, &layout, mMeasureFormat, &box, nullptr, nullptr));
+  Check(GdipMeasureString(mGraphics, tkport::AsWCHAR(text), length, record.font, &layout,
+                          mMeasureFormat, &box, nullptr, nullptr));
   return box.Width;
 }
 
@@ -291,7 +293,8 @@ void RWWinGDIPlusPageComposer::DrawString(const char16_t* text, int length, floa
   }
   GpStringFormat* typographic = nullptr;
   GdipStringFormatGetGenericTypographic(&typographic);
-  Check(GdipDrawString(mGraphics, text, length, record.font, &layout, typographic, brush));
+  Check(GdipDrawString(mGraphics, tkport::AsWCHAR(text), length, record.font, &layout, typographic,
+                       brush));
   const int32_t bits = style->GetQDStyle();
   if (bits & (kQDUnderline | kQDStrikethrough)) {
     double a = 0, d = 0, l = 0;

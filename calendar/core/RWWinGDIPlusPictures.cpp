@@ -2,6 +2,7 @@
 // format, and the centred picture of the popups.
 #include <algorithm>
 
+#include "core/GdiplusFileBytes.h"
 #include "core/RWNativePicture.h"
 #include "core/RWWinGDIPlusPageComposer.h"
 #include "gdiplus/gdiplus_flat.h"
@@ -19,9 +20,7 @@ GpImage* ImageOfNative(RWValueObject* object) {
   if (native == nullptr) return nullptr;
   const std::vector<uint8_t> bytes = native->Bytes();
   if (bytes.empty()) return nullptr;
-  GpBitmap* bitmap = nullptr;
-  if (tkgdip::CreateBitmapFromPngData(bytes.data(), bytes.size(), &bitmap) != Ok) return nullptr;
-  return bitmap;
+  return BitmapFromFileBytes(bytes.data(), bytes.size());
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "xlswriter/block_pool.h"
 
-#include <sys/mman.h>
-
-#include <cstdint>
+#include "portable/Pages.h"
 
 namespace xlswriter {
 
@@ -22,7 +20,6 @@ constexpr bool kUseOperatorNew = false;
 
 constexpr std::size_t kFirstChunk = std::size_t{1} << 20;  // 1 MB for small workbooks
 constexpr std::size_t kLaterChunk = std::size_t{8} << 20;  // then 8 MB, in huge pages
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 std::size_t RoundUp(std::size_t bytes) {
   return (bytes + block_pool::kGranule - 1) / block_pool::kGranule * block_pool::kGranule;
@@ -31,31 +28,17 @@ std::size_t RoundUp(std::size_t bytes) {
 }  // namespace
 
 block_pool::~block_pool() {
-  for (const chunk& c : m_chunks) munmap(c.base, c.size);
+  for (const chunk& c : m_chunks) tkport::UnmapPages(c.base, c.size);
 }
 
 void block_pool::AddChunk() {
   const bool first = m_chunks.empty();
   const std::size_t wanted = first ? kFirstChunk : kLaterChunk;
-  const std::size_t mapped = first ? wanted : wanted + kHugePage;
-  void* base = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (base == MAP_FAILED) throw std::bad_alloc();
-  char* start = static_cast<char*>(base);
-  if (!first) {
-    // Keep a huge-page aligned part so the kernel can back it with huge pages.
-    const auto address = reinterpret_cast<std::uintptr_t>(base);
-    const std::size_t skip = (kHugePage - address % kHugePage) % kHugePage;
-    if (skip) munmap(base, skip);
-    start += skip;
-    const std::size_t tail = mapped - skip - wanted;
-    if (tail) munmap(start + wanted, tail);
-#ifdef MADV_HUGEPAGE
-    madvise(start, wanted, MADV_HUGEPAGE);
-#endif
-  }
+  void* start = tkport::MapPages(wanted, !first);
+  if (start == nullptr) throw std::bad_alloc();
   m_chunks.push_back({start, wanted});
-  m_next = start;
-  m_end = start + wanted;
+  m_next = static_cast<char*>(start);
+  m_end = m_next + wanted;
 }
 
 void* block_pool::allocate(std::size_t bytes) {

@@ -1,140 +1,92 @@
 #include "compound_file.h"
 
-#include <fcntl.h>
-#include <gsf/gsf-doc-meta-data.h>
-#include <gsf/gsf-msole-utils.h>
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
+#include <cstring>
 #include <exception>
+#include <vector>
 
+#include "compound_document.h"
+#include "portable/Files.h"
 #include "xlswriter/workbook.h"
 
 namespace xlswriter {
 
 namespace {
 
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+constexpr size_t kFileBuffer = 64 * 1024;
+
+constexpr uint8_t kSummaryInformation[16] = {0xE0, 0x85, 0x9F, 0xF2, 0xF9, 0x4F, 0x68, 0x10,
+                                             0xAB, 0x91, 0x08, 0x00, 0x2B, 0x27, 0xB3, 0xD9};
+constexpr uint8_t kDocumentSummaryInformation[16] = {0x02, 0xD5, 0xCD, 0xD5, 0x9C, 0x2E, 0x1B, 0x10,
+                                                     0x93, 0x97, 0x08, 0x00, 0x2B, 0x2C, 0xF9, 0xAE};
+
+// The property set of a summary information stream with no property but its code page
+// (Windows-1252), under the property set's format identifier.
+std::vector<uint8_t> EmptySummary(const uint8_t (&formatId)[16]) {
+  constexpr uint8_t kHead[28] = {
+      0xFE, 0xFF, 0x00, 0x00,  // byte order, format 0
+      0x04, 0x0A, 0x02, 0x00,  // the writing system: version 4.10 of Win32
+      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // no class identifier
+      0x01, 0x00, 0x00, 0x00};                          // one section
+  constexpr uint8_t kSection[28] = {
+      0x30, 0x00, 0x00, 0x00,  // the section's offset
+      0x18, 0x00, 0x00, 0x00,  // its size
+      0x01, 0x00, 0x00, 0x00,  // one property:
+      0x01, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00,  // the code page, at offset 16
+      0x02, 0x00, 0x00, 0x00, 0xE4, 0x04, 0x00, 0x00};  // a 16-bit integer, 1252
+  std::vector<uint8_t> bytes(sizeof kHead + sizeof formatId + sizeof kSection);
+  std::memcpy(bytes.data(), kHead, sizeof kHead);
+  std::memcpy(bytes.data() + sizeof kHead, formatId, sizeof formatId);
+  std::memcpy(bytes.data() + sizeof kHead + sizeof formatId, kSection, sizeof kSection);
+  return bytes;
 }
-
-std::string NameOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The mode the new file gets: that of the file it replaces, else the usual one for new files.
-mode_t TargetMode(const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-// A stream of the container as a sink. A stream past its first 4 KB lies in the file in one
-// run, so a field written earlier is rewritten by seeking back to it. The container passes the
-// stream's bytes on to the file without saying whether the file took them, so the file is asked.
-class ChildSink : public ByteSink {
- public:
-  ChildSink(GsfOutput* child, GsfOutput* file) : m_child(child), m_file(file) {}
-  bool Append(const uint8_t* data, size_t size) override {
-    return gsf_output_write(m_child, size, data) && FileTookIt();
-  }
-  bool Overwrite(size_t at, const uint8_t* data, size_t size) override {
-    return gsf_output_seek(m_child, static_cast<gsf_off_t>(at), G_SEEK_SET) &&
-           gsf_output_write(m_child, size, data) && gsf_output_seek(m_child, 0, G_SEEK_END) && FileTookIt();
-  }
-
- private:
-  bool FileTookIt() const { return gsf_output_error(m_file) == nullptr; }
-
-  GsfOutput* m_child;
-  GsfOutput* m_file;
-};
 
 // An exception from write is kept in thrown, so that the caller removes the unfinished file
 // before it passes the exception on.
-bool WriteChild(GsfOutfile* outfile, GsfOutput* file, const char* name,
-                const std::function<bool(ByteSink&)>& write, std::exception_ptr& thrown) {
-  GsfOutput* child = gsf_outfile_new_child(outfile, name, FALSE);
-  if (!child) return false;
-  ChildSink sink(child, file);
+bool WriteWorkbookStream(CompoundDocument& document,
+                         const std::function<bool(ByteSink&)>& write, std::exception_ptr& thrown) {
+  if (!document.BeginStream(u"Workbook")) return false;
   bool ok = false;
   try {
-    ok = write(sink);
+    ok = write(document);
   } catch (...) {
     thrown = std::current_exception();
   }
-  ok = gsf_output_close(child) && ok;
-  g_object_unref(child);
-  return ok;
+  return document.EndStream() && ok;
 }
 
-bool WriteSummary(GsfOutfile* outfile, const char* name, bool document) {
-  GsfOutput* child = gsf_outfile_new_child(outfile, name, FALSE);
-  if (!child) return false;
-  GsfDocMetaData* meta = gsf_doc_meta_data_new();
-  bool ok = gsf_doc_meta_data_write_to_msole(meta, child, document ? TRUE : FALSE);
-  g_object_unref(meta);
-  ok = gsf_output_close(child) && ok;
-  g_object_unref(child);
-  return ok;
+bool WriteStream(CompoundDocument& document, const std::u16string& name,
+                 const std::vector<uint8_t>& bytes) {
+  return document.BeginStream(name) && document.Append(bytes.data(), bytes.size()) &&
+         document.EndStream();
 }
 
 }  // namespace
 
 int WriteCompoundFile(const std::string& path, const std::function<bool(ByteSink&)>& write_workbook) {
-  if (path.empty()) return FILE_ERROR;
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || access(path.c_str(), W_OK) != 0)) {
-    return FILE_ERROR;
-  }
-  std::string temp = FolderOf(path) + "/." + NameOf(path) + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return FILE_ERROR;
-  fchmod(fd, TargetMode(path));
-  FILE* file = fdopen(fd, "wb");
-  if (!file) {
-    close(fd);
-    unlink(temp.c_str());
-    return FILE_ERROR;
-  }
+  if (path.empty() || !tkport::MayWriteFile(path)) return FILE_ERROR;
+  std::string temp;
+  std::FILE* file = tkport::CreateFileBeside(path, &temp);
+  if (!file) return FILE_ERROR;
+  std::setvbuf(file, nullptr, _IOFBF, kFileBuffer);
 
   int failed = 0;
   std::exception_ptr thrown;
-  GError* error = nullptr;
-  GsfOutput* sink = gsf_output_stdio_new_FILE(temp.c_str(), file, TRUE);
-  GsfOutfile* outfile = sink ? gsf_outfile_msole_new(sink) : nullptr;
-  if (!outfile) {
-    failed |= STEP_CONTAINER;
-  } else {
-    if (!WriteChild(outfile, sink, "Workbook", write_workbook, thrown)) {
-      failed |= STEP_WORKBOOK_STREAM;
-    }
-    if (!WriteSummary(outfile, "\005SummaryInformation", false)) failed |= STEP_SUMMARY;
-    if (!WriteSummary(outfile, "\005DocumentSummaryInformation", true)) failed |= STEP_DOC_SUMMARY;
-    if (!gsf_output_close(GSF_OUTPUT(outfile))) failed |= STEP_CONTAINER;
-    g_object_unref(outfile);
+  CompoundDocument document(file);
+  if (!WriteWorkbookStream(document, write_workbook, thrown)) failed |= STEP_WORKBOOK_STREAM;
+  if (!WriteStream(document, u"\u0005SummaryInformation", EmptySummary(kSummaryInformation))) {
+    failed |= STEP_SUMMARY;
   }
-  if (sink) {
-    if (!gsf_output_is_closed(sink) && !gsf_output_close(sink)) failed |= STEP_CONTAINER;
-    g_object_unref(sink);
+  if (!WriteStream(document, u"\u0005DocumentSummaryInformation",
+                   EmptySummary(kDocumentSummaryInformation))) {
+    failed |= STEP_DOC_SUMMARY;
   }
-  if (error) g_error_free(error);
-  if (fflush(file) != 0 || fsync(fileno(file)) != 0) failed |= STEP_CONTAINER;
-  if (fclose(file) != 0) failed |= STEP_CONTAINER;
+  if (!document.Finish()) failed |= STEP_CONTAINER;
+  if (!tkport::SyncFile(file)) failed |= STEP_CONTAINER;
+  if (std::fclose(file) != 0) failed |= STEP_CONTAINER;
 
-  if (!failed && rename(temp.c_str(), path.c_str()) != 0) failed |= STEP_RENAME;
+  if (!failed && !tkport::RenameOver(temp, path)) failed |= STEP_RENAME;
   if (failed) {
-    unlink(temp.c_str());
+    tkport::RemoveFile(temp);
     if (thrown) std::rethrow_exception(thrown);
     return -failed;
   }

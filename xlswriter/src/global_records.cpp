@@ -1,9 +1,6 @@
 #include "xlswriter/global_records.h"
 
-#include <iconv.h>
-
-#include <cerrno>
-#include <vector>
+#include "utf/Codec.h"
 
 namespace xlswriter {
 
@@ -11,24 +8,12 @@ namespace {
 
 const std::u16string kConversionFailed = u"iconv failed!";
 
-// UTF-8 to UCS-2 through the C library's converter, which refuses malformed and cut-off
-// sequences, encoded surrogates and characters above U+FFFF, as UCS-2 requires.
+// UTF-8 to UCS-2 through the codec, refusing malformed and cut-off sequences and encoded
+// surrogates (the codec's strict form) and characters above U+FFFF, which UCS-2 cannot carry.
 bool Utf8ToUcs2(const std::string& in, std::u16string& out) {
-  iconv_t cd = iconv_open("UCS-2LE", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  std::vector<char> buffer(in.size() * 2 + 2, 0);
-  char* src = const_cast<char*>(in.data());
-  size_t src_left = in.size();
-  char* dst = buffer.data();
-  size_t dst_left = buffer.size();
-  const size_t rc = iconv(cd, &src, &src_left, &dst, &dst_left);
-  iconv_close(cd);
-  if (rc == static_cast<size_t>(-1) || src_left != 0) return false;
-  const size_t units = (buffer.size() - dst_left) / 2;
-  out.resize(units);
-  for (size_t i = 0; i < units; ++i) {
-    out[i] = static_cast<char16_t>(static_cast<uint8_t>(buffer[2 * i]) |
-                                   (static_cast<uint8_t>(buffer[2 * i + 1]) << 8));
+  if (!tkutf::ToUtf16Strict(in, out)) return false;
+  for (char16_t unit : out) {
+    if (unit >= 0xD800 && unit <= 0xDFFF) return false;
   }
   return true;
 }

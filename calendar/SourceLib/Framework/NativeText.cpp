@@ -6,6 +6,7 @@
 
 #include "Framework/UString.h"
 #include "win32/kernel32_text.h"
+#include "portable/WideText.h"
 
 namespace XF {
 
@@ -117,7 +118,9 @@ char16_t* NativeToUTF16(const char* p, int32_t n, int32_t* outLength) {
   if (units < 0) units = 0;
   auto* out = static_cast<char16_t*>(std::malloc(sizeof(char16_t) * (static_cast<size_t>(units) + 1)));
   if (out == nullptr) throw kMemFullErr;
-  if (units > 0) units = MultiByteToWideChar(page, flags, p, n, out, units);
+  if (units > 0) {
+    units = MultiByteToWideChar(page, flags, p, n, tkport::AsWCHAR(out), units);
+  }
   out[units] = 0;  // a failed conversion leaves an empty text
   if (outLength) *outLength = units;
   return out;
@@ -127,11 +130,13 @@ char* UTF16ToNative(const char16_t* p, int32_t n) {
   if (p == nullptr || n <= 0) return nullptr;
   const uint32_t page = SystemCodePage();
   const DWORD flags = page == CP_UTF8 ? 0 : WC_COMPOSITECHECK;
-  int bytes = WideCharToMultiByte(page, flags, p, n, nullptr, 0, nullptr, nullptr);
+  int bytes = WideCharToMultiByte(page, flags, tkport::AsWCHAR(p), n, nullptr, 0, nullptr, nullptr);
   if (bytes < 0) bytes = 0;
   auto* out = static_cast<char*>(std::malloc(static_cast<size_t>(bytes) + 1));
   if (out == nullptr) throw kMemFullErr;
-  if (bytes > 0) bytes = WideCharToMultiByte(page, flags, p, n, out, bytes, nullptr, nullptr);
+  if (bytes > 0) {
+    bytes = WideCharToMultiByte(page, flags, tkport::AsWCHAR(p), n, out, bytes, nullptr, nullptr);
+  }
   out[bytes] = 0;
   return out;
 }

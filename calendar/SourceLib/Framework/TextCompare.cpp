@@ -3,6 +3,7 @@
 
 #include "Framework/UString.h"
 #include "win32/kernel32_text.h"
+#include "portable/WideText.h"
 
 namespace XF {
 
@@ -26,7 +27,7 @@ bool LinguisticFlagsAccepted() {
   static const bool accepted =
       CompareStringW(LOCALE_USER_DEFAULT,
                      NORM_LINGUISTIC_CASING | LINGUISTIC_IGNOREDIACRITIC | LINGUISTIC_IGNORECASE,
-                     u"a", 1, u"a", 1) != 0;
+                     tkport::AsWCHAR(u"a"), 1, tkport::AsWCHAR(u"a"), 1) != 0;
   return accepted;
 }
 
@@ -51,7 +52,8 @@ int32_t CompareUTF16(const char16_t* a, int32_t na, const char16_t* b, int32_t n
   static const char16_t kEmpty[1] = {0};
   if (a == nullptr) { a = kEmpty; na = 0; }
   if (b == nullptr) { b = kEmpty; nb = 0; }
-  return CompareStringW(LOCALE_USER_DEFAULT, FlagsForMode(mode), a, na, b, nb) - 2;
+  return CompareStringW(LOCALE_USER_DEFAULT, FlagsForMode(mode), tkport::AsWCHAR(a), na,
+                        tkport::AsWCHAR(b), nb) - 2;
 }
 
 int32_t FindUnit(const char16_t* p, int32_t n, char16_t u) {

@@ -1,8 +1,11 @@
 // Mac-style file calls over the file system: a file reference is a UTF-8 path, files are
 // created empty, opened by reference number and written at their position.
 #include <fcntl.h>
-#include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -11,7 +14,7 @@
 #include <string>
 
 #include "quimbal/quimbal.h"
-#include "win32/ansi_text.h"
+#include "portable/Files.h"
 
 namespace {
 
@@ -39,8 +42,7 @@ bool ParentExists(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return true;
   const std::string parent = slash == 0 ? std::string("/") : path.substr(0, slash);
-  struct stat info;
-  return stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return tkport::KindOfPath(parent) == tkport::PathKind::Folder;
 }
 
 }  // namespace
@@ -51,11 +53,10 @@ QbErr qb_FSMakeFSSpec(int16_t /*volume*/, int32_t /*directory*/, const char* ans
                       QbFileSpec* fileSpec) {
   if (fileSpec == nullptr) return qbParamErr;
   fileSpec->path[0] = 0;
-  const std::string path = tkwin::AnsiToUtf8(ansiPath);
+  const std::string path = tkport::AnsiToUtf8(ansiPath);
   if (path.empty() || path.size() >= sizeof fileSpec->path) return qbParamErr;
   std::memcpy(fileSpec->path, path.c_str(), path.size() + 1);
-  struct stat info;
-  return stat(fileSpec->path, &info) == 0 ? qbNoErr : qbFileNotFound;
+  return tkport::KindOfPath(fileSpec->path) != tkport::PathKind::Nothing ? qbNoErr : qbFileNotFound;
 }
 
 QbErr qb_FSpCreate(const QbFileSpec* fileSpec, int32_t /*creator*/, int32_t /*fileType*/,
@@ -63,7 +64,7 @@ QbErr qb_FSpCreate(const QbFileSpec* fileSpec, int32_t /*creator*/, int32_t /*fi
   // Type and creator codes have no place on this file system.
   if (fileSpec == nullptr || fileSpec->path[0] == 0) return qbParamErr;
   if (!ParentExists(fileSpec->path)) return qbDirNotFound;
-  const int fd = open(fileSpec->path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const int fd = tkport::OpenDescriptor(fileSpec->path, O_WRONLY | O_CREAT | O_EXCL, 0666);
   if (fd < 0) return FromErrno(errno);
   close(fd);
   return qbNoErr;
@@ -71,7 +72,7 @@ QbErr qb_FSpCreate(const QbFileSpec* fileSpec, int32_t /*creator*/, int32_t /*fi
 
 QbErr qb_FSpDelete(const QbFileSpec* fileSpec) {
   if (fileSpec == nullptr || fileSpec->path[0] == 0) return qbParamErr;
-  if (unlink(fileSpec->path) != 0) return errno == ENOENT ? qbFileNotFound : FromErrno(errno);
+  if (!tkport::RemoveFile(fileSpec->path)) return errno == ENOENT ? qbFileNotFound : FromErrno(errno);
   return qbNoErr;
 }
 
@@ -79,7 +80,7 @@ QbErr qb_FSpOpenDF(const QbFileSpec* fileSpec, int8_t permission, int16_t* refNu
   if (fileSpec == nullptr || refNum == nullptr) return qbParamErr;
   *refNum = 0;
   const int flags = permission == 1 ? O_RDONLY : permission == 2 ? O_WRONLY : O_RDWR;
-  const int fd = open(fileSpec->path, flags | O_CLOEXEC);
+  const int fd = tkport::OpenDescriptor(fileSpec->path, flags, 0);
   if (fd < 0) return errno == ENOENT ? qbFileNotFound : FromErrno(errno);
   if (gNextRef <= 0) gNextRef = 1;
   while (OpenFiles().count(gNextRef) != 0) ++gNextRef;
@@ -95,7 +96,7 @@ QbErr qb_FSWrite(int16_t refNum, int32_t* count, const void* buffer) {
   const char* bytes = static_cast<const char*>(buffer);
   int32_t written = 0;
   while (written < *count) {
-    const ssize_t n = write(it->second, bytes + written, static_cast<size_t>(*count - written));
+    const auto n = write(it->second, bytes + written, static_cast<unsigned>(*count - written));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       *count = written;
@@ -112,11 +113,6 @@ QbErr qb_FSClose(int16_t refNum) {
   const int result = close(it->second);
   OpenFiles().erase(it);
   return result == 0 ? qbNoErr : qbIOErr;
-}
-
-QbErr qb_FSpReplace(const QbFileSpec* source, const QbFileSpec* target) {
-  if (source == nullptr || target == nullptr) return qbParamErr;
-  return std::rename(source->path, target->path) == 0 ? qbNoErr : FromErrno(errno);
 }
 
 }  // extern "C"

@@ -115,7 +115,5 @@ QbErr qb_FSpDelete(const QbFileSpec* fileSpec);
 QbErr qb_FSpOpenDF(const QbFileSpec* fileSpec, int8_t permission, int16_t* refNum);
 QbErr qb_FSWrite(int16_t refNum, int32_t* count, const void* buffer);
 QbErr qb_FSClose(int16_t refNum);
-// Replaces the file of `target` by the file of `source` in one step (the source name goes away).
-QbErr qb_FSpReplace(const QbFileSpec* source, const QbFileSpec* target);
 
 }  // extern "C"

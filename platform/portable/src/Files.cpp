@@ -1,0 +1,208 @@
+#include "portable/Files.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+
+#include "utf/Codec.h"
+#else
+#include <unistd.h>
+
+#include "win32/ansi_text.h"
+#endif
+
+namespace tkport {
+
+namespace {
+
+#ifdef _WIN32
+constexpr const char* kSeparators = "\\/";
+#else
+constexpr const char* kSeparators = "/";
+#endif
+
+// The path up to and with its last separator (empty for a bare name), and the name after it.
+std::string FolderPrefixOf(const std::string& path) {
+  const size_t separator = path.find_last_of(kSeparators);
+  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+}
+
+std::string NameOf(const std::string& path) {
+  const size_t separator = path.find_last_of(kSeparators);
+  return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+#ifdef _WIN32
+
+// A UTF-8 path as the wide functions take it; false for text that is not UTF-8, which would
+// otherwise name another file.
+bool Wide(const std::string& utf8, std::wstring& out) {
+  std::u16string units;
+  if (!tkutf::ToUtf16Strict(utf8, units)) return false;
+  out.assign(units.begin(), units.end());
+  return true;
+}
+
+#else
+
+// The mode the new file gets: that of the file it replaces, else the usual one for new files.
+mode_t TargetMode(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+#endif
+
+}  // namespace
+
+#ifdef _WIN32
+
+std::string AnsiToUtf8(const char* ansi) {
+  if (ansi == nullptr || *ansi == 0) return {};
+  const int units = MultiByteToWideChar(CP_ACP, 0, ansi, -1, nullptr, 0);
+  if (units <= 1) return {};
+  std::wstring wide(static_cast<size_t>(units), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, ansi, -1, wide.data(), units);
+  wide.resize(static_cast<size_t>(units - 1));  // without the terminator
+  return tkutf::ToUtf8(std::u16string(wide.begin(), wide.end()));
+}
+
+std::FILE* OpenFile(const std::string& path, const char* mode) {
+  std::wstring widePath;
+  if (!Wide(path, widePath)) return nullptr;
+  const std::string narrowMode(mode);
+  return _wfopen(widePath.c_str(), std::wstring(narrowMode.begin(), narrowMode.end()).c_str());
+}
+
+std::FILE* CreateFileBeside(const std::string& target, std::string* path) {
+  const std::string stem = FolderPrefixOf(target) + "." + NameOf(target) + ".";
+  const unsigned long process = GetCurrentProcessId();
+  for (unsigned long attempt = 0; attempt < 100; ++attempt) {
+    const std::string candidate = stem + std::to_string(process) + "-" +
+                                  std::to_string(GetTickCount64() % 1000000) + "-" +
+                                  std::to_string(attempt);
+    std::wstring wide;
+    if (!Wide(candidate, wide)) return nullptr;
+    HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      if (GetLastError() == ERROR_FILE_EXISTS) continue;
+      return nullptr;
+    }
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
+    std::FILE* file = descriptor >= 0 ? _fdopen(descriptor, "wb") : nullptr;
+    if (file == nullptr) {
+      if (descriptor >= 0) _close(descriptor); else CloseHandle(handle);
+      DeleteFileW(wide.c_str());
+      return nullptr;
+    }
+    *path = candidate;
+    return file;
+  }
+  return nullptr;
+}
+
+bool MayWriteFile(const std::string& path) {
+  std::wstring wide;
+  if (!Wide(path, wide)) return false;
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return true;
+  return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
+}
+
+bool SyncFile(std::FILE* stream) {
+  return std::fflush(stream) == 0 && _commit(_fileno(stream)) == 0;
+}
+
+bool RenameOver(const std::string& from, const std::string& to) {
+  std::wstring wideFrom, wideTo;
+  return Wide(from, wideFrom) && Wide(to, wideTo) &&
+         MoveFileExW(wideFrom.c_str(), wideTo.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool RemoveFile(const std::string& path) {
+  std::wstring wide;
+  if (!Wide(path, wide)) {
+    errno = ENOENT;
+    return false;
+  }
+  return _wunlink(wide.c_str()) == 0;
+}
+
+PathKind KindOfPath(const std::string& path) {
+  std::wstring wide;
+  if (!Wide(path, wide)) return PathKind::Nothing;
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Nothing;
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::Folder : PathKind::File;
+}
+
+int OpenDescriptor(const std::string& path, int flags, int permissions) {
+  std::wstring wide;
+  if (!Wide(path, wide)) {
+    errno = ENOENT;
+    return -1;
+  }
+  const int windowsPermissions = (permissions & 0200) ? (_S_IREAD | _S_IWRITE) : _S_IREAD;
+  return _wopen(wide.c_str(), flags | _O_BINARY | _O_NOINHERIT, windowsPermissions);
+}
+
+#else
+
+std::string AnsiToUtf8(const char* ansi) { return tkwin::AnsiToUtf8(ansi); }
+
+std::FILE* OpenFile(const std::string& path, const char* mode) {
+  return std::fopen(path.c_str(), (std::string(mode) + "e").c_str());
+}
+
+std::FILE* CreateFileBeside(const std::string& target, std::string* path) {
+  std::string candidate = FolderPrefixOf(target) + "." + NameOf(target) + ".XXXXXX";
+  const int descriptor = mkstemp(candidate.data());
+  if (descriptor < 0) return nullptr;
+  fchmod(descriptor, TargetMode(target));
+  std::FILE* file = fdopen(descriptor, "wb");
+  if (file == nullptr) {
+    close(descriptor);
+    unlink(candidate.c_str());
+    return nullptr;
+  }
+  *path = candidate;
+  return file;
+}
+
+bool MayWriteFile(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return true;
+  return S_ISREG(st.st_mode) && access(path.c_str(), W_OK) == 0;
+}
+
+bool SyncFile(std::FILE* stream) { return std::fflush(stream) == 0 && fsync(fileno(stream)) == 0; }
+
+bool RenameOver(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
+
+PathKind KindOfPath(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return PathKind::Nothing;
+  return S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::File;
+}
+
+int OpenDescriptor(const std::string& path, int flags, int permissions) {
+  return open(path.c_str(), flags | O_CLOEXEC, permissions);
+}
+
+#endif
+
+}  // namespace tkport

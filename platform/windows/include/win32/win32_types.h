@@ -1,0 +1,5 @@
+// Win32 base types and handles.
+// On Windows the module gets the real declarations.
+#pragma once
+
+#include <windows.h>
