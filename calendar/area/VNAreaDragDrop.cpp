@@ -73,13 +73,10 @@ void VNArea::TestDrop() {
   // The drag that the source area started has ended: it is not this drag's source.
   if (gDragSourceArea != nullptr && gDragEndTicks != 0 && int64_t{gDragEndTicks} < int64_t{now} + kDragEndedTicks)
     SetDragSource(nullptr);
-  // The former target loses its highlight. It is held: its drawing calls the host, which may
-  // delete it meanwhile.
+  // The former target loses its highlight.
   if (gDropTargetArea != nullptr && gDropTargetArea != this && IsRegistered(gDropTargetArea)) {
-    VNArea* former = gDropTargetArea;
-    const DMHold hold(former);
-    former->SetDirty(true);
-    former->Redraw(true);
+    gDropTargetArea->SetDirty(true);
+    gDropTargetArea->Redraw(true);
   }
   gDropTargetArea = nullptr;
   gExternalDragRef = 0;

@@ -4,6 +4,7 @@
 // itself by another method, or deletes its own area (event 17) before it returns. The area goes
 // on soundly: the next callback goes where the method left it, a deleted area is gone once the
 // event returns, asks nothing more of the host and is called back for its deletion once.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -153,6 +154,71 @@ TEST_F(CallbackReentry, TheCallbackChangesItselfOrDeletesItsAreaFromInside) {
       const Calls next = row.action == Action::ReplaceItself ? Calls{{u"mOther", kDayClicked}} : Calls{};
       EXPECT_EQ(calls, next);
     }
+    EXPECT_TRUE(CleanOnceTheAreasAreGone());
+  }
+}
+
+// Host code run from a host call of the area's binding (looking up an array, -19) or of its
+// drawing (an icon's picture, -312): what it asks of the same area waits until they return.
+// Binding again at once (routine 24) from inside the binding leaves one binding, each event
+// drawn once and nothing read twice left behind; an update or a picture (routine 57) asked for
+// from inside the drawing is not made; a range of six weeks shown at once (routines 27 and 24)
+// from inside the drawing of an icon takes effect at the next update.
+TEST_F(CallbackReentry, TheBindingAndTheDrawingPutOffWhatTheirHostCallsAskOfThem) {
+  for (const char16_t* line : {u"ARRAY DATE(aDates;1)", u"ARRAY TEXT(aTexts;1)", u"aDates{1}:=!14/04/2021!",
+                               u"aTexts{1}:=\"Lunch\"", u"ARRAY LONGINT(aIcons;1)", u"aIcons{1}:=7"})
+    Run(line);
+  hostsim::PluginArea* area = nullptr;
+  auto routine = [this, &area](int32_t number, std::vector<PA_VarDate> dates = {}) {
+    hostsim::RoutineCall call(host);
+    call.AddLong(Id(*area));
+    for (const PA_VarDate& d : dates) call.AddDate(d.day, d.month, d.year);
+    call.ExpectResult(number == 57 ? hostsim::ResultType::Picture : hostsim::ResultType::None);
+    CallRoutine(number, call);
+    return call.Slot();
+  };
+  int64_t picture = -1;
+  const struct {
+    const char* what;
+    int32_t selector;
+    int call;  // of the selector during the update: -19 looks up the event dates and texts, the
+               // icon dates and numbers to bind (1 to 4), then the icons again to draw (5, 6)
+    std::function<void()> hostCode;
+  } rows[] = {
+      // First: the module asks for a picture resource once (the drawings after it find it kept).
+      {"May shown at once while drawing an icon", -312, 1,
+       [&] {
+         routine(27, {PA_VarDate{1, 5, 2021}, PA_VarDate{31, 5, 2021}});
+         routine(24);
+       }},
+      {"routine 24 while binding", -19, 1, [&] { routine(24); }},
+      {"routine 57 while drawing", -19, 5, [&] { picture = routine(57); }},
+      {"an update while drawing", -19, 5, [&] { Update(*area); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    area = &AddCalendar([](VNAdvancedProperties& s) {
+      s.event_dates.SetCString("aDates");
+      s.event_text.SetCString("aTexts");
+      s.icon_dates.SetCString("aDates");
+      s.icon_numbers.SetCString("aIcons");
+    });
+    int calls = 0;
+    picture = -1;
+    const int32_t selector = row.selector;
+    host.handlers().Override(selector, [&](hostsim::CallContext& c) {
+      if (++calls == row.call) row.hostCode();
+      if (auto* model = c.host.handlers().Model(selector, c.block.param1)) (*model)(c);
+    });
+    FreshUpdate(*area);
+    host.handlers().RemoveOverride(selector);
+    EXPECT_GE(calls, row.call);
+    EXPECT_EQ(Drawn(u"Lunch").size(), 1u);
+    if (picture != -1) {
+      EXPECT_EQ(picture, 0) << "no picture of an area that is drawing";
+    }
+    FreshUpdate(*area);
+    EXPECT_EQ(Drawn(u"Lunch").size(), row.selector == -312 ? 0u : 1u);  // May has no lunch
     EXPECT_TRUE(CleanOnceTheAreasAreGone());
   }
 }

@@ -233,6 +233,36 @@ TEST_F(OffscreenAreas, APictureOfAMonthShowsItsLastDayInsideIt) {
   EXPECT_TRUE(Clean());
 }
 
+// Routine 55 from a host call of a routine on the same off-screen area (routine 24 looking up
+// the arrays it binds, -19): the routine ends on the area, which goes when it returns.
+TEST_F(OffscreenAreas, DeletedFromAHostCallOfItsOwnRoutine) {
+  RoutineReports reports(host);
+  const auto id = static_cast<int32_t>(NewOffscreen(300, 200));
+  hostsim::RoutineCall names(host);
+  names.AddLong(id);
+  for (const char16_t* name : {u"aDates", u"aTexts", u"", u"", u"", u"", u""}) names.AddText(name);
+  module_->Call(28, names);
+  int32_t answered = -1;
+  host.handlers().Override(-19, [&](hostsim::CallContext& c) {
+    if (answered == -1) {
+      hostsim::RoutineCall deletion(host);
+      deletion.AddLong(id);
+      module_->Call(55, deletion);
+      answered = deletion.LongAt(1);
+    }
+    (*c.host.handlers().Model(-19, c.block.param1))(c);
+  });
+  hostsim::RoutineCall refresh(host);
+  refresh.AddLong(id);
+  module_->Call(24, refresh);
+  host.handlers().RemoveOverride(-19);
+  EXPECT_EQ(answered, 0);
+  host.journal().Clear();
+  EXPECT_FALSE(PictureOf(id).made);
+  EXPECT_EQ(reports.Codes(), std::vector<int>{3});  // gone once routine 24 returned
+  EXPECT_TRUE(Clean());
+}
+
 TEST_F(OffscreenAreas, AnAreaWithoutSizeGivesNoPicture) {
   hostsim::PluginArea& flat = DrawnFormArea({50, 50, 50, 150});
   EXPECT_FALSE(PictureOf(static_cast<int32_t>(flat.reference())).made);
