@@ -91,9 +91,10 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
   void Draw();
   // The month view, made and laid out on first need.
   VNView* EnsureView();
-  // Routine 57: the area drawn into an enhanced metafile whose frame is the area rect, handed to
-  // the host as a new picture owned by the caller; null without a composer, for an empty area
-  // rect, or when no metafile could be recorded.
+  // Routine 57: the area drawn into an enhanced metafile whose frame is 0, 0, width, height of
+  // the area in points, handed to the host as a new picture owned by the caller; null without a
+  // composer, for an empty area rect, when no metafile could be recorded, or while the area is
+  // busy drawing.
   HostPicture RenderToPicture();
   // Drop highlight: cleared (and the area marked when markDirty) unless this area is the drop
   // target and the last drag-over is at most 60 ticks old.

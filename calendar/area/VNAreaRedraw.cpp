@@ -106,10 +106,6 @@ VNView* VNArea::EnsureView() {
 
 void VNArea::Draw() {
   if (mComposer == nullptr) return;
-  if (IsBusy()) {
-    mDirty = 1;
-    return;
-  }
   EnsureView();
   if (mSettings != nullptr) SyncAdvancedPropertiesFromArrays(mSettings);
   mView->RebuildIfNeeded();

@@ -162,8 +162,9 @@ TEST_F(CallbackReentry, TheCallbackChangesItselfOrDeletesItsAreaFromInside) {
 // drawing (an icon's picture, -312): what it asks of the same area waits until they return.
 // Binding again at once (routine 24) from inside the binding leaves one binding, each event
 // drawn once and nothing read twice left behind; an update or a picture (routine 57) asked for
-// from inside the drawing is not made; a range of six weeks shown at once (routines 27 and 24)
-// from inside the drawing of an icon takes effect at the next update.
+// from inside the drawing (of an update or of a picture) is not made, so the drawing ends on its
+// own target; a range of six weeks shown at once (routines 27 and 24) from inside the drawing of
+// an icon takes effect at the next update.
 TEST_F(CallbackReentry, TheBindingAndTheDrawingPutOffWhatTheirHostCallsAskOfThem) {
   for (const char16_t* line : {u"ARRAY DATE(aDates;1)", u"ARRAY TEXT(aTexts;1)", u"aDates{1}:=!14/04/2021!",
                                u"aTexts{1}:=\"Lunch\"", u"ARRAY LONGINT(aIcons;1)", u"aIcons{1}:=7"})
@@ -184,6 +185,7 @@ TEST_F(CallbackReentry, TheBindingAndTheDrawingPutOffWhatTheirHostCallsAskOfThem
     int call;  // of the selector during the update: -19 looks up the event dates and texts, the
                // icon dates and numbers to bind (1 to 4), then the icons again to draw (5, 6)
     std::function<void()> hostCode;
+    bool picture = false;  // the area drawn by routine 57 instead of an update
   } rows[] = {
       // First: the module asks for a picture resource once (the drawings after it find it kept).
       {"May shown at once while drawing an icon", -312, 1,
@@ -194,6 +196,8 @@ TEST_F(CallbackReentry, TheBindingAndTheDrawingPutOffWhatTheirHostCallsAskOfThem
       {"routine 24 while binding", -19, 1, [&] { routine(24); }},
       {"routine 57 while drawing", -19, 5, [&] { picture = routine(57); }},
       {"an update while drawing", -19, 5, [&] { Update(*area); }},
+      {"an update while drawing a picture", -19, 5, [&] { Update(*area); }, true},
+      {"a drawing into a context (event 29) while drawing a picture", -19, 5, [&] { area->Send(29); }, true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -210,10 +214,18 @@ TEST_F(CallbackReentry, TheBindingAndTheDrawingPutOffWhatTheirHostCallsAskOfThem
       if (++calls == row.call) row.hostCode();
       if (auto* model = c.host.handlers().Model(selector, c.block.param1)) (*model)(c);
     });
-    FreshUpdate(*area);
+    if (row.picture) {
+      tkgdip::ClearDrawLog();
+      EXPECT_NE(routine(57), 0);
+    } else {
+      FreshUpdate(*area);
+    }
     host.handlers().RemoveOverride(selector);
     EXPECT_GE(calls, row.call);
     EXPECT_EQ(Drawn(u"Lunch").size(), 1u);
+    size_t copies = 0;  // of an off-screen bitmap onto the device context: an update makes one
+    for (const tkgdip::DrawRecord& record : tkgdip::GetDrawLog()) copies += record.op == tkgdip::DrawOp::Image;
+    EXPECT_EQ(copies, row.picture ? 0u : 1u);
     if (picture != -1) {
       EXPECT_EQ(picture, 0) << "no picture of an area that is drawing";
     }
