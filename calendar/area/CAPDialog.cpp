@@ -31,11 +31,12 @@ XF::UString NameAndVersion() {
 }  // namespace
 
 CAPDialog::CAPDialog(const XF::UString* objectName, VNAdvancedProperties* settings)
-    : CDialog(FormName()), mObjectName(objectName), mSettings(settings) {
+    : CDialog(FormName()), mObjectName(objectName), mSettings(settings),
+      mOuterDialogOpen(gAdvancedPropertiesDialogOpen) {
   *mStringListId = kSettingsDialogStringList;
 }
 
-CAPDialog::~CAPDialog() { gAdvancedPropertiesDialogOpen = 0; }
+CAPDialog::~CAPDialog() { gAdvancedPropertiesDialogOpen = mOuterDialogOpen; }
 
 void CAPDialog::PrepareWindow() {
   mPositionMode = 0;

@@ -11,7 +11,8 @@
 class VNAdvancedProperties;
 
 // 1 while the settings dialog runs (from just before its modal loop until it is destroyed): the
-// host-array binding then reads array names as variables of the running dialog.
+// host-array binding then reads array names as variables of the running dialog. A dialog opened
+// while another runs gives the other's flag back when it is destroyed.
 extern uint8_t gAdvancedPropertiesDialogOpen;
 
 // The 'STR#' list whose item 1 is the dialog's window title.
@@ -41,4 +42,5 @@ class CAPDialog : public CDialog {
   XF::UString mTitle;
   const XF::UString* mObjectName;
   VNAdvancedProperties* mSettings;
+  uint8_t mOuterDialogOpen;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "area/DMBase.h"
 #include "area/PluginMain.h"
 #include "area/ReportPluginError.h"
 #include "area/VNArea.h"
@@ -88,6 +89,10 @@ void RunRoutine(const VNRoutineEntry* entry, int32_t routine, PluginBlock* block
     ReportPluginError(kUnknownRoutine, routine);
     return;
   }
+  // The routine's object outlives the routine, also when the host deletes it from a call the
+  // routine makes.
+  const DMHold areaHold(call.Area());
+  const DMHold popupHold(call.Popup());
   if (entry->settings == VNRoutineSettings::MadeFirst) call.Settings();
   entry->handler(call);
 }

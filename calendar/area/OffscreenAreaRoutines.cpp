@@ -1,4 +1,5 @@
 // Routines of off-screen areas: 3 makes one, 55 deletes one, 57 answers the picture of any area.
+#include "area/DMBase.h"
 #include "area/VNArea.h"
 #include "area/VNRoutineCall.h"
 
@@ -13,11 +14,12 @@ void NewOffscreenArea(VNRoutineCall& call) {
   call.SetResult(VNArea::NewOffscreen(call.Text(1), width, height)->Id());
 }
 
-// Areas of forms are deleted by their own deletion event only.
+// Areas of forms are deleted by their own deletion event only. An area whose code is running
+// (this routine came from a host call it made) leaves the registry now and goes when it returns.
 void DeleteOffscreenArea(VNRoutineCall& call) {
   VNArea* area = call.Area();
   if (area == nullptr || !area->IsOffscreen()) return;
-  delete area;
+  DeleteWhenReleased(area);
   call.SetLongint(1, 0);
 }
 

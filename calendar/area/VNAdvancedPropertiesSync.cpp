@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "CICalendarManager.h"
+#include "CICalendarProperty.h"
 #include "CICalendarVEvent.h"
 #include "TKPluginAPI.h"
 #include "area/CAPDialog.h"
@@ -188,8 +189,12 @@ int16_t VNAdvancedProperties::BannerRowCount() const {
 
 void VNAdvancedProperties::SyncFromArrays() {
   if (changed == 0) return;
+  // Asked for while the area draws or binds (from a host call of that pass): the next drawing
+  // binds, as the flag stays set.
+  if (owner != nullptr && owner->IsBusy()) return;
   changed = 0;
   if (owner == nullptr) return;
+  const VNArea::BusyScope busy(*owner);
   VNCalendar& calendar = owner->Calendar();
   calendar.Clear();
   owner->CalendarIds().clear();
@@ -258,7 +263,10 @@ void VNAdvancedProperties::SyncFromArrays() {
         start.Normalise();
       }
     }
-    event->SetStartEnd(start, start);
+    // A row is a point in time: the event has its start alone, and an event without an end or
+    // a duration ends where it starts.
+    event->AddProperty(iCal::CICalendarProperty("DTSTART", start));
+    event->Finalise();
     SetSummary(*event, text);
     if (event_styling_valid != 0)
       ApplyRowStyle(*event, r[kResolvedEventFonts], r[kResolvedEventSizes], r[kResolvedEventStyles],

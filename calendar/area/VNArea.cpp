@@ -64,7 +64,9 @@ VNArea::VNArea() : PSObject(kPSKindArea) {
   mKeyText.SetCapacity(4);
   mProcess = PA_GetCurrentProcessNumber();
   sErrorCode = 0;
-  // The current month: its first day to its last.
+  // The current month, its last day included: the view shows the days from the start up to the
+  // end exclusive, so the end is the day after the month's last day, not carried into the next
+  // month (30 April ends at 31 April), as routine 27 stores the range of a whole month.
   const iCal::CICalendarTimezone zone = iCal::CICalendarManager::DefaultTimezone();
   mRangeStart = iCal::CICalendarDateTime::GetToday(&zone);
   mRangeStart.SetHours(0);
@@ -76,6 +78,7 @@ VNArea::VNArea() : PSObject(kPSKindArea) {
   mRangeEnd.Normalise();
   mRangeEnd.SetDay(mRangeEnd.GetDay() - 1);
   mRangeEnd.Normalise();
+  mRangeEnd.SetDay(mRangeEnd.GetDay() + 1);
   mCalendar.AddListener(this);
   // Registered last: a constructor that throws leaves nothing in the registry.
   if (gVNAreas == nullptr) gVNAreas = new RWArrayMap<VNArea>(true);
@@ -117,6 +120,10 @@ void VNArea::ClearModulePointers() {
   }
 }
 
+void VNArea::LeaveRegistry() {
+  if (gVNAreas != nullptr && gVNAreas->Find(mId) == this) gVNAreas->Remove(mId);
+}
+
 VNArea* VNArea::FindArea(int32_t id) {
   if (id == 0 || gVNAreas == nullptr) return nullptr;
   return gVNAreas->Find(id);
@@ -135,7 +142,7 @@ void VNArea::LayoutView() {
 }
 
 void VNArea::Invalidate(bool now) {
-  if (mProperties.firstWord == -1 || mProperties.offscreen != 0) return;
+  if (mProperties.firstWord == -1 || mProperties.offscreen != 0 || IsDeletePending()) return;
   if (mCurrentBlock != nullptr && HostIs5120OrLater()) {
     PA_RedrawArea(mCurrentBlock, now ? 1 : 0);
     return;

@@ -4,8 +4,10 @@
 // method and drag codes, answers its properties by four-character code, and draws off screen.
 //
 // Areas live in the registry gVNAreas by id; the id is also the host's reference to the area.
-// An area deleted by a nested event 17 leaves the registry at once and is destroyed when the
-// outermost event of that area returns, so no frame on the stack is left with a dead area.
+// Events and routines hold their area (DMBase.h): an area deleted meanwhile (event 17 inside
+// another of its events, routine 55 from a method the area called) leaves the registry at once
+// and is destroyed when the last of them returns, so no frame on the stack is left with a dead
+// area.
 #pragma once
 
 #include <cstdint>
@@ -89,13 +91,31 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
   void Draw();
   // The month view, made and laid out on first need.
   VNView* EnsureView();
-  // Routine 57: the area drawn into an enhanced metafile whose frame is the area rect, handed to
-  // the host as a new picture owned by the caller; null without a composer, for an empty area
-  // rect, or when no metafile could be recorded.
+  // Routine 57: the area drawn into an enhanced metafile whose frame is 0, 0, width, height of
+  // the area in points, handed to the host as a new picture owned by the caller; null without a
+  // composer, for an empty area rect, when no metafile could be recorded, or while the area is
+  // busy drawing.
   HostPicture RenderToPicture();
   // Drop highlight: cleared (and the area marked when markDirty) unless this area is the drop
   // target and the last drag-over is at most 60 ticks old.
   void ExpireDropHighlight(bool markDirty);
+
+  // Binding to the host arrays, rebuilding the view and drawing it use the binding's records and
+  // the view's items across host calls, and the host may call back into the area meanwhile.
+  // While one of them runs the area is busy: another asked for meanwhile is put off (the binding
+  // and rebuild flags stay set for the next drawing; a drawing leaves the area dirty, a picture
+  // is not made).
+  bool IsBusy() const { return mBusy != 0; }
+  class BusyScope {
+   public:
+    explicit BusyScope(VNArea& area) : mArea(area) { ++mArea.mBusy; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+    ~BusyScope() { --mArea.mBusy; }
+
+   private:
+    VNArea& mArea;
+  };
 
   // Drag and drop (events 85, 80, 81, 82): the source fills the drag's pasteboard; a target
   // takes the drop when a drag code of the source matches one of its destination codes, follows
@@ -158,6 +178,8 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
  private:
   // Puts the record read from the host's blob in place of the area's record.
   friend void ReplaceAdvancedProperties(const void* data, int32_t size, VNArea* area);
+
+  void LeaveRegistry() override;
 
   // One host event being handled by an area: restores the outer event's block and code when it
   // ends, takes a deleted area out of the registry and destroys it once no frame is left.
@@ -232,7 +254,9 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
   RWRect mDropHighlight;
   uint8_t mDirty = 0;
   uint8_t mClip = 0;
-  bool mDeletePending = false;
+  // Event 17 has run the deletion callback: a nested event 17 does not run it again.
+  bool mDeletionCalledBack = false;
+  int32_t mBusy = 0;
 };
 
 // The registry of areas by id; made by the first area.

@@ -112,7 +112,8 @@ void VNArea::TestDrop() {
   settings.event_drop_allowed = AnyDragCodeMatches(codes, mEventDestinationCodes) ? 1 : 0;
   settings.banner_drop_allowed = AnyDragCodeMatches(codes, mBannerDestinationCodes) ? 1 : 0;
   bool taken = settings.day_drop_allowed != 0 || settings.event_drop_allowed != 0 || settings.banner_drop_allowed != 0;
-  if (taken && !listed && HasCallback() && !CallbackTakesDrop()) {
+  // A callback that deleted the area refuses the drop.
+  if (taken && !listed && HasCallback() && (!CallbackTakesDrop() || IsDeletePending())) {
     settings.day_drop_allowed = settings.event_drop_allowed = settings.banner_drop_allowed = 0;
     taken = false;
   }

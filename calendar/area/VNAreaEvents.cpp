@@ -62,7 +62,8 @@ void AppendPlaceholderItem(XF::UString& text, int32_t item, const char* fallback
 struct VNArea::EventFrame {
   EventFrame(VNArea* frameArea, PluginBlock* frameBlock, PluginBlock* outerBlock, int32_t outerCode,
              int16_t frameCode)
-      : area(frameArea), block(frameBlock), savedBlock(outerBlock), savedCode(outerCode), code(frameCode) {}
+      : hold(frameArea), area(frameArea), block(frameBlock), savedBlock(outerBlock), savedCode(outerCode),
+        code(frameCode) {}
   EventFrame(const EventFrame&) = delete;
   EventFrame& operator=(const EventFrame&) = delete;
   ~EventFrame() {
@@ -71,14 +72,14 @@ struct VNArea::EventFrame {
     if (area->mEventDepth > 0) area->mEventCode = savedCode;
     if (code == eAE_Deinit) {
       // Out of the registry at once, so that no later event finds it; the host forgets it too.
-      if (gVNAreas != nullptr && gVNAreas->Find(area->mId) == area) gVNAreas->Remove(area->mId);
       PA_SetAreaReference(block, 0);
-      area->mDeletePending = true;
+      DeleteWhenReleased(area);
     }
-    // An event 17 that came inside another event of this area waits for the outermost one.
-    if (area->mEventDepth == 0 && area->mDeletePending) delete area;
   }
 
+  // Declared first, so released last: an area deleted during the event (also by an event 17
+  // inside another of its events) is destroyed once no event or routine of it is left running.
+  DMHold hold;
   VNArea* area;
   PluginBlock* block;
   PluginBlock* savedBlock;
@@ -169,7 +170,8 @@ void VNArea::HandleEvent() {
           TranslateAreaEvent(event, *record, this);
         if (HandleMouse(event)) {
           RunCallback(AdvancedPropertiesLastAction(mSettings));
-          PA_CallPluginAreaMethod(mCurrentBlock);
+          // An area that its callback deleted asks the host for nothing more.
+          if (!IsDeletePending()) PA_CallPluginAreaMethod(mCurrentBlock);
         }
         ExpireDropHighlight(true);
         if (mView != nullptr) mView->SyncDate();
@@ -202,7 +204,13 @@ void VNArea::HandleEvent() {
       ApplyAdvancedPropertiesBlob(mProperties.advancedData, mProperties.advancedSize);
       LayoutView();
       break;
-    case eAE_Deinit: RunCallback(kCallbackDeleted); break;
+    case eAE_Deinit:
+      // An event 17 that its own callback sends does not call the callback back again.
+      if (!mDeletionCalledBack) {
+        mDeletionCalledBack = true;
+        RunCallback(kCallbackDeleted);
+      }
+      break;
     case eAE_GetFocus:
       PA_SetPluginAreaClipMode(reinterpret_cast<PA_WindowRef>(static_cast<intptr_t>(mId)), mClip);
       Answer(0);
@@ -265,7 +273,7 @@ void VNArea::HandleMouseEvent() {
     if (inside || event.code == kUIMouseUp) {
       if (HandleMouse(event)) {
         RunCallback(AdvancedPropertiesLastAction(mSettings));
-        PA_CallPluginAreaMethod(mCurrentBlock);
+        if (!IsDeletePending()) PA_CallPluginAreaMethod(mCurrentBlock);
       }
     } else {
       Answer(kAnswerNotHandled);
@@ -330,6 +338,7 @@ void VNArea::RestoreScreenTarget() {
 }
 
 void VNArea::DrawIntoContext() {
+  if (IsBusy()) return;
   mAreaRect = mEventRect;
   if (mComposer == nullptr) return;
   RWAreaDrawContext context;

@@ -11,6 +11,12 @@
 #include "gdiplus/gdiplus_flat.h"
 #include "win32/gdi32.h"
 
+namespace {
+
+constexpr double kPointsPerInch = 72;
+
+}  // namespace
+
 VNArea* VNArea::NewOffscreen(const XF::UString& name, int16_t width, int16_t height) {
   auto* area = new VNArea();
   area->mEventDepth = 0;  // no creation event runs for it
@@ -24,11 +30,12 @@ VNArea* VNArea::NewOffscreen(const XF::UString& name, int16_t width, int16_t hei
   return area;
 }
 
-// The metafile's frame is the area rect itself, in the unit the composer draws in (pixels on the
-// screen, points for a picture composer), so that the picture holds exactly the area wherever it
-// lies in its window.
+// The metafile's frame is 0, 0, width, height of the area in points. The area is drawn into it
+// with its rect's corner at the frame's origin and one unit of the area to one point: a picture
+// composer draws in points already, a screen composer's pixels are scaled by the reference
+// device's resolution.
 HostPicture VNArea::RenderToPicture() {
-  if (mComposer == nullptr) return nullptr;
+  if (mComposer == nullptr || IsBusy()) return nullptr;
   const double width = mAreaRect.right - mAreaRect.left;
   const double height = mAreaRect.bottom - mAreaRect.top;
   if (!(width > 0 && height > 0)) return nullptr;
@@ -36,16 +43,19 @@ HostPicture VNArea::RenderToPicture() {
   const bool offscreen = IsOffscreen();
   HWND window = offscreen ? reinterpret_cast<HWND>(PA_GetHWND(nullptr)) : nullptr;
   HDC dc = offscreen ? ::GetDC(window) : reinterpret_cast<HDC>(static_cast<intptr_t>(mProperties.deviceContext));
-  const GpRectF frame{static_cast<REAL>(mAreaRect.left), static_cast<REAL>(mAreaRect.top), static_cast<REAL>(width),
-                      static_cast<REAL>(height)};
-  const MetafileFrameUnit unit =
-      mComposer->Mode() == kComposerPicture ? MetafileFrameUnitPoint : MetafileFrameUnitPixel;
+  const GpRectF frame{0, 0, static_cast<REAL>(width), static_cast<REAL>(height)};
+  const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
   GpMetafile* metafile = nullptr;
-  const GpStatus status = GdipRecordMetafile(dc, EmfTypeEmfPlusDual, &frame, unit, nullptr, &metafile);
+  const GpStatus status =
+      GdipRecordMetafile(dc, EmfTypeEmfPlusDual, &frame, MetafileFrameUnitPoint, nullptr, &metafile);
   if (offscreen) ::ReleaseDC(window, dc);
   if (status != Ok || metafile == nullptr) return nullptr;
 
   mComposer->BeginOnBitmap(metafile);
+  const double scale = mComposer->Mode() == kComposerPicture || dpi <= 0 ? 1.0 : dpi / kPointsPerInch;
+  const float toFrame[6] = {static_cast<float>(scale), 0, 0, static_cast<float>(scale),
+                            static_cast<float>(-mAreaRect.left * scale), static_cast<float>(-mAreaRect.top * scale)};
+  mComposer->MultiplyTransform(toFrame);
   {
     const RWClipGuard clip(mComposer, mAreaRect);
     Draw();

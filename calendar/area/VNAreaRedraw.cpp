@@ -53,6 +53,10 @@ void VNArea::Redraw(bool now) {
     return;
   }
   if (mComposer == nullptr) return;
+  if (IsBusy()) {
+    mDirty = 1;  // drawn by the next update
+    return;
+  }
   HDC dc = nullptr;
   if (HostIs5120OrLater() && mCurrentBlock != nullptr && mCurrentBlock->parameters != nullptr &&
       mCurrentBlock->parameters[0] != nullptr) {
@@ -105,5 +109,6 @@ void VNArea::Draw() {
   EnsureView();
   if (mSettings != nullptr) SyncAdvancedPropertiesFromArrays(mSettings);
   mView->RebuildIfNeeded();
+  const BusyScope busy(*this);
   mView->Draw(mViewRect);
 }

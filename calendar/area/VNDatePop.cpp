@@ -25,6 +25,9 @@ const VNPopupClass kDatePopClass = {VNPopupKind::Date, &NewDatePop, &DrawDatePop
 VNDatePop::VNDatePop() : VNPopup(kPSKindDatePopup, VNPopupKind::Date) {
   const uint32_t* defaults = DefaultDatePopColors(true);
   for (int i = 0; i < kDatePopColorCount; ++i) mColors[i] = defaults[i];
+}
+
+void VNDatePop::TakeHostValues() {
   PA_VarBlock today = PA_ExecuteCommandByID(kCurrentDateCommand, nullptr, 0);
   if (today.kind == eVK_Date) {
     const PA_VarDate date = today.value.date;

@@ -35,6 +35,8 @@ class VNDatePop : public VNPopup {
   void SetDate(int16_t day, int16_t month, int16_t year);
 
  protected:
+  // Today's date, from host command 33.
+  void TakeHostValues() override;
   bool DrawsItself() const override { return mMode != 1; }
   void Draw(RWWinGDIPlusPageComposer& composer) override;
   void Click(PluginBlock* block, int16_t vertical, int16_t horizontal) override;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "CICalendarDateTime.h"
 #include "TKPluginAPI.h"
@@ -94,27 +95,32 @@ bool VNOldMonthView::ReleaseMouse() {
 }
 
 // The banner's dates are read afresh from the host arrays. An end the binding reads as missing
-// (month 0) is the start, as the binding takes it. Nothing is reported as resized unless the new
-// date was written.
+// (month 0) is the start, as the binding takes it; dates held in reverse order are shown from the
+// earlier to the later, and the resize moves the end the user pressed: the earlier date for the
+// start, the later for the end, kept on its side of the other. Both go back in the order shown,
+// the end into an end array that holds the row. Nothing is reported as resized unless the dates
+// were written.
 bool VNOldMonthView::CommitBannerResize() {
   VNAdvancedProperties& settings = *mArea->GetAdvancedProperties(true);
   const int32_t row = mTracking.row;
   const int32_t days = gDropPlace - mTracking.startCell;
-  VNHostDate start;
-  VNHostDate end;
-  if (!ReadNamedDate(settings.banner_start_dates, row, start)) return false;
-  if (!ReadNamedDate(settings.banner_end_dates, row, end) || end.month == 0) end = start;
-  bool written = false;
-  if (mTracking.state == VNMouseTracking::kBannerStart) {
-    VNHostDate moved = AddDays(start, days);
-    if (CompareHostDates(moved, end) > 0) moved = end;
-    written = WriteNamedDate(settings.banner_start_dates, row, moved);
+  VNHostDate first;
+  VNHostDate last;
+  if (!ReadNamedDate(settings.banner_start_dates, row, first)) return false;
+  const bool endHeld = ReadNamedDate(settings.banner_end_dates, row, last);
+  const bool resizingStart = mTracking.state == VNMouseTracking::kBannerStart;
+  if (!endHeld && !resizingStart) return false;
+  if (!endHeld || last.month == 0) last = first;
+  if (CompareHostDates(last, first) < 0) std::swap(first, last);
+  if (resizingStart) {
+    first = AddDays(first, days);
+    if (CompareHostDates(first, last) > 0) first = last;
   } else {
-    VNHostDate moved = AddDays(end, days);
-    if (CompareHostDates(moved, start) < 0) moved = start;
-    written = WriteNamedDate(settings.banner_end_dates, row, moved);
+    last = AddDays(last, days);
+    if (CompareHostDates(last, first) < 0) last = first;
   }
-  if (!written) return false;
+  if (!WriteNamedDate(settings.banner_start_dates, row, first)) return false;
+  if (endHeld && !WriteNamedDate(settings.banner_end_dates, row, last)) return false;
   mArea->SetDirty(true);
   SetNeedsRebuild();
   settings.changed = 1;

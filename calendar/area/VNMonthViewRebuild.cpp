@@ -38,10 +38,21 @@ iCal::CICalendarDateTime NextDay(const iCal::CICalendarDateTime& date) {
   return next;
 }
 
-// The VEVENTs of a calendar expanded over the period, appended to the list.
+// The VEVENTs of a calendar expanded over the period, appended to the list. The engine takes a
+// single occurrence into a period when it overlaps it, and a point in time (an event that ends
+// where it starts) lying on the period's first instant ends where the period starts: such an
+// event is expanded over the period opened one second earlier, which holds it exactly when it
+// starts in the period.
 void ExpandEvents(iCal::CICalendar& calendar, const iCal::CICalendarPeriod& period, InstanceList& out) {
+  iCal::CICalendarDateTime earlier = period.GetStart();
+  earlier.SetSeconds(earlier.GetSeconds() - 1);
+  earlier.Normalise();
+  const iCal::CICalendarPeriod opened(earlier, period.GetEnd());
   for (const auto& entry : calendar.GetVEvents()) {
-    if (auto* event = dynamic_cast<iCal::CICalendarComponentRecur*>(entry.second)) event->ExpandPeriod(period, out);
+    auto* event = dynamic_cast<iCal::CICalendarComponentRecur*>(entry.second);
+    if (event == nullptr) continue;
+    const bool pointInTime = !event->IsRecurring() && event->GetEnd().CompareDateTime(event->GetStart()) == 0;
+    event->ExpandPeriod(pointInTime ? opened : period, out);
   }
 }
 

@@ -79,6 +79,8 @@ VNPopup::VNPopup(int32_t objectKind, VNPopupKind popupKind) : PSObject(objectKin
 
 VNPopup::~VNPopup() { LeavePopupRegistry(mPopupKind, this); }
 
+void VNPopup::LeaveRegistry() { LeavePopupRegistry(mPopupKind, this); }
+
 int32_t VNPopup::Reference() const {
   const VNPopupRegistry* registry = PopupRegistry(mPopupKind);
   return registry != nullptr ? registry->ReferenceOf(this) : 0;
@@ -124,7 +126,7 @@ bool VNPopup::AcceptsClickAt(double vertical, double horizontal) const {
 }
 
 void VNPopup::RedrawAfterDialog(PluginBlock* block) {
-  if (mDeletePending) return;
+  if (IsDeletePending()) return;
   if (HostIs5120OrLater()) {
     PA_RedrawArea(block, 0);
   } else {
@@ -133,7 +135,7 @@ void VNPopup::RedrawAfterDialog(PluginBlock* block) {
 }
 
 void VNPopup::CallObjectMethod(PluginBlock* block) {
-  if (!mDeletePending) PA_CallPluginAreaMethod(block);
+  if (!IsDeletePending()) PA_CallPluginAreaMethod(block);
 }
 
 bool IsDrawablePicture(const RWValue& value) {

@@ -6,10 +6,11 @@
 // routine's area procedure.
 //
 // A popup joins the registry of its kind when it is made (its reference, a negative serial, is
-// what the host keeps) and leaves it when it is destroyed. Event 17 that arrives while another
-// event of the same popup runs (a dialog is open during a click) takes the popup out of its
-// registry and the host's reference at once; the popup is destroyed when the outermost event
-// returns, and the click that opened the dialog then neither redraws it nor runs its method.
+// what the host keeps) and leaves it when it is destroyed. Events and routines hold their popup
+// (DMBase.h): event 17 that arrives while another event or routine of the same popup runs (a
+// dialog is open during a click) takes the popup out of its registry and the host's reference at
+// once; the popup is destroyed when the last of them returns, and the click that opened the
+// dialog then neither redraws it nor runs its method.
 #pragma once
 
 #include <cstdint>
@@ -52,8 +53,6 @@ class VNPopup : public DMBase, public PSObject {
   bool IsDrawn() const { return mDrawn != 0; }
   bool IsRedrawPending() const { return mRedrawPending != 0; }
   bool IsUnlocked() const { return mUnlocked != 0; }
-  // Deleted by event 17 while another of its events runs: out of its registry, freed soon.
-  bool IsDeletePending() const { return mDeletePending; }
 
   // The click test of events 1 and 18: drawn, visible and unlocked, and the point (vertical,
   // horizontal) inside the rectangle, edges included.
@@ -61,6 +60,11 @@ class VNPopup : public DMBase, public PSObject {
 
  protected:
   VNPopup(int32_t objectKind, VNPopupKind popupKind);
+
+  // What the popup asks the host for once it is made and held (the date popup's today, the time
+  // popup's time now): a host call may delete the popup before it returns.
+  virtual void TakeHostValues() {}
+  void LeaveRegistry() override;
 
   // The update drawing in the popup's rectangle. False when the popup does not draw itself (a
   // date or time popup in mode 1): the update is then answered with 112.
@@ -84,12 +88,9 @@ class VNPopup : public DMBase, public PSObject {
   uint8_t mUnlocked = 1;
 
  private:
-  friend class VNPopupEventFrame;
   friend struct VNPopupEvents;
 
   VNPopupKind mPopupKind;
-  int32_t mEventDepth = 0;
-  bool mDeletePending = false;
 };
 
 // What the area procedure needs of a popup kind.

@@ -53,25 +53,22 @@ void DrawForEvent(PluginBlock* block, const PA_AreaPropertiesBlock& properties, 
 }  // namespace
 
 // One event being handled by a found popup. An event 17 takes the popup out of its registry and
-// the host's reference; the popup is destroyed when no event of it is left on the stack.
+// the host's reference; the popup is destroyed when no event or routine of it is left running.
 class VNPopupEventFrame {
  public:
-  VNPopupEventFrame(VNPopup& popup, PluginBlock* block, int16_t code) : mPopup(popup), mBlock(block), mCode(code) {
-    ++mPopup.mEventDepth;
-  }
+  VNPopupEventFrame(VNPopup& popup, PluginBlock* block, int16_t code)
+      : mHold(&popup), mPopup(popup), mBlock(block), mCode(code) {}
   VNPopupEventFrame(const VNPopupEventFrame&) = delete;
   VNPopupEventFrame& operator=(const VNPopupEventFrame&) = delete;
   ~VNPopupEventFrame() {
-    --mPopup.mEventDepth;
-    if (mCode == eAE_Deinit && !mPopup.mDeletePending) {
-      LeavePopupRegistry(mPopup.PopupKind(), &mPopup);
+    if (mCode == eAE_Deinit && !mPopup.IsDeletePending()) {
       PA_SetAreaReference(mBlock, 0);
-      mPopup.mDeletePending = true;
+      DeleteWhenReleased(&mPopup);
     }
-    if (mPopup.mEventDepth == 0 && mPopup.mDeletePending) delete &mPopup;
   }
 
  private:
+  DMHold mHold;  // declared first, released last
   VNPopup& mPopup;
   PluginBlock* mBlock;
   int16_t mCode;
@@ -82,6 +79,9 @@ struct VNPopupEvents {
     PA_AreaPropertiesBlock properties{};
     PA_GetPluginProperties(block, &properties);
     VNPopup* popup = kind.create();
+    const DMHold hold(popup);
+    popup->TakeHostValues();
+    // A popup deleted meanwhile has left its registry: its reference is 0.
     PA_SetAreaReference(block, popup->Reference());
     popup->mName = AreaNameOf(block);
     popup->mRect = AreaRectOf(block);

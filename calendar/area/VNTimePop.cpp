@@ -22,7 +22,9 @@ const VNPopupClass kTimePopClass = {VNPopupKind::Time, &NewTimePop, &DrawTimePop
 
 }  // namespace
 
-VNTimePop::VNTimePop() : VNPopup(kPSKindTimePopup, VNPopupKind::Time) {
+VNTimePop::VNTimePop() : VNPopup(kPSKindTimePopup, VNPopupKind::Time) {}
+
+void VNTimePop::TakeHostValues() {
   PA_VarBlock now = PA_ExecuteCommandByID(kCurrentTimeCommand, nullptr, 0);
   if (now.kind == eVK_Time) mTime = now.value.time;
   PA_ClearVariable(&now);

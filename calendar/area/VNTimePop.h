@@ -29,6 +29,8 @@ class VNTimePop : public VNPopup {
   void SetTime(int32_t seconds) { mTime = seconds; }
 
  protected:
+  // The time now, from host command 178.
+  void TakeHostValues() override;
   bool DrawsItself() const override { return mMode != 1; }
   void Draw(RWWinGDIPlusPageComposer& composer) override;
   void Click(PluginBlock* block, int16_t vertical, int16_t horizontal) override;

@@ -3,7 +3,9 @@
 #include "area/VNArea.h"
 
 void VNView::RebuildIfNeeded() {
-  if (mRebuild == 0) return;
+  // A rebuild asked for while the area draws or binds waits for its next drawing.
+  if (mRebuild == 0 || mArea->IsBusy()) return;
+  const VNArea::BusyScope busy(*mArea);
   mRangeStart = mArea->RangeStart();
   mRangeEnd = mArea->RangeEnd();
   Rebuild();

@@ -74,7 +74,26 @@ void AppendTextParameter(XF::UString& out, const PA_Unistring& text) {
   flush(length);
 }
 
+// The result record read as a number: reals truncated (0 out of the int32 range), booleans and
+// longints as they are, -1 for any other kind.
+int32_t NumberOf(const PA_VarBlock& result) {
+  switch (UnifyVarKind(result.kind)) {
+    case eVK_Real: {
+      const double real = result.kind == eVK_Real ? result.value.real : 0.0;
+      return real > -2147483649.0 && real < 2147483648.0 ? static_cast<int32_t>(real) : 0;
+    }
+    case eVK_Boolean: return result.value.boolean;
+    case eVK_Longint: return result.value.longint;
+    default: return -1;
+  }
+}
+
 }  // namespace
+
+DMTKCallback::RecordSet::~RecordSet() {
+  if (!releaseRecords) return;
+  for (PA_VarBlock& record : records) PA_ClearVariable(&record);
+}
 
 DMTKCallback::~DMTKCallback() {
   ClearParameters(true);
@@ -86,11 +105,9 @@ void DMTKCallback::ClearParameters(bool clearRecords) {
   std::free(mName);
   mName = nullptr;
   if (mRecords != nullptr) {
-    if (clearRecords) {
-      for (int32_t i = 0; i < mCount; ++i) PA_ClearVariable(&mRecords[i]);
-    }
-    delete[] mRecords;
-    mRecords = nullptr;
+    // A call running on the records keeps them until it returns; they are released then.
+    mRecords->releaseRecords = clearRecords;
+    mRecords.reset();
     mId = 0;
   }
 }
@@ -105,10 +122,11 @@ void DMTKCallback::SetMethod(const char16_t* name) {
   if (name == nullptr || name[0] == 0) return;
   mId = PA_GetMethodID(name);
   if (sErrorCode != 0) mId = 0;
-  mRecords = new PA_VarBlock[3];
-  mRecords[0] = PA_CreateVariable(eVK_Longint);
-  mRecords[1] = PA_CreateVariable(eVK_Undefined);
-  mRecords[2] = PA_CreateVariable(eVK_Undefined);
+  auto records = std::make_shared<RecordSet>(3);
+  records->records[0] = PA_CreateVariable(eVK_Longint);
+  records->records[1] = PA_CreateVariable(eVK_Undefined);
+  records->records[2] = PA_CreateVariable(eVK_Undefined);
+  mRecords = std::move(records);
 }
 
 void DMTKCallback::SetCommand(int32_t command, int32_t n) {
@@ -118,17 +136,19 @@ void DMTKCallback::SetCommand(int32_t command, int32_t n) {
   mResultKind = eVK_Undefined;
   mByCommand = true;
   mId = command;
-  mRecords = new PA_VarBlock[static_cast<size_t>(mCount)];
-  for (int32_t i = 0; i < mCount; ++i) mRecords[i] = PA_CreateVariable(eVK_Undefined);
+  auto records = std::make_shared<RecordSet>(mCount);
+  for (PA_VarBlock& record : records->records) record = PA_CreateVariable(eVK_Undefined);
+  mRecords = std::move(records);
 }
 
 XF::UString DMTKCallback::CallText(int32_t n) const {
   XF::UString text;
   if (mName != nullptr) text.AppendUTF16(mName, -1);
   text.AppendChar(u'(');
-  for (int32_t i = 1; i <= n && mRecords != nullptr && i < mCount; ++i) {
+  const PA_VarBlock* records = mRecords != nullptr ? mRecords->records.data() : nullptr;
+  for (int32_t i = 1; i <= n && records != nullptr && i < mCount; ++i) {
     if (i > 1) text.AppendChar(u';');
-    const PA_VarBlock& record = mRecords[i];
+    const PA_VarBlock& record = records[i];
     if (IsTextKind(record.kind)) {
       AppendTextParameter(text, record.value.text);
     } else if (record.kind == eVK_Longint) {
@@ -146,34 +166,38 @@ int32_t DMTKCallback::CallNow(bool clearResult, int32_t n) {
     mLastError = -1;
     return -1;
   }
-  if (clearResult) PA_ClearVariable(&mRecords[0]);
-  PA_VarBlock* parameters = n > 0 ? &mRecords[1] : nullptr;
+  // Everything the call needs is taken before the host runs: the host may prepare another call
+  // on this object or clear it meanwhile.
+  std::shared_ptr<RecordSet> held = mRecords;
+  PA_VarBlock* records = held->records.data();
+  const uint32_t call = ++held->calls;
+  const int32_t resultKind = mResultKind;
+  if (clearResult) PA_ClearVariable(&records[0]);
+  PA_VarBlock* parameters = n > 0 ? &records[1] : nullptr;
+  PA_VarBlock result;
   if (mByCommand) {
-    mRecords[0] = PA_ExecuteCommandByID(mId, parameters, static_cast<int16_t>(n));
+    result = PA_ExecuteCommandByID(mId, parameters, static_cast<int16_t>(n));
   } else if (mId != 0) {
-    mRecords[0] = PA_ExecuteMethodByID(mId, parameters, static_cast<int16_t>(n));
+    result = PA_ExecuteMethodByID(mId, parameters, static_cast<int16_t>(n));
   } else {
     const XF::UString text = CallText(n);
     PA_Unistring string = PA_CreateUnistring(text.Data() != nullptr ? text.Data() : u"");
-    mRecords[0] = PA_ExecuteFunction(&string);
+    result = PA_ExecuteFunction(&string);
     const int16_t error = sErrorCode;
     PA_DisposeUnistring(&string);
     sErrorCode = error;
   }
-  mLastError = sErrorCode;
-  if (sErrorCode != 0) return sErrorCode;
-  const PA_VarBlock& result = mRecords[0];
-  int32_t value = -1;
-  switch (UnifyVarKind(result.kind)) {
-    case eVK_Real: {
-      const double real = result.kind == eVK_Real ? result.value.real : 0.0;
-      value = real > -2147483649.0 && real < 2147483648.0 ? static_cast<int32_t>(real) : 0;
-      break;
-    }
-    case eVK_Boolean: value = result.value.boolean; break;
-    case eVK_Longint: value = result.value.longint; break;
-    default: value = -1; break;
-  }
-  if (mResultKind == eVK_Boolean) return value != 0 ? 1 : 0;
+  const int16_t error = sErrorCode;
+  // A call of the same records that ran inside this one left its result there.
+  if (held->calls != call) PA_ClearVariable(&records[0]);
+  records[0] = result;
+  const int32_t value = error != 0 ? error : NumberOf(records[0]);
+  // Records dropped during the call are released now (which clears the error word), then the
+  // call's own error is restored.
+  held.reset();
+  sErrorCode = error;
+  mLastError = error;
+  if (error != 0) return error;
+  if (resultKind == eVK_Boolean) return value != 0 ? 1 : 0;
   return value;
 }

@@ -4,9 +4,17 @@
 //
 // Record 0 receives the result; records 1 to count - 1 are the parameters, which the caller
 // fills before each call. The records belong to this object.
+//
+// The host may run any routine of the plug-in before a call returns, also one that prepares
+// another call on this object or clears it (a callback method that removes or replaces itself):
+// the records a call was made with stay alive until it returns and are released then. The object
+// itself must outlive CallNow; its owner keeps it (an area is destroyed only once no code of it
+// runs).
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "Framework/UString.h"
 #include "PluginRecords.h"
@@ -31,7 +39,7 @@ class DMTKCallback {
   // The text of a call by name with the first n parameters (what CallNow evaluates).
   XF::UString CallText(int32_t n) const;
 
-  PA_VarBlock* Records() { return mRecords; }
+  PA_VarBlock* Records() { return mRecords != nullptr ? mRecords->records.data() : nullptr; }
   int32_t Count() const { return mCount; }
   int32_t Id() const { return mId; }
   int32_t ResultKind() const { return mResultKind; }
@@ -41,11 +49,25 @@ class DMTKCallback {
   int16_t LastError() const { return mLastError; }
 
  private:
+  // The records of one prepared call, shared with the calls running on them.
+  struct RecordSet {
+    explicit RecordSet(int32_t count) : records(static_cast<size_t>(count)) {}
+    RecordSet(const RecordSet&) = delete;
+    RecordSet& operator=(const RecordSet&) = delete;
+    // Releases each record's host data unless the caller asked to keep it.
+    ~RecordSet();
+    std::vector<PA_VarBlock> records;
+    bool releaseRecords = true;
+    // Calls begun on these records: a call that sees the count grow while it ran knows that a
+    // call inside it left its result in record 0.
+    uint32_t calls = 0;
+  };
+
   char16_t* mName = nullptr;
   int32_t mCount = 0;
   int32_t mResultKind = 0;
   bool mByCommand = false;
   int32_t mId = 0;
-  PA_VarBlock* mRecords = nullptr;
+  std::shared_ptr<RecordSet> mRecords;
   int16_t mLastError = 0;
 };

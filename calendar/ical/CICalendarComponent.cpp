@@ -102,7 +102,11 @@ void CICalendarComponent::LoadStartAndEnd(CICalendarDateTime& start, bool& hasSt
       end = start + duration;
       endFromDuration = true;
     } else {
+      // An event with neither DTEND nor DURATION (RFC 5545, 3.6.1): a date-time start is a point
+      // in time that ends where it starts; a date start lasts the day, where KeepEndAfterStart
+      // moves the end.
       end = start;
+      if (GetType() == eVEVENT && hasStart && !start.IsDateOnly() && !HasProperty("DTEND")) return;
     }
   }
   CICalendarComponentRecur::KeepEndAfterStart(start, hasStart, end, endFromDuration);

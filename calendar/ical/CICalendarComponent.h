@@ -101,7 +101,9 @@ class CICalendarComponent : public CICalendarComponentBase {
   void StampNow(const char* name);
   // DTSTART into start; DTEND into end (hasEnd set), or else DTSTART plus DURATION, or else
   // the start itself; then an end not after the start is moved past it
-  // (CICalendarComponentRecur::KeepEndAfterStart). hasEnd is left alone without a DTEND.
+  // (CICalendarComponentRecur::KeepEndAfterStart), except the end of an event with a date-time
+  // start and neither DTEND nor DURATION: a point in time ends at its start. hasEnd is left
+  // alone without a DTEND.
   void LoadStartAndEnd(CICalendarDateTime& start, bool& hasStart, CICalendarDateTime& end, bool& hasEnd,
                        bool& endFromDuration) const;
 

@@ -268,6 +268,13 @@ class CalendarAreas : public Base {
     return numbers;
   }
 
+  // Whether the last drawing framed the drop highlight (opaque blue).
+  static bool HighlightDrawn() {
+    for (const tkgdip::DrawRecord& record : tkgdip::GetDrawLog())
+      if (record.op == tkgdip::DrawOp::Stroke && record.colour == 0xFF0000FFu) return true;
+    return false;
+  }
+
   static std::vector<tkgdip::DrawRecord> DrawnStrings() {
     std::vector<tkgdip::DrawRecord> out;
     for (tkgdip::DrawRecord& record : tkgdip::GetDrawLog())

@@ -250,6 +250,21 @@ TEST_F(AreaEventsOnHost, NestedEvents) {
   EXPECT_TRUE(Clean());
 }
 
+// What host command 304 answers at creation is the area's until it is deleted, then released.
+TEST_F(AreaEventsOnHost, TheAnswerOfCommand304GoesWithTheArea) {
+  std::vector<std::u16string> named;
+  host.FindModel<hostsim::MethodModel>()->AddCommand(304, u"Area name", [&named](hostsim::MethodCall& call) {
+    named.push_back(call.TextAt(0));
+    call.ReturnText(call.TextAt(0) + u" is known");
+  });
+  Load();
+  hostsim::PluginArea& area = AddArea({0, 0, 80, 80}, u"vAgenda");
+  area.Send(16);
+  EXPECT_EQ(named, std::vector<std::u16string>{u"vAgenda"});
+  area.Send(17);
+  EXPECT_TRUE(Clean());
+}
+
 TEST_F(AreaEventsOnHost, AKeyEventWithoutAKeyIsNotAnswered) {
   Load();
   hostsim::PluginArea& area = AddArea({0, 0, 80, 80});

@@ -41,7 +41,7 @@ TEST_F(AreaObject, ANewAreaShowsTheCurrentMonthUpToItsLastDay) {
   ASSERT_TRUE(area.GetProperty(PSCode("datS"), value, 0));
   EXPECT_EQ(value.Long(), PackedDate(1, 4, 2021));
   ASSERT_TRUE(area.GetProperty(PSCode("datE"), value, 0));
-  EXPECT_EQ(value.Long(), PackedDate(30, 4, 2021));  // inside the range only once routine 27 moves it
+  EXPECT_EQ(value.Long(), PackedDate(31, 4, 2021));  // the exclusive end, as routine 27 stores April
   EXPECT_EQ(area.Id(), 1);
   ASSERT_TRUE(area.GetProperty(PSCode("ddpn"), value, 0));
   EXPECT_EQ(value.Long(), 1);

@@ -1,9 +1,12 @@
 // The routine dispatcher through the loaded module: which object parameter 1 must name for each
 // kind of routine, the codes of the reports when it names none or the routine is unknown, and
 // that a reported or refused call writes nothing back.
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "Ownership.h"
+#include "VarValues.h"
 #include "VintrelOnHost.h"
 #include "routine_reports.h"
 
@@ -108,6 +111,72 @@ TEST_F(DispatchOnHost, ObjectsAndUnknownRoutines) {
     SCOPED_TRACE(row.routine);
     EXPECT_EQ(Run(row.routine, row.names, row.forms, 0, row.writesBack), row.reported);
   }
+  EXPECT_TRUE(Clean());
+}
+
+// Every routine of the table, called with all its parameters and with 0 or an id no object has
+// in parameter 1, reports what the object it takes makes of that: routines that take no object
+// run, 36 works on the default styles with 0, every other routine reports code 3. The objects
+// are those of the routine table, written out here; the parameter forms come from the module's
+// own table.
+TEST_F(DispatchOnHost, EveryRoutineReportsWhatItsObjectMakesOfNothing) {
+  enum class Object { None, Events, DatePopup, TimePopup, ColorPopup, PicturePopup, AnyObject, Area, AreaOrZero };
+  auto objectOf = [](int32_t routine) {
+    switch (routine) {
+      case 3: case 4: case 5: case 6: case 7: case 25: case 26: return Object::None;
+      case 8: case 12: case 15: case 19: return Object::Events;
+      case 9: case 10: case 11: return Object::DatePopup;
+      case 13: case 14: return Object::ColorPopup;
+      case 16: case 17: case 18: return Object::PicturePopup;
+      case 20: case 21: case 22: return Object::TimePopup;
+      case 23: case 24: return Object::AnyObject;
+      case 36: return Object::AreaOrZero;
+      default: return Object::Area;  // 27 to 35, 37 to 58
+    }
+  };
+  struct Row {
+    int32_t number;
+    const char* forms;
+  };
+  static const Row kRows[] = {
+#define VN_ROUTINE(number, object, settings, forms, handler) {number, forms},
+#define VN_ROUTINE_TO_COME(number, object, settings, forms) {number, forms},
+#include "area/VNRoutines.def"
+#undef VN_ROUTINE
+#undef VN_ROUTINE_TO_COME
+  };
+  ASSERT_EQ(std::size(kRows), 56u);
+  for (const Row& row : kRows) {
+    const Object object = objectOf(row.number);
+    if (object == Object::Events) continue;  // area procedures: they take area events
+    for (const int32_t reference : {0, 7777}) {
+      SCOPED_TRACE(row.number * 100000 + reference);
+      hostsim::RoutineCall call(host);
+      const std::string forms = row.forms;
+      for (size_t i = 0; i < forms.size(); ++i) {
+        switch (forms[i]) {
+          case 'l': call.AddLong(i == 0 ? reference : 1); break;
+          case 'd': call.AddDate(15, 4, 2021); break;
+          case 't': call.AddText(i == 0 ? u"vOffscreen" : u"x"); break;
+          case 'v': call.AddVariable(hostsim::EmptyValue(host, eVK_ArrayLongint, 1, hostsim::kHostOwner)); break;
+          default: call.AddShort(static_cast<int16_t>(i == 0 ? reference : 1)); break;
+        }
+      }
+      call.ExpectResult(row.number == 57 ? hostsim::ResultType::Picture : hostsim::ResultType::Long);
+      host.journal().Clear();
+      module_->Call(row.number, call);
+      const bool runs = object == Object::None || (object == Object::AreaOrZero && reference == 0);
+      EXPECT_EQ(reports.Codes(), runs ? Codes() : Codes{3});
+      for (int index = 1; index <= static_cast<int>(forms.size()); ++index) {
+        if (forms[static_cast<size_t>(index - 1)] != 'v') continue;
+        const PA_VarBlock value = call.VariableAt(index);
+        hostsim::HandOverValue(host, value);
+        hostsim::ReleaseValue(host, value, hostsim::kHostOwner);
+      }
+    }
+  }
+  // Routine 3 made areas (its first parameter is a name): they go with the module.
+  host.UnloadAll();
   EXPECT_TRUE(Clean());
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
+#include <vector>
 
 #include "CICalendarComponentExpanded.h"
 #include "CICalendarVAlarm.h"
@@ -61,6 +63,33 @@ TEST(VNCalendarTest, RegisteredWhileItLivesWithItsProperties) {
     }
   }
   EXPECT_EQ(iCal::CICalendar::GetICalendar(ref), nullptr);
+}
+
+// An event with a date-time start and neither an end nor a duration is a point in time: it ends
+// where it starts. One with a date start lasts its day.
+TEST(VNCalendarTest, AnEventWithoutAnEndEndsAtItsStartOrLastsItsDay) {
+  VNCalendar calendar;
+  std::istringstream text(
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Vintrel//Tests//EN\r\n"
+      "BEGIN:VEVENT\r\nUID:at\r\nDTSTAMP:20210101T000000Z\r\nDTSTART:20210415T103000Z\r\n"
+      "SUMMARY:At half past ten\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:day\r\nDTSTAMP:20210101T000000Z\r\nDTSTART;VALUE=DATE:20210415\r\n"
+      "SUMMARY:All day\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+  ASSERT_TRUE(calendar.Parse(text));
+  int seen = 0;
+  for (const auto& entry : calendar.GetVEvents()) {
+    const auto* event = dynamic_cast<const iCal::CICalendarVEvent*>(entry.second);
+    ASSERT_NE(event, nullptr);
+    const iCal::CICalendarDateTime& end = event->GetEnd();
+    if (event->GetSummary() == "At half past ten") {
+      EXPECT_EQ(end.CompareDateTime(event->GetStart()), 0);
+    } else {
+      EXPECT_EQ((std::vector<int>{end.GetYear(), end.GetMonth(), end.GetDay()}), (std::vector<int>{2021, 4, 16}));
+      EXPECT_TRUE(end.IsDateOnly());
+    }
+    ++seen;
+  }
+  EXPECT_EQ(seen, 2);
 }
 
 TEST(VNSpecialDayTest, DateAndIdRefuseNegativeValues) {

@@ -204,6 +204,43 @@ TEST_F(DragOnHost, ABannerMovedThreeCellsAcrossTheMonthEndShiftsBothDates) {
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// A banner dragged back over itself leaves the drop place where the last drag-over found it:
+// dropped there, it moves to the day it was last over.
+TEST_F(DragOnHost, ABannerDraggedBackOverItselfDropsOnTheDayLastFound) {
+  hostsim::PluginArea& area = DragCalendar({{"A"}, {"A"}, {}, {"A"}});
+  const hostsim::DragRun* run = DragText(area, u"Trip", {PointIn(24), PointOnText(u"Trip")});
+  ASSERT_NE(run, nullptr);
+  EXPECT_TRUE(run->dropped);
+  EXPECT_EQ(DropPlaceKind(area), 1);
+  EXPECT_EQ(DropDay(area), April(24));
+  // Pressed on its first day, the 28th: four days earlier.
+  EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{April(24)});
+  EXPECT_EQ(ProcessDates(u"aEnds"), std::vector<PA_VarDate>{April(25)});
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// The highlight of a drag that left the area without a drop stays one second (60 ticks) after
+// the last drag-over and is gone a tick later.
+TEST_F(DragOnHost, TheDropHighlightLastsSixtyTicks) {
+  hostsim::PluginArea& area = DragCalendar({{}, {"A"}});
+  const auto board = Board({{kCodesType, Utf16Bytes(u"A", true)}});
+  constexpr DWORD kTimer = 3000000;  // 180000 ticks exactly
+  tkwin::SetClock(kTimer, kPinnedNowMilliseconds);
+  const hostsim::DragRun& run = DragFromOutside(board, {PointIn(21), {-50, -50}});
+  EXPECT_FALSE(run.dropped);
+  const struct {
+    DWORD milliseconds;
+    bool shown;
+  } steps[] = {{1000, true}, {1017, false}};  // 60 ticks, then 61
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.milliseconds);
+    tkwin::SetClock(kTimer + s.milliseconds, kPinnedNowMilliseconds);
+    FreshUpdate(area);
+    EXPECT_EQ(HighlightDrawn(), s.shown);
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 // Codes decide between areas: the source's list against the target's lists by place.
 TEST_F(DragOnHost, AnotherAreaTakesTheDropWhenACodeMatches) {
   const struct {

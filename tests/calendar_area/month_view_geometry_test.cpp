@@ -163,6 +163,9 @@ TEST_F(MonthViewGeometry, TodayAndHappeningNowFollowTheClock) {
       {60 * 60 * 1000, 3, 5, false, true},                   // 11:00: the event has ended
       {14 * 3600 * 1000 - 1000, 3, 5, false, false},         // 23:59:59
       {14 * 3600 * 1000, 3, 6, false, true},                 // midnight: Friday 16
+      {(14 + 24 * 9) * int64_t{3600 * 1000} - 1000, 4, 7, false, true},  // Saturday 24, 23:59:59
+      {(14 + 24 * 9) * int64_t{3600 * 1000}, 5, 1, false, true},         // midnight: into the last week
+      {(14 + 24 * 15) * int64_t{3600 * 1000}, 5, 7, false, true},        // 1 May: the last cell
       {(14 + 24 * 16) * int64_t{3600 * 1000}, 0, 0, false, true},  // 2 May: off the grid
   };
   for (const auto& s : steps) {

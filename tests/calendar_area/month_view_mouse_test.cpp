@@ -19,7 +19,6 @@ namespace {
 
 constexpr int16_t kShift = 0x200;
 constexpr int16_t kControl = 0x100;
-constexpr uint32_t kHighlightFrame = 0xFF0000FFu;
 
 class MouseOnHost : public CalendarOnHost {
  protected:
@@ -173,6 +172,22 @@ TEST_F(MouseOnHost, ClicksOnTheGridsEdges) {
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// The area's right and bottom edges belong to it: a click there is the area's (the view takes it
+// and the object method is asked for); one unit past them it is not.
+TEST_F(MouseOnHost, TheAreasRightAndBottomEdgesAreInside) {
+  hostsim::PluginArea& area = Calendar();
+  const struct {
+    int16_t vertical, horizontal;
+    int64_t answer;
+  } cases[] = {{600, 1403, 301}, {600, 700, 301}, {300, 1403, 301}, {601, 700, 112}, {300, 1404, 112}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.vertical * 10000 + c.horizontal);
+    tkwin::AdvanceClock(1000);
+    EXPECT_EQ(Val(areas.Click(area, c.vertical, c.horizontal).record.value), c.answer);
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 // An area too small for its grid takes presses, moves and releases anywhere without harm.
 TEST_F(MouseOnHost, ATinyAreaTakesTheMouseAnywhere) {
   for (const PA_AreaRect rect : {PA_AreaRect{0, 0, 10, 10}, PA_AreaRect{0, 0, 1, 1}, PA_AreaRect{0, 0, 40, 3}}) {
@@ -320,13 +335,9 @@ class BannerOnHost : public MouseOnHost {
     const auto [v, h] = PointIn(day);
     areas.MoveTo(area, v, h);
   }
-  static bool HighlightDrawn() {
-    for (const tkgdip::DrawRecord& record : tkgdip::GetDrawLog())
-      if (record.op == tkgdip::DrawOp::Stroke && record.colour == kHighlightFrame) return true;
-    return false;
-  }
-
   static constexpr double kPieceLeft = 204;
+  // A press this far inside the piece's left end lies 4 units inside its right end (798).
+  static constexpr double kNearTheEnd = 590;
 };
 
 TEST_F(BannerOnHost, PressingNearTheStartResizesItByDays) {
@@ -369,6 +380,58 @@ TEST_F(BannerOnHost, PressingNearTheStartResizesItByDays) {
     EXPECT_EQ(calls.back(), (std::pair<int32_t, int32_t>{Id(area), c.highlighted ? 5 : 3}));
     FreshUpdate(area);
     EXPECT_FALSE(HighlightDrawn());
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// Dates held in reverse order show the banner from the earlier to the later: a resize moves the
+// end pressed, and both dates go back in the order shown.
+TEST_F(BannerOnHost, AReversedBannerIsResizedAsItIsShown) {
+  const struct {
+    double dx;
+    int target;
+    PA_VarDate start, end;  // as written back
+  } cases[] = {
+      {11, 10, April(10), April(14)},           // its start, the 12th, two days earlier
+      {kNearTheEnd, 16, April(12), April(16)},  // its end, the 14th, two days later
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    Run(u"aStarts{1}:=!14/04/2021!");
+    Run(u"aEnds{1}:=!12/04/2021!");
+    hostsim::PluginArea& area = BannerCalendar();
+    PressBanner(area, c.dx);
+    MoveToDay(area, c.target);
+    areas.Release(area);
+    EXPECT_EQ(LastAction(area), 5);
+    EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{c.start});
+    EXPECT_EQ(ProcessDates(u"aEnds"), std::vector<PA_VarDate>{c.end});
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// The host arrays may change between the press and the release: the start written never passes
+// the end, nor the end the start.
+TEST_F(BannerOnHost, AResizeStopsAtTheOtherEnd) {
+  const struct {
+    double dx;
+    int target;
+    const char16_t* meanwhile;
+  } cases[] = {
+      {11, 14, u"aEnds{1}:=!13/04/2021!"},           // the start moved onto the 14th, the end now the 13th
+      {kNearTheEnd, 12, u"aStarts{1}:=!13/04/2021!"},  // the end moved onto the 12th, the start now the 13th
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    Run(u"aStarts{1}:=!12/04/2021!");
+    Run(u"aEnds{1}:=!14/04/2021!");
+    hostsim::PluginArea& area = BannerCalendar();
+    PressBanner(area, c.dx);
+    MoveToDay(area, c.target);
+    Run(c.meanwhile);
+    areas.Release(area);
+    EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{April(13)});
+    EXPECT_EQ(ProcessDates(u"aEnds"), std::vector<PA_VarDate>{April(13)});
   }
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CalendarOnHost.h"
+#include "win32/system_clock.h"
 
 namespace {
 
@@ -116,6 +117,56 @@ TEST_F(MonthViewOnHost, EventTimesMoveTheStartAndShowWithTheText) {
     EXPECT_EQ(Drawn(u"1:").size() + Drawn(u"01:").size(), c.timesShown ? 1u : 0u);
     EXPECT_EQ(Drawn(u"12:").size() + Drawn(u"00:").size(), c.timesShown ? 1u : 0u);
   }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// A row of the arrays is a point in time: it ends where it starts, so it is never happening now
+// (the clock passing it asks for no redraw, the day changing does), and one at midnight of the
+// grid's first day is shown on that day.
+TEST_F(MonthViewOnHost, EventsArePointsInTime) {
+  DeclareEvents(2, 2);
+  Run(u"aDates{1}:=!28/03/2021!");
+  Run(u"aDates{2}:=!15/04/2021!");
+  Run(u"ARRAY LONGINT(aTimes;2)");
+  Run(u"aTimes{2}:=37800");  // 10:30
+  constexpr int64_t kMinute = 60 * 1000;
+  tkwin::SetClock(1000000, kPinnedNowMilliseconds + 29 * kMinute);  // 10:29
+  hostsim::PluginArea& area = AddCalendar([](VNAdvancedProperties& s) {
+    EventNames(s);
+    s.event_times.SetCString("aTimes");
+    s.unused_days = 2;
+  });
+  FreshUpdate(area);
+  EXPECT_EQ(EventDays(2), (Days{-3, 15}));
+  area.Send(0);
+  const struct {
+    int64_t minutes;  // from 10:00
+    bool redraw;
+  } steps[] = {{30, false}, {31, false}, {14 * 60, true}};  // 10:30, 10:31, midnight
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.minutes);
+    tkwin::SetClock(1000000, kPinnedNowMilliseconds + step.minutes * kMinute);
+    const int before = areas.redrawRequests(area);
+    area.Send(0);
+    EXPECT_EQ(areas.redrawRequests(area) > before, step.redraw);
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// A month's range holds its last day: with days outside the range left empty, 30 April shows its
+// number, 30 March and 1 May show none.
+TEST_F(MonthViewOnHost, TheMonthsLastDayIsInsideIt) {
+  hostsim::PluginArea& area = AddCalendar([](VNAdvancedProperties& s) { s.unused_days = 1; });
+  FreshUpdate(area);
+  // Without 28 March the rows are not known: the column tells the day (30 March is a Tuesday,
+  // 30 April a Friday, 1 April a Thursday, 1 May a Saturday).
+  auto column = [](const tkgdip::DrawRecord& r) { return static_cast<int>((r.rect.X - kGridLeft) / kColumnWidth) + 1; };
+  const auto thirtieth = Drawn(u"30");
+  ASSERT_EQ(thirtieth.size(), 1u);
+  EXPECT_EQ(column(thirtieth[0]), 6);
+  const auto first = Drawn(u"1");
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(column(first[0]), 5);
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 

@@ -3,6 +3,7 @@
 // area whose pixels are those the area's update draws.
 #include <cairo.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -65,20 +66,32 @@ Pixels PlayPicture(const std::vector<unsigned char>& bytes, int width, int heigh
 }
 
 // Whether two renderings agree: every pixel within a small distance per channel, allowing for
-// edges smoothed differently by the two paths.
-::testing::AssertionResult Match(const Pixels& a, const Pixels& b) {
+// edges smoothed differently by the two paths. A rendering that was scaled on its way (drawn
+// larger, played smaller) blurs thin strokes: it is compared by the average of each square of
+// block by block pixels instead.
+::testing::AssertionResult Match(const Pixels& a, const Pixels& b, int block = 1) {
   if (a.width != b.width || a.height != b.height || a.rgb.size() != b.rgb.size() || a.rgb.empty())
     return ::testing::AssertionFailure() << "sizes differ or nothing was read";
+  auto average = [block](const Pixels& p, int x0, int y0, int shift) {
+    int sum = 0;
+    for (int y = y0; y < y0 + block; ++y)
+      for (int x = x0; x < x0 + block; ++x) sum += int((p.rgb[size_t(y) * p.width + x] >> shift) & 0xFF);
+    return sum / (block * block);
+  };
   size_t far = 0;
-  for (size_t i = 0; i < a.rgb.size(); ++i) {
-    for (int shift : {16, 8, 0}) {
-      if (std::abs(int((a.rgb[i] >> shift) & 0xFF) - int((b.rgb[i] >> shift) & 0xFF)) > 40) {
-        ++far;
-        break;
+  size_t squares = 0;
+  for (int y = 0; y + block <= a.height; y += block) {
+    for (int x = 0; x + block <= a.width; x += block) {
+      ++squares;
+      for (int shift : {16, 8, 0}) {
+        if (std::abs(average(a, x, y, shift) - average(b, x, y, shift)) > 40) {
+          ++far;
+          break;
+        }
       }
     }
   }
-  if (far * 100 > a.rgb.size()) return ::testing::AssertionFailure() << far << " pixels differ";
+  if (far * 100 > squares) return ::testing::AssertionFailure() << far << " of " << squares << " squares differ";
   return ::testing::AssertionSuccess();
 }
 
@@ -161,8 +174,10 @@ TEST_F(OffscreenAreas, OnlyOffscreenAreasAreDeleted) {
   EXPECT_TRUE(Clean());
 }
 
-// The picture of an off-screen area shows what a form area of the same size and month shows;
-// the picture of a form area away from its window's corner holds exactly the area.
+// A picture's frame is 0, 0, width, height of the area in points (4/3 as many pixels on the
+// screen's 96 dots an inch), and the area fills it: played into the area's size, the picture of
+// an off-screen area shows what a form area of the same size and month shows, and the picture of
+// a form area away from its window's corner holds exactly the area.
 TEST_F(OffscreenAreas, PicturesMatchTheUpdateDrawing) {
   const struct {
     const char* what;
@@ -183,16 +198,68 @@ TEST_F(OffscreenAreas, PicturesMatchTheUpdateDrawing) {
     const Picture picture = PictureOf(id);
     ASSERT_TRUE(picture.made);
     EXPECT_EQ(picture.info.format, hostsim::PictureFormat::EMF);
-    EXPECT_EQ(picture.info.width, width);
-    EXPECT_EQ(picture.info.height, height);
+    EXPECT_EQ(picture.info.width, std::lround(width * 96.0 / 72));
+    EXPECT_EQ(picture.info.height, std::lround(height * 96.0 / 72));
     HDC dc = GetDC(window);
     const Pixels drawn = ReadPixels(dc, row.formRect.left, row.formRect.top, width, height);
     ReleaseDC(window, dc);
-    EXPECT_TRUE(Match(PlayPicture(picture.info.bytes, width, height), drawn));
+    EXPECT_TRUE(Match(PlayPicture(picture.info.bytes, width, height), drawn, 4));
     formArea.Send(17);
     tkwin::DestroyTestWindow(window);
     window = nullptr;
   }
+  EXPECT_TRUE(Clean());
+}
+
+// A month holds its last day: in the picture of April, with the days outside the range in their
+// own colour, 30 April is coloured as 29 April and 1 May as the days outside.
+TEST_F(OffscreenAreas, APictureOfAMonthShowsItsLastDayInsideIt) {
+  constexpr int16_t kWidth = 702, kHeight = 500;
+  const auto id = static_cast<int32_t>(NewOffscreen(kWidth, kHeight));
+  hostsim::RoutineCall options(host);  // routine 31: days outside the range filled and empty, Sunday first
+  options.AddLong(id);
+  for (const int16_t value : {1, 1, 1, 0, 0, 0}) options.AddShort(value);
+  module_->Call(31, options);
+  const Picture picture = PictureOf(id);
+  ASSERT_TRUE(picture.made);
+  const Pixels pixels = PlayPicture(picture.info.bytes, kWidth, kHeight);
+  ASSERT_EQ(pixels.rgb.size(), size_t{kWidth} * kHeight);
+  // The last week, 25 April to 1 May, near the bottom of its cells: columns 100 wide from x = 2.
+  auto bottomOfColumn = [&pixels](int column) {
+    return pixels.rgb[size_t{kHeight - 10} * kWidth + 2 + (column - 1) * 100 + 50];
+  };
+  EXPECT_EQ(bottomOfColumn(6), bottomOfColumn(5)) << "30 April as 29 April";
+  EXPECT_NE(bottomOfColumn(7), bottomOfColumn(6)) << "1 May outside the month";
+  EXPECT_TRUE(Clean());
+}
+
+// Routine 55 from a host call of a routine on the same off-screen area (routine 24 looking up
+// the arrays it binds, -19): the routine ends on the area, which goes when it returns.
+TEST_F(OffscreenAreas, DeletedFromAHostCallOfItsOwnRoutine) {
+  RoutineReports reports(host);
+  const auto id = static_cast<int32_t>(NewOffscreen(300, 200));
+  hostsim::RoutineCall names(host);
+  names.AddLong(id);
+  for (const char16_t* name : {u"aDates", u"aTexts", u"", u"", u"", u"", u""}) names.AddText(name);
+  module_->Call(28, names);
+  int32_t answered = -1;
+  host.handlers().Override(-19, [&](hostsim::CallContext& c) {
+    if (answered == -1) {
+      hostsim::RoutineCall deletion(host);
+      deletion.AddLong(id);
+      module_->Call(55, deletion);
+      answered = deletion.LongAt(1);
+    }
+    (*c.host.handlers().Model(-19, c.block.param1))(c);
+  });
+  hostsim::RoutineCall refresh(host);
+  refresh.AddLong(id);
+  module_->Call(24, refresh);
+  host.handlers().RemoveOverride(-19);
+  EXPECT_EQ(answered, 0);
+  host.journal().Clear();
+  EXPECT_FALSE(PictureOf(id).made);
+  EXPECT_EQ(reports.Codes(), std::vector<int>{3});  // gone once routine 24 returned
   EXPECT_TRUE(Clean());
 }
 

@@ -356,6 +356,55 @@ TEST_F(PopupsTest, DeletedWhileItsOwnDialogRuns) {
   EXPECT_TRUE(Clean());
 }
 
+// The host deletes a popup (event 17) from a host call of the popup's own routine (the lookup
+// of routine 20's time variable, -19): the routine ends on the popup, which goes when it returns.
+TEST_F(PopupsTest, DeletedFromAHostCallOfItsOwnRoutine) {
+  Load();
+  hostsim::PluginArea& popup = AddPopup(kTimeRoutine, kPopupRect);
+  variables.Declare(hostsim::Scope::Process, u"vTime", eVK_Time);
+  const int64_t old = popup.reference();
+  host.handlers().Override(-19, [&popup](hostsim::CallContext& c) {
+    if (popup.reference() != 0) popup.Send(17);
+    (*c.host.handlers().Model(-19, c.block.param1))(c);
+  });
+  hostsim::RoutineCall call(host);
+  call.AddLong(static_cast<int32_t>(old));
+  call.AddText(u"vTime");
+  module_->Call(20, call);
+  host.handlers().RemoveOverride(-19);
+  EXPECT_EQ(popup.reference(), 0);
+  // Gone once the routine returned: its reference names nothing.
+  popup.SetReference(old);
+  testing::internal::CaptureStdout();
+  popup.Send(6);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nUncaught exception in PluginMain!\n");
+  EXPECT_TRUE(Clean());
+}
+
+// The host deletes a date or time popup (event 17, its reference known in advance) while the
+// popup asks for today's date or the time at its creation: the popup is gone once the creation
+// returns, and the host's reference is 0.
+TEST_F(PopupsTest, DeletedWhileItAsksTheHostForTheDateOrTime) {
+  Load();
+  for (const auto& [routine, command] : {std::pair<int32_t, int32_t>{kDateRoutine, 33}, {kTimeRoutine, 178}}) {
+    SCOPED_TRACE(routine);
+    hostsim::PluginArea& popup = areas.AddArea(*module_, routine, u"vPopup", u"oPopup", kPopupRect);
+    popup.PlaceInWindow(form);
+    const int64_t next = static_cast<int64_t>(routine == kDateRoutine ? -1 : -2);  // the next serial
+    methods->AddCommand(command, u"Today or now", [&popup, next](hostsim::MethodCall&) {
+      popup.SetReference(next);
+      popup.Send(17);
+    });
+    popup.Send(16);
+    EXPECT_EQ(popup.reference(), 0);
+    popup.SetReference(next);
+    testing::internal::CaptureStdout();
+    popup.Send(6);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nUncaught exception in PluginMain!\n");
+  }
+  EXPECT_TRUE(Clean());
+}
+
 TEST_F(PopupsTest, AnswersToTheOtherEvents) {
   Load();
   hostsim::PluginArea& popup = AddPopup(kTimeRoutine, kPopupRect);

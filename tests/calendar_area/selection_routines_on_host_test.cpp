@@ -75,15 +75,45 @@ TEST_F(SelectionOnHost, DaysSelectedByRangeOrByDatesAreReadBack) {
     EXPECT_EQ(days.contiguous, c.contiguous);
     EXPECT_EQ(SelectedItem(area), (std::pair<int16_t, int16_t>{0, 0}));
   }
-  // A range past the grid is cut to the displayed range: a new area's range ends on the month's
-  // last day, which lies outside it.
+  // A range past the grid is cut to the displayed range: a new area's range is its month, the
+  // last day included.
   hostsim::PluginArea& area = Calendar();
   SelectDays(area, PA_VarDate{1, 1, 2021}, PA_VarDate{1, 12, 2021}, 1);
   const DaysAnswer all = SelectedDays(area);
-  EXPECT_EQ(all.dates.size(), 29u);
+  EXPECT_EQ(all.dates.size(), 30u);
   EXPECT_EQ(all.first, April(1));
-  EXPECT_EQ(all.last, April(29));
+  EXPECT_EQ(all.last, April(30));
   EXPECT_EQ(all.contiguous, 1);
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// Routine 27 shows the days from its first date to its second, both included: after the next
+// update a selection past the grid stops at the second date.
+TEST_F(SelectionOnHost, Routine27ShowsItsSecondDate) {
+  const struct {
+    PA_VarDate from, to;
+    size_t count;
+    PA_VarDate first, last;
+  } rows[] = {
+      {April(1), April(30), 30, April(1), April(30)},
+      {April(10), April(20), 11, April(10), April(20)},
+      {April(20), April(10), 11, April(10), April(20)},  // put in order
+  };
+  hostsim::PluginArea& area = Calendar();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.from.day * 100 + row.to.day);
+    hostsim::RoutineCall range(host);
+    range.AddLong(Id(area));
+    range.AddDate(row.from.day, row.from.month, row.from.year);
+    range.AddDate(row.to.day, row.to.month, row.to.year);
+    CallRoutine(27, range);
+    FreshUpdate(area);
+    SelectDays(area, PA_VarDate{1, 1, 2021}, PA_VarDate{1, 12, 2021}, 1);
+    const DaysAnswer all = SelectedDays(area);
+    EXPECT_EQ(all.dates.size(), row.count);
+    EXPECT_EQ(all.first, row.first);
+    EXPECT_EQ(all.last, row.last);
+  }
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 

@@ -76,6 +76,22 @@ TEST_F(SettingsDialog, WithoutABlobTheFormShowsTheDefaultsAndAcceptingWritesThem
   EXPECT_TRUE(Clean());
 }
 
+// A settings dialog opened by host code while another runs: once it ends, the first is still the
+// open one whose variables the binding reads.
+TEST_F(SettingsDialog, ADialogOpenedWhileAnotherRunsGivesItBack) {
+  uint8_t openAfterInner = 0;
+  forms->ScriptNextDialog({ScriptStep::Run([this, &openAfterInner] {
+                             forms->ScriptNextDialog({ScriptStep::Cancel()});
+                             RunAdvancedPropertiesDialog(nullptr, 0, UString("Calendar2"));
+                             openAfterInner = gAdvancedPropertiesDialogOpen;
+                           }),
+                           ScriptStep::Cancel()});
+  RunAdvancedPropertiesDialog(nullptr, 0, UString("Calendar1"));
+  EXPECT_EQ(openAfterInner, 1);
+  EXPECT_EQ(gAdvancedPropertiesDialogOpen, 0);
+  EXPECT_TRUE(Clean());
+}
+
 TEST_F(SettingsDialog, TheWindowTitleIsTheFirstItemOfItsStringList) {
   XF::SetStringListFetcher([](int32_t list, int32_t item, bool, XF::UString& out) {
     out = UString(list == kSettingsDialogStringList && item == 1 ? "Calendar settings" : "");

@@ -183,6 +183,47 @@ TEST_F(MethodCaller, CallsThatCannotBeMadeCallNothing) {
   EXPECT_EQ(host.journal().Count(-31), 0u);
 }
 
+// The host may run the caller's owner while the method runs: the method clears the caller,
+// prepares another call on it, or is called again through it. The call ends on the records it
+// was made with, which go when it returns; nothing is left behind.
+TEST_F(MethodCaller, TheMethodMayChangeItsCallerWhileItRuns) {
+  MethodModel& methods = *host.FindModel<MethodModel>();
+  DMTKCallback caller;
+  enum class During { Clear, Replace, CallAgain };
+  During during = During::Clear;
+  int depth = 0;
+  methods.AddMethod(u"Known", 12, [&](MethodCall& call) {
+    ++depth;
+    if (depth == 1) {
+      switch (during) {
+        case During::Clear: caller.ClearParameters(true); break;
+        case During::Replace:
+          caller.SetMethod(u"Echo");
+          SetText(caller.Records()[1], u"the next call's");
+          break;
+        case During::CallAgain: EXPECT_EQ(caller.CallNow(true, 2), -1); break;
+      }
+    }
+    call.ReturnText(u"a result to release");
+    --depth;
+  });
+  for (const During d : {During::Clear, During::Replace, During::CallAgain}) {
+    SCOPED_TRACE(static_cast<int>(d));
+    during = d;
+    caller.SetMethod(u"Known");
+    SetText(caller.Records()[1], u"a parameter to release");
+    PA_SetLongintVariable(&caller.Records()[2], 2);
+    EXPECT_EQ(caller.CallNow(true, 2), -1);  // a text is no number
+    EXPECT_EQ(caller.LastError(), 0);
+    EXPECT_EQ(caller.Records() == nullptr, d == During::Clear);
+    if (d == During::Replace) {
+      EXPECT_EQ(Read(caller.Records()[1].value.text), u"the next call's");
+    }
+  }
+  caller.ClearParameters(true);
+  EXPECT_TRUE(Clean());
+}
+
 TEST_F(MethodCaller, RecordsAreReleasedWhenReplacedAndAtTheEnd) {
   {
     DMTKCallback caller;

@@ -180,8 +180,9 @@ TEST(ExpandPeriod, AppendsWithoutEmptying) {
   CICalendarExpandedList out;
   dynamic_cast<CICalendarComponentRecur*>(cal->GetVEvents().Find("u:A"))->ExpandPeriod(period, out);
   dynamic_cast<CICalendarComponentRecur*>(cal->GetVEvents().Find("u:B"))->ExpandPeriod(period, out);
+  // B has neither an end nor a duration: each instance is a point in time.
   EXPECT_EQ(Describe(out), (std::vector<std::string>{"20240310T100000/20240310T110000 u:A",
-                                                     "20240315T090000/20240316T000000 i u:B"}));
+                                                     "20240315T090000/20240315T090000 i u:B"}));
 }
 
 TEST(ExpandPeriod, WithinPeriod) {
