@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "CICalendarUtils.h"
@@ -62,41 +63,55 @@ int64_t CICalendarDuration::GetTotalSeconds() const {
   return mForward ? total : -total;
 }
 
-void CICalendarDuration::ParseText(const char* p) {
+bool CICalendarDuration::ParseText(const char* p) {
   mForward = true;
+  mWeeks = mDays = mHours = mMinutes = mSeconds = 0;
   if (*p == '-') {
     mForward = false;
     ++p;
   } else if (*p == '+') {
     ++p;
   }
-  if (*p != 'P') return;
+  if (*p != 'P') return false;
   ++p;
-  int32_t n = 0;
-  if (*p != 'T') {
-    if (!ReadCount(p, n)) return;
-    if (*p == 'W') {
-      mWeeks = n;
-      return;
+  // Each part is a number and its letter, in the order W, D, then after T: H, M, S. Weeks
+  // beside other parts are outside the grammar but written by real producers, and read whole.
+  int32_t* const counts[] = {&mWeeks, &mDays, &mHours, &mMinutes, &mSeconds};
+  const char* const letters = "WDHMS";
+  constexpr size_t kFirstTimeLetter = 2;
+  size_t next = 0;  // the first letter still allowed
+  bool timePart = false;
+  int parts = 0;
+  int timeParts = 0;
+  while (*p != 0 && *p != ' ' && *p != '\t') {
+    if (*p == 'T' && !timePart) {
+      timePart = true;
+      next = kFirstTimeLetter;
+      ++p;
+      continue;
     }
-    if (*p != 'D') return;
-    mDays = n;
+    int32_t n = 0;
+    if (*p < '0' || *p > '9' || !ReadCount(p, n) || *p == 0) return false;
+    const char* letter = std::strchr(letters + next, *p);
+    if (letter == nullptr) return false;
+    const size_t at = static_cast<size_t>(letter - letters);
+    if ((at >= kFirstTimeLetter) != timePart) return false;
+    *counts[at] = n;
+    next = at + 1;
+    ++parts;
+    if (timePart) ++timeParts;
     ++p;
-    if (*p != 'T') return;
   }
-  ++p;  // the 'T'
-  if (!ReadCount(p, n)) return;
-  if (*p == 'H') {
-    mHours = n;
-    if (*++p == 0) return;
-    if (!ReadCount(p, n)) return;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p != 0 || parts == 0 || (timePart && timeParts == 0)) return false;
+  if (mWeeks != 0 && parts > 1) {
+    // Written back in a form the grammar allows: the weeks as days.
+    const int64_t days = int64_t(mWeeks) * 7 + mDays;
+    if (days > 0x7FFFFFFF) return false;
+    mDays = static_cast<int32_t>(days);
+    mWeeks = 0;
   }
-  if (*p == 'M') {
-    mMinutes = n;
-    if (*++p == 0) return;
-    if (!ReadCount(p, n)) return;
-  }
-  if (*p == 'S') mSeconds = n;
+  return true;
 }
 
 void CICalendarDuration::Generate(std::ostream& os) const {

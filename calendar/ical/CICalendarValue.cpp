@@ -47,8 +47,12 @@ CICalendarValue* CICalendarValue::CreateValue(int32_t type) {
 
 CICalendarValue* CICalendarValue::CreateParsedValue(int32_t type, const char* text, size_t length) {
   CICalendarValue* value = CreateValue(type);
-  value->ParseText(text, length);
   bool readable = true;
+  if (type == eValueType_Duration) {
+    readable = static_cast<CICalendarDurationValue*>(value)->ParseWhole(text);  // as CreateValue made it
+  } else {
+    value->ParseText(text, length);
+  }
   if (type == eValueType_Date || type == eValueType_DateTime) {
     readable = CICalendarDateTime::IsDateTimeText(text, length);
   } else if (type == eValueType_Recur) {
@@ -86,15 +90,33 @@ CICalendarMultiValue::~CICalendarMultiValue() {
   for (CICalendarValue* v : mValues) delete v;
 }
 
+namespace {
+
+// The first comma from s on that separates list items: in a TEXT list a comma after an odd
+// number of backslashes is an escaped comma inside an item; other types have no escapes.
+char* NextSeparator(char* s, char* end, bool text) {
+  for (;;) {
+    char* comma = static_cast<char*>(std::memchr(s, ',', static_cast<size_t>(end - s)));
+    if (comma == nullptr || !text) return comma;
+    const char* run = comma;  // the backslashes just before it (a run never reaches past s)
+    while (run > s && run[-1] == '\\') --run;
+    if ((comma - run) % 2 == 0) return comma;
+    s = comma + 1;
+  }
+}
+
+}  // namespace
+
 void CICalendarMultiValue::ParseText(const char* text, size_t length) {
-  // One copy of the whole text, each comma turned into the 0 that ends its piece, as
-  // CreateParsedValue wants.
+  // One copy of the whole text, each separating comma turned into the 0 that ends its piece,
+  // as CreateParsedValue wants.
   std::string pieces(text, length);
   char* s = pieces.data();
   char* const end = s + length;
+  const bool textList = mType == eValueType_Text;
   mValues.reserve(mValues.size() + 1 + static_cast<size_t>(std::count(s, end, ',')));
   for (;;) {
-    char* comma = static_cast<char*>(std::memchr(s, ',', static_cast<size_t>(end - s)));
+    char* comma = NextSeparator(s, end, textList);
     char* pieceEnd = comma != nullptr ? comma : end;
     *pieceEnd = 0;
     mValues.push_back(CreateParsedValue(mType, s, static_cast<size_t>(pieceEnd - s)));
