@@ -44,12 +44,18 @@ void CICalendarAttribute::AppendText(std::string& out) const {
     if (!first) out.push_back(',');
     first = false;
     const char* text = v.c_str();
+    // Most values hold none of the bytes that matter here, and are found so in one search.
+    const char* special = std::strpbrk(text, ":;,\\^\"\n");
+    if (special == nullptr && text[0] != ' ') {
+      out.append(text);
+      continue;
+    }
     // Values with a delimiter, and values that begin with a blank (which the reader skips
     // before a bare value), are written quoted; so are values with a backslash, which some
     // readers take for an escape outside quotes.
-    const bool quoted = std::strpbrk(text, ":;,\\") != nullptr || text[0] == ' ';
+    const bool quoted = text[0] == ' ' || (special != nullptr && std::strpbrk(special, ":;,\\") != nullptr);
     if (quoted) out.push_back('"');
-    if (std::strpbrk(text, "^\"\n") != nullptr)
+    if (special != nullptr && std::strpbrk(special, "^\"\n") != nullptr)
       AppendEncoded(out, text);
     else
       out.append(text);

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "CICalendarUtils.h"
@@ -76,34 +75,39 @@ bool CICalendarDuration::ParseText(const char* p) {
   ++p;
   // Each part is a number and its letter, in the order W, D, then after T: H, M, S. Weeks
   // beside other parts are outside the grammar but written by real producers, and read whole.
-  int32_t* const counts[] = {&mWeeks, &mDays, &mHours, &mMinutes, &mSeconds};
-  const char* const letters = "WDHMS";
-  constexpr size_t kFirstTimeLetter = 2;
-  size_t next = 0;  // the first letter still allowed
-  bool timePart = false;
+  constexpr int kFirstTimePart = 2;  // the parts W, D, H, M, S are numbered 0 to 4
+  int next = 0;                      // the first part still allowed
   int parts = 0;
-  int timeParts = 0;
-  while (*p != 0 && *p != ' ' && *p != '\t') {
-    if (*p == 'T' && !timePart) {
-      timePart = true;
-      next = kFirstTimeLetter;
+  int partsBeforeTime = -1;  // the parts read when T came; -1 before it
+  for (;;) {
+    const char c = *p;
+    if (c == 'T' && partsBeforeTime < 0) {
+      partsBeforeTime = parts;
+      next = kFirstTimePart;
       ++p;
       continue;
     }
+    if (c < '0' || c > '9') break;
     int32_t n = 0;
-    if (*p < '0' || *p > '9' || !ReadCount(p, n) || *p == 0) return false;
-    const char* letter = std::strchr(letters + next, *p);
-    if (letter == nullptr) return false;
-    const size_t at = static_cast<size_t>(letter - letters);
-    if ((at >= kFirstTimeLetter) != timePart) return false;
-    *counts[at] = n;
+    if (!ReadCount(p, n)) return false;
+    int at;
+    int32_t* count;
+    switch (*p) {
+      case 'W': at = 0; count = &mWeeks; break;
+      case 'D': at = 1; count = &mDays; break;
+      case 'H': at = 2; count = &mHours; break;
+      case 'M': at = 3; count = &mMinutes; break;
+      case 'S': at = 4; count = &mSeconds; break;
+      default: return false;
+    }
+    if (at < next || (at >= kFirstTimePart) != (partsBeforeTime >= 0)) return false;
+    *count = n;
     next = at + 1;
     ++parts;
-    if (timePart) ++timeParts;
     ++p;
   }
   while (*p == ' ' || *p == '\t') ++p;
-  if (*p != 0 || parts == 0 || (timePart && timeParts == 0)) return false;
+  if (*p != 0 || parts == 0 || parts == partsBeforeTime) return false;
   if (mWeeks != 0 && parts > 1) {
     // Written back in a form the grammar allows: the weeks as days.
     const int64_t days = int64_t(mWeeks) * 7 + mDays;

@@ -205,24 +205,28 @@ void CICalendarProperty::SetupValueAttribute() {
 void CICalendarProperty::SetValueAttribute(const cdstring* type) {
   if (type == nullptr && mAttributes.empty()) return;  // nothing to remove or add
   const auto range = mAttributes.equal_range("VALUE");
-  if (range.first == range.second) {
+  if (range.first == range.second) {  // the usual case: nothing to remove
     if (type != nullptr) AddAttribute(CICalendarAttribute("VALUE", *type));
     return;
   }
-  if (type != nullptr && std::next(range.first) == range.second) {
-    const std::vector<cdstring>& values = range.first->second.GetValues();
-    if (values.size() == 1 && values.front() == *type && range.first->second.GetName() == "VALUE") return;
+  ReplaceValueAttributes(range.first, range.second, type);
+}
+
+void CICalendarProperty::ReplaceValueAttributes(AttributeMap::iterator first, AttributeMap::iterator last,
+                                                const cdstring* type) {
+  if (type != nullptr && std::next(first) == last) {
+    const std::vector<cdstring>& values = first->second.GetValues();
+    if (values.size() == 1 && values.front() == *type && first->second.GetName() == "VALUE") return;
   }
   if (type == nullptr) {
     // A VALUE naming a type the engine does not know (the value was read with the default
     // type) stays as it was read: it is part of the property's meaning to other readers.
     const auto& known = CICalendarValue::sValueTypes.mByName;
     if (known.empty()) InitValueTypeMaps();
-    for (auto it = range.first; it != range.second;)
-      it = known.count(it->second.GetFirstValue()) != 0 ? mAttributes.erase(it) : std::next(it);
+    while (first != last) first = known.count(first->second.GetFirstValue()) != 0 ? mAttributes.erase(first) : std::next(first);
     return;
   }
-  mAttributes.erase(range.first, range.second);
+  mAttributes.erase(first, last);
   AddAttribute(CICalendarAttribute("VALUE", *type));
 }
 

@@ -88,6 +88,8 @@ class CICalendarProperty {
   // With a type: VALUE=type replaces the VALUE parameters (a property that already has just
   // that parameter is left alone). Without: the VALUE parameters naming known types go.
   void SetValueAttribute(const cdstring* type);
+  // The same where the property has VALUE parameters, first to last.
+  void ReplaceValueAttributes(AttributeMap::iterator first, AttributeMap::iterator last, const cdstring* type);
 
   cdstring mName;
   AttributeMap mAttributes;

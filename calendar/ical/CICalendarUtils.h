@@ -26,9 +26,37 @@ int64_t DaysBeforeYear(int64_t year);
 
 // Days from 1 January 1970 to the date (month 1 to 12, any day: a day beyond the month runs on
 // into the months after it), and back. Exact for every year of 64-bit day counts that the
-// date arithmetic meets (years far beyond 32 bits).
-int64_t DaysFromCivil(int64_t year, int32_t month, int64_t day);
-void CivilFromDays(int64_t days, int64_t& year, int32_t& month, int64_t& day);
+// date arithmetic meets (years far beyond 32 bits). Inline: every posix time and weekday asks.
+//
+// The day counts run on years that begin on 1 March, so that the leap day ends each year, and
+// on eras of 400 years (146097 days), after which the Gregorian calendar repeats; within an era
+// every count is non-negative, so it is divided unsigned.
+namespace civil {
+constexpr int64_t kDaysPerEra = 146097;
+constexpr int64_t kEpochFromMarch0 = 719468;  // days from 1 March of year 0 to 1 January 1970
+}  // namespace civil
+
+inline int64_t DaysFromCivil(int64_t year, int32_t month, int64_t day) {
+  const int64_t y = year - (month <= 2 ? 1 : 0);
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const uint64_t yearOfEra = static_cast<uint64_t>(y - era * 400);                      // 0 to 399
+  const uint64_t monthFromMarch = static_cast<uint64_t>(month > 2 ? month - 3 : month + 9);  // 0 to 11
+  const uint64_t daysBeforeMonth = (153 * monthFromMarch + 2) / 5;
+  const uint64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + daysBeforeMonth;
+  return era * civil::kDaysPerEra + static_cast<int64_t>(dayOfEra) + day - 1 - civil::kEpochFromMarch0;
+}
+
+inline void CivilFromDays(int64_t days, int64_t& year, int32_t& month, int64_t& day) {
+  const int64_t z = days + civil::kEpochFromMarch0;
+  const int64_t era = (z >= 0 ? z : z - (civil::kDaysPerEra - 1)) / civil::kDaysPerEra;
+  const uint64_t dayOfEra = static_cast<uint64_t>(z - era * civil::kDaysPerEra);  // 0 to 146096
+  const uint64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const uint64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);  // from 1 March
+  const uint64_t monthFromMarch = (5 * dayOfYear + 2) / 153;                                  // 0 March ... 11 February
+  day = static_cast<int64_t>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
+  month = static_cast<int32_t>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
+  year = static_cast<int64_t>(yearOfEra) + era * 400 + (month <= 2 ? 1 : 0);
+}
 
 // Days from 1970-01-01 as date-times count them: DaysFromCivil, with a month outside 1 to 12
 // counted as DaysUptoMonth counts it (month 0 as January).

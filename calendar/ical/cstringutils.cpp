@@ -28,8 +28,9 @@ bool strquotedspan(char** cursor, const char* delimiters, char** start, size_t* 
   if (*p == '"') {
     // A quoted token runs to the next double quote: as in RFC 5545, nothing inside is an
     // escape (a backslash is a character like any other).
-    char* close = std::strchr(p + 1, '"');
-    if (close == nullptr) return false;  // no closing quote; the cursor stays
+    char* close = p + 1;
+    while (*close != 0 && *close != '"') ++close;
+    if (*close == 0) return false;  // no closing quote; the cursor stays
     *close = 0;
     *cursor = close + 1;
     *start = p + 1;
