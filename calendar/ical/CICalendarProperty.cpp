@@ -223,7 +223,8 @@ void CICalendarProperty::ReplaceValueAttributes(AttributeMap::iterator first, At
     // type) stays as it was read: it is part of the property's meaning to other readers.
     const auto& known = CICalendarValue::sValueTypes.mByName;
     if (known.empty()) InitValueTypeMaps();
-    while (first != last) first = known.count(first->second.GetFirstValue()) != 0 ? mAttributes.erase(first) : std::next(first);
+    while (first != last)
+      first = known.count(first->second.GetFirstValue()) != 0 ? mAttributes.erase(first) : std::next(first);
     return;
   }
   mAttributes.erase(first, last);

@@ -164,7 +164,8 @@ void CICalendarRecurrence::GenerateDailySet(const CICalendarDateTime& anchor, CI
   if (!limit(!mByMonth.empty(), &CICalendarRecurrence::ByMonthLimit, this)) return;
   if (!limit(!mByWeekNo.empty(), &CICalendarRecurrence::ByWeekNoLimit, this)) return;
   // RFC 5545 leaves BYYEARDAY out of DAILY rules, and lets it limit the finer frequencies.
-  if (mFreq != eRecurrence_DAILY && !limit(!mByYearDay.empty(), &CICalendarRecurrence::ByYearDayLimit, this)) return;
+  if (mFreq != eRecurrence_DAILY && !limit(!mByYearDay.empty(), &CICalendarRecurrence::ByYearDayLimit, this))
+    return;
   if (!limit(!mByMonthDay.empty(), &CICalendarRecurrence::ByMonthDayLimit, this)) return;
   if (!limit(!mByDay.empty(), &CICalendarRecurrence::ByDayLimit, this)) return;
   if (mFreq == eRecurrence_DAILY) {

@@ -78,7 +78,10 @@ TEST(CalendarRules, EveryDayFrom1600To2500AsPythonCountsIt) {
   long long days;
   size_t read = 0;
   int mismatches = 0;
-  while (std::fscanf(pipe, "%d %d %d %lld %d %d %d", &year, &month, &day, &days, &weekday, &isoYear, &isoWeek) == 7) {
+  const auto nextDay = [&] {
+    return std::fscanf(pipe, "%d %d %d %lld %d %d %d", &year, &month, &day, &days, &weekday, &isoYear, &isoWeek) == 7;
+  };
+  while (nextDay()) {
     ++read;
     const CICalendarDateTime date(year, month, day, 0, 0, 0, &kUTC);
     int64_t backYear = 0;

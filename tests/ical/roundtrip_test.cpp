@@ -438,7 +438,8 @@ PropertyLines PythonLines(const std::string& text) {
     std::ofstream f(file, std::ios::binary);
     f << text;
   }
-  PropertyLines out = RunCommand("/usr/bin/python3 " TK_SOURCE_DIR "/tests/ical/icalendar_read.py --properties " + file);
+  PropertyLines out =
+      RunCommand("/usr/bin/python3 " TK_SOURCE_DIR "/tests/ical/icalendar_read.py --properties " + file);
   std::remove(file.c_str());
   std::sort(out.begin(), out.end());
   return out;
@@ -496,7 +497,8 @@ TEST(RoundTrip, ValuesSurvivePropertyByProperty) {
     ASSERT_TRUE(first.Parse(in));
     const PropertyLines held = EngineLines(first);
     for (const std::string& line : c.held)
-      EXPECT_NE(std::find(held.begin(), held.end(), line), held.end()) << line << " among\n" << ::testing::PrintToString(held);
+      EXPECT_NE(std::find(held.begin(), held.end(), line), held.end())
+          << line << " among\n" << ::testing::PrintToString(held);
 
     const std::string once = Generate(first);
     CICalendar second;
