@@ -92,17 +92,12 @@ CICalendarMultiValue::~CICalendarMultiValue() {
 
 namespace {
 
-// The first comma from s on that separates list items: in a TEXT list a comma after an odd
-// number of backslashes is an escaped comma inside an item; other types have no escapes.
-char* NextSeparator(char* s, char* end, bool text) {
-  for (;;) {
-    char* comma = static_cast<char*>(std::memchr(s, ',', static_cast<size_t>(end - s)));
-    if (comma == nullptr || !text) return comma;
-    const char* run = comma;  // the backslashes just before it (a run never reaches past s)
-    while (run > s && run[-1] == '\\') --run;
-    if ((comma - run) % 2 == 0) return comma;
-    s = comma + 1;
-  }
+// Whether the comma at comma, inside the piece that begins at s, is escaped: after an odd number
+// of backslashes.
+bool EscapedComma(const char* s, const char* comma) {
+  const char* run = comma;  // the backslashes just before it (a run never reaches past s)
+  while (run > s && run[-1] == '\\') --run;
+  return (comma - run) % 2 != 0;
 }
 
 }  // namespace
@@ -116,7 +111,10 @@ void CICalendarMultiValue::ParseText(const char* text, size_t length) {
   const bool textList = mType == eValueType_Text;
   mValues.reserve(mValues.size() + 1 + static_cast<size_t>(std::count(s, end, ',')));
   for (;;) {
-    char* comma = NextSeparator(s, end, textList);
+    char* comma = static_cast<char*>(std::memchr(s, ',', static_cast<size_t>(end - s)));
+    // In a TEXT list an escaped comma belongs to its item; other types have no escapes.
+    while (textList && comma != nullptr && comma > s && comma[-1] == '\\' && EscapedComma(s, comma))
+      comma = static_cast<char*>(std::memchr(comma + 1, ',', static_cast<size_t>(end - comma - 1)));
     char* pieceEnd = comma != nullptr ? comma : end;
     *pieceEnd = 0;
     mValues.push_back(CreateParsedValue(mType, s, static_cast<size_t>(pieceEnd - s)));
