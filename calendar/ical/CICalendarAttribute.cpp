@@ -10,6 +10,32 @@ void CICalendarAttribute::Generate(std::ostream& os) const {
   os.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
+namespace {
+
+// Whether a caret written just before the byte would be read with it as an escape: the
+// byte's written form begins with a caret, an apostrophe or an n.
+bool CaretWouldEscape(char c) { return c == '^' || c == '\'' || c == 'n' || c == '"' || c == '\n'; }
+
+// The value with RFC 6868's escapes: a double quote and a line feed cannot stand in a
+// parameter value. A caret is doubled only where it would otherwise be read as an escape, so
+// that every other value is written exactly as it was read.
+void AppendEncoded(std::string& out, const char* text) {
+  for (;;) {
+    const size_t run = std::strcspn(text, "^\"\n");
+    out.append(text, run);
+    text += run;
+    switch (*text) {
+      case 0: return;
+      case '"': out.append("^'"); break;
+      case '\n': out.append("^n"); break;
+      default: out.append(CaretWouldEscape(text[1]) ? "^^" : "^"); break;
+    }
+    ++text;
+  }
+}
+
+}  // namespace
+
 void CICalendarAttribute::AppendText(std::string& out) const {
   out.append(mName.c_str());
   out.push_back('=');
@@ -18,20 +44,43 @@ void CICalendarAttribute::AppendText(std::string& out) const {
     if (!first) out.push_back(',');
     first = false;
     const char* text = v.c_str();
-    // Values with a delimiter or a double quote, and values that begin with a blank (which the
-    // reader skips before a bare value), are written quoted. Inside quotes the reader takes a
-    // backslash as an escape, so quotes and backslashes are escaped there.
-    if (std::strpbrk(text, ":;,\"") != nullptr || text[0] == ' ') {
-      out.push_back('"');
-      for (const char* c = text; *c != 0; ++c) {
-        if (*c == '"' || *c == '\\') out.push_back('\\');
-        out.push_back(*c);
-      }
-      out.push_back('"');
-    } else {
+    // Most values hold none of the bytes that matter here, and are found so in one search.
+    const char* special = std::strpbrk(text, ":;,\\^\"\n");
+    if (special == nullptr && text[0] != ' ') {
       out.append(text);
+      continue;
     }
+    // Values with a delimiter, and values that begin with a blank (which the reader skips
+    // before a bare value), are written quoted; so are values with a backslash, which some
+    // readers take for an escape outside quotes.
+    const bool quoted = text[0] == ' ' || (special != nullptr && std::strpbrk(special, ":;,\\") != nullptr);
+    if (quoted) out.push_back('"');
+    if (special != nullptr && std::strpbrk(special, "^\"\n") != nullptr)
+      AppendEncoded(out, text);
+    else
+      out.append(text);
+    if (quoted) out.push_back('"');
   }
+}
+
+size_t CICalendarAttribute::DecodeValue(char* text, size_t length) {
+  char* caret = static_cast<char*>(std::memchr(text, '^', length));
+  if (caret == nullptr) return length;
+  char* write = caret;
+  const char* read = caret;
+  const char* const end = text + length;
+  while (read < end) {
+    if (*read == '^' && read + 1 < end) {
+      const char next = read[1];
+      if (next == '\'' || next == 'n' || next == '^') {
+        *write++ = next == '\'' ? '"' : next == 'n' ? '\n' : '^';
+        read += 2;
+        continue;
+      }
+    }
+    *write++ = *read++;
+  }
+  return static_cast<size_t>(write - text);
 }
 
 }  // namespace iCal

@@ -26,10 +26,17 @@ class CICalendarAttribute {
   const cdstring& GetFirstValue() const { return mValues.empty() ? cdstring::sEmpty : mValues.front(); }
   void AddValue(const cdstring& value) { mValues.push_back(value); }
 
-  // NAME=v1,v2; a value holding ":", ";" or "," goes between double quotes.
+  // NAME=v1,v2; a value holding ":", ";", "," or a backslash goes between double quotes, and
+  // a double quote or a line feed inside a value is written as RFC 6868 writes it (see
+  // DecodeValue).
   void Generate(std::ostream& os) const;
   // The text that Generate writes, appended to out.
   void AppendText(std::string& out) const;
+
+  // Undoes RFC 6868's escapes in the length bytes at text, where they stand: ^' is a double
+  // quote, ^n a line feed, ^^ a caret; a caret before anything else stays as it is. Answers
+  // the new length.
+  static size_t DecodeValue(char* text, size_t length);
 
  private:
   cdstring mName;

@@ -68,8 +68,8 @@ class CICalendarDateTime {
 
   // Seconds since 1970-01-01 00:00:00 UTC, less the zone's offset; cached for zoned values.
   int64_t GetPosixTime() const;
-  // Days from 1970-01-01 to the value's date (every fourth year counted as leap; exact for the
-  // years 1901 to 2100). The wide form never overflows; the int32 form is clamped.
+  // Days from 1970-01-01 to the value's date (Gregorian calendar). The wide form never
+  // overflows; the int32 form is clamped.
   int32_t DaysSince1970() const;
   int64_t DaysSince1970Wide() const;
   // 0 Sunday ... 6 Saturday.

@@ -81,13 +81,54 @@ void SortDateTimes(CICalendarDateTimeList& list) {
 
 void RemoveRepeatedDateTimes(CICalendarDateTimeList& list) {
   if (list.size() < 2) return;
-  size_t kept = 0;
+  CICalendarRepeatFilter filter(list.front());
+  size_t kept = 1;  // list[0] to list[kept - 1] are kept
   for (size_t i = 1; i < list.size(); ++i) {
-    if (list[i].CompareDateTime(list[kept]) == 0) continue;
-    ++kept;
+    if (!filter.IsNew(list[i], list.data(), kept)) continue;
     if (kept != i) list[kept] = list[i];
+    ++kept;
   }
-  list.resize(kept + 1);
+  list.resize(kept);
+}
+
+namespace {
+
+// Two wall-clock times of one instant differ by the difference of their offsets, and an offset
+// lies within a day of UTC either way.
+constexpr int64_t kWidestOffsetChange = 2 * 86400;
+
+int64_t WallSeconds(const CICalendarDateTime& d) {
+  return ((d.DaysSince1970Wide() * 24 + d.GetHours()) * 60 + d.GetMinutes()) * 60 + d.GetSeconds();
+}
+
+}  // namespace
+
+CICalendarRepeatFilter::CICalendarRepeatFilter(const CICalendarDateTime& first) { NoteInstant(first); }
+
+bool CICalendarRepeatFilter::InstantsMayRepeat(const CICalendarDateTime& value) {
+  return !value.IsDateOnly() && !value.IsUTC() && !value.GetTimezoneID().empty();
+}
+
+void CICalendarRepeatFilter::NoteInstant(const CICalendarDateTime& value) {
+  if (!InstantsMayRepeat(value)) return;
+  const int64_t instant = value.GetPosixTime();
+  if (!mAnyInstant || instant > mLatestInstant) mLatestInstant = instant;
+  mAnyInstant = true;
+}
+
+bool CICalendarRepeatFilter::IsNew(const CICalendarDateTime& value, const CICalendarDateTime* kept, size_t count) {
+  if (count != 0 && value.CompareDateTime(kept[count - 1]) == 0) return false;
+  if (!InstantsMayRepeat(value)) return true;
+  const int64_t instant = value.GetPosixTime();
+  // Only a value no later than the latest kept can stand for the instant of one of them; those
+  // lie within the widest offset change of its wall-clock time.
+  if (mAnyInstant && instant <= mLatestInstant) {
+    const int64_t earliestWall = WallSeconds(value) - kWidestOffsetChange;
+    for (size_t i = count; i-- > 0 && WallSeconds(kept[i]) >= earliestWall;)
+      if (InstantsMayRepeat(kept[i]) && kept[i].GetPosixTime() == instant) return false;
+  }
+  NoteInstant(value);
+  return true;
 }
 
 CICalendarDateTimeMatcher::CICalendarDateTimeMatcher(const CICalendarDateTimeList& values) : mValues(values) {

@@ -9,6 +9,7 @@
 // it on every pair CompareDateTime can order consistently.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,8 +22,33 @@ using CICalendarDateTimeList = std::vector<CICalendarDateTime>;
 // Stable ascending sort.
 void SortDateTimes(CICalendarDateTimeList& list);
 
-// Removes each value that compares equal to the one kept before it (runs of a sorted list).
+// Removes each value of a sorted list that repeats one kept before it (CICalendarRepeatFilter).
 void RemoveRepeatedDateTimes(CICalendarDateTimeList& list);
+
+// Tells the instances of a recurrence, met in ascending order, that repeat one already kept:
+// one that compares equal to the last kept, or, both timed in a named zone, one that stands for
+// the same instant as any kept. The second kind comes from a forward change of the offset: a
+// wall-clock time in its gap is read with the offset before the change (RFC 5545 3.3.5), so it
+// is the instant of a wall-clock time after the gap, met later. An instance counts once.
+class CICalendarRepeatFilter {
+ public:
+  // first is the first value kept.
+  explicit CICalendarRepeatFilter(const CICalendarDateTime& first);
+
+  // Whether value repeats none of the kept values, kept[0] to kept[count - 1] in the order they
+  // were met (first among them); a new value counts as kept from then on (the caller keeps it).
+  bool IsNew(const CICalendarDateTime& value, const CICalendarDateTime* kept, size_t count);
+
+  // Whether values of the zone of value can stand for one instant with different wall-clock
+  // times: timed values of a named zone, whose offset may change.
+  static bool InstantsMayRepeat(const CICalendarDateTime& value);
+
+ private:
+  void NoteInstant(const CICalendarDateTime& value);
+
+  bool mAnyInstant = false;
+  int64_t mLatestInstant = 0;  // the latest posix time of a kept value of a named zone
+};
 
 // Answers whether a value compares equal to any value of a fixed list, in logarithmic time.
 class CICalendarDateTimeMatcher {

@@ -160,27 +160,15 @@ cdstring CICalendarDateTime::GetTime(bool twelveHour) const {
 CICalendarDateTime CICalendarDateTime::GetNowUTC() {
   const std::time_t now = ClockNow();
   const CICalendarTimezone utc(true, cdstring());
-  // Every alarm read asks the time, so a clock between 1970 and 2200 is split into fields
-  // directly (the calendars agree there); any other reading goes through the C library.
-  constexpr std::time_t kDirectLimit = std::time_t(7258118400);  // 2200-01-01 00:00:00 UTC
-  if (now >= 0 && now < kDirectLimit) {
-    const int64_t seconds = static_cast<int64_t>(now);
-    // Days counted from 1 March 0000, so that the leap day ends each 400-, 100- and 4-year cycle.
-    const int64_t days = seconds / 86400 + 719468;
-    const int64_t era = days / 146097;
-    const int64_t dayOfEra = days - era * 146097;
-    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;  // 0 March ... 11 February
-    const int32_t day = static_cast<int32_t>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
-    const int32_t month = static_cast<int32_t>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
-    const int32_t year = static_cast<int32_t>(era * 400 + yearOfEra + (month <= 2 ? 1 : 0));
-    const int32_t secondOfDay = static_cast<int32_t>(seconds % 86400);
-    return CICalendarDateTime(year, month, day, secondOfDay / 3600, secondOfDay / 60 % 60, secondOfDay % 60, &utc);
-  }
-  std::tm t{};
-  gmtime_r(&now, &t);
-  return CICalendarDateTime(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, &utc);
+  // Split into fields by the engine's own day count (every alarm read asks the time).
+  const int64_t seconds = static_cast<int64_t>(now);
+  int64_t year = 0;
+  int32_t month = 1;
+  int64_t day = 1;
+  CivilFromDays(FloorDiv(seconds, 86400), year, month, day);
+  const int32_t secondOfDay = static_cast<int32_t>(FloorMod(seconds, 86400));
+  return CICalendarDateTime(ClampToInt32(year), month, static_cast<int32_t>(day), secondOfDay / 3600,
+                            secondOfDay / 60 % 60, secondOfDay % 60, &utc);
 }
 
 CICalendarDateTime CICalendarDateTime::GetToday(const CICalendarTimezone* zone) {

@@ -62,41 +62,60 @@ int64_t CICalendarDuration::GetTotalSeconds() const {
   return mForward ? total : -total;
 }
 
-void CICalendarDuration::ParseText(const char* p) {
+bool CICalendarDuration::ParseText(const char* p) {
   mForward = true;
+  mWeeks = mDays = mHours = mMinutes = mSeconds = 0;
   if (*p == '-') {
     mForward = false;
     ++p;
   } else if (*p == '+') {
     ++p;
   }
-  if (*p != 'P') return;
+  if (*p != 'P') return false;
   ++p;
-  int32_t n = 0;
-  if (*p != 'T') {
-    if (!ReadCount(p, n)) return;
-    if (*p == 'W') {
-      mWeeks = n;
-      return;
+  // Each part is a number and its letter, in the order W, D, then after T: H, M, S. Weeks
+  // beside other parts are outside the grammar but written by real producers, and read whole.
+  constexpr int kFirstTimePart = 2;  // the parts W, D, H, M, S are numbered 0 to 4
+  int next = 0;                      // the first part still allowed
+  int parts = 0;
+  int partsBeforeTime = -1;  // the parts read when T came; -1 before it
+  for (;;) {
+    const char c = *p;
+    if (c == 'T' && partsBeforeTime < 0) {
+      partsBeforeTime = parts;
+      next = kFirstTimePart;
+      ++p;
+      continue;
     }
-    if (*p != 'D') return;
-    mDays = n;
+    if (c < '0' || c > '9') break;
+    int32_t n = 0;
+    if (!ReadCount(p, n)) return false;
+    int at;
+    int32_t* count;
+    switch (*p) {
+      case 'W': at = 0; count = &mWeeks; break;
+      case 'D': at = 1; count = &mDays; break;
+      case 'H': at = 2; count = &mHours; break;
+      case 'M': at = 3; count = &mMinutes; break;
+      case 'S': at = 4; count = &mSeconds; break;
+      default: return false;
+    }
+    if (at < next || (at >= kFirstTimePart) != (partsBeforeTime >= 0)) return false;
+    *count = n;
+    next = at + 1;
+    ++parts;
     ++p;
-    if (*p != 'T') return;
   }
-  ++p;  // the 'T'
-  if (!ReadCount(p, n)) return;
-  if (*p == 'H') {
-    mHours = n;
-    if (*++p == 0) return;
-    if (!ReadCount(p, n)) return;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p != 0 || parts == 0 || parts == partsBeforeTime) return false;
+  if (mWeeks != 0 && parts > 1) {
+    // Written back in a form the grammar allows: the weeks as days.
+    const int64_t days = int64_t(mWeeks) * 7 + mDays;
+    if (days > 0x7FFFFFFF) return false;
+    mDays = static_cast<int32_t>(days);
+    mWeeks = 0;
   }
-  if (*p == 'M') {
-    mMinutes = n;
-    if (*++p == 0) return;
-    if (!ReadCount(p, n)) return;
-  }
-  if (*p == 'S') mSeconds = n;
+  return true;
 }
 
 void CICalendarDuration::Generate(std::ostream& os) const {

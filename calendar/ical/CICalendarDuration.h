@@ -24,10 +24,12 @@ class CICalendarDuration {
   // sign × ((((weeks × 7 + days) × 24 + hours) × 60 + minutes) × 60 + seconds), in 64 bits.
   int64_t GetTotalSeconds() const;
 
-  // Reads iCalendar DURATION text; counts the text does not mention keep their values.
-  void Parse(const cdstring& text) { ParseText(text.c_str()); }
+  // Reads iCalendar DURATION text (blanks may follow it), weeks beside days or a time
+  // included, which are then held as days (P1W6DT15H as 13 days 15 hours). True when the whole
+  // text was read; otherwise the counts hold what was read before the text broke off.
+  bool Parse(const cdstring& text) { return ParseText(text.c_str()); }
   // The same from a 0-terminated text.
-  void ParseText(const char* text);
+  bool ParseText(const char* text);
   void Generate(std::ostream& os) const;
   // The text that Generate writes, appended to out.
   void AppendText(std::string& out) const;

@@ -114,6 +114,9 @@ bool CICalendar::Parse(std::istream& in) {
   std::unique_ptr<CICalendarComponent> parent;
   CICalendarComponentDB* target = nullptr;
   SkippedComponent skipped;
+  // Calendars nested in this one (not valid, but found in real files): their components are
+  // read into this calendar, their own properties left out.
+  size_t nested = 0;
   ContentLineReader reader(in);
   while (!in.fail()) {
     if (!reader.Next()) break;
@@ -134,11 +137,17 @@ bool CICalendar::Parse(std::istream& in) {
           target = &GetDatabase(factory->mType);
           state = eInComponent;
         } else if (line == "END:VCALENDAR") {
+          if (nested > 0) {
+            --nested;
+            break;
+          }
           Finalise();
           state = eOutside;
+        } else if (line == "BEGIN:VCALENDAR") {
+          ++nested;
         } else if (IsBeginLine(line)) {
           skipped.Begin(line, "END:VCALENDAR");
-        } else {
+        } else if (nested == 0) {
           CICalendarProperty p;
           if (!p.ParseInPlace(line.data())) break;
           if (!VersionAccepted(p)) return false;

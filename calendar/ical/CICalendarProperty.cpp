@@ -131,13 +131,14 @@ bool CICalendarProperty::ParseInPlace(char* cursor) {
     name.assign(token, length);
     ++cursor;
     cdstring first;
-    if (strquotedspan(&cursor, ":;,", &token, &length)) first.assign(token, length);
+    if (strquotedspan(&cursor, ":;,", &token, &length))
+      first.assign(token, CICalendarAttribute::DecodeValue(token, length));
     CICalendarAttribute attr(name, first);
     while (*cursor == ',') {
       ++cursor;
       if (strquotedspan(&cursor, ":;,", &token, &length)) {
         cdstring more;
-        more.assign(token, length);
+        more.assign(token, CICalendarAttribute::DecodeValue(token, length));
         attr.AddValue(more);
       }
     }
@@ -189,9 +190,11 @@ int32_t CICalendarProperty::DefaultType() const {
 void CICalendarProperty::SetupValueAttribute() {
   const cdstring* typeName = nullptr;
   if (mValue != nullptr) {
+    // A name without a default type is read as TEXT unless VALUE says otherwise, so it keeps
+    // VALUE for every other type.
     const int32_t def = DefaultType();
     const int32_t type = mValue->GetType();
-    if (def != kNoDefaultType && type != def) {
+    if (type != (def != kNoDefaultType ? def : int32_t{CICalendarValue::eValueType_Text})) {
       const auto name = CICalendarValue::sValueTypes.mByType.find(type);
       if (name != CICalendarValue::sValueTypes.mByType.end()) typeName = &name->second;  // else outside the table
     }
@@ -202,12 +205,30 @@ void CICalendarProperty::SetupValueAttribute() {
 void CICalendarProperty::SetValueAttribute(const cdstring* type) {
   if (type == nullptr && mAttributes.empty()) return;  // nothing to remove or add
   const auto range = mAttributes.equal_range("VALUE");
-  if (type != nullptr && range.first != range.second && std::next(range.first) == range.second) {
-    const std::vector<cdstring>& values = range.first->second.GetValues();
-    if (values.size() == 1 && values.front() == *type && range.first->second.GetName() == "VALUE") return;
+  if (range.first == range.second) {  // the usual case: nothing to remove
+    if (type != nullptr) AddAttribute(CICalendarAttribute("VALUE", *type));
+    return;
   }
-  mAttributes.erase(range.first, range.second);
-  if (type != nullptr) AddAttribute(CICalendarAttribute("VALUE", *type));
+  ReplaceValueAttributes(range.first, range.second, type);
+}
+
+void CICalendarProperty::ReplaceValueAttributes(AttributeMap::iterator first, AttributeMap::iterator last,
+                                                const cdstring* type) {
+  if (type != nullptr && std::next(first) == last) {
+    const std::vector<cdstring>& values = first->second.GetValues();
+    if (values.size() == 1 && values.front() == *type && first->second.GetName() == "VALUE") return;
+  }
+  if (type == nullptr) {
+    // A VALUE naming a type the engine does not know (the value was read with the default
+    // type) stays as it was read: it is part of the property's meaning to other readers.
+    const auto& known = CICalendarValue::sValueTypes.mByName;
+    if (known.empty()) InitValueTypeMaps();
+    while (first != last)
+      first = known.count(first->second.GetFirstValue()) != 0 ? mAttributes.erase(first) : std::next(first);
+    return;
+  }
+  mAttributes.erase(first, last);
+  AddAttribute(CICalendarAttribute("VALUE", *type));
 }
 
 void CICalendarProperty::Generate(std::ostream& os) {

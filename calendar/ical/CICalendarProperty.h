@@ -39,12 +39,15 @@ class CICalendarProperty {
   // Reads one unfolded content line; true when the property got a value. Malformed parameters
   // (text after a closing quote, an unterminated quote, a name without "=") reject the line.
   bool Parse(const cdstring& line);
-  // The same reading of a 0-terminated line held by the caller, which it may change: quoted
-  // parameter values are unescaped where they stand. The document parser reads this way.
+  // The same reading of a 0-terminated line held by the caller, which it may change: parameter
+  // values are unquoted and decoded (CICalendarAttribute::DecodeValue) where they stand. The
+  // document parser reads this way.
   bool ParseInPlace(char* line);
   // Replaces the value by one of the property's type read from text.
   void ParseValue(const char* text);
-  // Makes the VALUE parameter agree with the value's type.
+  // Makes the VALUE parameter agree with the value's type: VALUE names the type when it is not
+  // the name's default (TEXT for a name without one), and is removed when it is, unless it
+  // names a type the engine does not know.
   void SetupValueAttribute();
   // Writes the folded line with its CRLF.
   void Generate(std::ostream& os);
@@ -82,9 +85,11 @@ class CICalendarProperty {
   // once per name with whether its value is a list: writing a calendar asks it for every
   // property.
   int32_t DefaultType() const;
-  // Removes the VALUE parameters and, when type is not null, adds VALUE=type; a property that
-  // already has just that parameter is left alone.
+  // With a type: VALUE=type replaces the VALUE parameters (a property that already has just
+  // that parameter is left alone). Without: the VALUE parameters naming known types go.
   void SetValueAttribute(const cdstring* type);
+  // The same where the property has VALUE parameters, first to last.
+  void ReplaceValueAttributes(AttributeMap::iterator first, AttributeMap::iterator last, const cdstring* type);
 
   cdstring mName;
   AttributeMap mAttributes;

@@ -104,6 +104,7 @@ class CICalendarRecurrence {
 
   void ByMonthLimit(CICalendarDateTimeList& items) const;
   void ByWeekNoLimit(CICalendarDateTimeList& items) const;
+  void ByYearDayLimit(CICalendarDateTimeList& items) const;
   void ByMonthDayLimit(CICalendarDateTimeList& items) const;
   void ByDayLimit(CICalendarDateTimeList& items) const;
   void ByHourLimit(CICalendarDateTimeList& items) const;

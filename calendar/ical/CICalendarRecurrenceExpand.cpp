@@ -13,7 +13,7 @@
 //                 YEARLY   MONTHLY  WEEKLY   DAILY    HOURLY   MINUTELY SECONDLY
 //     BYMONTH     expand   limit    limit    limit    limit    limit    limit
 //     BYWEEKNO    expand   -        limit    limit    limit    limit    limit
-//     BYYEARDAY   expand   -        -        -        -        -        -
+//     BYYEARDAY   expand   -        -        -        limit    limit    limit
 //     BYMONTHDAY  expand   expand   -        limit    limit    limit    limit
 //     BYDAY       note 1   note 2   expand   limit    limit    limit    limit
 //     BYHOUR      expand   expand   expand   expand   limit    limit    limit
@@ -30,6 +30,10 @@
 //   parts choose the day steps an anchor on the 1st, so no month is skipped; a yearly rule
 //   whose BY parts choose the month or day keeps the start's month and day, unnormalised, so
 //   that 29 February does not turn into 1 March and move the anchor's month.
+// - An instance that repeats one already yielded is dropped before COUNT counts it: a candidate
+//   equal to the start (which is always the first instance), a candidate repeated within its
+//   set, and a wall-clock time in a forward change's gap, which stands for the instant of a
+//   wall-clock time after the gap (CICalendarRepeatFilter).
 // - Limits keep every expansion finite whatever the rule and range (CICalendarRecurrence.h):
 //   at most kMaxCandidates candidates per set, kMaxSteps anchor steps and kMaxInstances
 //   instances per generation; a generation that reaches one stops there as if at the range
@@ -95,6 +99,10 @@ bool CICalendarRecurrence::SimpleExpand(const CICalendarDateTime& start, const C
                                         CICalendarDateTimeList& items) {
   mCutShort = false;
   CICalendarDateTime current(start);
+  // Each step moves the wall-clock time forward, so only an instant can repeat.
+  const bool mayRepeat = CICalendarRepeatFilter::InstantsMayRepeat(start);
+  CICalendarRepeatFilter repeats(start);
+  const size_t first = items.size();  // this generation's instances begin here
   int64_t n = 0;
   for (size_t steps = 0;; ++steps) {
     if (!Before(current, upto)) return false;
@@ -102,10 +110,12 @@ bool CICalendarRecurrence::SimpleExpand(const CICalendarDateTime& start, const C
       mCutShort = true;
       return false;
     }
-    items.push_back(current);
+    const bool kept =
+        steps == 0 || !mayRepeat || repeats.IsNew(current, items.data() + first, items.size() - first);
+    if (kept) items.push_back(current);
     const bool moved = Advance(current, mFreq, mInterval);
     if (mUseCount) {
-      if (++n >= mCount) return true;
+      if (kept && ++n >= mCount) return true;
     } else if (mUseUntil && Before(mUntil, current)) {
       return true;
     }
@@ -117,7 +127,9 @@ bool CICalendarRecurrence::ComplexExpand(const CICalendarDateTime& start, const 
                                          CICalendarDateTimeList& items) {
   mCutShort = false;
   mStartWeekday = start.GetDayOfWeek();
+  const size_t first = items.size();  // this generation's instances begin here
   items.push_back(start);
+  CICalendarRepeatFilter repeats(start);
   int64_t n = 0;
   if (mUseCount) {
     n = 1;
@@ -144,7 +156,8 @@ bool CICalendarRecurrence::ComplexExpand(const CICalendarDateTime& start, const 
       if (Before(c, start)) continue;
       if (!Before(c, upto)) return false;
       if (mUseUntil && Before(mUntil, c)) return true;
-      if (c.CompareDateTime(start) == 0) continue;
+      // A repeat (the start among the candidates included) is one instance, counted once.
+      if (!repeats.IsNew(c, items.data() + first, items.size() - first)) continue;
       items.push_back(c);
       if (mUseCount && ++n >= mCount) return true;
     }

@@ -163,6 +163,9 @@ void CICalendarRecurrence::GenerateDailySet(const CICalendarDateTime& anchor, CI
   };
   if (!limit(!mByMonth.empty(), &CICalendarRecurrence::ByMonthLimit, this)) return;
   if (!limit(!mByWeekNo.empty(), &CICalendarRecurrence::ByWeekNoLimit, this)) return;
+  // RFC 5545 leaves BYYEARDAY out of DAILY rules, and lets it limit the finer frequencies.
+  if (mFreq != eRecurrence_DAILY && !limit(!mByYearDay.empty(), &CICalendarRecurrence::ByYearDayLimit, this))
+    return;
   if (!limit(!mByMonthDay.empty(), &CICalendarRecurrence::ByMonthDayLimit, this)) return;
   if (!limit(!mByDay.empty(), &CICalendarRecurrence::ByDayLimit, this)) return;
   if (mFreq == eRecurrence_DAILY) {
@@ -336,6 +339,14 @@ void CICalendarRecurrence::ByWeekNoLimit(CICalendarDateTimeList& items) const {
     const int64_t week = c.GetWeekNo(weekStart, weekYear);
     if (v > 0) return week == v;
     return v < 0 && week == int64_t(CICalendarDateTime::WeeksInYear(weekYear, weekStart)) + v + 1;
+  });
+}
+
+void CICalendarRecurrence::ByYearDayLimit(CICalendarDateTimeList& items) const {
+  LimitEach(items, mByYearDay, [](const CICalendarDateTime& c, int32_t v) {
+    const int64_t day = int64_t(DaysUptoMonth(c.GetMonth(), c.GetYear())) + c.GetDay();
+    if (v > 0) return day == v;
+    return v < 0 && day == DaysInYear(c.GetYear()) + v + 1;
   });
 }
 

@@ -47,8 +47,12 @@ CICalendarValue* CICalendarValue::CreateValue(int32_t type) {
 
 CICalendarValue* CICalendarValue::CreateParsedValue(int32_t type, const char* text, size_t length) {
   CICalendarValue* value = CreateValue(type);
-  value->ParseText(text, length);
   bool readable = true;
+  if (type == eValueType_Duration) {
+    readable = static_cast<CICalendarDurationValue*>(value)->ParseWhole(text);  // as CreateValue made it
+  } else {
+    value->ParseText(text, length);
+  }
   if (type == eValueType_Date || type == eValueType_DateTime) {
     readable = CICalendarDateTime::IsDateTimeText(text, length);
   } else if (type == eValueType_Recur) {
@@ -86,15 +90,31 @@ CICalendarMultiValue::~CICalendarMultiValue() {
   for (CICalendarValue* v : mValues) delete v;
 }
 
+namespace {
+
+// Whether the comma at comma, inside the piece that begins at s, is escaped: after an odd number
+// of backslashes.
+bool EscapedComma(const char* s, const char* comma) {
+  const char* run = comma;  // the backslashes just before it (a run never reaches past s)
+  while (run > s && run[-1] == '\\') --run;
+  return (comma - run) % 2 != 0;
+}
+
+}  // namespace
+
 void CICalendarMultiValue::ParseText(const char* text, size_t length) {
-  // One copy of the whole text, each comma turned into the 0 that ends its piece, as
-  // CreateParsedValue wants.
+  // One copy of the whole text, each separating comma turned into the 0 that ends its piece,
+  // as CreateParsedValue wants.
   std::string pieces(text, length);
   char* s = pieces.data();
   char* const end = s + length;
+  const bool textList = mType == eValueType_Text;
   mValues.reserve(mValues.size() + 1 + static_cast<size_t>(std::count(s, end, ',')));
   for (;;) {
     char* comma = static_cast<char*>(std::memchr(s, ',', static_cast<size_t>(end - s)));
+    // In a TEXT list an escaped comma belongs to its item; other types have no escapes.
+    while (textList && comma != nullptr && comma > s && comma[-1] == '\\' && EscapedComma(s, comma))
+      comma = static_cast<char*>(std::memchr(comma + 1, ',', static_cast<size_t>(end - comma - 1)));
     char* pieceEnd = comma != nullptr ? comma : end;
     *pieceEnd = 0;
     mValues.push_back(CreateParsedValue(mType, s, static_cast<size_t>(pieceEnd - s)));

@@ -92,8 +92,9 @@ class CICalendarValue {
   // A new empty value of the type (owned by the caller); a dummy value for types without a class.
   static CICalendarValue* CreateValue(int32_t type);
   // A new value of the type read from the length bytes at text, which are followed by a 0
-  // (owned by the caller). A DATE or DATE-TIME text that is no date, or a RECUR text without a
-  // frequency, gives a dummy value of the type holding the text as read.
+  // (owned by the caller). A DATE or DATE-TIME text that is no date, a DURATION text that is
+  // not one as a whole, or a RECUR text without a frequency, gives a dummy value of the type
+  // holding the text as read.
   static CICalendarValue* CreateParsedValue(int32_t type, const char* text, size_t length);
 
  protected:
@@ -130,6 +131,8 @@ class CICalendarDurationValue : public CICalendarValue {
   int32_t GetType() const override { return eValueType_Duration; }
   void Parse(const cdstring& text) override { mValue.Parse(text); }
   void ParseText(const char* text, size_t) override { mValue.ParseText(text); }
+  // The same, answering whether the whole text was a duration.
+  bool ParseWhole(const char* text) { return mValue.ParseText(text); }
   void Generate(std::ostream& os) const override { WriteAppendedText(os); }
   void AppendText(std::string& out) const override { mValue.AppendText(out); }
   const CICalendarDuration& GetValue() const { return mValue; }
@@ -206,7 +209,8 @@ class CICalendarMultiValue : public CICalendarValue {
   int32_t GetValueClass() const override { return eClass_Multi; }
   int32_t GetType() const override { return mType; }
   // Appends one element per comma-separated piece (empty pieces included), each read by
-  // CreateParsedValue.
+  // CreateParsedValue. In a TEXT list a comma escaped by a backslash belongs to its item,
+  // whose writing escapes it again.
   void Parse(const cdstring& text) override { ParseText(text.c_str(), text.length()); }
   void ParseText(const char* text, size_t length) override;
   void Generate(std::ostream& os) const override { WriteAppendedText(os); }

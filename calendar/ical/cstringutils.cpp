@@ -26,21 +26,15 @@ bool strquotedspan(char** cursor, const char* delimiters, char** start, size_t* 
   char* p = *cursor;
   while (*p == ' ') ++p;
   if (*p == '"') {
-    // Unescape in place: a backslash takes the next character literally.
-    char* read = p + 1;
-    char* write = p + 1;
-    while (*read != 0 && *read != '"') {
-      if (*read == '\\') {
-        ++read;
-        if (*read == 0) return false;  // a final backslash: no closing quote
-      }
-      *write++ = *read++;
-    }
-    if (*read != '"') return false;  // no closing quote; the cursor stays
-    *write = 0;
-    *cursor = read + 1;
+    // A quoted token runs to the next double quote: as in RFC 5545, nothing inside is an
+    // escape (a backslash is a character like any other).
+    char* close = p + 1;
+    while (*close != 0 && *close != '"') ++close;
+    if (*close == 0) return false;  // no closing quote; the cursor stays
+    *close = 0;
+    *cursor = close + 1;
     *start = p + 1;
-    *length = static_cast<size_t>(write - (p + 1));
+    *length = static_cast<size_t>(close - (p + 1));
     return *length != 0;
   }
   // An unquoted token runs to the first delimiter, where the cursor stops.

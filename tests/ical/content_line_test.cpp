@@ -30,14 +30,29 @@ TEST(ContentLine, ReadAndWriteTable) {
       {"X-ANY;P2=y;P1=x:v", "X-ANY;P1=x;P2=y:v", 11},
       {"ATTENDEE;MEMBER=a,b,c:x", "ATTENDEE;MEMBER=a,b,c:x", 2},
       {"ATTENDEE;MEMBER=a,,b:x", "ATTENDEE;MEMBER=a,b:x", 2},
-      // A quote inside a value survives being written and read again.
-      {"X;A=\"a\\\"b,\":v", "X;A=\"a\\\"b,\":v", 11},
-      {"X;A=a\"b:v", "X;A=\"a\\\"b\":v", 11},
-      // So do a backslash inside a quoted value and a leading blank.
+      // A quote or a line feed inside a value is written as RFC 6868 writes it (^' and ^n), and
+      // a caret doubled only where it would otherwise read as one of those.
+      {"X;A=\"a^'b,\":v", "X;A=\"a^'b,\":v", 11},
+      {"X;A=a\"b:v", "X;A=a^'b:v", 11},
+      {"X;A=a^nb^^c^^n^:v", "X;A=a^nb^c^^n^:v", 11},
+      // Quoted values have no escapes: a backslash is a character like any other, the last too.
       {"X;A=\"a\\\\b,\":v", "X;A=\"a\\\\b,\":v", 11},
+      {"ATTENDEE;CN=\"Y\\\":mailto:y@example.org", "ATTENDEE;CN=\"Y\\\":mailto:y@example.org", 2},
       {"X;A=\" x\":v", "X;A=\" x\":v", 11},
-      {"X;A=a\\b:v", "X;A=a\\b:v", 11},
-      {"DTSTART;VALUE=BOGUS:20240101T090000", "DTSTART:20240101T090000", 4},
+      {"X;A=a\\b:v", "X;A=\"a\\b\":v", 11},
+      // VALUE stays whenever the value is not of the name's default type (TEXT for a name
+      // without one), and when it names a type the engine does not know.
+      {"DTSTART;VALUE=BOGUS:20240101T090000", "DTSTART;VALUE=BOGUS:20240101T090000", 4},
+      {"RELATED-TO;VALUE=UID:abc", "RELATED-TO;VALUE=UID:abc", 11},
+      {"IMAGE;ENCODING=BASE64;VALUE=BINARY:AAAA", "IMAGE;ENCODING=BASE64;VALUE=BINARY:AAAA", 0},
+      {"X-FLOAT;VALUE=FLOAT:1.5", "X-FLOAT;VALUE=FLOAT:1.5", 6},
+      {"X-MAYBE;VALUE=BOOLEAN:TRUE", "X-MAYBE;VALUE=BOOLEAN:TRUE", 1},
+      {"X-LOC;VALUE=URI:geo:37.33,-122.03", "X-LOC;VALUE=URI:geo:37.33,-122.03", 13},
+      {"X-NOTE;VALUE=TEXT:a\\,b", "X-NOTE:a\\,b", 11},
+      {"TRIGGER;VALUE=DATE-TIME:19980403T120000Z", "TRIGGER;VALUE=DATE-TIME:19980403T120000Z", 4},
+      // Durations are read whole, weeks beside days included.
+      {"TRIGGER:-P1W6DT15H", "TRIGGER:-P13DT15H", 5},
+      {"CATEGORIES:Meeting\\, John,Work\\, Sarah,Project", "CATEGORIES:Meeting\\, John,Work\\, Sarah,Project", 11},
       {"DTSTART;VALUE=date:20240101", "DTSTART;VALUE=DATE:20240101", 3},  // VALUE names are case-sensitive
       {"GEO:1.5;2.5", "GEO:1.5;2.5", 7},
       {"x-lower:a\\,b", "x-lower:a\\,b", 11},
@@ -60,9 +75,9 @@ TEST(ContentLine, ReadAndWriteTable) {
   }
 }
 
-// A date-time, date or rule whose text the engine cannot read is kept as it was read, under its
-// type: written back unchanged, and never taken for a date or a rule (no invented 1970 date, no
-// yearly rule out of a broken one).
+// A date-time, date, duration or rule whose text the engine cannot read is kept as it was read,
+// under its type: written back unchanged, and never taken for a date, a duration or a rule (no
+// invented 1970 date, no zero duration, no yearly rule out of a broken one).
 TEST(ContentLine, UnreadableDatesAndRulesAreKeptAsRead) {
   struct Case { const char* line; bool readable; int32_t type; };
   const Case cases[] = {
@@ -81,6 +96,11 @@ TEST(ContentLine, UnreadableDatesAndRulesAreKeptAsRead) {
       {"DTEND:20240630T235960Z", true, 4},  // a leap second
       {"DTEND:20240506T100000 ", true, 4},
       {"RRULE:FREQ=DAILY;COUNT=2", true, 10},
+      {"TRIGGER:19980403T120000Z", false, 5},
+      {"DURATION:P", false, 5},
+      {"DURATION:PT1H30", false, 5},
+      {"DURATION:1D", false, 5},
+      {"TRIGGER:-P1W6DT15H", true, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -88,7 +108,8 @@ TEST(ContentLine, UnreadableDatesAndRulesAreKeptAsRead) {
     ASSERT_TRUE(p.Parse(c.line));
     EXPECT_EQ(p.GetValue()->GetType(), c.type);
     const bool typed = dynamic_cast<const iCal::CICalendarDateTimeValue*>(p.GetValue()) != nullptr ||
-                       dynamic_cast<const iCal::CICalendarRecurrenceValue*>(p.GetValue()) != nullptr;
+                       dynamic_cast<const iCal::CICalendarRecurrenceValue*>(p.GetValue()) != nullptr ||
+                       dynamic_cast<const iCal::CICalendarDurationValue*>(p.GetValue()) != nullptr;
     EXPECT_EQ(typed, c.readable);
     if (!c.readable) {
       EXPECT_EQ(Written(p), std::string(c.line) + "\r\n");

@@ -1,6 +1,7 @@
 // Date-times: calendar rules, normalisation, posix time, comparison, zones, text forms.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -53,8 +54,8 @@ TEST(CalendarRules, LeapYearsAndMonthTables) {
   const struct {
     int year;
     bool leap;
-  } years[] = {{1700, true}, {1752, true}, {1800, false}, {1900, false}, {2000, true},
-               {2100, false}, {2023, false}, {2024, true}, {-4, true}, {-1, false}};
+  } years[] = {{1600, true}, {1700, false}, {1752, true}, {1800, false}, {1900, false}, {2000, true},
+               {2100, false}, {2023, false}, {2024, true}, {0, true}, {-4, true}, {-1, false}, {-100, false}};
   for (const auto& y : years) EXPECT_EQ(iCal::IsLeapYear(y.year), y.leap) << y.year;
 
   EXPECT_EQ(iCal::DaysInMonth(2, 2024), 29);
@@ -65,6 +66,43 @@ TEST(CalendarRules, LeapYearsAndMonthTables) {
   EXPECT_EQ(iCal::DaysUptoMonth(3, 2023), 59);
   EXPECT_EQ(iCal::DaysUptoMonth(3, 2024), 60);
   EXPECT_EQ(iCal::DaysUptoMonth(12, 2024), 335);
+}
+
+// Every day from 1600 to 2500 as Python's datetime counts it (tests/ical/gregorian_days.py):
+// the day count from 1970 and back, the weekday, the posix time, the day reached by stepping
+// days from 1970, and the ISO 8601 week.
+TEST(CalendarRules, EveryDayFrom1600To2500AsPythonCountsIt) {
+  FILE* pipe = popen("/usr/bin/python3 " TK_SOURCE_DIR "/tests/ical/gregorian_days.py", "r");
+  ASSERT_NE(pipe, nullptr);
+  int32_t year, month, day, weekday, isoYear, isoWeek;
+  long long days;
+  size_t read = 0;
+  int mismatches = 0;
+  const auto nextDay = [&] {
+    return std::fscanf(pipe, "%d %d %d %lld %d %d %d", &year, &month, &day, &days, &weekday, &isoYear, &isoWeek) == 7;
+  };
+  while (nextDay()) {
+    ++read;
+    const CICalendarDateTime date(year, month, day, 0, 0, 0, &kUTC);
+    int64_t backYear = 0;
+    int32_t backMonth = 0;
+    int64_t backDay = 0;
+    iCal::CivilFromDays(days, backYear, backMonth, backDay);
+    int32_t weekYear = 0;
+    const int32_t week = date.GetWeekNo(1, weekYear);
+    const CICalendarDateTime stepped = Normalised(1970, 1, static_cast<int>(days) + 1, 0, 0, 0);
+    const bool agrees = date.DaysSince1970Wide() == days && date.GetDayOfWeek() == weekday &&
+                        date.GetPosixTime() == days * 86400 && backYear == year && backMonth == month &&
+                        backDay == day && week == isoWeek && weekYear == isoYear && Fields(stepped) == Fields(date);
+    if (!agrees && ++mismatches <= 10)
+      ADD_FAILURE() << Fields(date) << ": days " << date.DaysSince1970Wide() << " (python " << days << "), weekday "
+                    << date.GetDayOfWeek() << " (" << weekday << "), back " << backYear << "-" << backMonth << "-"
+                    << backDay << ", week " << weekYear << "-" << week << " (" << isoYear << "-" << isoWeek
+                    << "), stepped " << Fields(stepped);
+  }
+  pclose(pipe);
+  EXPECT_EQ(read, 329084u) << "python3 did not list every day";
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST(CalendarRules, MonthsOutsideTheYearNeverLeaveTheTables) {
@@ -96,7 +134,8 @@ TEST(DateTime, Normalise) {
       {CICalendarDateTime(1752, 12, 31, 0, 0, 1440 * 60), "1753-01-01 00:00:00"},
       // Days far outside the month take the same way as stepping month by month.
       {CICalendarDateTime(2000, 1, 146097 + 1, 0, 0, 0), "2400-01-01 00:00:00"},
-      {CICalendarDateTime(1700, 1, 366 + 1, 0, 0, 0), "1701-01-01 00:00:00"},
+      {CICalendarDateTime(1700, 1, 365 + 1, 0, 0, 0), "1701-01-01 00:00:00"},
+      {CICalendarDateTime(2100, 2, 29, 0, 0, 0), "2100-03-01 00:00:00"},
   };
   for (const auto& c : cases) {
     CICalendarDateTime v(c.in);
@@ -133,9 +172,13 @@ TEST(DateTime, DayOfWeekAndPosixTime) {
   EXPECT_EQ(DT("20000101T000000Z").GetPosixTime(), 946684800);
   EXPECT_EQ(DT("20240229T123456Z").GetPosixTime(), 1709210096);
   EXPECT_EQ(DT("19690101T000000Z").GetPosixTime(), -31536000);
-  // Every fourth year counts as leap in the day count: 1900-01-01 comes out one day early.
-  EXPECT_EQ(DT("19000101T000000Z").GetPosixTime(), -2208988800 - 86400);
   EXPECT_EQ(DT("20240101").DaysSince1970(), 19723);
+  // Centuries are leap years only when divisible by 400, before 1901 and after 2100 too.
+  EXPECT_EQ(DT("19000101T000000Z").GetPosixTime(), -2208988800);
+  EXPECT_EQ(DT("18000101T000000Z").GetPosixTime(), -5364662400);
+  EXPECT_EQ(DT("21010101T000000Z").GetPosixTime(), 4133980800);
+  EXPECT_EQ(DT("21010103").GetDayOfWeek(), 1);  // a Monday
+  EXPECT_EQ(DT("19000301").GetDayOfWeek(), 4);  // a Thursday
 }
 
 TEST(DateTime, Compare) {
@@ -194,8 +237,8 @@ TEST(DateTime, DifferenceAndSum) {
   const iCal::CICalendarDuration twoWeeks = DT("20240315T000000") - DT("20240301T000000");
   EXPECT_EQ(twoWeeks.GetWeeks(), 2);
   EXPECT_EQ(twoWeeks.GetDays(), 0);
-  // Differences beyond 68 years are kept whole (1900 counts as a leap year in the day count).
-  EXPECT_EQ((DT("21000101T000000Z") - DT("19000101T000000Z")).GetTotalSeconds(), int64_t(73050) * 86400);
+  // Differences beyond 68 years are kept whole (1900 is not a leap year, 2000 is).
+  EXPECT_EQ((DT("21000101T000000Z") - DT("19000101T000000Z")).GetTotalSeconds(), int64_t(73049) * 86400);
 
   iCal::CICalendarDuration minusOneDay;
   minusOneDay.Parse("-P1D");

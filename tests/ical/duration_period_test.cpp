@@ -49,7 +49,7 @@ TEST(Duration, Parse) {
       {"-P2W", false, 2, 0, 0, 0, 0},
       {"+PT90M", true, 0, 0, 0, 90, 0},
       {"1D", true, 0, 0, 0, 0, 0},
-      {"P1W2D", true, 1, 0, 0, 0, 0},
+      {"P1W2D", true, 0, 9, 0, 0, 0},  // weeks beside days are read whole, as days
       {"PT1H30M15S", true, 0, 0, 1, 30, 15},
       {"PT15S", true, 0, 0, 0, 0, 15},
       {"P2DT", true, 0, 2, 0, 0, 0},
@@ -68,6 +68,37 @@ TEST(Duration, Parse) {
     EXPECT_EQ(d.GetHours(), c.hours) << c.text;
     EXPECT_EQ(d.GetMinutes(), c.minutes) << c.text;
     EXPECT_EQ(d.GetSeconds(), c.seconds) << c.text;
+  }
+}
+
+// Whether a text is read whole as a duration, what it adds up to, and how it is written back:
+// always in a form the grammar allows (weeks alone, or days and a time).
+TEST(Duration, ReadWholeAndWrittenInTheGrammar) {
+  const struct {
+    const char* text;
+    bool whole;
+    int64_t seconds;
+    const char* written;
+  } cases[] = {
+      {"-P1W6DT15H", true, -(13 * 86400 + 15 * 3600), "-P13DT15H"},
+      {"P1WT1H", true, 7 * 86400 + 3600, "P7DT1H"},
+      {"P2W", true, 14 * 86400, "P2W"},
+      {"P0W1D", true, 86400, "P1D"},
+      {"PT15M ", true, 900, "PT15M"},
+      {"P1D2H", false, 86400, "P1D"},
+      {"PT5S3M", false, 5, "PT5S"},
+      {"P2DT", false, 2 * 86400, "P2D"},
+      {"P306783379W1D", false, (int64_t(306783379) * 7 + 1) * 86400, "P306783379W"},  // days beyond 32 bits
+      {"PT", false, 0, "PT0S"},
+      {"P", false, 0, "PT0S"},
+      {"19980403T120000Z", false, 0, "PT0S"},
+      {"", false, 0, "PT0S"},
+  };
+  for (const auto& c : cases) {
+    CICalendarDuration d;
+    EXPECT_EQ(d.Parse(c.text), c.whole) << c.text;
+    EXPECT_EQ(d.GetTotalSeconds(), c.seconds) << c.text;
+    EXPECT_STREQ(d.GetText().c_str(), c.written) << c.text;
   }
 }
 

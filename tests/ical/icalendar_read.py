@@ -1,8 +1,45 @@
-"""Reads an iCalendar file with python3-icalendar and prints one line per component:
-NAME|UID|SUMMARY (embedded components included, in document order). Run with /usr/bin/python3."""
+"""Reads an iCalendar file with python3-icalendar. Run with /usr/bin/python3.
+
+icalendar_read.py FILE: one line per component, NAME|UID|SUMMARY (embedded components
+included, in document order).
+
+icalendar_read.py --properties FILE: one line per property of every component but the
+calendar itself, as python3-icalendar holds it: COMPONENT|UID|NAME;PARAM=value...:VALUE, with
+the parameters in name order, the UID of the component or of the one it is embedded in, and the
+value decoded (texts unescaped, a category list as its items separated by |, a date as ISO
+text, a duration in seconds)."""
 import sys
+from datetime import timedelta
 
 import icalendar
+
+
+def value_text(value):
+    if hasattr(value, "cats"):
+        return "|".join(str(c) for c in value.cats)
+    if hasattr(value, "dt"):
+        if isinstance(value.dt, timedelta):
+            return str(int(value.dt.total_seconds()))
+        return value.dt.isoformat()
+    return str(value)
+
+
+def print_properties(component, uid):
+    uid = str(component.get("UID", uid))
+    if component.name != "VCALENDAR":
+        for name, value in component.property_items(recursive=False):
+            if name in ("BEGIN", "END"):
+                continue
+            params = "".join(f";{k}={v}" for k, v in sorted(getattr(value, "params", {}).items()))
+            print(f"{component.name}|{uid}|{name}{params}:{value_text(value)}".replace("\n", "\\n"))
+    for sub in component.subcomponents:
+        print_properties(sub, uid if component.name != "VCALENDAR" else "")
+
+
+if sys.argv[1] == "--properties":
+    with open(sys.argv[2], "rb") as f:
+        print_properties(icalendar.Calendar.from_ical(f.read()), "")
+    sys.exit(0)
 
 with open(sys.argv[1], "rb") as f:
     cal = icalendar.Calendar.from_ical(f.read())

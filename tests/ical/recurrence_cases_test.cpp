@@ -2,11 +2,13 @@
 // RFC 5545 section 3.8.5.3 in fixtures/rfc5545_recurrence_examples.txt): this engine must yield
 // each case's instances; the cases marked ORACLES are also expanded by libical and by
 // python-dateutil (which reads the same files), and agree with the listed instances or, for a
-// named difference of this engine, do not.
+// named difference of this engine, do not; across a forward change of the offset they agree on
+// the instants once an instant they yield twice is counted once.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -103,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Rfc5545, RecurrenceCases, ::testing::ValuesIn(icaltest:
 TEST(RecurrenceCaseFiles, AreReadWhole) {
   const std::vector<RecurrenceCase> engine = icaltest::ReadRecurrenceCases(kEngineCases);
   const std::vector<RecurrenceCase> rfc = icaltest::ReadRecurrenceCases(kRfcExamples);
-  EXPECT_EQ(engine.size(), 75u) << kEngineCases << " was not read whole";
+  EXPECT_EQ(engine.size(), 86u) << kEngineCases << " was not read whole";
   EXPECT_EQ(rfc.size(), 42u) << kRfcExamples << " was not read whole";
   for (const auto* cases : {&engine, &rfc}) {
     for (const RecurrenceCase& c : *cases) {
@@ -147,6 +149,14 @@ ZonedInstances Libical(const RecurrenceCase& c) {
   return got;
 }
 
+// The instants of a list with each one kept only where it first appears.
+Dates Once(const Dates& instants) {
+  Dates once;
+  for (const std::string& i : instants)
+    if (std::find(once.begin(), once.end(), i) == once.end()) once.push_back(i);
+  return once;
+}
+
 class RecurrenceCaseOracles : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RecurrenceCaseOracles, AgreeOrDifferAsListed) {
@@ -171,8 +181,12 @@ TEST_P(RecurrenceCaseOracles, AgreeOrDifferAsListed) {
       }
     } else if (oracles == "differ") {
       EXPECT_TRUE(libical.wall != expected || dateutil[i].wall != expected) << "no oracle differs any more";
+    } else if (oracles == "instants") {
+      ASSERT_TRUE(c.Has("UTC")) << "instants are compared in UTC";
+      EXPECT_EQ(Once(dateutil[i].utc), c.List("UTC")) << "python-dateutil";
+      EXPECT_EQ(Once(libical.utc), c.List("UTC")) << "libical";
     } else {
-      ADD_FAILURE() << "ORACLES is agree or differ, not " << oracles;
+      ADD_FAILURE() << "ORACLES is agree, differ or instants, not " << oracles;
     }
   }
 }

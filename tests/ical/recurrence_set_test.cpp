@@ -51,6 +51,26 @@ TEST(RecurrenceSet, RdatesMergeSortedAndOnce) {
             (Dates{"20240509T080000", "20240510T100000", "20240511T100000", "20240512T100000"}));
 }
 
+// 02:00 on the day clocks move forward in New York is read with the offset before the change:
+// the instant of 03:00. An RDATE at 03:00 and a rule's 02:00 are one instance.
+class RecurrenceSetInZone : public icaltest::FixtureZones {};
+
+TEST_F(RecurrenceSetInZone, RdateAtTheInstantOfAGapTimeIsOneInstance) {
+  iCal::CICalendarDateTime start = DT("20240310T000000");
+  start.SetTimezoneID("America/New_York");
+  iCal::CICalendarDateTime rdate = DT("20240310T030000");
+  rdate.SetTimezoneID("America/New_York");
+  iCal::CICalendarDateTime from = start;
+  iCal::CICalendarDateTime to = DT("20240310T040000");
+  to.SetTimezoneID("America/New_York");
+  CICalendarRecurrenceSet set;
+  set.AddRule(Rule("FREQ=HOURLY;COUNT=3"));
+  set.AddDate(rdate);
+  CICalendarDateTimeList out;
+  set.Expand(start, iCal::CICalendarPeriod(from, to), out);
+  EXPECT_EQ(Texts(out), (Dates{"20240310T000000", "20240310T010000", "20240310T020000"}));
+}
+
 TEST(RecurrenceSet, PeriodRdateCountsByItsStart) {
   CICalendarRecurrenceSet set;
   iCal::CICalendarPeriod period;

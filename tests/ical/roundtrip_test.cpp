@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -24,10 +25,11 @@ using namespace iCal;
 
 // python3-icalendar 4.0 cannot read several periods in one FREEBUSY line (valid iCalendar):
 // that fixture is read by libical only.
+// It cannot read an unreadable TRIGGER either, which the durations fixture keeps as it is.
 const struct { const char* name; bool python; } kCorpus[] = {
     {"rfc5545_event.ics", true},  {"rfc5545_timezone.ics", true}, {"rfc5545_todo_alarm.ics", true},
     {"rfc5545_journal_freebusy.ics", true}, {"rfc5545_recurring.ics", true}, {"every_kind.ics", true},
-    {"freebusy_list.ics", false}};
+    {"freebusy_list.ics", false}, {"values_roundtrip.ics", true}, {"durations_roundtrip.ics", false}};
 
 std::string Path(const char* name) { return std::string(TK_SOURCE_DIR "/tests/ical/fixtures/corpus/") + name; }
 
@@ -128,10 +130,14 @@ TEST(RoundTrip, CorpusIsAFixedPointAndReadsElsewhere) {
     std::sort(sortedOurs.begin(), sortedOurs.end());
     EXPECT_EQ(sortedOurs, expected);
 
-    // libical, in process.
+    // libical, in process: no more errors in our text than in the original (whose values that
+    // libical cannot read are kept as they were).
     icalcomponent* parsed = icalparser_parse_string(once.c_str());
     ASSERT_NE(parsed, nullptr);
-    EXPECT_EQ(icalcomponent_count_errors(parsed), 0);
+    icalcomponent* parsedOriginal = icalparser_parse_string(originalText.str().c_str());
+    ASSERT_NE(parsedOriginal, nullptr);
+    EXPECT_LE(icalcomponent_count_errors(parsed), icalcomponent_count_errors(parsedOriginal));
+    icalcomponent_free(parsedOriginal);
     size_t libicalCount = 0;
     for (icalcomponent* c = icalcomponent_get_first_component(parsed, ICAL_ANY_COMPONENT); c != nullptr;
          c = icalcomponent_get_next_component(parsed, ICAL_ANY_COMPONENT)) {
@@ -305,6 +311,16 @@ TEST(RoundTrip, TextMends) {
       {"UnknownComponentWithoutEndStopsAtItsParentsEnd",
        Calendar(Event("BEGIN:X-OPEN\r\nX-D:5\r\n") + "X-AFTER:4\r\n"), {"X-AFTER:4\r\n", "END:VEVENT\r\n"},
        {"X-D:"}, 1, nullptr},
+      {"NestedCalendarsComponentsJoinTheCalendar",
+       Calendar(Event("SUMMARY:outer\r\n") +
+                "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nX-WR-CALNAME:inner\r\nBEGIN:VEVENT\r\nUID:inner\r\n"
+                "SUMMARY:nested\r\nEND:VEVENT\r\nBEGIN:X-THING\r\nX-A:1\r\nEND:X-THING\r\n"
+                "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:deeper\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"
+                "END:VCALENDAR\r\nX-AFTER:4\r\nBEGIN:VEVENT\r\nUID:after\r\nEND:VEVENT\r\n"),
+       {"SUMMARY:outer\r\n", "SUMMARY:nested\r\n", "UID:deeper\r\n", "UID:after\r\n", "X-AFTER:4\r\n",
+        "END:VCALENDAR\r\n"},
+       {"X-WR-CALNAME", "VERSION:1.0", "X-THING", "X-A:"}, 3,
+       [](CICalendar& cal) { EXPECT_EQ(cal.GetVToDos().size(), 1u); }},
       {"MethodOfSeveralCalendarsWrittenOnce",
        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nMETHOD:REQUEST\r\nBEGIN:VEVENT\r\nUID:a\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"
        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nMETHOD:REQUEST\r\nBEGIN:VEVENT\r\nUID:b\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
@@ -324,6 +340,210 @@ TEST(RoundTrip, TextMends) {
     std::istringstream again(once);
     ASSERT_TRUE(second.Parse(again));
     EXPECT_EQ(Generate(second), once);
+  }
+}
+
+// What a reader holds of each property: one line per property, COMPONENT|UID|NAME;PARAM=value
+// ...:VALUE (the UID of the component, or of the one it is embedded in), sorted, so that the
+// lines of two readings compare property by property whatever order the components and
+// properties were written in.
+using PropertyLines = std::vector<std::string>;
+
+// The engine's values: texts unescaped, list items separated by |, durations in seconds, any
+// other value as its type code and text.
+std::string EngineValue(const CICalendarValue* value) {
+  if (value == nullptr) return "(none)";
+  if (const auto* list = dynamic_cast<const CICalendarMultiValue*>(value)) {
+    std::string items;
+    for (const CICalendarValue* item : list->GetValues()) items += (items.empty() ? "" : "|") + EngineValue(item);
+    return items;
+  }
+  if (const auto* text = dynamic_cast<const CICalendarTextValue*>(value)) return text->GetValue().c_str();
+  if (const auto* duration = dynamic_cast<const CICalendarDurationValue*>(value))
+    return "duration " + std::to_string(duration->GetValue().GetTotalSeconds());
+  std::string written = std::to_string(value->GetType()) + " ";
+  value->AppendText(written);
+  return written;
+}
+
+void EngineLines(const CICalendarComponent& component, const std::string& uid, PropertyLines& out) {
+  const std::string owner = component.GetUID().empty() ? uid : component.GetUID().c_str();
+  for (const auto& entry : component.GetProperties()) {
+    const CICalendarProperty& p = entry.second;
+    const std::string kind = component.GetBeginDelimiter().c_str() + std::strlen("BEGIN:");
+    std::string line = kind + "|" + owner + "|" + p.GetName().c_str();
+    for (const auto& param : p.GetAttributes()) {
+      line += ";" + std::string(param.second.GetName().c_str()) + "=";
+      for (size_t i = 0; i < param.second.GetValues().size(); ++i)
+        line += (i == 0 ? "" : ",") + std::string(param.second.GetValues()[i].c_str());
+    }
+    out.push_back(line + ":" + EngineValue(p.GetValue()));
+  }
+  if (const auto* embedded = component.GetComponents())
+    for (const CICalendarComponent* child : *embedded) EngineLines(*child, owner, out);
+}
+
+PropertyLines EngineLines(CICalendar& cal) {
+  PropertyLines out;
+  for (auto* db : {&cal.GetVEvents(), &cal.GetVToDos(), &cal.GetVJournals(), &cal.GetVFreeBusy()})
+    for (const auto& entry : *db) EngineLines(*entry.second, "", out);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// libical's values: durations in seconds (a TRIGGER's too), any other value as libical writes it.
+void LibicalLines(icalcomponent* component, const std::string& uid, PropertyLines& out) {
+  const char* ownUid = icalcomponent_get_uid(component);
+  const std::string owner = ownUid != nullptr ? ownUid : uid;
+  const bool calendar = icalcomponent_isa(component) == ICAL_VCALENDAR_COMPONENT;
+  for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_ANY_PROPERTY); p != nullptr && !calendar;
+       p = icalcomponent_get_next_property(component, ICAL_ANY_PROPERTY)) {
+    std::vector<std::string> params;
+    for (icalparameter* q = icalproperty_get_first_parameter(p, ICAL_ANY_PARAMETER); q != nullptr;
+         q = icalproperty_get_next_parameter(p, ICAL_ANY_PARAMETER))
+      params.emplace_back(icalparameter_as_ical_string(q));
+    std::sort(params.begin(), params.end());
+    std::string line = std::string(icalcomponent_kind_to_string(icalcomponent_isa(component))) + "|" + owner + "|" +
+                       icalproperty_get_property_name(p);
+    for (const std::string& param : params) line += ";" + param;
+    const icalvalue* value = icalproperty_get_value(p);
+    std::string text;
+    if (value != nullptr && icalvalue_isa(value) == ICAL_DURATION_VALUE)
+      text = "duration " + std::to_string(icaldurationtype_as_int(icalvalue_get_duration(value)));
+    else if (value != nullptr && icalvalue_isa(value) == ICAL_TRIGGER_VALUE &&
+             icaltime_is_null_time(icalvalue_get_trigger(value).time))
+      text = "duration " + std::to_string(icaldurationtype_as_int(icalvalue_get_trigger(value).duration));
+    else if (const char* asText = icalproperty_get_value_as_string(p))
+      text = asText;
+    out.push_back(line + ":" + text);
+  }
+  for (icalcomponent* c = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); c != nullptr;
+       c = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT))
+    LibicalLines(c, calendar ? "" : owner, out);
+}
+
+PropertyLines LibicalLines(const std::string& text) {
+  PropertyLines out;
+  icalcomponent* parsed = icalparser_parse_string(text.c_str());
+  if (parsed == nullptr) return out;
+  LibicalLines(parsed, "", out);
+  icalcomponent_free(parsed);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+PropertyLines PythonLines(const std::string& text) {
+  const std::string file = testing::TempDir() + "values-" + std::to_string(getpid()) + ".ics";
+  {
+    std::ofstream f(file, std::ios::binary);
+    f << text;
+  }
+  PropertyLines out =
+      RunCommand("/usr/bin/python3 " TK_SOURCE_DIR "/tests/ical/icalendar_read.py --properties " + file);
+  std::remove(file.c_str());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string ReadFixture(const char* name) {
+  std::ifstream file(Path(name), std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Fixtures of values that a round trip once changed. What the engine reads from the fixture
+// (some lines of it listed here), what it reads back from its own text, and what libical and
+// python3-icalendar read from the fixture and from our text must agree property by property.
+TEST(RoundTrip, ValuesSurvivePropertyByProperty) {
+  const struct {
+    const char* file;
+    bool python;
+    std::vector<std::string> held;  // lines of the engine's reading of the fixture
+  } cases[] = {
+      {"values_roundtrip.ics",
+       true,
+       {
+           // Escaped commas stay inside their items.
+           "VEVENT|values-1@example.org|CATEGORIES:Meeting, John|Work, Sarah|Project",
+           "VEVENT|values-1@example.org|RESOURCES:Room, large|Projector",
+           // VALUE stays beside a value not of the default type, or of a name without one.
+           "VEVENT|values-1@example.org|RELATED-TO;VALUE=UID:values-2@example.org",
+           "VEVENT|values-1@example.org|IMAGE;ENCODING=BASE64;VALUE=BINARY:0 iVBORw0KGgo=",
+           "VEVENT|values-1@example.org|X-FLOAT;VALUE=FLOAT:6 1.5",
+           "VEVENT|values-1@example.org|X-MAYBE;VALUE=BOOLEAN:1 TRUE",
+           "VEVENT|values-1@example.org|X-LOC;VALUE=URI:13 geo:37.33,-122.03",
+           // A quoted parameter value ends at its closing quote, a backslash before it or not.
+           "VEVENT|values-1@example.org|ATTENDEE;CN=Y\\:2 mailto:y@example.org",
+           "VEVENT|values-1@example.org|ATTENDEE;CN=Quote \"Q\", Smith:2 mailto:q@example.org",
+           // A nested calendar's event joins the calendar.
+           "VEVENT|values-2@example.org|SUMMARY:Nested",
+       }},
+      {"durations_roundtrip.ics",
+       false,
+       {
+           // Weeks beside days and a time are read whole; an unreadable duration stays as read.
+           "VEVENT|durations-1@example.org|DURATION:duration 777600",
+           "VALARM|durations-1@example.org|TRIGGER:duration -1177200",
+           "VALARM|durations-1@example.org|TRIGGER:5 soon",
+           "VALARM|durations-1@example.org|TRIGGER;VALUE=DATE-TIME:4 20240505T090000Z",
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string original = ReadFixture(c.file);
+    CICalendar first;
+    std::istringstream in(original);
+    ASSERT_TRUE(first.Parse(in));
+    const PropertyLines held = EngineLines(first);
+    for (const std::string& line : c.held)
+      EXPECT_NE(std::find(held.begin(), held.end(), line), held.end())
+          << line << " among\n" << ::testing::PrintToString(held);
+
+    const std::string once = Generate(first);
+    CICalendar second;
+    std::istringstream again(once);
+    ASSERT_TRUE(second.Parse(again));
+    EXPECT_EQ(EngineLines(second), held);
+    EXPECT_EQ(Generate(second), once);
+
+    const PropertyLines libicalOriginal = LibicalLines(original);
+    ASSERT_FALSE(libicalOriginal.empty()) << "libical did not read the fixture";
+    EXPECT_EQ(LibicalLines(once), libicalOriginal) << "libical";
+    if (c.python) {
+      const PropertyLines fromOriginal = PythonLines(original);
+      ASSERT_FALSE(fromOriginal.empty()) << "python3-icalendar did not read the fixture";
+      EXPECT_EQ(PythonLines(once), fromOriginal) << "python3-icalendar";
+    }
+  }
+}
+
+// Writing, reading and writing again gives the same text: a value written without the VALUE
+// that made it a URI would be read back as TEXT and written with its comma escaped.
+TEST(RoundTrip, SecondWritingEqualsTheFirst) {
+  const char* const bodies[] = {
+      "X-LOC;VALUE=URI:geo:37.33,-122.03\r\n",
+      "X-FLOAT;VALUE=FLOAT:1.5\r\n",
+      "CATEGORIES:a\\,b,c\\\\,d\r\n",
+      "ATTENDEE;CN=\"Y\\\":mailto:y@example.org\r\n",
+      "ATTENDEE;CN=a\"b^c:mailto:z@example.org\r\n",
+  };
+  for (const char* body : bodies) {
+    SCOPED_TRACE(body);
+    CICalendar first;
+    std::istringstream in(Calendar(Event(body)));
+    ASSERT_TRUE(first.Parse(in));
+    const std::string once = Generate(first);
+    CICalendar second;
+    std::istringstream again(once);
+    ASSERT_TRUE(second.Parse(again));
+    const std::string twice = Generate(second);
+    EXPECT_EQ(twice, once);
+    CICalendar third;
+    std::istringstream thrice(twice);
+    ASSERT_TRUE(third.Parse(thrice));
+    EXPECT_EQ(Generate(third), twice);
+    EXPECT_EQ(EngineLines(second), EngineLines(first));
   }
 }
 

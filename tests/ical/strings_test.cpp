@@ -147,10 +147,11 @@ TEST(CStringHelpers, Strduplicate) {
 
 TEST(CStringHelpers, QuotedToken) {
   {
-    char text[] = "  \"a\\\"b\",c";
+    // Nothing inside quotes is an escape: the token ends at the next quote.
+    char text[] = "  \"a,\\\",c";
     char* cursor = text;
     Owned token(strquotedtoken(&cursor, ","));
-    EXPECT_STREQ(token.ptr, "a\"b");
+    EXPECT_STREQ(token.ptr, "a,\\");
     EXPECT_EQ(*cursor, ',');
   }
   {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "CICalendarValue.h"
 
@@ -76,7 +77,7 @@ TEST(Values, UtcOffsetSeconds) {
   }
 }
 
-TEST(Values, ListsSplitOnEveryComma) {
+TEST(Values, ListsSplitOnCommas) {
   iCal::CICalendarMultiValue dates(4);
   dates.Parse("20240101T100000Z,20240102T100000Z");
   ASSERT_EQ(dates.GetValues().size(), 2u);
@@ -93,13 +94,41 @@ TEST(Values, ListsSplitOnEveryComma) {
   ASSERT_EQ(texts.GetValues().size(), 3u);
   EXPECT_EQ(Written(texts), "a,b,");
 
-  iCal::CICalendarMultiValue escaped(11);
-  escaped.Parse("a\\,b");
-  ASSERT_EQ(escaped.GetValues().size(), 2u);
-  EXPECT_STREQ(static_cast<iCal::CICalendarTextValue*>(escaped.GetValues()[0])->GetValue().c_str(), "a");
-
   std::unique_ptr<CICalendarValue> copy(texts.clone());
   EXPECT_EQ(Written(*copy), "a,b,");
+}
+
+// A comma after an odd number of backslashes belongs to its TEXT item (it is escaped); other
+// types have no escapes and split at every comma. Items are written escaped again.
+TEST(Values, TextListsKeepEscapedCommas) {
+  const struct {
+    int32_t type;
+    const char* text;
+    std::vector<std::string> items;  // TEXT items as held, other types as written
+    const char* written;
+  } cases[] = {
+      {11, "Meeting\\, John,Work\\, Sarah,Project", {"Meeting, John", "Work, Sarah", "Project"},
+       "Meeting\\, John,Work\\, Sarah,Project"},
+      {11, "a\\\\,b", {"a\\", "b"}, "a\\\\,b"},
+      {11, "a\\\\\\,b", {"a\\,b"}, "a\\\\\\,b"},
+      {11, "\\,,", {",", ""}, "\\,,"},
+      {11, "x\\", {"x"}, "x"},
+      {13, "a\\,b", {"a\\", "b"}, "a\\,b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    iCal::CICalendarMultiValue list(c.type);
+    list.Parse(c.text);
+    std::vector<std::string> items;
+    for (const CICalendarValue* v : list.GetValues()) {
+      if (const auto* text = dynamic_cast<const iCal::CICalendarTextValue*>(v))
+        items.emplace_back(text->GetValue().c_str());
+      else
+        items.push_back(Written(*v));
+    }
+    EXPECT_EQ(items, c.items);
+    EXPECT_EQ(Written(list), c.written);
+  }
 }
 
 TEST(Values, TextEscaping) {
