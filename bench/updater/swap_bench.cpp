@@ -29,7 +29,7 @@ namespace {
 constexpr int kFiles = 10000;
 using Clock = std::chrono::steady_clock;
 
-std::string gInstall;         // the install path, without its trailing '/'
+std::string gInstall;         // the install path, as the updater writes it (a folder path)
 Clock::time_point gLeft;      // when the install path lost its application
 double gGapSeconds = 0;       // the longest time without a complete application
 
@@ -47,11 +47,13 @@ void WriteBundle(const std::string& root, const std::string& version) {
   }
 }
 
+// Called between the two renames too: it reads the clock first and allocates nothing, so that
+// it adds next to nothing to the time it measures.
 void Observe(const char* operation, const qorn::VFilePath& from, const qorn::VFilePath& to) {
   Clock::time_point now = Clock::now();
-  if (std::string(operation) == "exchange") return;
-  if (from.GetPathNoSlash() == gInstall) gLeft = now;
-  if (to.GetPathNoSlash() == gInstall)
+  if (operation[0] == 'e') return;  // an exchange: the path is never empty
+  if (from.GetPath() == gInstall) gLeft = now;
+  if (to.GetPath() == gInstall)
     gGapSeconds = std::max(gGapSeconds, std::chrono::duration<double>(now - gLeft).count());
 }
 
@@ -64,7 +66,7 @@ struct Fixture {
     WriteBundle(root + "/up/App.app", "v2");
     setenv("HOME", root.c_str(), 1);
     unsetenv("XDG_DATA_HOME");
-    gInstall = root + "/App.app";
+    gInstall = root + "/App.app/";
   }
   ~Fixture() { std::filesystem::remove_all(root); }
 };

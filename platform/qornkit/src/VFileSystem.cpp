@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <new>
 
 namespace qorn {
 
@@ -112,18 +113,33 @@ std::string PercentEncode(const std::string& path) {
   return out;
 }
 
+// Opens a regular file for reading (see OpenRegularFileForReading); *st describes what was opened.
+VError OpenRegular(const std::string& path, int* fd, struct stat* st, FileSystemFailure* failure) {
+  *fd = -1;
+  if (stat(path.c_str(), st) != 0) return Fail(VE_FS_FILE_NOT_FOUND, failure, path, errno);
+  if (!S_ISREG(st->st_mode))
+    return Fail(VE_FS_NOT_A_FILE, failure, path, S_ISDIR(st->st_mode) ? EISDIR : EOPNOTSUPP);
+  // Should the name lead to a pipe by the time it is opened, O_NONBLOCK keeps the open from
+  // waiting for a writer; the check after the open catches it (on a regular file the flag does
+  // nothing).
+  int in = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (in < 0) return Fail(VE_FS_CANNOT_READ, failure, path, errno);
+  const int statError = fstat(in, st) != 0 ? errno : S_ISREG(st->st_mode) ? 0 : EOPNOTSUPP;
+  if (statError != 0) {
+    close(in);
+    return Fail(VE_FS_NOT_A_FILE, failure, path, statError);
+  }
+  *fd = in;
+  return VE_OK;
+}
+
 }  // namespace
 
 VError CopyFileData(const std::string& source, const std::string& destination,
                     FileSystemFailure* failure) {
-  int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return Fail(VE_FS_FILE_NOT_FOUND, failure, source, errno);
+  int in = -1;
   struct stat st;
-  const int statError = fstat(in, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EOPNOTSUPP;
-  if (statError != 0) {
-    close(in);
-    return Fail(VE_FS_CANNOT_COPY, failure, source, statError);
-  }
+  if (VError e = OpenRegular(source, &in, &st, failure)) return e;
   int out = open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (out < 0) {
     const int error = errno;
@@ -176,6 +192,39 @@ VError CopyFileData(const std::string& source, const std::string& destination,
     return Fail(VE_FS_CANNOT_COPY, failure, failedPath, error);
   }
   return VE_OK;
+}
+
+VError OpenRegularFileForReading(const std::string& path, int* fd, FileSystemFailure* failure) {
+  struct stat st;
+  return OpenRegular(path, fd, &st, failure);
+}
+
+VError ReadRegularFile(const VFilePath& file, std::string& bytes, FileSystemFailure* failure) {
+  bytes.clear();
+  const std::string path = file.GetPathNoSlash();
+  int in = -1;
+  struct stat st;
+  if (VError e = OpenRegular(path, &in, &st, failure)) return e;
+  VError result = VE_OK;
+  try {
+    bytes.reserve(static_cast<size_t>(st.st_size));
+    char buffer[1 << 14];
+    for (;;) {
+      ssize_t n = read(in, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        result = Fail(VE_FS_CANNOT_READ, failure, path, errno);
+        break;
+      }
+      if (n == 0) break;
+      bytes.append(buffer, static_cast<size_t>(n));
+    }
+  } catch (const std::bad_alloc&) {
+    result = Fail(VE_FS_CANNOT_READ, failure, path, ENOMEM);
+  }
+  close(in);
+  if (result) bytes.clear();
+  return result;
 }
 
 bool VFile::Exists() const {
