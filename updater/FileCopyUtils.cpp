@@ -35,6 +35,11 @@ bool NextOperationFails() {
   return gFailAt != 0 && gCount == gFailAt;
 }
 
+// Counts each item a folder copy creates as one operation.
+VError CountedCopyStep(const VFilePath&) {
+  return NextOperationFails() ? VE_FILEOPS_INJECTED_FAILURE : qorn::VE_OK;
+}
+
 // Fills *failure (when given) and answers code.
 VError Fail(VError code, qorn::FileSystemFailure* failure, const VFilePath& path, int systemError) {
   if (failure) *failure = {path.GetPath(), systemError};
@@ -103,12 +108,13 @@ VError CopyFile(const VFilePath& source, const VFilePath& destination, int optio
 
 VError CopyFolder(const VFilePath& source, const VFilePath& destination,
                   qorn::FileSystemFailure* failure) {
-  return qorn::VFolder(source).CopyTo(
-      destination, qorn::FCP_Overwrite,
-      [](const VFilePath&) {
-        return NextOperationFails() ? VE_FILEOPS_INJECTED_FAILURE : qorn::VE_OK;
-      },
-      failure);
+  return qorn::VFolder(source).CopyTo(destination, qorn::FCP_Overwrite, CountedCopyStep, failure);
+}
+
+VError CopyFolderContent(const VFilePath& source, const VFilePath& destination,
+                         qorn::FileSystemFailure* failure) {
+  return qorn::VFolder(source).CopyContentsTo(destination, qorn::FCP_Overwrite, CountedCopyStep,
+                                              failure);
 }
 
 VError FlushToDisk(const VFilePath& folder, qorn::FileSystemFailure* failure) {
@@ -137,6 +143,13 @@ VError RenamePair(const VFilePath& firstFrom, const VFilePath& firstTo, const VF
   const bool secondInjected = NextOperationFails();
   const std::string a1 = firstFrom.GetPathNoSlash(), b1 = firstTo.GetPathNoSlash();
   const std::string a2 = secondFrom.GetPathNoSlash(), b2 = secondTo.GetPathNoSlash();
+  // After the flush to the disk the second item's record (its inode) is clean, and the first
+  // change to it in the file system's next journal transaction costs extra: made by the second
+  // rename, it would keep the path empty about twice as long as one rename (bench/updater). A
+  // folder given its own mode again takes that change here, before the first rename.
+  struct stat second;
+  if (lstat(a2.c_str(), &second) == 0 && S_ISDIR(second.st_mode))
+    chmod(a2.c_str(), second.st_mode & 07777);
 
   if (int error = RenameWithoutReplacing(a1.c_str(), b1.c_str()))
     return RenameFailure(failure, firstFrom, firstTo, error);

@@ -41,6 +41,9 @@ qorn::VError CopyFile(const qorn::VFilePath& source, const qorn::VFilePath& dest
 // Copies a folder tree to a new folder (one operation per item created).
 qorn::VError CopyFolder(const qorn::VFilePath& source, const qorn::VFilePath& destination,
                         qorn::FileSystemFailure* failure = nullptr);
+// Copies a folder's content and mode into an existing folder (one operation per item created).
+qorn::VError CopyFolderContent(const qorn::VFilePath& source, const qorn::VFilePath& destination,
+                               qorn::FileSystemFailure* failure = nullptr);
 // Writes the file system's pending data of the folder to the disk (one operation), so that a
 // copy renamed into place after it is complete even after a power failure.
 qorn::VError FlushToDisk(const qorn::VFilePath& folder, qorn::FileSystemFailure* failure = nullptr);

@@ -7,7 +7,7 @@
 //    holder moves to the trash what a run that held the lock before and was killed left beside
 //    the application, and writes its own steps into the lock file before it takes them, so that
 //    a later run can do the same for it (InstallJournal).
-// 2. The update is copied into a staging folder beside the install path whose name belongs to
+// 2. The update is copied as a staging folder beside the install path whose name belongs to
 //    this run alone (`<name>_new-XXXXXX`, made as mkdtemp makes it), and flushed to the disk.
 // 3. The copy takes the install path by renames: one exchange of names where the file system
 //    offers it, else two renames back to back, everything they need prepared before the first
@@ -242,10 +242,12 @@ std::unique_ptr<qorn::VFolder> VUpdateEngine::_SwapApplications(const qorn::VFol
   fInstallLock.Record({InstallRecord::Kind::kUpdate, updatePath, {}});
   fInstallLock.Record({InstallRecord::Kind::kApplication, appPath, {}});
 
-  // The complete copy of the update, beside the install path, in a folder of this run's own.
-  VFilePath stagingFolder;
+  // The complete copy of the update, beside the install path, as a folder of this run's own: in
+  // the folder that holds the install path, so that the renames that put it in place stay in
+  // one folder (a rename into another folder costs the file system about twice as much).
+  VFilePath staged;
   if (VError e = FileCopyUtils::MakeUniqueFolder(
-          installParent, StagingFolderPrefix(install), &stagingFolder, &failure,
+          installParent, StagingFolderPrefix(install), &staged, &failure,
           [this](const VFilePath& name) {
             fInstallLock.Record({InstallRecord::Kind::kStaging, name, {}});
           })) {
@@ -253,20 +255,18 @@ std::unique_ptr<qorn::VFolder> VUpdateEngine::_SwapApplications(const qorn::VFol
     rollBack();
     return nullptr;
   }
-  const VFilePath staged = stagingFolder.ToSubFolder(install.GetName());
   ItemId copy;
-  bool placed = false;  // from here on the staged path may hold something else than the copy
-  undo.Add([&, staged, stagingFolder] {
-    // What is left at the staged path is deleted only when it is this run's copy.
+  bool placed = false;  // from here on the staging name may hold something else than the copy
+  undo.Add([&, staged] {
+    // What is left under the staging name is deleted only when it is this run's copy.
     if (!placed || Holds(staged, copy)) FileCopyUtils::DeleteFolder(staged);
-    FileCopyUtils::DeleteEmptyFolders({stagingFolder});
   });
-  if (VError e = FileCopyUtils::CopyFolder(updatePath, staged, &failure)) {
+  if (VError e = FileCopyUtils::CopyFolderContent(updatePath, staged, &failure)) {
     throwCannotCopy(e);
     rollBack();
     return nullptr;
   }
-  if (VError e = FileCopyUtils::FlushToDisk(stagingFolder, &failure)) {
+  if (VError e = FileCopyUtils::FlushToDisk(staged, &failure)) {
     throwCannotCopy(e);
     rollBack();
     return nullptr;
@@ -306,6 +306,5 @@ std::unique_ptr<qorn::VFolder> VUpdateEngine::_SwapApplications(const qorn::VFol
       return nullptr;
     }
   }
-  FileCopyUtils::DeleteEmptyFolders({stagingFolder});
   return std::make_unique<qorn::VFolder>(tempPath);
 }

@@ -2,7 +2,7 @@
 // path holds no complete application (with the one-step exchange, none at all; with two
 // renames, the time between them), beside the time rsync -a takes to copy the same tree. The last
 // line gives the time without an application in renames of the whole bundle (the goal: at most
-// one) and the update's time over rsync's.
+// 1.5 with two renames, the second being one rename) and the update's time over rsync's.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -140,11 +140,11 @@ void PrintRatio(const benchsupport::RunTimesReporter& times) {
   const double renameUs = times.RealTime("BM_OneRename") / 2;  // two renames per iteration
   const std::string exchange = "BM_UpdateBundle/exchange:1", twoRenames = "BM_UpdateBundle/exchange:0";
   if (renameUs <= 0 || times.Find(exchange) == nullptr || times.Find(twoRenames) == nullptr) {
-    std::printf("time without an application / one rename: not measured (goal: at most 1)\n");
+    std::printf("time without an application / one rename: not measured (goal: at most 1.5)\n");
     return;
   }
   std::printf("time without an application / one rename (%.1f us): %.2f with the exchange, %.2f with two renames "
-              "(goal: at most 1)",
+              "(goal: at most 1.5)",
               renameUs, times.Counter(exchange, "no_app_us") / renameUs, times.Counter(twoRenames, "no_app_us") / renameUs);
   const double rsync = times.RealTime("BM_RsyncSameTree");
   if (rsync > 0)

@@ -250,21 +250,22 @@ TEST(RollBack, NeverMovesAnotherRunsApplication) {
   gInstall = app;
   FileCopyUtils::SetRenameObserver(&ReplaceInstalledCopy);
   // Fail the rename of the former application that follows the lock file, the staging folder,
-  // the copy of every item of the update, its flush and the exchange.
+  // the copy of every item of the update but its folder (the staging folder is the copy's), its
+  // flush and the exchange.
   FileCopyUtils::ResetOperationCount();
-  FileCopyUtils::SetFailingOperation(Snapshot(update).size() + 5);
+  FileCopyUtils::SetFailingOperation(Snapshot(update).size() + 4);
   const int exitCode = RunUpdaterInProcess({"--silent", "--log-dir", logs, app, update});
   FileCopyUtils::SetFailingOperation(0);
   FileCopyUtils::SetRenameObserver(nullptr);
 
   EXPECT_EQ(exitCode, 2);
   EXPECT_EQ(Snapshot(app), foreign);
-  // The former application stays, whole, in the staging folder beside it.
+  // The former application stays, whole, under the staging name beside it.
   std::vector<std::string> names = ListFolder(dir.path());
   auto staging = std::find_if(names.begin(), names.end(),
                               [](const std::string& n) { return n.rfind("App_new-", 0) == 0; });
   ASSERT_NE(staging, names.end()) << ::testing::PrintToString(names);
-  EXPECT_EQ(Snapshot(dir / (*staging + "/App.app")), oldApp);
+  EXPECT_EQ(Snapshot(dir / *staging), oldApp);
   EXPECT_TRUE(Logged(
       Log(logs), "ERROR TKUP '" + app +
                      "/' no longer holds this update's copy: the roll-back leaves it as it is"));

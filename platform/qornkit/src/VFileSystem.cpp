@@ -43,6 +43,36 @@ VError Fail(VError code, FileSystemFailure* failure, const std::string& path, in
 }
 
 VError CopyTree(const std::string& source, const std::string& destination, const CopyStepHook& hook,
+                FileSystemFailure* failure);
+
+// Copies the content of the folder source (described by st) into the existing folder
+// destination, then gives destination the folder's mode.
+VError CopyFolderContent(const std::string& source, const struct stat& st,
+                         const std::string& destination, const CopyStepHook& hook,
+                         FileSystemFailure* failure) {
+  DIR* dir = opendir(source.c_str());
+  if (!dir) return Fail(VE_FS_CANNOT_COPY, failure, source, errno);
+  VError result = VE_OK;
+  for (;;) {
+    errno = 0;
+    dirent* entry = readdir(dir);
+    if (!entry) {
+      // The end of the folder, or a read error: a folder read only in part is no copy.
+      if (errno != 0) result = Fail(VE_FS_CANNOT_COPY, failure, source, errno);
+      break;
+    }
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    result = CopyTree(source + "/" + name, destination + "/" + name, hook, failure);
+    if (result) break;
+  }
+  closedir(dir);
+  if (!result && chmod(destination.c_str(), st.st_mode & 07777) != 0)
+    result = Fail(VE_FS_CANNOT_COPY, failure, destination, errno);
+  return result;
+}
+
+VError CopyTree(const std::string& source, const std::string& destination, const CopyStepHook& hook,
                 FileSystemFailure* failure) {
   struct stat st;
   if (lstat(source.c_str(), &st) != 0) return Fail(VE_FS_FILE_NOT_FOUND, failure, source, errno);
@@ -67,26 +97,7 @@ VError CopyTree(const std::string& source, const std::string& destination, const
   if (!S_ISDIR(st.st_mode)) return Fail(VE_FS_CANNOT_COPY, failure, source, EOPNOTSUPP);
   if (mkdir(destination.c_str(), 0700) != 0)
     return Fail(VE_FS_CANNOT_CREATE_FOLDER, failure, destination, errno);
-  DIR* dir = opendir(source.c_str());
-  if (!dir) return Fail(VE_FS_CANNOT_COPY, failure, source, errno);
-  VError result = VE_OK;
-  for (;;) {
-    errno = 0;
-    dirent* entry = readdir(dir);
-    if (!entry) {
-      // The end of the folder, or a read error: a folder read only in part is no copy.
-      if (errno != 0) result = Fail(VE_FS_CANNOT_COPY, failure, source, errno);
-      break;
-    }
-    std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    result = CopyTree(source + "/" + name, destination + "/" + name, hook, failure);
-    if (result) break;
-  }
-  closedir(dir);
-  if (!result && chmod(destination.c_str(), st.st_mode & 07777) != 0)
-    result = Fail(VE_FS_CANNOT_COPY, failure, destination, errno);
-  return result;
+  return CopyFolderContent(source, st, destination, hook, failure);
 }
 
 std::string TrashFolder() {
@@ -301,6 +312,15 @@ VError VFolder::CopyTo(const VFilePath& destination, int /*options*/, const Copy
   if (fPath.IsEmpty() || destination.IsEmpty()) return VE_FS_INVALID_PATH;
   if (!Exists()) return Fail(VE_FS_FOLDER_NOT_FOUND, failure, fPath.GetPath(), ENOENT);
   return CopyTree(fPath.GetPathNoSlash(), destination.GetPathNoSlash(), hook, failure);
+}
+
+VError VFolder::CopyContentsTo(const VFilePath& destination, int /*options*/,
+                               const CopyStepHook& hook, FileSystemFailure* failure) const {
+  if (fPath.IsEmpty() || destination.IsEmpty()) return VE_FS_INVALID_PATH;
+  struct stat st;
+  if (stat(fPath.GetPathNoSlash().c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return Fail(VE_FS_FOLDER_NOT_FOUND, failure, fPath.GetPath(), ENOENT);
+  return CopyFolderContent(fPath.GetPathNoSlash(), st, destination.GetPathNoSlash(), hook, failure);
 }
 
 VError VFolder::MoveToTrash() const {

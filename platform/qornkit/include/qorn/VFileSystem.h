@@ -62,6 +62,10 @@ class VFolder {
   // given) names the first item that failed and why.
   VError CopyTo(const VFilePath& destination, int options, const CopyStepHook& hook = {},
                 FileSystemFailure* failure = nullptr) const;
+  // The same into the existing folder destination: the content, and the folder's mode (of the
+  // folder a link leads to, when this folder is a link).
+  VError CopyContentsTo(const VFilePath& destination, int options, const CopyStepHook& hook = {},
+                        FileSystemFailure* failure = nullptr) const;
   // Moves the folder into the user's trash (the freedesktop trash of the home folder); across
   // devices it is copied, then deleted.
   VError MoveToTrash() const;
