@@ -139,28 +139,37 @@ INSTANTIATE_TEST_SUITE_P(
                  true}),
     [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
 
-// A lock file left by a killed run whose records name folders that are not of the shapes this
-// updater gives its own (or lie elsewhere): the next run leaves every one of them where it is.
-TEST(KilledRunRecords, FoldersOfOtherShapesAreNeverMoved) {
+// A lock file as a killed run leaves it, whose records name folders the next run must leave
+// where they are: folders not of the shapes this updater gives its own (or not beside the
+// application), or an old copy while the killed run's copy never took the install path (it
+// was killed before: that old copy may be the only application there is).
+struct KeptCase {
+  const char* name;
+  std::vector<std::string> folders;  // named as staging folders and as old copies
+  bool copyInstalled;                // whether the install path holds the copy the run recorded
+};
+
+void PrintTo(const KeptCase& c, std::ostream* os) { *os << c.name; }
+
+class KilledRunRecords : public ::testing::TestWithParam<KeptCase> {};
+
+TEST_P(KilledRunRecords, FoldersItMustNotMoveStay) {
+  const KeptCase& c = GetParam();
   TempDir dir;
   setenv("HOME", dir.path().c_str(), 1);
   unsetenv("XDG_DATA_HOME");
   const std::string app = dir / "App.app", update = dir / "up/App.app";
   MakeBundle(app, Version("v1"));
   MakeBundle(update, Version("v2"));
-  const std::vector<std::string> named{"Documents",     "App_new-abcde", "App_old001",
-                                       "App_old0001x",  "Other/App_new-abcdef",
-                                       "Other/App_old0001"};
-  for (const auto& name : named) WriteFile(dir / (name + "/keep"), name);
+  for (const auto& name : c.folders) WriteFile(dir / (name + "/keep"), name);
 
-  // What a run killed after its swap would have written, naming those folders.
   using Kind = InstallRecord::Kind;
   auto folder = [&](const std::string& name) { return qorn::VFilePath::FolderFromPosix(dir / name); };
-  std::string records =
-      FormatInstallRecord({Kind::kUpdate, folder("up/App.app"), {}}) +
-      FormatInstallRecord({Kind::kApplication, folder("App.app"), {}}) +
-      FormatInstallRecord({Kind::kCopy, folder("App.app"), IdentityOf(folder("App.app"))});
-  for (const auto& name : named) {
+  const ItemId copy = IdentityOf(folder(c.copyInstalled ? "App.app" : "up/App.app"));
+  std::string records = FormatInstallRecord({Kind::kUpdate, folder("up/App.app"), {}}) +
+                        FormatInstallRecord({Kind::kApplication, folder("App.app"), {}}) +
+                        FormatInstallRecord({Kind::kCopy, folder("App.app"), copy});
+  for (const auto& name : c.folders) {
     records += FormatInstallRecord({Kind::kStaging, folder(name), {}});
     records += FormatInstallRecord({Kind::kOldCopy, folder(name), IdentityOf(folder(name))});
   }
@@ -170,9 +179,21 @@ TEST(KilledRunRecords, FoldersOfOtherShapesAreNeverMoved) {
       RunProgram({UpdaterExecutable(), "--silent", app, update}, {"HOME=" + dir.path()});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(ReadFile(app + "/Contents/version"), "v2\n");
-  for (const auto& name : named) EXPECT_EQ(ReadFile(dir / (name + "/keep")), name) << name;
-  EXPECT_EQ(ListFolder(dir / ".local/share/Trash/files"), std::vector<std::string>{"App_old0001"});
+  for (const auto& name : c.folders) EXPECT_EQ(ReadFile(dir / (name + "/keep")), name) << name;
+  // Only this run's own old copy is in the trash.
+  const std::vector<std::string> trashed = ListFolder(dir / ".local/share/Trash/files");
+  ASSERT_EQ(trashed.size(), 1u) << ::testing::PrintToString(trashed);
+  EXPECT_EQ(ReadFile(dir / (".local/share/Trash/files/" + trashed[0] + "/Contents/version")), "v1\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KilledRunRecords,
+    ::testing::Values(KeptCase{"OtherShapesOrPlaces",
+                               {"Documents", "App_new-abcde", "App_old001", "App_old0001x",
+                                "Other/App_new-abcdef", "Other/App_old0001"},
+                               true},
+                      KeptCase{"OldCopyWhileTheCopyWasNeverInstalled", {"App_old0001"}, false}),
+    [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
 
 // The records a run writes are read back whole; a record cut short by a kill is left out.
 TEST(InstallRecords, ReadBackWholeAndCutShortLeftOut) {
