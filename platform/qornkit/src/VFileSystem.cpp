@@ -124,7 +124,8 @@ std::string PercentEncode(const std::string& path) {
   return out;
 }
 
-// Opens a regular file for reading (see OpenRegularFileForReading); *st describes what was opened.
+// Opens a file for reading only when it is a regular file, checked before the open and again on
+// what was opened; *st describes it.
 VError OpenRegular(const std::string& path, int* fd, struct stat* st, FileSystemFailure* failure) {
   *fd = -1;
   if (stat(path.c_str(), st) != 0) return Fail(VE_FS_FILE_NOT_FOUND, failure, path, errno);
@@ -203,11 +204,6 @@ VError CopyFileData(const std::string& source, const std::string& destination,
     return Fail(VE_FS_CANNOT_COPY, failure, failedPath, error);
   }
   return VE_OK;
-}
-
-VError OpenRegularFileForReading(const std::string& path, int* fd, FileSystemFailure* failure) {
-  struct stat st;
-  return OpenRegular(path, fd, &st, failure);
 }
 
 VError ReadRegularFile(const VFilePath& file, std::string& bytes, FileSystemFailure* failure) {

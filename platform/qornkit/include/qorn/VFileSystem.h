@@ -78,15 +78,12 @@ class VFolder {
 // spelling first; the path itself when nothing matches.
 VFilePath ResolvePathIgnoringCase(const VFilePath& path);
 
-// Opens a file for reading only when it is a regular file (or a link to one): that is checked
-// before it is opened, and the open never waits, so that a folder, a pipe or a device put where a
-// file is expected gives an error (VE_FS_NOT_A_FILE) rather than an exception or a wait for a
-// writer. On success *fd is the open descriptor, which the caller closes.
-VError OpenRegularFileForReading(const std::string& path, int* fd,
-                                 FileSystemFailure* failure = nullptr);
-// The whole content of a regular file, opened as above; a read that fails gives an error
-// (VE_FS_CANNOT_READ), never an exception. Every file the library reads from outside (JSON, property
-// lists, texts) is read through here.
+// The whole content of a file that is a regular file (or a link to one). That is checked before
+// the file is opened, and the open never waits, so that a folder, a pipe or a device where a file
+// is expected gives an error (VE_FS_NOT_A_FILE) rather than an exception or a wait for a writer;
+// a read that fails gives VE_FS_CANNOT_READ, never an exception. Every file the library reads
+// from outside (JSON, property lists, texts) is read through here, and a copied file is opened
+// the same way.
 VError ReadRegularFile(const VFilePath& file, std::string& bytes,
                        FileSystemFailure* failure = nullptr);
 
