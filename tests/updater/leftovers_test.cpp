@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "FileCopyUtils.h"
 #include "InstallJournal.h"
@@ -68,7 +69,8 @@ TEST_P(KilledRun, NextRunTrashesWhatItLeftAndInstallsExactly) {
   // The first run, killed at its kill point.
   FileCopyUtils::SetExchangeAvailable(c.exchange);
   c.arm(app);
-  const pid_t first = RunUpdaterUntilStopped({"--silent", "--log-dir", dir / "logs1", app, update2});
+  const pid_t first =
+      RunUpdaterUntilStopped({"--silent", "--log-dir", dir / "logs1", app, update2});
   FileCopyUtils::SetExchangeAvailable(true);
   ASSERT_GT(first, 0);
   kill(first, SIGKILL);
@@ -79,6 +81,8 @@ TEST_P(KilledRun, NextRunTrashesWhatItLeftAndInstallsExactly) {
   ASSERT_NE(lockFile, left.end()) << ::testing::PrintToString(left);
   left.erase(lockFile);
   ASSERT_FALSE(left.empty()) << "the first run left nothing to clean up";
+  std::map<std::string, TreeSnapshot> leftovers;
+  for (const auto& name : left) leftovers[name] = Snapshot(dir / name);
   EXPECT_EQ(Snapshot(app), c.swapped ? v2 : v1);  // whole at every moment
 
   // Names of other shapes, and a folder of the old copy's shape that no run made.
@@ -89,7 +93,8 @@ TEST_P(KilledRun, NextRunTrashesWhatItLeftAndInstallsExactly) {
 
   // The second run, the real program.
   const ProgramResult second = RunProgram(
-      {UpdaterExecutable(), "--silent", "--log-dir", dir / "logs2", app, update3}, {"HOME=" + dir.path()});
+      {UpdaterExecutable(), "--silent", "--log-dir", dir / "logs2", app, update3},
+      {"HOME=" + dir.path()});
   EXPECT_EQ(second.exitCode, 0) << second.err;
   EXPECT_EQ(Snapshot(app), v3);
   std::vector<std::string> remaining = Leftovers();
@@ -100,20 +105,19 @@ TEST_P(KilledRun, NextRunTrashesWhatItLeftAndInstallsExactly) {
   }
   EXPECT_TRUE(remaining.empty()) << ::testing::PrintToString(remaining);
 
-  // The trash holds what the first run left, one log line each, and the old copies.
+  // The trash holds what the first run left, as it was, with one log line each; and the old
+  // copies of both runs.
   const std::vector<std::string> log = Messages(ReadLog(FindLogFile(dir / "logs2")));
-  std::vector<TreeSnapshot> trashed;
-  for (const auto& name : ListFolder(trash)) trashed.push_back(Snapshot(trash + "/" + name));
-  for (const auto& name : left) {
+  for (const auto& [name, snapshot] : leftovers) {
     EXPECT_NE(std::find(log.begin(), log.end(),
                         "INFO TKUP Moved '" + dir / name +
                             "/', left by an update that did not finish, to the trash"),
               log.end())
         << name << "\n" << ::testing::PrintToString(log);
+    EXPECT_EQ(Snapshot(trash + "/" + name), snapshot) << name;
   }
-  const std::vector<std::string> inTrash = ListFolder(trash);
-  for (const auto& name : left)
-    EXPECT_NE(std::find(inTrash.begin(), inTrash.end(), name), inTrash.end()) << name;
+  std::vector<TreeSnapshot> trashed;
+  for (const auto& name : ListFolder(trash)) trashed.push_back(Snapshot(trash + "/" + name));
   EXPECT_NE(std::find(trashed.begin(), trashed.end(), v1), trashed.end());
   if (c.swapped) {
     EXPECT_NE(std::find(trashed.begin(), trashed.end(), v2), trashed.end());
@@ -164,7 +168,9 @@ TEST_P(KilledRunRecords, FoldersItMustNotMoveStay) {
   for (const auto& name : c.folders) WriteFile(dir / (name + "/keep"), name);
 
   using Kind = InstallRecord::Kind;
-  auto folder = [&](const std::string& name) { return qorn::VFilePath::FolderFromPosix(dir / name); };
+  auto folder = [&](const std::string& name) {
+    return qorn::VFilePath::FolderFromPosix(dir / name);
+  };
   const ItemId copy = IdentityOf(folder(c.copyInstalled ? "App.app" : "up/App.app"));
   std::string records = FormatInstallRecord({Kind::kUpdate, folder("up/App.app"), {}}) +
                         FormatInstallRecord({Kind::kApplication, folder("App.app"), {}}) +
