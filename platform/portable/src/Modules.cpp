@@ -21,7 +21,14 @@ void* LoadModule(const std::string& path, std::string* why) {
   std::wstring wide(units.begin(), units.end());
   for (wchar_t& c : wide)
     if (c == L'/') c = L'\\';  // the loader takes backslashes only
-  // The module's own folder is searched first for the DLLs it imports, as for a host's plug-in.
+  // The module's own folder is searched first for the DLLs it imports, as for a host's plug-in;
+  // the loader does so only for a full path (with its drive).
+  const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (length != 0) {
+    std::wstring full(length, L'\0');
+    const DWORD written = GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+    if (written != 0 && written < length) wide.assign(full.c_str(), written);
+  }
   HMODULE module = LoadLibraryExW(wide.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (module == nullptr && why != nullptr)
     *why = "LoadLibrary failed with error " + std::to_string(GetLastError());
