@@ -41,7 +41,8 @@ endforeach()
 add_library(GTest::gtest ALIAS tk_gtest)
 add_library(GTest::gtest_main ALIAS tk_gtest_main)
 
-find_program(TK_WINE64 wine64 PATHS /usr/lib/wine DOC "Wine's 64-bit loader (Debian package wine64)")
+find_program(TK_WINE64 wine64 PATHS /usr/lib/wine
+             DOC "Wine's 64-bit loader (Debian package wine64)")
 if(NOT TK_WINE64)
   message(FATAL_ERROR "wine64 is missing: ./build.sh windows installs it (or configure with "
                       "-DTK_WINDOWS_TESTS=OFF to build the modules alone)")
@@ -49,7 +50,8 @@ endif()
 
 # The prefix lives in the build tree; the fixture's first test makes it when it is missing.
 set(TK_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tools/wine-gtest.sh ${TK_WINE64} ${TK_WINE_PREFIX})
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    ${CMAKE_SOURCE_DIR}/tools/wine-gtest.sh ${TK_WINE64} ${TK_WINE_PREFIX})
 add_test(NAME windows.wine_prefix
          COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-prefix.sh ${TK_WINE64} ${TK_WINE_PREFIX})
 set_tests_properties(windows.wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix LABELS windows)

@@ -11,4 +11,7 @@ if [ ! -f "$prefix/system.reg" ]; then
   "$wine" wineboot --init </dev/null
 fi
 "$wineserver" -w
-[ -f "$prefix/system.reg" ] || { echo "wine-prefix.sh: Wine made no prefix in $prefix" >&2; exit 1; }
+if [ ! -f "$prefix/system.reg" ]; then
+  echo "wine-prefix.sh: Wine made no prefix in $prefix" >&2
+  exit 1
+fi

@@ -41,7 +41,8 @@ Module& Host::Load(const std::string& path, const LoadOptions& options) {
   if (library == nullptr) throw std::runtime_error("cannot load " + path + ": " + why);
   for (const auto& loaded : modules_) {
     if (loaded->library_ == library) {
-      tkport::UnloadModule(library);  // one module, one handshake: a second load would share its globals
+      // One module, one handshake: a second load would share its globals.
+      tkport::UnloadModule(library);
       throw std::runtime_error(path + " is already loaded");
     }
   }
