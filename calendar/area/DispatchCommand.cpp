@@ -85,7 +85,7 @@ void RunRoutine(const VNRoutineEntry* entry, int32_t routine, PluginBlock* block
     ReportPluginError(kNoSuchObject, routine);
     return;
   }
-  if (entry == nullptr || entry->handler == nullptr) {
+  if (entry == nullptr) {
     ReportPluginError(kUnknownRoutine, routine);
     return;
   }

@@ -5,21 +5,16 @@
 #include "area/VNRoutineCall.h"
 
 #define VN_ROUTINE(number, object, settings, parameters, handler) void handler(VNRoutineCall& call);
-#define VN_ROUTINE_TO_COME(number, object, settings, parameters)
 #include "area/VNRoutines.def"
 #undef VN_ROUTINE
-#undef VN_ROUTINE_TO_COME
 
 namespace {
 
 constexpr VNRoutineEntry kRoutines[] = {
 #define VN_ROUTINE(number, object, settings, parameters, handler) \
   {number, VNRoutineObject::object, VNRoutineSettings::settings, parameters, &handler},
-#define VN_ROUTINE_TO_COME(number, object, settings, parameters) \
-  {number, VNRoutineObject::object, VNRoutineSettings::settings, parameters, nullptr},
 #include "area/VNRoutines.def"
 #undef VN_ROUTINE
-#undef VN_ROUTINE_TO_COME
 };
 
 constexpr bool RowsAreInOrder() {

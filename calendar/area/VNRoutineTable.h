@@ -1,8 +1,7 @@
 // The table of the numbered calendar routines 3 to 58 (routines 1 and 59 are PluginMain's own):
 // for each, the object its first parameter names, whether the area's settings record is made
 // before it runs, the forms of its parameters and its handler. The rows are in VNRoutines.def,
-// one line a routine; a routine whose handler has not joined is reported as one the plug-in does
-// not know.
+// one line a routine.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +36,7 @@ struct VNRoutineEntry {
   // One letter a parameter the host passes, from parameter 1: i integer (int16), b byte (a
   // parameter read by its first byte), l longint (int32), d date, t text, v variable or array.
   const char* parameters;
-  VNRoutineHandler handler;  // null until the routine's handler joins
+  VNRoutineHandler handler;  // never null
 };
 
 constexpr int32_t kFirstRoutine = 3;
@@ -48,6 +47,7 @@ const VNRoutineEntry* FindRoutine(int32_t routine);
 
 // The dispatcher with its row given (null: a routine number outside the table): checks that the
 // declared parameters were passed, finds the object of parameter 1 (reporting code 3 when no
-// registry holds it), reports code -1 for a routine without a handler, makes the settings record
-// when the row says so, and runs the handler. DispatchCommand is RunRoutine with FindRoutine's row.
+// registry holds it), reports code -1 for a routine number outside the table, makes the settings
+// record when the row says so, and runs the handler. DispatchCommand is RunRoutine with
+// FindRoutine's row.
 void RunRoutine(const VNRoutineEntry* entry, int32_t routine, PluginBlock* block);

@@ -149,12 +149,11 @@ TEST_F(DispatchInProcess, TheHandlerRunsWithTheObjectFound) {
   EXPECT_TRUE(Clean());
 }
 
-// A row whose handler has not joined reports code -1 once its object is found, and changes
-// nothing: the settings record is not made either.
-TEST_F(DispatchInProcess, RoutinesStillToComeChangeNothing) {
+// A routine number past the table reports code -1 once its area is found, and changes nothing:
+// the settings record is not made either.
+TEST_F(DispatchInProcess, UnknownRoutinesChangeNothing) {
   TestPopup date(VNPopupKind::Date);
-  const VNRoutineEntry toCome{40, VNRoutineObject::Area, VNRoutineSettings::MadeFirst, "l", nullptr};
-  EXPECT_EQ(Run(toCome, area->Id()), Codes{-1});
+  EXPECT_EQ(Dispatch(60, area->Id()), Codes{-1});
   EXPECT_EQ(area->Settings(), nullptr);
   EXPECT_EQ(Dispatch(13, date.reference), Codes{3});  // a date popup is no colour popup
   EXPECT_TRUE(Clean());

@@ -140,10 +140,8 @@ TEST_F(DispatchOnHost, EveryRoutineReportsWhatItsObjectMakesOfNothing) {
   };
   static const Row kRows[] = {
 #define VN_ROUTINE(number, object, settings, forms, handler) {number, forms},
-#define VN_ROUTINE_TO_COME(number, object, settings, forms) {number, forms},
 #include "area/VNRoutines.def"
 #undef VN_ROUTINE
-#undef VN_ROUTINE_TO_COME
   };
   ASSERT_EQ(std::size(kRows), 56u);
   for (const Row& row : kRows) {
