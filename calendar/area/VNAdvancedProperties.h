@@ -64,8 +64,14 @@ class VNAdvancedProperties {
   // it for drawing and its view for a rebuild. Nothing without an owner. Defined with the areas.
   void ApplyToArea();
 
-  // What SetDefaults does last for a record with an owner. The area code, which this record's
-  // library sits below, installs it when it is loaded; until then an owner is left alone.
+  // The seam between this record's library (tk_calendar_settings) and the areas: the record, its
+  // blob and the settings dialog build without the areas, the month view and the iCalendar
+  // engine, so that the blob's fuzz target and the settings tests link them alone. What needs an
+  // area is defined with the areas: ApplyToArea (VNAdvancedPropertiesApply.cpp), SyncFromArrays
+  // (VNAdvancedPropertiesSync.cpp), and what SetDefaults does last for a record with an owner,
+  // which VNAdvancedPropertiesApply.cpp installs here from a static initialiser (every program
+  // with areas links that file, since ApplyToArea lives there). Without the area code no record
+  // has an owner.
   using OwnerDefaults = void (*)(VNAdvancedProperties& record);
   static void SetOwnerDefaults(OwnerDefaults apply);
 

@@ -11,7 +11,7 @@
 #include "CICalendarMessages.h"
 #include "TKPluginAPI.h"
 #include "area/UIEvent.h"
-#include "area/VNAreaSettingsLink.h"
+#include "area/VNAdvancedProperties.h"
 #include "area/VNDragState.h"
 #include "area/VNModuleState.h"
 #include "area/VNView.h"
@@ -93,7 +93,7 @@ VNArea::~VNArea() {
   mView = nullptr;
   delete mComposer;
   mComposer = nullptr;
-  DeleteAdvancedProperties(mSettings);
+  delete mSettings;
   mSettings = nullptr;
   delete mStyles;
   mStyles = nullptr;

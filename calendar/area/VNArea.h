@@ -262,6 +262,10 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
 // The registry of areas by id; made by the first area.
 extern RWArrayMap<VNArea>* gVNAreas;
 
+// Area creation: replaces the area's settings record by one read from the host's 'CALS' blob. A
+// blob that does not read leaves the area without a record.
+void ReplaceAdvancedProperties(const void* data, int32_t size, VNArea* area);
+
 // Geometry of the area events: true unless all four edges differ by less than 1e-5; a rectangle
 // less than 1e-5 high or wide is empty.
 bool RectsDiffer(const RWRect& a, const RWRect& b);

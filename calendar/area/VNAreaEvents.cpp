@@ -5,8 +5,9 @@
 
 #include "TKPluginAPI.h"
 #include "area/UIEvent.h"
+#include "area/EditAdvancedProperties.h"
+#include "area/VNAdvancedProperties.h"
 #include "area/VNArea.h"
-#include "area/VNAreaSettingsLink.h"
 #include "area/VNModuleState.h"
 #include "area/VNTicks.h"
 #include "area/VNVersion.h"
@@ -33,6 +34,10 @@ void AnswerEvent(PluginBlock* block, int64_t value) {
   if (PA_AreaEventBlock* record = EventRecordOf(block))
     std::memcpy(reinterpret_cast<char*>(record) + offsetof(PA_AreaEventBlock, value), &value, sizeof value);
 }
+
+// The code of the user's last action, handed to the callback method; 1 for an area without a
+// settings record.
+int32_t LastAction(const VNAdvancedProperties* record) { return record != nullptr ? record->last_action : 1; }
 
 RWRect RectOf(const PA_AreaRect& r) {
   return RWRect{double(r.top), double(r.left), double(r.bottom), double(r.right)};
@@ -96,7 +101,7 @@ void VNArea::DispatchAreaEvent(PluginBlock* block) {
     case eAE_DesignInit: DrawDesignPlaceholder(block); return;
     case eAE_EditAdvancedProperties: EditAdvancedProperties(block); return;
     case eAE_DisposeAdvancedProperties:
-      DisposeHandedOverAdvancedProperties(block);
+      DisposeAdvancedPropertiesEvent(block);
       sErrorCode = 0;
       return;
     case eAE_AdvancedPropertiesEditable:
@@ -169,7 +174,7 @@ void VNArea::HandleEvent() {
         if (const PA_AreaEventBlock* record = EventRecordOf(mCurrentBlock))
           TranslateAreaEvent(event, *record, this);
         if (HandleMouse(event)) {
-          RunCallback(AdvancedPropertiesLastAction(mSettings));
+          RunCallback(LastAction(mSettings));
           // An area that its callback deleted asks the host for nothing more.
           if (!IsDeletePending()) PA_CallPluginAreaMethod(mCurrentBlock);
         }
@@ -272,7 +277,7 @@ void VNArea::HandleMouseEvent() {
     const bool inside = h >= mAreaRect.left && h <= mAreaRect.right && v >= mAreaRect.top && v <= mAreaRect.bottom;
     if (inside || event.code == kUIMouseUp) {
       if (HandleMouse(event)) {
-        RunCallback(AdvancedPropertiesLastAction(mSettings));
+        RunCallback(LastAction(mSettings));
         if (!IsDeletePending()) PA_CallPluginAreaMethod(mCurrentBlock);
       }
     } else {

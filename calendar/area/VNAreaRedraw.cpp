@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "TKPluginAPI.h"
+#include "area/VNAdvancedProperties.h"
 #include "area/VNArea.h"
-#include "area/VNAreaSettingsLink.h"
 #include "area/VNDragState.h"
 #include "area/VNModuleState.h"
 #include "area/VNTicks.h"
@@ -107,7 +107,7 @@ VNView* VNArea::EnsureView() {
 void VNArea::Draw() {
   if (mComposer == nullptr) return;
   EnsureView();
-  if (mSettings != nullptr) SyncAdvancedPropertiesFromArrays(mSettings);
+  if (mSettings != nullptr) mSettings->SyncFromArrays();
   mView->RebuildIfNeeded();
   const BusyScope busy(*this);
   mView->Draw(mViewRect);

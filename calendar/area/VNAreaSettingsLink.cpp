@@ -1,7 +1,5 @@
 // The area's side of its design-time settings record: made on first need or from the host's
-// blob, deleted with the area, and the settings dialog of events 600 and 601.
-#include "area/VNAreaSettingsLink.h"
-
+// blob (the area deletes it with itself), and the settings dialog of event 600.
 #include <memory>
 
 #include "area/EditAdvancedProperties.h"
@@ -32,15 +30,3 @@ void ReplaceAdvancedProperties(const void* data, int32_t size, VNArea* area) {
   area->mSettings = record.release();
   if (area->mSettings != nullptr) area->mSettings->ApplyToArea();
 }
-
-void DeleteAdvancedProperties(VNAdvancedProperties* record) { delete record; }
-
-int32_t AdvancedPropertiesLastAction(const VNAdvancedProperties* record) {
-  return record != nullptr ? record->last_action : 1;
-}
-
-void SyncAdvancedPropertiesFromArrays(VNAdvancedProperties* record) {
-  if (record != nullptr) record->SyncFromArrays();
-}
-
-void DisposeHandedOverAdvancedProperties(PluginBlock* block) { DisposeAdvancedPropertiesEvent(block); }

@@ -9,7 +9,7 @@
 #include "FormsModel.h"
 #include "area/CAPDialog.h"
 #include "area/VNAdvancedProperties.h"
-#include "area/VNAreaSettingsLink.h"
+#include "area/VNArea.h"
 #include "area/VNView.h"
 #include "core/RWColor.h"
 #include "core/RWStyle.h"
