@@ -29,7 +29,7 @@ struct Declared {
 
 const Declared kDeclared[] = {
 #define VN_ROUTINE(number, object, settings, parameters, handler) {number, parameters},
-#include "area/VNRoutines.def"
+#include "area/routines/VNRoutines.def"
 #undef VN_ROUTINE
 };
 

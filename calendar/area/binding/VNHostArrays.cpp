@@ -1,4 +1,4 @@
-#include "area/VNHostArrays.h"
+#include "area/binding/VNHostArrays.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "area/VNHostDateWriteBack.h"
+#include "area/binding/VNHostDateWriteBack.h"
 
 #include <algorithm>
 

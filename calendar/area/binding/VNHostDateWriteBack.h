@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "Framework/UString.h"
-#include "area/VNHostArrays.h"
+#include "area/binding/VNHostArrays.h"
 
 // Element row of the named date array; false (and the null date) when the name names no date
 // array holding the row.

@@ -1,4 +1,4 @@
-#include "area/VNCalendar.h"
+#include "area/display/VNCalendar.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "area/VNEvent.h"
+#include "area/display/VNEvent.h"
 
 #include <string>
 

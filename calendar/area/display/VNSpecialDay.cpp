@@ -1,4 +1,4 @@
-#include "area/VNSpecialDay.h"
+#include "area/display/VNSpecialDay.h"
 
 RWArray<VNSpecialDay>* gVNSpecialDays = nullptr;
 

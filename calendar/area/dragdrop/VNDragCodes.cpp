@@ -1,4 +1,4 @@
-#include "area/VNDragCodes.h"
+#include "area/dragdrop/VNDragCodes.h"
 
 bool DragCodesEqual(const XF::UString& a, const XF::UString& b) {
   if (a.IsEmpty() || b.IsEmpty()) return a.IsEmpty() && b.IsEmpty();

@@ -1,6 +1,6 @@
-#include "area/VNDragState.h"
+#include "area/dragdrop/VNDragState.h"
 
-#include "area/VNArea.h"
+#include "area/object/VNArea.h"
 
 int16_t gDragKind = 0;
 VNArea* gDragSourceArea = nullptr;

@@ -1,4 +1,4 @@
-#include "area/PluginMain.h"
+#include "area/entry/PluginMain.h"
 
 #include <tinyxml.h>
 
@@ -6,11 +6,11 @@
 
 #include "Framework/UString.h"
 #include "TKPluginAPI.h"
-#include "area/VNArea.h"
-#include "area/VNHostServices.h"
-#include "area/VNModuleState.h"
-#include "area/VNResources.h"
-#include "area/VNVersion.h"
+#include "area/module/VNHostServices.h"
+#include "area/module/VNModuleState.h"
+#include "area/module/VNResources.h"
+#include "area/object/VNArea.h"
+#include "area/settings/VNVersion.h"
 #include "gdiplus/gdiplus_flat.h"
 #include "win32/ole32.h"
 

@@ -1,4 +1,4 @@
-#include "area/ReportPluginError.h"
+#include "area/entry/ReportPluginError.h"
 
 #include <initializer_list>
 

@@ -2,8 +2,8 @@
 // handshake follows the host: 5120 when the low 16 bits of its version word are at least 5120,
 // else 1632; the word itself is kept in gHostVersion.
 #include "TKPluginAPI.h"
-#include "area/PluginMain.h"
-#include "area/VNModuleState.h"
+#include "area/entry/PluginMain.h"
+#include "area/module/VNModuleState.h"
 #include "win32/kernel32_module.h"
 
 TK_DEFINE_ENTRY_POINT_KEEPING_VERSION(tkpa::AnswerPolicy::ChooseFromHost, PluginMain, gHostVersion)

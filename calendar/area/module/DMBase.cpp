@@ -1,4 +1,4 @@
-#include "area/DMBase.h"
+#include "area/module/DMBase.h"
 
 DMHold::~DMHold() {
   if (mObject == nullptr) return;

@@ -1,4 +1,4 @@
-#include "area/VNHostServices.h"
+#include "area/module/VNHostServices.h"
 
 #include <cstdint>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include "CICalendarClock.h"
 #include "Framework/UString.h"
 #include "TKPluginAPI.h"
-#include "area/VNModuleState.h"
+#include "area/module/VNModuleState.h"
 #include "core/HostPictureSeam.h"
 #include "core/RWAreaDrawing.h"
 #include "win32/system_clock.h"

@@ -1,4 +1,4 @@
-#include "area/VNModuleState.h"
+#include "area/module/VNModuleState.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -8,11 +8,11 @@
 #include "CICalendarDateTime.h"
 #include "CICalendarManager.h"
 #include "CICalendarTimezoneDatabase.h"
-#include "area/VNArea.h"
-#include "area/VNDragState.h"
-#include "area/VNPopupRegistry.h"
-#include "area/VNResources.h"
-#include "area/VNSpecialDay.h"
+#include "area/display/VNSpecialDay.h"
+#include "area/dragdrop/VNDragState.h"
+#include "area/module/VNResources.h"
+#include "area/object/VNArea.h"
+#include "area/popups/VNPopupRegistry.h"
 #include "core/VNStyleList.h"
 #include "win32/kernel32_text.h"
 

@@ -1,4 +1,4 @@
-#include "area/VNResources.h"
+#include "area/module/VNResources.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "TKPluginAPI.h"
-#include "area/VNModuleState.h"
+#include "area/module/VNModuleState.h"
 #include "core/HostPictureSeam.h"
 #include "core/RWArrayMap.h"
 #include "win32/kernel32_module.h"

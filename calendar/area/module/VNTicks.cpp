@@ -1,4 +1,4 @@
-#include "area/VNTicks.h"
+#include "area/module/VNTicks.h"
 
 #include "win32/key_state.h"
 #include "win32/system_clock.h"

@@ -1,4 +1,4 @@
-#include "area/SelectionBits.h"
+#include "area/monthview/SelectionBits.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
-#include "area/UIEvent.h"
+#include "area/monthview/UIEvent.h"
 
 #include <cmath>
 
-#include "area/VNArea.h"
-#include "area/VNTicks.h"
+#include "area/module/VNTicks.h"
+#include "area/object/VNArea.h"
 #include "win32/key_state.h"
 #include "win32/user32_pointer.h"
 

@@ -1,4 +1,4 @@
-#include "area/UIScrollBar.h"
+#include "area/monthview/UIScrollBar.h"
 
 #include <algorithm>
 

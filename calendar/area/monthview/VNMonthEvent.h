@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "Framework/UString.h"
-#include "area/VNEvent.h"
+#include "area/display/VNEvent.h"
 #include "core/RWRect.h"
 
 class RWStyle;

@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "area/UIEvent.h"
-#include "area/VNAdvancedProperties.h"
-#include "area/VNArea.h"
-#include "area/VNDragState.h"
-#include "area/VNOldMonthView.h"
-#include "area/VNTicks.h"
+#include "area/dragdrop/VNDragState.h"
+#include "area/module/VNTicks.h"
+#include "area/monthview/UIEvent.h"
+#include "area/monthview/VNOldMonthView.h"
+#include "area/object/VNArea.h"
+#include "area/settings/VNAdvancedProperties.h"
 
 namespace {
 

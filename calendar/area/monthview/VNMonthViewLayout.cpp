@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "area/VNAdvancedProperties.h"
-#include "area/VNArea.h"
-#include "area/VNOldMonthView.h"
+#include "area/monthview/VNOldMonthView.h"
+#include "area/object/VNArea.h"
+#include "area/settings/VNAdvancedProperties.h"
 #include "core/RWStyle.h"
 #include "core/RWWinGDIPlusPageComposer.h"
 

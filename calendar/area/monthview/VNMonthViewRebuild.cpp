@@ -8,11 +8,11 @@
 #include "CICalendarDuration.h"
 #include "CICalendarPeriod.h"
 #include "CICalendarVEvent.h"
-#include "area/StableMergeSort.h"
-#include "area/VNAdvancedProperties.h"
-#include "area/VNArea.h"
-#include "area/VNCalendar.h"
-#include "area/VNOldMonthView.h"
+#include "area/display/VNCalendar.h"
+#include "area/monthview/StableMergeSort.h"
+#include "area/monthview/VNOldMonthView.h"
+#include "area/object/VNArea.h"
+#include "area/settings/VNAdvancedProperties.h"
 
 namespace {
 

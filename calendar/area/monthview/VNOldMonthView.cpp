@@ -1,15 +1,15 @@
 // VNOldMonthView: construction, the grid's geometry (columns, header, rows, cell rectangles and
 // dates), today's cell and the happening-now marks, and the event entry points.
-#include "area/VNOldMonthView.h"
+#include "area/monthview/VNOldMonthView.h"
 
 #include <cmath>
 
 #include "CICalendarVEvent.h"
-#include "area/UIEvent.h"
-#include "area/VNAdvancedProperties.h"
-#include "area/VNArea.h"
-#include "area/VNModuleState.h"
-#include "area/VNSpecialDay.h"
+#include "area/display/VNSpecialDay.h"
+#include "area/module/VNModuleState.h"
+#include "area/monthview/UIEvent.h"
+#include "area/object/VNArea.h"
+#include "area/settings/VNAdvancedProperties.h"
 #include "core/RWStyle.h"
 #include "core/RWWinGDIPlusPageComposer.h"
 

@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "CICalendarComponentExpanded.h"
-#include "area/SelectionBits.h"
-#include "area/VNMonthEvent.h"
-#include "area/VNView.h"
+#include "area/monthview/SelectionBits.h"
+#include "area/monthview/VNMonthEvent.h"
+#include "area/monthview/VNView.h"
 #include "core/RWArray.h"
 #include "core/RWRect.h"
 

@@ -1,6 +1,6 @@
-#include "area/VNView.h"
+#include "area/monthview/VNView.h"
 
-#include "area/VNArea.h"
+#include "area/object/VNArea.h"
 
 void VNView::RebuildIfNeeded() {
   // A rebuild asked for while the area draws or binds waits for its next drawing.

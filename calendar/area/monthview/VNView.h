@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "CICalendarDateTime.h"
-#include "area/SelectionBits.h"
-#include "area/VNEvent.h"
+#include "area/display/VNEvent.h"
+#include "area/monthview/SelectionBits.h"
 #include "core/RWArray.h"
 #include "core/RWRect.h"
 

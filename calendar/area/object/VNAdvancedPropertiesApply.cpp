@@ -3,13 +3,13 @@
 #include <initializer_list>
 
 #include "CICalendarDateTime.h"
-#include "area/ApplyFontToStyle.h"
-#include "area/VNAdvancedProperties.h"
-#include "area/VNArea.h"
-#include "area/VNModuleState.h"
-#include "area/VNSettingRoutineSupport.h"
-#include "area/VNStyleIds.h"
-#include "area/VNView.h"
+#include "area/module/VNModuleState.h"
+#include "area/monthview/VNView.h"
+#include "area/object/VNArea.h"
+#include "area/object/VNStyleIds.h"
+#include "area/routines/setting/VNSettingRoutineSupport.h"
+#include "area/settings/ApplyFontToStyle.h"
+#include "area/settings/VNAdvancedProperties.h"
 #include "core/RWStyle.h"
 
 namespace {

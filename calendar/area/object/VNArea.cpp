@@ -1,6 +1,6 @@
 // VNArea: construction and destruction, the registry, layout, invalidation, styles and the
 // reaction to its calendar's messages.
-#include "area/VNArea.h"
+#include "area/object/VNArea.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -10,11 +10,11 @@
 #include "CICalendarManager.h"
 #include "CICalendarMessages.h"
 #include "TKPluginAPI.h"
-#include "area/UIEvent.h"
-#include "area/VNAdvancedProperties.h"
-#include "area/VNDragState.h"
-#include "area/VNModuleState.h"
-#include "area/VNView.h"
+#include "area/dragdrop/VNDragState.h"
+#include "area/module/VNModuleState.h"
+#include "area/monthview/UIEvent.h"
+#include "area/monthview/VNView.h"
+#include "area/settings/VNAdvancedProperties.h"
 #include "core/RWWinGDIPlusPageComposer.h"
 #include "core/VNStyleList.h"
 #include "win32/user32_paint.h"

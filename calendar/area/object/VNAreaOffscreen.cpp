@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "TKPluginAPI.h"
-#include "area/VNArea.h"
-#include "area/VNView.h"
+#include "area/monthview/VNView.h"
+#include "area/object/VNArea.h"
 #include "core/RWWinGDIPlusPageComposer.h"
 #include "gdiplus/gdiplus_flat.h"
 #include "win32/gdi32.h"

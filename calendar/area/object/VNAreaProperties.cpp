@@ -4,9 +4,9 @@
 
 #include "CICalendarManager.h"
 #include "TKPluginAPI.h"
-#include "area/UIEvent.h"
-#include "area/VNArea.h"
-#include "area/VNView.h"
+#include "area/monthview/UIEvent.h"
+#include "area/monthview/VNView.h"
+#include "area/object/VNArea.h"
 #include "core/RWWinGDIPlusPageComposer.h"
 
 namespace {

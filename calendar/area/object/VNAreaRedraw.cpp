@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "TKPluginAPI.h"
-#include "area/VNAdvancedProperties.h"
-#include "area/VNArea.h"
-#include "area/VNDragState.h"
-#include "area/VNModuleState.h"
-#include "area/VNTicks.h"
-#include "area/VNView.h"
+#include "area/dragdrop/VNDragState.h"
+#include "area/module/VNModuleState.h"
+#include "area/module/VNTicks.h"
+#include "area/monthview/VNView.h"
+#include "area/object/VNArea.h"
+#include "area/settings/VNAdvancedProperties.h"
 #include "core/RWWinGDIPlusPageComposer.h"
 #include "gdiplus/gdiplus_flat.h"
 

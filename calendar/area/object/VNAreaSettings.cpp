@@ -2,9 +2,9 @@
 // blob (the area deletes it with itself), and the settings dialog of event 600.
 #include <memory>
 
-#include "area/EditAdvancedProperties.h"
-#include "area/VNAdvancedProperties.h"
-#include "area/VNArea.h"
+#include "area/object/VNArea.h"
+#include "area/settings/EditAdvancedProperties.h"
+#include "area/settings/VNAdvancedProperties.h"
 
 VNAdvancedProperties* VNArea::GetAdvancedProperties(bool create) {
   if (mSettings == nullptr && create) {

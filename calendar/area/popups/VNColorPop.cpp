@@ -1,6 +1,6 @@
-#include "area/VNColorPop.h"
+#include "area/popups/VNColorPop.h"
 
-#include "area/VNResources.h"
+#include "area/module/VNResources.h"
 #include "core/RWColor.h"
 #include "core/RWWinGDIPlusPageComposer.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "area/VNPopup.h"
+#include "area/popups/VNPopup.h"
 
 class VNColorPop : public VNPopup {
  public:

@@ -1,7 +1,7 @@
-#include "area/VNDatePop.h"
+#include "area/popups/VNDatePop.h"
 
 #include "TKPluginAPI.h"
-#include "area/CDatePopupDialog.h"
+#include "area/popups/dialogs/CDatePopupDialog.h"
 #include "core/RWWinGDIPlusPageComposer.h"
 
 namespace {

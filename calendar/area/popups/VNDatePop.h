@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "area/VNDatePopColors.h"
-#include "area/VNPopup.h"
+#include "area/popups/VNDatePopColors.h"
+#include "area/popups/VNPopup.h"
 
 class VNDatePop : public VNPopup {
  public:

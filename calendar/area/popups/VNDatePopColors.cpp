@@ -1,4 +1,4 @@
-#include "area/VNDatePopColors.h"
+#include "area/popups/VNDatePopColors.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "area/VNPictPop.h"
+#include "area/popups/VNPictPop.h"
 
 #include "TKPluginAPI.h"
-#include "area/CPictPopupDialog.h"
-#include "area/VNResources.h"
+#include "area/module/VNResources.h"
+#include "area/popups/dialogs/CPictPopupDialog.h"
 #include "core/RWWinGDIPlusPageComposer.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "PluginRecords.h"
-#include "area/VNPopup.h"
+#include "area/popups/VNPopup.h"
 
 class VNPictPop : public VNPopup {
  public:

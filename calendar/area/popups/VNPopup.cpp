@@ -1,13 +1,13 @@
 // VNPopup: the popup object's registry membership and shared properties, where its dialog opens,
 // its invalidation, and the drawing pieces every kind uses.
-#include "area/VNPopup.h"
+#include "area/popups/VNPopup.h"
 
 #include <cmath>
 #include <climits>
 
 #include "TKPluginAPI.h"
-#include "area/VNModuleState.h"
-#include "area/VNResources.h"
+#include "area/module/VNModuleState.h"
+#include "area/module/VNResources.h"
 #include "core/RWWinGDIPlusPageComposer.h"
 #include "core/RWNativePicture.h"
 #include "win32/user32.h"

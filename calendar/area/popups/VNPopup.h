@@ -17,8 +17,8 @@
 
 #include "Framework/UString.h"
 #include "PluginRecords.h"
-#include "area/DMBase.h"
-#include "area/VNPopupRegistry.h"
+#include "area/module/DMBase.h"
+#include "area/popups/VNPopupRegistry.h"
 #include "core/PSObject.h"
 #include "core/RWRect.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "TKPluginAPI.h"
-#include "area/VNPopup.h"
+#include "area/popups/VNPopup.h"
 #include "core/RWAreaDrawing.h"
 #include "core/RWWinGDIPlusPageComposer.h"
 #include "win32/user32_cursor.h"

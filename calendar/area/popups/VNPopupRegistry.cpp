@@ -1,9 +1,9 @@
-#include "area/VNPopupRegistry.h"
+#include "area/popups/VNPopupRegistry.h"
 
 #include <initializer_list>
 #include <memory>
 
-#include "area/DMBase.h"
+#include "area/module/DMBase.h"
 
 VNPopupRegistry* gVNDatePops = nullptr;
 VNPopupRegistry* gVNTimePops = nullptr;

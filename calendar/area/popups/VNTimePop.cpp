@@ -1,7 +1,7 @@
-#include "area/VNTimePop.h"
+#include "area/popups/VNTimePop.h"
 
 #include "TKPluginAPI.h"
-#include "area/CTimePopupDialog.h"
+#include "area/popups/dialogs/CTimePopupDialog.h"
 #include "core/RWWinGDIPlusPageComposer.h"
 
 namespace {

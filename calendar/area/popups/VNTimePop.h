@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "area/VNPopup.h"
+#include "area/popups/VNPopup.h"
 
 class VNTimePop : public VNPopup {
  public:

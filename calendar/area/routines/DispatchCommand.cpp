@@ -5,12 +5,12 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "area/DMBase.h"
-#include "area/PluginMain.h"
-#include "area/ReportPluginError.h"
-#include "area/VNArea.h"
-#include "area/VNRoutineCall.h"
-#include "area/VNRoutineTable.h"
+#include "area/entry/PluginMain.h"
+#include "area/entry/ReportPluginError.h"
+#include "area/module/DMBase.h"
+#include "area/object/VNArea.h"
+#include "area/routines/VNRoutineCall.h"
+#include "area/routines/VNRoutineTable.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "area/VNRoutineCall.h"
+#include "area/routines/VNRoutineCall.h"
 
 #include <cstring>
 
 #include "TKPluginAPI.h"
-#include "area/VNArea.h"
+#include "area/object/VNArea.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "Framework/UString.h"
 #include "PluginRecords.h"
-#include "area/VNPopupRegistry.h"
+#include "area/popups/VNPopupRegistry.h"
 
 class DMBase;
 class VNAdvancedProperties;

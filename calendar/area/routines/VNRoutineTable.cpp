@@ -1,11 +1,11 @@
 // The routine table, built from VNRoutines.def: the handlers' declarations, then one row per
 // routine, checked at compile time to be complete, in order and in known parameter forms.
-#include "area/VNRoutineTable.h"
+#include "area/routines/VNRoutineTable.h"
 
-#include "area/VNRoutineCall.h"
+#include "area/routines/VNRoutineCall.h"
 
 #define VN_ROUTINE(number, object, settings, parameters, handler) void handler(VNRoutineCall& call);
-#include "area/VNRoutines.def"
+#include "area/routines/VNRoutines.def"
 #undef VN_ROUTINE
 
 namespace {
@@ -13,7 +13,7 @@ namespace {
 constexpr VNRoutineEntry kRoutines[] = {
 #define VN_ROUTINE(number, object, settings, parameters, handler) \
   {number, VNRoutineObject::object, VNRoutineSettings::settings, parameters, &handler},
-#include "area/VNRoutines.def"
+#include "area/routines/VNRoutines.def"
 #undef VN_ROUTINE
 };
 

@@ -1,4 +1,4 @@
-#include "area/ApplyFontToStyle.h"
+#include "area/settings/ApplyFontToStyle.h"
 
 #include "core/PSPropertyInfo.h"
 #include "core/RWColor.h"

@@ -1,8 +1,8 @@
-#include "area/CAPDialog.h"
+#include "area/settings/CAPDialog.h"
 
-#include "area/VNAdvancedProperties.h"
-#include "area/VNSettingFields.h"
-#include "area/VNVersion.h"
+#include "area/settings/VNAdvancedProperties.h"
+#include "area/settings/VNSettingFields.h"
+#include "area/settings/VNVersion.h"
 
 uint8_t gAdvancedPropertiesDialogOpen = 0;
 

@@ -1,12 +1,12 @@
-#include "area/EditAdvancedProperties.h"
+#include "area/settings/EditAdvancedProperties.h"
 
 #include <cstring>
 #include <memory>
 
-#include "area/CAPDialog.h"
-#include "area/StQbHandle.h"
-#include "area/VNAdvancedProperties.h"
-#include "area/VNSettingsBlocks.h"
+#include "area/settings/CAPDialog.h"
+#include "area/settings/StQbHandle.h"
+#include "area/settings/VNAdvancedProperties.h"
+#include "area/settings/VNSettingsBlocks.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "area/VNAdvancedProperties.h"
+#include "area/settings/VNAdvancedProperties.h"
 
 #include "TKPluginAPI.h"
 

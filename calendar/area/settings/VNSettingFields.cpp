@@ -1,4 +1,4 @@
-#include "area/VNSettingFields.h"
+#include "area/settings/VNSettingFields.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "area/VNAdvancedProperties.h"
+#include "area/settings/VNAdvancedProperties.h"
 
 struct VNSettingField {
   enum class Kind : uint8_t { Byte, Short, Name };

@@ -1,4 +1,4 @@
-#include "area/VNSettingsBlocks.h"
+#include "area/settings/VNSettingsBlocks.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -8,8 +8,8 @@
 
 #include "FormsModel.h"
 #include "MonthViewInProcess.h"
-#include "area/CAPDialog.h"
-#include "area/VNHostArrays.h"
+#include "area/binding/VNHostArrays.h"
+#include "area/settings/CAPDialog.h"
 #include "core/CDialog.h"
 #include "core/RWColor.h"
 #include "core/RWStyle.h"

@@ -10,9 +10,9 @@
 #include "CICalendarComponentExpanded.h"
 #include "CICalendarVAlarm.h"
 #include "CICalendarVEvent.h"
-#include "area/VNCalendar.h"
-#include "area/VNEvent.h"
-#include "area/VNSpecialDay.h"
+#include "area/display/VNCalendar.h"
+#include "area/display/VNEvent.h"
+#include "area/display/VNSpecialDay.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "CICalendarManager.h"
-#include "area/VNModuleState.h"
+#include "area/module/VNModuleState.h"
 
 namespace {
 

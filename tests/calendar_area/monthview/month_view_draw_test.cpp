@@ -9,7 +9,7 @@
 
 #include "MonthViewInProcess.h"
 #include "ResourceModel.h"
-#include "area/VNResources.h"
+#include "area/module/VNResources.h"
 #include "core/RWStyle.h"
 #include "gdiplus/gdiplus_flat.h"
 #include "win32/gdi32.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "MonthViewInProcess.h"
-#include "area/VNModuleState.h"
+#include "area/module/VNModuleState.h"
 #include "core/RWStyle.h"
 #include "win32/system_clock.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "area/SelectionBits.h"
+#include "area/monthview/SelectionBits.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "AreaInProcess.h"
 #include "MethodModel.h"
-#include "area/UIEvent.h"
-#include "area/VNDragState.h"
-#include "area/VNView.h"
+#include "area/dragdrop/VNDragState.h"
+#include "area/monthview/UIEvent.h"
+#include "area/monthview/VNView.h"
 #include "core/RWStyle.h"
 #include "core/VNStyleList.h"
 

@@ -3,8 +3,8 @@
 // highlight on top for 60 ticks after the last drag-over on the timer the test sets. An area
 // whose bitmap cannot be made draws nothing and stays marked.
 #include "AreaInProcess.h"
-#include "area/VNDragState.h"
-#include "area/VNTicks.h"
+#include "area/dragdrop/VNDragState.h"
+#include "area/module/VNTicks.h"
 #include "gdiplus/draw_log.h"
 #include "gdiplus/gdiplus_flat.h"
 

@@ -8,11 +8,11 @@
 
 #include "AreaInProcess.h"
 #include "VariableModel.h"
-#include "area/VNColorPop.h"
-#include "area/VNDatePop.h"
-#include "area/VNPictPop.h"
-#include "area/VNRoutineCall.h"
-#include "area/VNTimePop.h"
+#include "area/popups/VNColorPop.h"
+#include "area/popups/VNDatePop.h"
+#include "area/popups/VNPictPop.h"
+#include "area/popups/VNTimePop.h"
+#include "area/routines/VNRoutineCall.h"
 #include "core/RWColor.h"
 #include "win32/user32_paint.h"
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "AreaInProcess.h"
-#include "area/DMBase.h"
-#include "area/VNAdvancedProperties.h"
-#include "area/VNPopupRegistry.h"
-#include "area/VNRoutineCall.h"
-#include "area/VNRoutineTable.h"
+#include "area/module/DMBase.h"
+#include "area/popups/VNPopupRegistry.h"
+#include "area/routines/VNRoutineCall.h"
+#include "area/routines/VNRoutineTable.h"
+#include "area/settings/VNAdvancedProperties.h"
 #include "routine_reports.h"
 
 namespace {

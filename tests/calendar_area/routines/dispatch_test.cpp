@@ -140,7 +140,7 @@ TEST_F(DispatchOnHost, EveryRoutineReportsWhatItsObjectMakesOfNothing) {
   };
   static const Row kRows[] = {
 #define VN_ROUTINE(number, object, settings, forms, handler) {number, forms},
-#include "area/VNRoutines.def"
+#include "area/routines/VNRoutines.def"
 #undef VN_ROUTINE
   };
   ASSERT_EQ(std::size(kRows), 56u);

@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "LanguageModel.h"
-#include "area/DMBase.h"
-#include "area/VNModuleState.h"
-#include "area/VNPopupRegistry.h"
+#include "area/module/DMBase.h"
+#include "area/module/VNModuleState.h"
+#include "area/popups/VNPopupRegistry.h"
 #include "core/PSObject.h"
 #include "setting_routines.h"
 #include "win32/user32_paint.h"

@@ -1,7 +1,7 @@
 // Routines 37 and 38 in-process: special days added one by one and from date arrays to the
 // module's one list, their ids, dates and styles, clearing, arrays of other kinds, and null and
 // invalid dates.
-#include "area/VNSpecialDay.h"
+#include "area/display/VNSpecialDay.h"
 #include "core/VNStyleList.h"
 #include "host_arrays.h"
 #include "setting_routines.h"

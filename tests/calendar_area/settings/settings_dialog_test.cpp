@@ -7,9 +7,9 @@
 
 #include "FormsModel.h"
 #include "LayerOnHost.h"
-#include "area/CAPDialog.h"
-#include "area/EditAdvancedProperties.h"
-#include "area/VNSettingsBlocks.h"
+#include "area/settings/CAPDialog.h"
+#include "area/settings/EditAdvancedProperties.h"
+#include "area/settings/VNSettingsBlocks.h"
 #include "settings_forms.h"
 #include "settings_shown.h"
 #include "settings_test_support.h"

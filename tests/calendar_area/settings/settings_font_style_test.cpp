@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "area/ApplyFontToStyle.h"
+#include "area/settings/ApplyFontToStyle.h"
 #include "core/RWColor.h"
 #include "core/RWStyle.h"
 #include "settings_test_support.h"

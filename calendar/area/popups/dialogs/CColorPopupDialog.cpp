@@ -1,6 +1,6 @@
-#include "area/CColorPopupDialog.h"
+#include "area/popups/dialogs/CColorPopupDialog.h"
 
-#include "area/VNColorPop.h"
+#include "area/popups/VNColorPop.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "area/CPopupDialog.h"
+#include "area/popups/dialogs/CPopupDialog.h"
 
 class CColorPopupDialog : public CPopupDialog {
  public:

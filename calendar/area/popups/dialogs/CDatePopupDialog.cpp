@@ -1,8 +1,8 @@
-#include "area/CDatePopupDialog.h"
+#include "area/popups/dialogs/CDatePopupDialog.h"
 
 #include "TKPluginAPI.h"
-#include "area/VNDatePop.h"
-#include "area/VNModuleState.h"
+#include "area/module/VNModuleState.h"
+#include "area/popups/VNDatePop.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // week (0 Monday), the week label and the double-click flag, and gives the date back.
 #pragma once
 
-#include "area/CPopupDialog.h"
+#include "area/popups/dialogs/CPopupDialog.h"
 
 class VNDatePop;
 

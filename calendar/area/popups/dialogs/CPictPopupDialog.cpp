@@ -1,8 +1,8 @@
-#include "area/CPictPopupDialog.h"
+#include "area/popups/dialogs/CPictPopupDialog.h"
 
 #include "TKPluginAPI.h"
-#include "area/VNPictPop.h"
-#include "area/VNResources.h"
+#include "area/module/VNResources.h"
+#include "area/popups/VNPictPop.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "area/CPopupDialog.h"
+#include "area/popups/dialogs/CPopupDialog.h"
 #include "core/DMTKCallback.h"
 
 class VNPictPop;

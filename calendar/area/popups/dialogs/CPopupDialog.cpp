@@ -1,4 +1,4 @@
-#include "area/CPopupDialog.h"
+#include "area/popups/dialogs/CPopupDialog.h"
 
 #include <cmath>
 

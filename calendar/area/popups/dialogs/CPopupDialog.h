@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "area/VNPopup.h"
+#include "area/popups/VNPopup.h"
 #include "core/CDialog.h"
 
 class CPopupDialog : public CDialog {

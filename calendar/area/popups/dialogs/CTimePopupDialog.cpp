@@ -1,7 +1,7 @@
-#include "area/CTimePopupDialog.h"
+#include "area/popups/dialogs/CTimePopupDialog.h"
 
 #include "TKPluginAPI.h"
-#include "area/VNTimePop.h"
+#include "area/popups/VNTimePop.h"
 #include "win32/kernel32_text.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // and "bPM" the locale's designators once it is open, and it gives the time back.
 #pragma once
 
-#include "area/CPopupDialog.h"
+#include "area/popups/dialogs/CPopupDialog.h"
 
 class VNTimePop;
 

@@ -1,6 +1,6 @@
 // Routines of the colour popups: 12 their area procedure, 13 and 14 set and read the colour index.
-#include "area/VNColorPop.h"
-#include "area/VNRoutineCall.h"
+#include "area/popups/VNColorPop.h"
+#include "area/routines/VNRoutineCall.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Routines of the date popups: 8 their area procedure, 9 and 10 set and read the date, 11 sets
 // the mode, the double-click flag, the colour flag and the colours.
-#include "area/VNDatePop.h"
-#include "area/VNRoutineCall.h"
+#include "area/popups/VNDatePop.h"
+#include "area/routines/VNRoutineCall.h"
 
 namespace {
 

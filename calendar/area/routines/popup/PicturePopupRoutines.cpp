@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "TKPluginAPI.h"
-#include "area/VNPictPop.h"
-#include "area/VNRoutineCall.h"
+#include "area/popups/VNPictPop.h"
+#include "area/routines/VNRoutineCall.h"
 
 namespace {
 

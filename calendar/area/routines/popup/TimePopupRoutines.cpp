@@ -1,8 +1,8 @@
 // Routines of the time popups: 19 their area procedure, 20 and 21 move the time from and into a
 // host time variable named by a text, 22 sets the mode and the double-click flag.
 #include "TKPluginAPI.h"
-#include "area/VNRoutineCall.h"
-#include "area/VNTimePop.h"
+#include "area/popups/VNTimePop.h"
+#include "area/routines/VNRoutineCall.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 // of the area, with the modifier keys held now. An area of a form asks the host to click it
 // (host command 466 with x, y and the area's process), so that the host sends the mouse events.
 #include "TKPluginAPI.h"
-#include "area/UIEvent.h"
-#include "area/VNAdvancedProperties.h"
-#include "area/VNArea.h"
-#include "area/VNRoutineCall.h"
-#include "area/VNTicks.h"
-#include "area/VNView.h"
+#include "area/module/VNTicks.h"
+#include "area/monthview/UIEvent.h"
+#include "area/monthview/VNView.h"
+#include "area/object/VNArea.h"
+#include "area/routines/VNRoutineCall.h"
+#include "area/settings/VNAdvancedProperties.h"
 #include "core/DMTKCallback.h"
 
 namespace {

@@ -4,11 +4,11 @@
 // source area deleted since answers as a drag with no source.
 #include <cstdint>
 
-#include "area/VNAdvancedProperties.h"
-#include "area/VNArea.h"
-#include "area/VNDragState.h"
-#include "area/VNRoutineCall.h"
-#include "area/VNView.h"
+#include "area/dragdrop/VNDragState.h"
+#include "area/monthview/VNView.h"
+#include "area/object/VNArea.h"
+#include "area/routines/VNRoutineCall.h"
+#include "area/settings/VNAdvancedProperties.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "CICalendarManager.h"
 #include "TKPluginAPI.h"
-#include "area/VNAdvancedProperties.h"
-#include "area/VNArea.h"
-#include "area/VNHostArrays.h"
-#include "area/VNOldMonthView.h"
-#include "area/VNRoutineCall.h"
+#include "area/binding/VNHostArrays.h"
+#include "area/monthview/VNOldMonthView.h"
+#include "area/object/VNArea.h"
+#include "area/routines/VNRoutineCall.h"
+#include "area/settings/VNAdvancedProperties.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Routine 37: adds one special day (parameter 2) in the font, size, style and colour of
 // parameters 3 to 6, after deleting every special day when parameter 7 is not 0.
-#include "area/VNArea.h"
-#include "area/VNRoutineCall.h"
-#include "area/VNSettingRoutineSupport.h"
-#include "area/VNSpecialDayMaker.h"
+#include "area/object/VNArea.h"
+#include "area/routines/VNRoutineCall.h"
+#include "area/routines/setting/VNSettingRoutineSupport.h"
+#include "area/routines/setting/VNSpecialDayMaker.h"
 
 void AddSpecialDay(VNRoutineCall& call) {
   VNArea* area = call.Area();

@@ -2,10 +2,10 @@
 // look of parameters 3 to 6, after deleting every special day when parameter 7 is not 0. An
 // array of another kind adds nothing. Null dates are added as any other.
 #include "TKPluginAPI.h"
-#include "area/VNArea.h"
-#include "area/VNRoutineCall.h"
-#include "area/VNSettingRoutineSupport.h"
-#include "area/VNSpecialDayMaker.h"
+#include "area/object/VNArea.h"
+#include "area/routines/VNRoutineCall.h"
+#include "area/routines/setting/VNSettingRoutineSupport.h"
+#include "area/routines/setting/VNSpecialDayMaker.h"
 
 void AddSpecialDays(VNRoutineCall& call) {
   VNArea* area = call.Area();

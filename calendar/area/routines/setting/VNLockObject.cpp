@@ -1,8 +1,8 @@
 // Routine 23: locks (parameter 2 = 0) or unlocks the object of parameter 1 through its 'lock'
 // property. Popups answer 'lock'; a calendar area has no such property and stays as it is.
-#include "area/DMBase.h"
-#include "area/VNArea.h"
-#include "area/VNRoutineCall.h"
+#include "area/module/DMBase.h"
+#include "area/object/VNArea.h"
+#include "area/routines/VNRoutineCall.h"
 #include "core/PSObject.h"
 
 void LockObject(VNRoutineCall& call) {

@@ -1,11 +1,11 @@
 // Routine 24: an area binds its host arrays again at once, rebuilds its view and asks for a
 // redraw; a popup's rectangle is invalidated in its window.
-#include "area/VNAdvancedProperties.h"
-#include "area/VNArea.h"
-#include "area/VNPopup.h"
-#include "area/VNRoutineCall.h"
-#include "area/VNSettingRoutineSupport.h"
-#include "area/VNView.h"
+#include "area/monthview/VNView.h"
+#include "area/object/VNArea.h"
+#include "area/popups/VNPopup.h"
+#include "area/routines/VNRoutineCall.h"
+#include "area/routines/setting/VNSettingRoutineSupport.h"
+#include "area/settings/VNAdvancedProperties.h"
 
 void RefreshObject(VNRoutineCall& call) {
   VNArea* area = call.Area();

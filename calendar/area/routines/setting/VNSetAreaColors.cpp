@@ -1,12 +1,12 @@
 // Routine 34: the background colours of the cells outside the displayed month (parameter 2) and
 // of the area (parameter 3), as host colour indexes; 0 gives the default colour. An index
 // without a palette colour leaves that colour as it was. Nothing is redrawn.
-#include "area/ApplyFontToStyle.h"
-#include "area/VNAdvancedProperties.h"
-#include "area/VNArea.h"
-#include "area/VNRoutineCall.h"
-#include "area/VNSettingRoutineSupport.h"
-#include "area/VNStyleIds.h"
+#include "area/object/VNArea.h"
+#include "area/object/VNStyleIds.h"
+#include "area/routines/VNRoutineCall.h"
+#include "area/routines/setting/VNSettingRoutineSupport.h"
+#include "area/settings/ApplyFontToStyle.h"
+#include "area/settings/VNAdvancedProperties.h"
 
 namespace {
 

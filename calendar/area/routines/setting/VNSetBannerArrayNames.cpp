@@ -1,9 +1,9 @@
 // Routine 29: the names of the host arrays of the area's banners, from parameter 2 on. The
 // calendar is rebuilt from the arrays so named when the area is next drawn.
-#include "area/VNAdvancedProperties.h"
-#include "area/VNArea.h"
-#include "area/VNRoutineCall.h"
-#include "area/VNSettingRoutineSupport.h"
+#include "area/object/VNArea.h"
+#include "area/routines/VNRoutineCall.h"
+#include "area/routines/setting/VNSettingRoutineSupport.h"
+#include "area/settings/VNAdvancedProperties.h"
 
 void SetBannerArrayNames(VNRoutineCall& call) {
   VNArea* area = call.Area();

@@ -1,7 +1,7 @@
 // Routine 33: how the area's banners are selected, resized and framed. Nothing is redrawn: the
 // next drawing for another reason shows them.
-#include "area/VNAdvancedProperties.h"
-#include "area/VNRoutineCall.h"
+#include "area/routines/VNRoutineCall.h"
+#include "area/settings/VNAdvancedProperties.h"
 
 void SetBannerOptions(VNRoutineCall& call) {
   if (call.Area() == nullptr) return;

@@ -1,6 +1,6 @@
 // Routine 39: the host method the area calls back (its 'apcb' property); an empty text removes it.
-#include "area/VNArea.h"
-#include "area/VNRoutineCall.h"
+#include "area/object/VNArea.h"
+#include "area/routines/VNRoutineCall.h"
 #include "core/PSPropertyInfo.h"
 
 void SetCallbackMethod(VNRoutineCall& call) {

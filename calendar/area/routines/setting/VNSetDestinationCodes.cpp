@@ -1,9 +1,9 @@
 // Routine 48: the drag codes a drop on the area accepts, by the kind of place (parameter 2: 1 a
 // day, 2 an event, 3 a banner), become the non-empty texts of parameters 3 to 12; any other kind
 // changes nothing.
-#include "area/VNArea.h"
-#include "area/VNRoutineCall.h"
-#include "area/VNSettingRoutineSupport.h"
+#include "area/object/VNArea.h"
+#include "area/routines/VNRoutineCall.h"
+#include "area/routines/setting/VNSettingRoutineSupport.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // module: a change here changes it for every area, and a day outside 0 to 6 brings back the
 // locale's.
 #include "CICalendarDateTime.h"
-#include "area/VNAdvancedProperties.h"
-#include "area/VNArea.h"
-#include "area/VNModuleState.h"
-#include "area/VNRoutineCall.h"
-#include "area/VNSettingRoutineSupport.h"
+#include "area/module/VNModuleState.h"
+#include "area/object/VNArea.h"
+#include "area/routines/VNRoutineCall.h"
+#include "area/routines/setting/VNSettingRoutineSupport.h"
+#include "area/settings/VNAdvancedProperties.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "CICalendarClock.h"
 #include "CICalendarDateTime.h"
 #include "CICalendarManager.h"
-#include "area/VNAdvancedProperties.h"
-#include "area/VNArea.h"
-#include "area/VNRoutineCall.h"
-#include "area/VNSettingRoutineSupport.h"
+#include "area/object/VNArea.h"
+#include "area/routines/VNRoutineCall.h"
+#include "area/routines/setting/VNSettingRoutineSupport.h"
+#include "area/settings/VNAdvancedProperties.h"
 
 namespace {
 

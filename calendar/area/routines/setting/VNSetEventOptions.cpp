@@ -1,9 +1,9 @@
 // Routine 32: how the area selects and shows its events. Only the display options (wrap, marker,
 // times) ask for a new drawing.
-#include "area/VNAdvancedProperties.h"
-#include "area/VNArea.h"
-#include "area/VNRoutineCall.h"
-#include "area/VNSettingRoutineSupport.h"
+#include "area/object/VNArea.h"
+#include "area/routines/VNRoutineCall.h"
+#include "area/routines/setting/VNSettingRoutineSupport.h"
+#include "area/settings/VNAdvancedProperties.h"
 
 void SetEventOptions(VNRoutineCall& call) {
   VNArea* area = call.Area();

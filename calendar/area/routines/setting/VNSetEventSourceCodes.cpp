@@ -1,8 +1,8 @@
 // Routine 47: with kind 2 (parameter 2), the drag codes the area's events carry when dragged
 // become the non-empty texts of parameters 3 to 12; any other kind changes nothing.
-#include "area/VNArea.h"
-#include "area/VNRoutineCall.h"
-#include "area/VNSettingRoutineSupport.h"
+#include "area/object/VNArea.h"
+#include "area/routines/VNRoutineCall.h"
+#include "area/routines/setting/VNSettingRoutineSupport.h"
 
 namespace {
 

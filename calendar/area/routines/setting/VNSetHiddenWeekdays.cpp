@@ -1,8 +1,8 @@
 // Routine 35: which weekday columns the area hides, Sunday first, one byte parameter each.
-#include "area/VNAdvancedProperties.h"
-#include "area/VNArea.h"
-#include "area/VNRoutineCall.h"
-#include "area/VNSettingRoutineSupport.h"
+#include "area/object/VNArea.h"
+#include "area/routines/VNRoutineCall.h"
+#include "area/routines/setting/VNSettingRoutineSupport.h"
+#include "area/settings/VNAdvancedProperties.h"
 
 void SetHiddenWeekdays(VNRoutineCall& call) {
   VNArea* area = call.Area();

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <utility>
 
-#include "area/ApplyFontToStyle.h"
-#include "area/VNAdvancedProperties.h"
-#include "area/VNArea.h"
-#include "area/VNRoutineCall.h"
-#include "area/VNSettingRoutineSupport.h"
-#include "area/VNStyleIds.h"
+#include "area/object/VNArea.h"
+#include "area/object/VNStyleIds.h"
+#include "area/routines/VNRoutineCall.h"
+#include "area/routines/setting/VNSettingRoutineSupport.h"
+#include "area/settings/ApplyFontToStyle.h"
+#include "area/settings/VNAdvancedProperties.h"
 #include "core/RWColor.h"
 #include "core/RWStyle.h"
 #include "core/VNStyleList.h"

@@ -1,7 +1,7 @@
-#include "area/VNSettingRoutineSupport.h"
+#include "area/routines/setting/VNSettingRoutineSupport.h"
 
-#include "area/VNRoutineCall.h"
-#include "area/VNView.h"
+#include "area/monthview/VNView.h"
+#include "area/routines/VNRoutineCall.h"
 #include "core/PSPropertyInfo.h"
 #include "core/RWStyle.h"
 

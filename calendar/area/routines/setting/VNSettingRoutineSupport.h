@@ -7,7 +7,7 @@
 #include <initializer_list>
 
 #include "Framework/UString.h"
-#include "area/VNArea.h"
+#include "area/object/VNArea.h"
 
 class RWStyle;
 class VNRoutineCall;

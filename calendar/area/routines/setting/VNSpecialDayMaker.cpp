@@ -1,13 +1,13 @@
-#include "area/VNSpecialDayMaker.h"
+#include "area/routines/setting/VNSpecialDayMaker.h"
 
 #include <memory>
 
 #include "CICalendarDateTime.h"
 #include "CICalendarManager.h"
-#include "area/ApplyFontToStyle.h"
-#include "area/VNRoutineCall.h"
-#include "area/VNSpecialDay.h"
-#include "area/VNStyleIds.h"
+#include "area/display/VNSpecialDay.h"
+#include "area/object/VNStyleIds.h"
+#include "area/routines/VNRoutineCall.h"
+#include "area/settings/ApplyFontToStyle.h"
 #include "core/PSPropertyInfo.h"
 #include "core/RWStyle.h"
 #include "core/VNStyleList.h"

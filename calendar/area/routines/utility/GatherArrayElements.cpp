@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "TKPluginAPI.h"
-#include "area/VNRoutineCall.h"
+#include "area/routines/VNRoutineCall.h"
 
 namespace {
 

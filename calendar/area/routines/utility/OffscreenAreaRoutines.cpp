@@ -1,7 +1,7 @@
 // Routines of off-screen areas: 3 makes one, 55 deletes one, 57 answers the picture of any area.
-#include "area/DMBase.h"
-#include "area/VNArea.h"
-#include "area/VNRoutineCall.h"
+#include "area/module/DMBase.h"
+#include "area/object/VNArea.h"
+#include "area/routines/VNRoutineCall.h"
 
 // A width or height of 0 or less makes no area and answers 0.
 void NewOffscreenArea(VNRoutineCall& call) {

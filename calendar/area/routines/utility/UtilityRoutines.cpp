@@ -1,7 +1,7 @@
 // Small routines that name no object: 4 and 26 answer the constants 0 and 1, 5 and 6 the
 // locale's day and month names, 25 a date made of its parts.
-#include "area/VNModuleState.h"
-#include "area/VNRoutineCall.h"
+#include "area/module/VNModuleState.h"
+#include "area/routines/VNRoutineCall.h"
 
 namespace {
 
