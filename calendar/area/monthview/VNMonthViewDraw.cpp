@@ -86,14 +86,6 @@ void SunkenBevel(RWPageComposer& composer, const RWRect& r) {
   Line(composer, r.top, r.left, r.top, r.right - 1, kGrey);
 }
 
-bool Overlap(const RWRect& a, const RWRect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-RWRect Inset(const RWRect& r, double by) { return RWRect{r.top + by, r.left + by, r.bottom - by, r.right - by}; }
-
-RWRect Moved(const RWRect& r, double dy, double dx) { return RWRect{r.top + dy, r.left + dx, r.bottom + dy, r.right + dx}; }
-
 const char16_t* TextOf(const XF::UString& text) { return text.Data() != nullptr ? text.Data() : u""; }
 
 // Whether a picture value holds a picture that can be drawn.
@@ -121,7 +113,7 @@ void VNOldMonthView::Draw(const RWRect& rect) {
   const uint32_t back = background->GetBackColor();
   composer->DrawRect(mViewRect, 0, false, kBlack, true, back, 0, 0);
   composer->DrawRect(mViewRect, 1, true, kBlack, false, kBlack, 0, 0);
-  RaisedBevel(*composer, Inset(mViewRect, 1));
+  RaisedBevel(*composer, mViewRect.Inset(1));
 
   if (mHeaderHeight > 0) DrawHeader(settings);
 
@@ -176,7 +168,7 @@ void VNOldMonthView::DrawDayCell(int32_t week, int16_t column, const VNAdvancedP
   RaisedBevel(composer, cell);
   if (mode < 2 && !inRange) return;
 
-  RWRect number = Inset(cell, settings.highlight_mode != 0 ? 3 : 1);
+  RWRect number = cell.Inset(settings.highlight_mode != 0 ? 3 : 1);
   number.bottom = number.top + day->numberHeight;
   RWStyle* numberStyle = today ? cellStyle : mArea->GetStyle(5, -1);
   if (VNSpecialDay* special = FindSpecialDay(date)) numberStyle = &special->Style();
@@ -196,7 +188,7 @@ void VNOldMonthView::DrawDayCell(int32_t week, int16_t column, const VNAdvancedP
   if (settings.highlight_mode == 2) {
     RWRect extent = number;
     composer.MeasureTextBox(TextOf(text), numberStyle, extent, false, false, true, nullptr);
-    day->numberBox = Inset(extent, -2);
+    day->numberBox = extent.Inset(-2);
   }
   const int32_t cellIndex = (week - 1) * 7 + column - 1;
   if (mDaySelection.Test(cellIndex) && day->numberBox.right - day->numberBox.left >= kTolerance &&
@@ -217,7 +209,7 @@ void VNOldMonthView::DrawIcon(const RWRect& cell, const VNDayRecord& day, const 
     GetPicture(GetNumberInArray(settings.resolved_arrays[kResolvedIconNumbers], i, 0), &picture);
     if (!HoldsPicture(picture)) continue;
     int32_t size = settings.icon_sizes_valid != 0 ? GetNumberInArray(settings.resolved_arrays[kResolvedIconSizes], i, 0) : 0;
-    const RWRect box = Inset(cell, 2);
+    const RWRect box = cell.Inset(2);
     if (size == 0) size = box.bottom - 32 >= day.visible.bottom ? 32 : 16;
     if (size != 16) size = 32;
     mArea->Composer()->DrawPictureCentered(picture, RWRect{box.bottom - size, box.right - size, box.bottom, box.right});
@@ -247,8 +239,8 @@ void VNOldMonthView::DrawDayLines(VNDayRecord& day, const VNAdvancedProperties& 
   for (const VNDayRecord::Item& entry : day.items) {
     VNMonthEvent* item = entry.item;
     if (item == nullptr) continue;
-    const RWRect r = Moved(item->rect, dy, dx);
-    if (!Overlap(r, clip)) continue;
+    const RWRect r = item->rect.Moved(dy, dx);
+    if (!r.Overlaps(clip)) continue;
     RWStyle* base = item->OwnStyle() != nullptr ? item->OwnStyle() : mArea->GetStyle(7, -1);
     const bool selected = entry.row >= 1 && entry.row <= INT32_MAX && mEventSelection.Test(static_cast<int32_t>(entry.row - 1));
     RWStyle* highlight = selected ? NewTemporaryStyle(base, true) : nullptr;
@@ -287,7 +279,7 @@ void VNOldMonthView::DrawWeekBanners(int32_t week, const VNAdvancedProperties& s
                     (mGridRect.right - mGridRect.left) + mViewRect.left};
   for (const VNWeekRecord::Banner& entry : record.banners) {
     VNMonthEvent* piece = entry.piece;
-    if (entry.visible == 0 || piece == nullptr || !Overlap(piece->rect, band)) continue;
+    if (entry.visible == 0 || piece == nullptr || !piece->rect.Overlaps(band)) continue;
     // Below the shown lines of every day the piece covers.
     double clipTop = band.top;
     for (int16_t column = piece->firstColumn; column <= piece->lastColumn; ++column) {
@@ -295,7 +287,7 @@ void VNOldMonthView::DrawWeekBanners(int32_t week, const VNAdvancedProperties& s
       if (day != nullptr && !IsColumnHidden(column)) clipTop = std::max(clipTop, day->visible.bottom + 1);
     }
     const RWRect limit{clipTop, band.left, band.bottom, band.right};
-    if (!Overlap(piece->rect, limit)) continue;
+    if (!piece->rect.Overlaps(limit)) continue;
 
     RWStyle* base = piece->OwnStyle() != nullptr ? piece->OwnStyle() : mArea->GetStyle(8, -1);
     const bool selected = entry.row >= 1 && entry.row <= INT32_MAX && mBannerSelection.Test(static_cast<int32_t>(entry.row - 1));
@@ -317,7 +309,7 @@ void VNOldMonthView::DrawWeekBanners(int32_t week, const VNAdvancedProperties& s
       composer.DrawRoundRect(bar, 0.5f, settings.banner_frame != 0, kBlack, true, style->GetBackColor(),
                              static_cast<float>(height / 2));
       RWRect text{piece->rect.top, piece->rect.left + 3, piece->rect.bottom, piece->rect.right - 3};
-      text = Inset(text, settings.banner_frame + 1);
+      text = text.Inset(settings.banner_frame + 1);
       SetColour(*style, kBackColour, 0);
       composer.DrawTextBox(TextOf(piece->Text()), style, text, false, false, false, 2, nullptr);
     }

@@ -24,8 +24,6 @@ constexpr int32_t kDragOverEvent = 81;
 constexpr double kResizeGrip = 12;
 constexpr double kNarrowNumberBox = 20;
 
-bool Contains(const RWRect& r, double x, double y) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
-
 // The rectangle limited to the limit, or all zero when nothing of it is left.
 RWRect Limited(const RWRect& r, const RWRect& limit) {
   const RWRect out{std::max(r.top, limit.top), std::max(r.left, limit.left), std::min(r.bottom, limit.bottom),
@@ -33,15 +31,13 @@ RWRect Limited(const RWRect& r, const RWRect& limit) {
   return out.bottom < out.top || out.right < out.left ? RWRect{} : out;
 }
 
-RWRect Moved(const RWRect& r, double dy, double dx) { return RWRect{r.top + dy, r.left + dx, r.bottom + dy, r.right + dx}; }
-
 int16_t ClickedRow(int64_t row) { return static_cast<int16_t>(std::clamp<int64_t>(row, INT16_MIN, INT16_MAX)); }
 
 }  // namespace
 
 bool VNOldMonthView::HitCell(double x, double y, int32_t& week, int16_t& column) const {
   if (mWeekCount == 0 || !(mRowHeight > 0) || mColumnWidths.empty()) return false;
-  if (!(y >= mGridRect.top && y <= mGridRect.bottom && x >= mGridRect.left && x <= mGridRect.right)) return false;
+  if (!mGridRect.Contains(x, y)) return false;
   const double row = std::trunc((y - mGridRect.top) / mRowHeight + 1);
   week = static_cast<int32_t>(std::clamp<double>(row, 1, mWeekCount));
   column = 7;
@@ -108,7 +104,7 @@ bool VNOldMonthView::HitBanner(const UIEvent& event, int32_t week, int16_t colum
       }
       const RWRect hit = Limited(piece->rect, RWRect{top, mViewRect.left, pressedCell.bottom,
                                                      (mGridRect.right - mGridRect.left) + mViewRect.left});
-      if (!Contains(hit, event.x, event.y)) continue;
+      if (!hit.Contains(event.x, event.y)) continue;
       const int32_t row = static_cast<int32_t>(std::clamp<int64_t>(entry.row, INT32_MIN, INT32_MAX));
       if (e == kClickEvent) {
         settings.last_action = 3;
@@ -164,13 +160,13 @@ bool VNOldMonthView::HitEvent(const UIEvent& event, int32_t cell, int32_t& answe
   VNAdvancedProperties& settings = *mArea->GetAdvancedProperties(true);
   const int32_t e = mArea->EventCode();
   for (VNDayRecord& day : mDays) {
-    if (!Contains(day.visible, event.x, event.y)) continue;
+    if (!day.visible.Contains(event.x, event.y)) continue;
     const double dy = day.content.top - day.visible.top;
     const double dx = day.content.left - day.visible.left;
     for (VNDayRecord::Item& entry : day.items) {
       if (entry.item == nullptr) continue;
-      const RWRect hit = Limited(Moved(entry.item->rect, dy, dx), day.visible);
-      if (!Contains(hit, event.x, event.y)) continue;
+      const RWRect hit = Limited(entry.item->rect.Moved(dy, dx), day.visible);
+      if (!hit.Contains(event.x, event.y)) continue;
       const int32_t row = static_cast<int32_t>(std::clamp<int64_t>(entry.row, INT32_MIN, INT32_MAX));
       if (e == kClickEvent) {
         settings.last_action = 3;
@@ -217,13 +213,13 @@ int32_t VNOldMonthView::ClickDay(const UIEvent& event, int32_t week, int16_t col
   // The scroll marks of a day that shows only part of its lines.
   if (day != nullptr && RectsDiffer(day->content, day->visible)) {
     const RWRect marks{box.top + 3, box.right - 9, box.top + 12, box.right - 2};
-    if (Contains(marks, event.x, event.y)) {
+    if (marks.Contains(event.x, event.y)) {
       const RWRect up{marks.top, marks.left, marks.top + 4, marks.right};
       const RWRect down{marks.top + 5, marks.left, marks.top + 9, marks.right};
       int32_t state = VNMouseTracking::kNone;
-      if (Contains(up, event.x, event.y) && std::fabs(day->content.top - day->visible.top) >= 1e-5) {
+      if (up.Contains(event.x, event.y) && std::fabs(day->content.top - day->visible.top) >= 1e-5) {
         state = VNMouseTracking::kScrollUp;
-      } else if (Contains(down, event.x, event.y) && std::fabs(day->content.bottom - day->visible.bottom) >= 1e-5) {
+      } else if (down.Contains(event.x, event.y) && std::fabs(day->content.bottom - day->visible.bottom) >= 1e-5) {
         state = VNMouseTracking::kScrollDown;
       }
       if (state != VNMouseTracking::kNone) {

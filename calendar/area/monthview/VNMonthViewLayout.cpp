@@ -17,12 +17,6 @@ constexpr double kMinimumLinesHeight = 14;
 constexpr double kMinimumBandHeight = 6;
 
 // Strict overlap on both axes (touching edges do not overlap).
-bool Overlap(const RWRect& a, const RWRect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-RWRect Inset(const RWRect& r, double by) { return RWRect{r.top + by, r.left + by, r.bottom - by, r.right - by}; }
-
 const char16_t* TextOf(const XF::UString& text) { return text.Data() != nullptr ? text.Data() : u""; }
 
 }  // namespace
@@ -46,14 +40,14 @@ void VNOldMonthView::LayoutEvents() {
       if (IsColumnHidden(column) || (mArea->UnusedDaysMode() <= 1 && !InRange(date))) continue;
       const RWRect cell = AbsoluteCellRect(week, column);
       RWStyle* style = NumberStyle(date, week == mTodayWeek && column == mTodayColumn);
-      RWRect m = Inset(cell, 1);
+      RWRect m = cell.Inset(1);
       switch (settings.highlight_mode) {
         case 0: break;
         case 1:
           day->numberBox = RWRect{cell.top, cell.left, cell.bottom - 1, cell.right - 1};
-          m = Inset(m, 1);
+          m = m.Inset(1);
           break;
-        case 2: m = Inset(m, 2); break;
+        case 2: m = m.Inset(2); break;
         default: break;
       }
       if (composer != nullptr) {
@@ -119,7 +113,7 @@ void VNOldMonthView::LayoutEvents() {
           piece.top = other->top - height;
         }
       }
-      for (VNWeekRecord::Banner& entry : banners) entry.visible = Overlap(entry.piece->rect, shown) ? 1 : 0;
+      for (VNWeekRecord::Banner& entry : banners) entry.visible = entry.piece->rect.Overlaps(shown) ? 1 : 0;
     } else {
       for (VNWeekRecord::Banner& entry : banners) entry.visible = 0;
     }
@@ -131,7 +125,7 @@ void VNOldMonthView::LayoutEvents() {
       RWRect v = day->visible;
       const double fullBottom = v.bottom;
       for (const VNWeekRecord::Banner& entry : banners) {
-        if (entry.visible == 0 || !Overlap(entry.piece->rect, v)) continue;
+        if (entry.visible == 0 || !entry.piece->rect.Overlaps(v)) continue;
         const RWRect& piece = entry.piece->rect;
         double y = std::max(piece.top, v.top);
         if (y > std::min(piece.bottom, v.bottom)) y = 0;

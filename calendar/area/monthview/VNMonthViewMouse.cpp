@@ -31,8 +31,6 @@ constexpr double kScrollStep = 10;
 
 void UseCursor(LPCSTR cursor) { SetCursor(LoadCursorA(nullptr, cursor)); }
 
-bool Contains(const RWRect& r, double x, double y) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
-
 int16_t ToInt16(double value) {
   if (!(value > INT16_MIN)) return INT16_MIN;
   return value < INT16_MAX ? static_cast<int16_t>(value) : int16_t{INT16_MAX};
@@ -159,7 +157,7 @@ void VNOldMonthView::AutoScrollStep(const UIEvent& event) {
   VNDayRecord* day = DayOfCell(mTracking.startCell);
   if (day == nullptr) return;
   const int32_t now = GetTicks();
-  if (Contains(mTracking.rect, event.x, event.y) && int64_t{mTracking.lastStepTick} < int64_t{now} - kScrollStepTicks) {
+  if (mTracking.rect.Contains(event.x, event.y) && int64_t{mTracking.lastStepTick} < int64_t{now} - kScrollStepTicks) {
     double by = 0;
     if (mTracking.state == VNMouseTracking::kScrollUp) {
       by = std::min(day->visible.top - day->content.top, kScrollStep);

@@ -1,9 +1,9 @@
 // VNArea's host events: routing (creation, design mode, settings, deletion), each event's
 // handling and answer, and the design-mode placeholder.
 #include <cstring>
-#include <string>
 
 #include "TKPluginAPI.h"
+#include "area/module/VNEventBlock.h"
 #include "area/module/VNModuleState.h"
 #include "area/module/VNTicks.h"
 #include "area/monthview/UIEvent.h"
@@ -24,12 +24,6 @@ constexpr int64_t kAnswerNotHandled = 112;
 constexpr int64_t kAnswerEditable = 603;
 constexpr int32_t kCallbackDeleted = 2;
 
-PA_AreaEventBlock* EventRecordOf(PluginBlock* block) {
-  return block != nullptr && block->parameters != nullptr
-             ? static_cast<PA_AreaEventBlock*>(block->parameters[0])
-             : nullptr;
-}
-
 void AnswerEvent(PluginBlock* block, int64_t value) {
   if (PA_AreaEventBlock* record = EventRecordOf(block))
     std::memcpy(reinterpret_cast<char*>(record) + offsetof(PA_AreaEventBlock, value), &value, sizeof value);
@@ -38,18 +32,6 @@ void AnswerEvent(PluginBlock* block, int64_t value) {
 // The code of the user's last action, handed to the callback method; 1 for an area without a
 // settings record.
 int32_t LastAction(const VNAdvancedProperties* record) { return record != nullptr ? record->last_action : 1; }
-
-RWRect RectOf(const PA_AreaRect& r) {
-  return RWRect{double(r.top), double(r.left), double(r.bottom), double(r.right)};
-}
-
-// The host's text record as UTF-16 (a null or negative record reads as empty).
-std::u16string TextOf(const PA_Unistring* text) {
-  if (text == nullptr) return {};
-  const PA_Unistring copy = *text;
-  if (copy.text == nullptr || copy.length <= 0) return {};
-  return std::u16string(copy.text, static_cast<size_t>(copy.length));
-}
 
 // An item of the placeholder's 'STR#' list, or the built-in text when the item is empty.
 void AppendPlaceholderItem(XF::UString& text, int32_t item, const char* fallback) {
@@ -124,11 +106,10 @@ void VNArea::Create(PluginBlock* block, int16_t code) {
   // The creation frame: the constructor counted it (depth 1).
   EventFrame frame(area, block, nullptr, 0, code);
   PA_SetAreaReference(block, area->mId);
-  const std::u16string name = TextOf(PA_GetAreaName(block));
-  area->mName.SetUTF16(name.data(), static_cast<int32_t>(name.size()));
+  area->mName = AreaNameOf(block);
   PA_VarBlock parameter{};
   parameter.kind = eVK_Text;
-  parameter.value.text = PA_CreateUnistring(name.c_str());
+  parameter.value.text = PA_CreateUnistring(area->mName.Data() != nullptr ? area->mName.Data() : u"");
   area->mCommandResult = PA_ExecuteCommandByID(kAreaNameCommand, &parameter, 1);
   PA_ClearVariable(&parameter);
   sErrorCode = 0;
@@ -151,7 +132,7 @@ void VNArea::Dispatch(VNArea* area, PluginBlock* block, int16_t code) {
 
 void VNArea::EnterEvent(PluginBlock* block, int16_t code) {
   mCurrentBlock = block;
-  mEventRect = RectOf(PA_GetAreaRect(block));
+  mEventRect = AreaRectOf(block);
   mEventCode = code;
   if (const PA_AreaEventBlock* record = EventRecordOf(block)) mModifiers = record->reply;
 }
@@ -274,7 +255,7 @@ void VNArea::HandleMouseEvent() {
   } else {
     const double h = record != nullptr ? record->horizontal : 0;
     const double v = record != nullptr ? record->vertical : 0;
-    const bool inside = h >= mAreaRect.left && h <= mAreaRect.right && v >= mAreaRect.top && v <= mAreaRect.bottom;
+    const bool inside = mAreaRect.Contains(h, v);
     if (inside || event.code == kUIMouseUp) {
       if (HandleMouse(event)) {
         RunCallback(LastAction(mSettings));
@@ -371,10 +352,8 @@ void VNArea::DrawDesignPlaceholder(PluginBlock* block) {
   value.SetLong(12);
   style.SetProperty(PSCode("size"), value);
 
-  const RWRect rect = RectOf(PA_GetAreaRect(block));
-  const std::u16string name = TextOf(PA_GetAreaName(block));
-  XF::UString text;
-  text.SetUTF16(name.data(), static_cast<int32_t>(name.size()));
+  const RWRect rect = AreaRectOf(block);
+  XF::UString text = AreaNameOf(block);
   AppendPlaceholderItem(text, 1, " w: ");
   text.AppendFormat("%d", static_cast<int>(rect.right - rect.left));
   AppendPlaceholderItem(text, 2, " h: ");
@@ -386,8 +365,7 @@ void VNArea::DrawDesignPlaceholder(PluginBlock* block) {
   text.AppendUTF8(kVintrelNotice);
 
   composer->DrawRect(rect, 1, true, 0xFF000000u, true, 0xFFFFFFFFu, 0, 0);
-  const RWRect inset{rect.top + 2, rect.left + 2, rect.bottom - 2, rect.right - 2};
-  composer->DrawTextBox(text.Data(), &style, inset, true, false, false, 0, nullptr);
+  composer->DrawTextBox(text.Data(), &style, rect.Inset(2), true, false, false, 0, nullptr);
   composer->SelectStyleFont(nullptr);
   composer->BeginOnDC(nullptr);
   if (PA_GetAreaEvent(block) == eAE_DesignInit) {

@@ -17,7 +17,7 @@ VNPopup* NewColorPop() { return new VNColorPop(); }
 
 void DrawColorPopDesign(RWWinGDIPlusPageComposer& composer, const RWRect& rect) {
   DrawPopupFrame(composer, rect);
-  DrawPopupPicture(composer, "colorPopup", InsetPopupRect(rect, 1));
+  DrawPopupPicture(composer, "colorPopup", rect.Inset(1));
 }
 
 const VNPopupClass kColorPopClass = {VNPopupKind::Color, &NewColorPop, &DrawColorPopDesign};
@@ -74,7 +74,7 @@ bool VNColorPop::SetProperty(int32_t code, const RWValue& value) {
 
 void VNColorPop::Draw(RWWinGDIPlusPageComposer& composer) {
   DrawPopupFrame(composer, mRect);
-  composer.DrawRect(InsetPopupRect(mRect, 2), 0, false, mColor, true, mColor, 0, 0);
+  composer.DrawRect(mRect.Inset(2), 0, false, mColor, true, mColor, 0, 0);
 }
 
 void VNColorPop::Click(PluginBlock* block, int16_t vertical, int16_t horizontal) {

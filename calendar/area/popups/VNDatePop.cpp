@@ -90,7 +90,7 @@ bool VNDatePop::SetProperty(int32_t code, const RWValue& value) {
 void VNDatePop::Draw(RWWinGDIPlusPageComposer& composer) {
   if (mMode == 0) {
     DrawPopupFrame(composer, mRect);
-    DrawPopupPicture(composer, "genericPopup", InsetPopupRect(mRect, 1));
+    DrawPopupPicture(composer, "genericPopup", mRect.Inset(1));
   } else {
     DrawPopupPicture(composer, "datePopup", mRect);
   }

@@ -76,7 +76,7 @@ int32_t VNPictPop::PictureNumber(int32_t element) const {
 
 void VNPictPop::Draw(RWWinGDIPlusPageComposer& composer) {
   DrawPopupFrame(composer, mRect);
-  const RWRect inside = InsetPopupRect(mRect, 2);
+  const RWRect inside = mRect.Inset(2);
   if (mCurrent <= 0) return;
   LookUpArray();
   if (UsableCount() < mCurrent) return;

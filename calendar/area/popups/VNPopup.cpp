@@ -121,8 +121,7 @@ bool VNPopup::SetProperty(int32_t code, const RWValue& value) {
 }
 
 bool VNPopup::AcceptsClickAt(double vertical, double horizontal) const {
-  return mDrawn != 0 && mVisible != 0 && mUnlocked != 0 && vertical >= mRect.top && vertical <= mRect.bottom &&
-         horizontal >= mRect.left && horizontal <= mRect.right;
+  return mDrawn != 0 && mVisible != 0 && mUnlocked != 0 && mRect.Contains(horizontal, vertical);
 }
 
 void VNPopup::RedrawAfterDialog(PluginBlock* block) {
@@ -173,10 +172,6 @@ void InvalidatePopupArea(const VNPopup& popup) {
 
 void DrawPopupFrame(RWWinGDIPlusPageComposer& composer, const RWRect& rect) {
   composer.DrawRect(rect, 1, true, kFrameColour, true, kFillColour, 0, 0);
-}
-
-RWRect InsetPopupRect(const RWRect& rect, double n) {
-  return RWRect{rect.top + n, rect.left + n, rect.bottom - n, rect.right - n};
 }
 
 void DrawPopupPicture(RWWinGDIPlusPageComposer& composer, const char* name, const RWRect& rect) {

@@ -120,10 +120,9 @@ VNPopupPoint PopupDialogOrigin(const VNPopup& popup, int16_t horizontal, int16_t
 // integer, halves toward zero; background not erased).
 void InvalidatePopupArea(const VNPopup& popup);
 
-// Shared drawing: the frame (opaque black, pen 1, filled white), a rectangle moved inward by n on
-// every edge, and a picture of the Resources folder centred in a rectangle when it is a picture.
+// Shared drawing: the frame (opaque black, pen 1, filled white), and a picture of the Resources
+// folder centred in a rectangle when it is a picture.
 void DrawPopupFrame(RWWinGDIPlusPageComposer& composer, const RWRect& rect);
-RWRect InsetPopupRect(const RWRect& rect, double n);
 void DrawPopupPicture(RWWinGDIPlusPageComposer& composer, const char* name, const RWRect& rect);
 // Whether a picture value from the picture functions holds a picture that can be drawn.
 bool IsDrawablePicture(const RWValue& value);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "TKPluginAPI.h"
+#include "area/module/VNEventBlock.h"
 #include "area/popups/VNPopup.h"
 #include "core/RWAreaDrawing.h"
 #include "core/RWWinGDIPlusPageComposer.h"
@@ -12,27 +13,6 @@
 namespace {
 
 constexpr int16_t kEventCursor = 18;
-
-PA_AreaEventBlock* EventRecordOf(PluginBlock* block) {
-  return block != nullptr && block->parameters != nullptr ? static_cast<PA_AreaEventBlock*>(block->parameters[0])
-                                                          : nullptr;
-}
-
-RWRect AreaRectOf(PluginBlock* block) {
-  const PA_AreaRect r = PA_GetAreaRect(block);
-  return RWRect{double(r.top), double(r.left), double(r.bottom), double(r.right)};
-}
-
-// The host's text record as UTF-16 (a null or negative record reads as empty).
-XF::UString AreaNameOf(PluginBlock* block) {
-  XF::UString name;
-  const PA_Unistring* text = PA_GetAreaName(block);
-  if (text == nullptr) return name;
-  PA_Unistring record;
-  std::memcpy(&record, text, sizeof record);
-  if (record.text != nullptr && record.length > 0) name.SetUTF16(record.text, record.length);
-  return name;
-}
 
 // Draws through a composer of the kind the area's properties ask for (a picture or print
 // composer when byte 29 is set), bracketed for the event's device context or picture.

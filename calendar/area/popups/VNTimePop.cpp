@@ -61,7 +61,7 @@ bool VNTimePop::SetProperty(int32_t code, const RWValue& value) {
 void VNTimePop::Draw(RWWinGDIPlusPageComposer& composer) {
   if (mMode == 0) {
     DrawPopupFrame(composer, mRect);
-    DrawPopupPicture(composer, "genericPopup", InsetPopupRect(mRect, 1));
+    DrawPopupPicture(composer, "genericPopup", mRect.Inset(1));
   } else {
     composer.DrawRect(mRect, 0, false, kWhite, true, kWhite, 0, 0);
     DrawPopupPicture(composer, "timePopup", mRect);
