@@ -18,7 +18,7 @@
 #include "VarValues.h"
 #include "VariableModel.h"
 #include "VariableStore.h"
-#include "area/VNOldMonthView.h"
+#include "area/monthview/VNOldMonthView.h"
 #include "core/PSPropertyInfo.h"
 #include "gdiplus/draw_log.h"
 

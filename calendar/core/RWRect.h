@@ -1,5 +1,6 @@
 // RWRect: a rectangle of four doubles (top, left, bottom, right), the geometry of all drawing,
-// with its rounding into the host's rectangle and into a Windows RECT.
+// with the moves and tests the drawing code makes on it, and its rounding into the host's
+// rectangle and into a Windows RECT.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,17 @@ struct RWRect {
   double left = 0;
   double bottom = 0;
   double right = 0;
+
+  // Moved down by dy and right by dx.
+  RWRect Moved(double dy, double dx) const { return RWRect{top + dy, left + dx, bottom + dy, right + dx}; }
+  // Moved inwards by `by` on every side (outwards for a negative `by`).
+  RWRect Inset(double by) const { return RWRect{top + by, left + by, bottom - by, right - by}; }
+  // Whether the point lies in the rectangle, its edges included.
+  bool Contains(double x, double y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+  // Whether the two rectangles share more than an edge.
+  bool Overlaps(const RWRect& other) const {
+    return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+  }
 
   // Four int16 in the same order (top, left, bottom, right), each rounded, truncated to 16 bits.
   void ToShortRect(int16_t out[4]) const {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Framework/UString.h"
-#include "area/VNDatePopColors.h"
+#include "area/popups/VNDatePopColors.h"
 #include "core/RWColor.h"
 
 namespace {

@@ -40,10 +40,8 @@ struct Declared {
 
 const Declared kDeclared[] = {
 #define VN_ROUTINE(number, object, settings, parameters, handler) {number, parameters},
-#define VN_ROUTINE_TO_COME(number, object, settings, parameters) {number, parameters},
-#include "area/VNRoutines.def"
+#include "area/routines/VNRoutines.def"
 #undef VN_ROUTINE
-#undef VN_ROUTINE_TO_COME
 };
 
 constexpr int kMostSteps = 16;

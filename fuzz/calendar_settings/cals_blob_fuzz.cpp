@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "area/StQbHandle.h"
-#include "area/VNAdvancedProperties.h"
-#include "area/VNSettingFields.h"
+#include "area/settings/StQbHandle.h"
+#include "area/settings/VNAdvancedProperties.h"
+#include "area/settings/VNSettingFields.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "VariableModel.h"
 #include "VariableStore.h"
 #include "VintrelOnHost.h"
-#include "area/VNAdvancedProperties.h"
+#include "area/settings/VNAdvancedProperties.h"
 #include "gdiplus/draw_log.h"
 #include "settings_test_support.h"
 

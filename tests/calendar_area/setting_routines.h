@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "AreaInProcess.h"
-#include "area/VNAdvancedProperties.h"
-#include "area/VNView.h"
+#include "area/monthview/VNView.h"
+#include "area/settings/VNAdvancedProperties.h"
 #include "core/RWColor.h"
 #include "core/RWStyle.h"
 #include "routine_reports.h"

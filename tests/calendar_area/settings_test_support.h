@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "area/StQbHandle.h"
-#include "area/VNAdvancedProperties.h"
+#include "area/settings/StQbHandle.h"
+#include "area/settings/VNAdvancedProperties.h"
 #include "settings_golden.h"
 
 namespace settings_test {

@@ -1,0 +1,276 @@
+// The binding of an area to host arrays: the array names are looked up as host variables, each
+// group (events, event times, event styling, icons, icon sizes, banners, banner styling) is
+// checked for usable array kinds, and the area's calendar is rebuilt with one event per row of
+// the banner arrays, then one per row of the event arrays.
+//
+// The resolved records are deep copies the record owns: each is released before its name is
+// resolved again and when the record goes (its destructor), so nothing the host handed over is
+// left behind. Rows come from host data: every element is read through the checked readers of
+// VNHostArrays.h, and a missing element reads as the null date, 0 or an empty text.
+#include <cstdlib>
+#include <initializer_list>
+#include <utility>
+
+#include "CICalendarManager.h"
+#include "CICalendarProperty.h"
+#include "CICalendarVEvent.h"
+#include "TKPluginAPI.h"
+#include "area/binding/VNHostArrays.h"
+#include "area/monthview/VNOldMonthView.h"
+#include "area/object/VNArea.h"
+#include "area/settings/CAPDialog.h"
+#include "area/settings/VNAdvancedProperties.h"
+#include "core/CDialog.h"
+#include "core/PSPropertyInfo.h"
+#include "core/RWColor.h"
+
+namespace {
+
+constexpr int32_t kFontName = PSCode("fnam");
+constexpr int32_t kSize = PSCode("size");
+constexpr int32_t kStyleBits = PSCode("styF");
+constexpr int32_t kTextColour = PSCode("tclr");
+constexpr int32_t kBackColour = PSCode("bclr");
+constexpr int32_t kLowestColorIndex = -8;
+constexpr int32_t kHighestColorIndex = 256;
+
+bool IsDateArray(const PA_VarBlock& v) { return v.kind == eVK_ArrayDate; }
+// The older text-array kinds pass the checks, though their elements read as empty.
+bool IsTextArray(const PA_VarBlock& v) { return UnifyVarKind(v.kind) == eVK_ArrayText; }
+bool IsNumberArray(const PA_VarBlock& v) {
+  return v.kind == eVK_ArrayReal || v.kind == eVK_ArrayInteger || v.kind == eVK_ArrayLongint;
+}
+bool IsTimeArray(const PA_VarBlock& v) { return v.kind == eVK_ArrayTime || v.kind == eVK_ArrayLongint; }
+
+using KindTest = bool (*)(const PA_VarBlock&);
+struct Requirement {
+  XF::UString VNAdvancedProperties::*name;
+  VNResolvedArray slot;
+  KindTest kind;
+};
+
+int16_t RowCount(const PA_VarBlock& text) {
+  if (!PA_IsArrayVariable(&text)) return -1;
+  return static_cast<int16_t>(PA_GetArrayNbElements(text));
+}
+
+void SetLong(iCal::CICalendarVEvent& event, int32_t code, int32_t value) {
+  RWValue v;
+  v.SetLong(value);
+  event.SetProperty(code, v);
+}
+
+// 'tclr' or 'bclr' from a host colour index, only when the index has a palette colour.
+void SetPaletteColour(iCal::CICalendarVEvent& event, int32_t code, int32_t index) {
+  uint32_t argb = 0;
+  if (index < kLowestColorIndex || index > kHighestColorIndex || !GetPaletteColor(argb, index - kLowestColorIndex))
+    return;
+  SetLong(event, code, static_cast<int32_t>(argb));
+}
+
+// The text settings of one row: a font name when not empty, the size always, the style bits
+// (masked with 7) when 0 or more, the text colour when the palette has one.
+void ApplyRowStyle(iCal::CICalendarVEvent& event, const PA_VarBlock& fonts, const PA_VarBlock& sizes,
+                   const PA_VarBlock& styles, const PA_VarBlock& colours, int32_t row) {
+  XF::UString font;
+  HostTextInArray(fonts, row, font);
+  if (!font.IsEmpty()) {
+    RWValue name;
+    name.SetUTF16(font.Data(), false);
+    event.SetProperty(kFontName, name);
+  }
+  SetLong(event, kSize, GetNumberInArray(sizes, row, 0));
+  const int32_t bits = GetNumberInArray(styles, row, -1);
+  if (bits >= 0) SetLong(event, kStyleBits, bits & 7);
+  SetPaletteColour(event, kTextColour, GetNumberInArray(colours, row, 0));
+}
+
+void SetSummary(iCal::CICalendarVEvent& event, const XF::UString& text) {
+  char* utf8 = text.NewUTF8Copy();
+  event.SetSummary(cdstring(utf8 != nullptr ? utf8 : ""));
+  std::free(utf8);
+}
+
+iCal::CICalendarDateTime DateOnly(const VNHostDate& d, const iCal::CICalendarTimezone& zone) {
+  return iCal::CICalendarDateTime(d.year, d.month, d.day, &zone);
+}
+
+}  // namespace
+
+int16_t VNAdvancedProperties::ResolveArrayName(const XF::UString& name, PA_VarBlock& resolved) {
+  if (name.IsEmpty()) return -2;
+  if (resolved.kind != eVK_Undefined) PA_ClearVariable(&resolved);
+  resolved = gAdvancedPropertiesDialogOpen != 0 ? PA_DialTKGetVariable(gCurrentDialog, name.Data())
+                                                : PA_GetVariable(name.Data());
+  return resolved.kind == eVK_Undefined ? -1 : 0;
+}
+
+namespace {
+
+// Resolves each requirement in order; false at the first that does not resolve to its kind.
+bool Resolve(VNAdvancedProperties& record, std::initializer_list<Requirement> requirements) {
+  for (const Requirement& r : requirements) {
+    PA_VarBlock& slot = record.resolved_arrays[r.slot];
+    if (record.ResolveArrayName(record.*(r.name), slot) != 0 || !r.kind(slot)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void VNAdvancedProperties::CheckEventArrays() {
+  events_valid = Resolve(*this, {{&VNAdvancedProperties::event_dates, kResolvedEventDates, IsDateArray},
+                                 {&VNAdvancedProperties::event_text, kResolvedEventText, IsTextArray}})
+                     ? 1
+                     : 0;
+}
+
+void VNAdvancedProperties::CheckEventTimes() {
+  event_times_valid =
+      events_valid != 0 && Resolve(*this, {{&VNAdvancedProperties::event_times, kResolvedEventTimes, IsTimeArray}})
+          ? 1
+          : 0;
+}
+
+void VNAdvancedProperties::CheckEventStyleArrays() {
+  event_styling_valid = events_valid != 0 &&
+                                Resolve(*this, {{&VNAdvancedProperties::event_fonts, kResolvedEventFonts, IsTextArray},
+                                                {&VNAdvancedProperties::event_sizes, kResolvedEventSizes, IsNumberArray},
+                                                {&VNAdvancedProperties::event_styles, kResolvedEventStyles, IsNumberArray},
+                                                {&VNAdvancedProperties::event_colors, kResolvedEventColors, IsNumberArray}})
+                            ? 1
+                            : 0;
+}
+
+void VNAdvancedProperties::CheckIconArrays() {
+  icons_valid = Resolve(*this, {{&VNAdvancedProperties::icon_dates, kResolvedIconDates, IsDateArray},
+                                {&VNAdvancedProperties::icon_numbers, kResolvedIconNumbers, IsNumberArray}})
+                    ? 1
+                    : 0;
+}
+
+void VNAdvancedProperties::CheckIconSizes() {
+  icon_sizes_valid =
+      icons_valid != 0 && Resolve(*this, {{&VNAdvancedProperties::icon_sizes, kResolvedIconSizes, IsNumberArray}})
+          ? 1
+          : 0;
+}
+
+void VNAdvancedProperties::CheckBannerArrays() {
+  banners_valid =
+      Resolve(*this, {{&VNAdvancedProperties::banner_start_dates, kResolvedBannerStartDates, IsDateArray},
+                      {&VNAdvancedProperties::banner_end_dates, kResolvedBannerEndDates, IsDateArray},
+                      {&VNAdvancedProperties::banner_text, kResolvedBannerText, IsTextArray}})
+          ? 1
+          : 0;
+}
+
+void VNAdvancedProperties::CheckBannerStyleArrays() {
+  banner_styling_valid =
+      banners_valid != 0 &&
+              Resolve(*this,
+                      {{&VNAdvancedProperties::banner_fonts, kResolvedBannerFonts, IsTextArray},
+                       {&VNAdvancedProperties::banner_sizes, kResolvedBannerSizes, IsNumberArray},
+                       {&VNAdvancedProperties::banner_styles, kResolvedBannerStyles, IsNumberArray},
+                       {&VNAdvancedProperties::banner_foreground_colors, kResolvedBannerForegroundColors, IsNumberArray},
+                       {&VNAdvancedProperties::banner_background_colors, kResolvedBannerBackgroundColors,
+                        IsNumberArray}})
+          ? 1
+          : 0;
+}
+
+int16_t VNAdvancedProperties::EventRowCount() const {
+  return events_valid != 0 ? RowCount(resolved_arrays[kResolvedEventText]) : 0;
+}
+
+int16_t VNAdvancedProperties::BannerRowCount() const {
+  return banners_valid != 0 ? RowCount(resolved_arrays[kResolvedBannerText]) : 0;
+}
+
+void VNAdvancedProperties::SyncFromArrays() {
+  if (changed == 0) return;
+  // Asked for while the area draws or binds (from a host call of that pass): the next drawing
+  // binds, as the flag stays set.
+  if (owner != nullptr && owner->IsBusy()) return;
+  changed = 0;
+  if (owner == nullptr) return;
+  const VNArea::BusyScope busy(*owner);
+  VNCalendar& calendar = owner->Calendar();
+  calendar.Clear();
+  owner->CalendarIds().clear();
+  // The view's items point at the events just deleted: it is rebuilt before anything reads them,
+  // also when no row adds an event (and so no message marks it).
+  owner->SetDirty(true);
+  auto* view = dynamic_cast<VNOldMonthView*>(owner->View());
+  if (view != nullptr) view->SetNeedsRebuild();
+
+  CheckEventArrays();
+  const int32_t events = EventRowCount();
+  if (events != event_count && view != nullptr && view->EventSelection().Count() > 0) {
+    view->EventSelection().ClearAll();
+    owner->SetDirty(true);
+  }
+  event_count = events;
+  CheckEventTimes();
+  CheckEventStyleArrays();
+  CheckIconArrays();
+  CheckIconSizes();
+  CheckBannerArrays();
+  const int32_t banners = BannerRowCount();
+  if (banners != banner_count && view != nullptr && view->BannerSelection().Count() > 0) {
+    view->BannerSelection().ClearAll();
+    owner->SetDirty(true);
+  }
+  banner_count = banners;
+  CheckBannerStyleArrays();
+
+  const iCal::CICalendarTimezone zone = iCal::CICalendarManager::DefaultTimezone();
+  const PA_VarBlock* r = resolved_arrays;
+  for (int32_t row = 1; row <= banners; ++row) {
+    VNHostDate start = HostDateInArray(r[kResolvedBannerStartDates], row);
+    VNHostDate end = HostDateInArray(r[kResolvedBannerEndDates], row);
+    if (end.month == 0) end = start;
+    XF::UString text;
+    HostTextInArray(r[kResolvedBannerText], row, text);
+    auto* event = new iCal::CICalendarVEvent(calendar.GetRef(), calendar.NextSerial());
+    event->SetHostRow(row);
+    iCal::CICalendarDateTime first = DateOnly(start, zone);
+    iCal::CICalendarDateTime last = DateOnly(end, zone);
+    if (last.CompareDateTime(first) < 0) std::swap(first, last);
+    last.SetDay(last.GetDay() + 1);
+    last.Normalise();
+    event->SetStartEnd(first, last);
+    SetSummary(*event, text);
+    if (banner_styling_valid != 0) {
+      ApplyRowStyle(*event, r[kResolvedBannerFonts], r[kResolvedBannerSizes], r[kResolvedBannerStyles],
+                    r[kResolvedBannerForegroundColors], row);
+      SetPaletteColour(*event, kBackColour, GetNumberInArray(r[kResolvedBannerBackgroundColors], row, 0));
+    }
+    calendar.AddNewVEvent(event);
+  }
+
+  for (int32_t row = 1; row <= events; ++row) {
+    const VNHostDate date = HostDateInArray(r[kResolvedEventDates], row);
+    XF::UString text;
+    HostTextInArray(r[kResolvedEventText], row, text);
+    auto* event = new iCal::CICalendarVEvent(calendar.GetRef(), calendar.NextSerial());
+    event->SetHostRow(row);
+    iCal::CICalendarDateTime start(date.year, date.month, date.day, 0, 0, 0, &zone);
+    if (event_times_valid != 0) {
+      const int32_t seconds = PA_GetLongintInArray(r[kResolvedEventTimes], row);
+      if (seconds != 0) {
+        start.SetSeconds(seconds);
+        start.Normalise();
+      }
+    }
+    // A row is a point in time: the event has its start alone, and an event without an end or
+    // a duration ends where it starts.
+    event->AddProperty(iCal::CICalendarProperty("DTSTART", start));
+    event->Finalise();
+    SetSummary(*event, text);
+    if (event_styling_valid != 0)
+      ApplyRowStyle(*event, r[kResolvedEventFonts], r[kResolvedEventSizes], r[kResolvedEventStyles],
+                    r[kResolvedEventColors], row);
+    calendar.AddNewVEvent(event);
+  }
+}

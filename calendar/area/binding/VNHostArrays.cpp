@@ -1,0 +1,50 @@
+#include "area/binding/VNHostArrays.h"
+
+#include <cmath>
+
+#include "TKPluginAPI.h"
+
+namespace {
+
+// Whether element row exists in an array of the kind.
+bool HasElement(const PA_VarBlock& array, uint8_t kind, int32_t row) {
+  return array.kind == kind && array.value.array.elements != nullptr && row >= 1 && row <= HostArrayCount(array);
+}
+
+int32_t ClampedTruncation(double value, int32_t fallback) {
+  if (std::isnan(value)) return fallback;
+  if (value >= 2147483647.0) return INT32_MAX;
+  if (value <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(value);  // toward zero
+}
+
+}  // namespace
+
+int32_t HostArrayCount(const PA_VarBlock& array) {
+  const int32_t count = PA_GetArrayNbElements(array);
+  return count > 0 && array.value.array.elements != nullptr ? count : 0;
+}
+
+VNHostDate HostDateInArray(const PA_VarBlock& array, int32_t row) {
+  VNHostDate date;
+  if (HasElement(array, eVK_ArrayDate, row)) PA_GetDateInArray(array, row, &date.day, &date.month, &date.year);
+  return date;
+}
+
+void HostTextInArray(const PA_VarBlock& array, int32_t row, XF::UString& out) {
+  out.Clear();
+  if (!HasElement(array, eVK_ArrayText, row)) return;
+  const PA_Unistring text = PA_GetStringInArray(array, row);
+  if (text.text != nullptr && text.length > 0) out.SetUTF16(text.text, text.length);
+}
+
+int32_t GetNumberInArray(const PA_VarBlock& array, int32_t row, int32_t fallback) {
+  if (!HasElement(array, array.kind, row)) return fallback;
+  switch (array.kind) {
+    case eVK_ArrayReal: return ClampedTruncation(PA_GetRealInArray(array, row), fallback);
+    case eVK_ArrayInteger: return PA_GetIntegerInArray(array, row);
+    case eVK_ArrayLongint:
+    case eVK_ArrayTime: return PA_GetLongintInArray(array, row);
+    default: return fallback;
+  }
+}

@@ -1,0 +1,59 @@
+#include "area/binding/VNHostDateWriteBack.h"
+
+#include <algorithm>
+
+#include "CICalendarDateTime.h"
+#include "TKPluginAPI.h"
+
+namespace {
+
+// The named variable as the host holds it now; a deep copy the caller releases or hands back.
+PA_VarBlock LookUp(const XF::UString& name) {
+  if (!name.IsEmpty()) return PA_GetVariable(name.Data());
+  PA_VarBlock none{};
+  none.kind = eVK_Undefined;
+  return none;
+}
+
+bool HoldsRow(const PA_VarBlock& array, int32_t row) {
+  return array.kind == eVK_ArrayDate && row >= 1 && row <= HostArrayCount(array);
+}
+
+int16_t ToInt16(int32_t value) {
+  return static_cast<int16_t>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
+}
+
+}  // namespace
+
+bool ReadNamedDate(const XF::UString& name, int32_t row, VNHostDate& out) {
+  PA_VarBlock array = LookUp(name);
+  const bool found = HoldsRow(array, row);
+  out = found ? HostDateInArray(array, row) : VNHostDate{};
+  if (array.kind != eVK_Undefined) PA_ClearVariable(&array);
+  return found;
+}
+
+bool WriteNamedDate(const XF::UString& name, int32_t row, const VNHostDate& date) {
+  PA_VarBlock array = LookUp(name);
+  if (!HoldsRow(array, row)) {
+    if (array.kind != eVK_Undefined) PA_ClearVariable(&array);
+    return false;
+  }
+  PA_SetDateInArray(&array, row, date.day, date.month, date.year);
+  PA_SetVariable(name.Data(), array, 0);  // the host takes the array's data
+  return true;
+}
+
+VNHostDate AddDays(const VNHostDate& date, int32_t days) {
+  iCal::CICalendarDateTime moved(date.year, date.month, date.day);
+  moved.SetDay(moved.GetDay() + days);
+  moved.Normalise();
+  return VNHostDate{ToInt16(moved.GetDay()), ToInt16(moved.GetMonth()), ToInt16(moved.GetYear())};
+}
+
+int CompareHostDates(const VNHostDate& a, const VNHostDate& b) {
+  if (a.year != b.year) return a.year < b.year ? -1 : 1;
+  if (a.month != b.month) return a.month < b.month ? -1 : 1;
+  if (a.day != b.day) return a.day < b.day ? -1 : 1;
+  return 0;
+}

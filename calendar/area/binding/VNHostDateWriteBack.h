@@ -1,0 +1,23 @@
+// Dates written back into the host's date arrays by name, for a drop or a banner resize. Each
+// call looks the name up afresh, so it works on the array as the host holds it now, never on the
+// copy the last synchronisation read: an element is written only when the name still names a
+// date array holding the row, and the changed array is handed to the host whole.
+#pragma once
+
+#include <cstdint>
+
+#include "Framework/UString.h"
+#include "area/binding/VNHostArrays.h"
+
+// Element row of the named date array; false (and the null date) when the name names no date
+// array holding the row.
+bool ReadNamedDate(const XF::UString& name, int32_t row, VNHostDate& out);
+// Sets element row of the named date array and hands the array back to the host; false, and
+// nothing written, when the name names no date array holding the row.
+bool WriteNamedDate(const XF::UString& name, int32_t row, const VNHostDate& date);
+
+// The date moved by a number of days, normalised across months and years (as the calendar
+// engine normalises, also for null and invalid dates).
+VNHostDate AddDays(const VNHostDate& date, int32_t days);
+// Orders two dates by year, month and day.
+int CompareHostDates(const VNHostDate& a, const VNHostDate& b);

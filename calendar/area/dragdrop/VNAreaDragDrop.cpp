@@ -1,0 +1,201 @@
+// VNArea's drag and drop, area events 85 (the source fills the pasteboard), 80 (drop test), 81
+// (drag-over) and 82 (drop).
+//
+// A drop is taken when a drag code of the source (the source area's own list for a drag from an
+// area of this module, else the codes the pasteboard carries, else "_external") equals a day,
+// event or banner destination code of the target; a drag carrying no codes also asks the
+// target's callback method (code 8). The month view's hit test then decides the place under the
+// pointer. A drop of an event or banner on another day of its own area writes the moved dates
+// into the host arrays; every drop is reported to the callback method (code 7).
+//
+// Everything read from the pasteboard is bounded by the size of the data the host handed over.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "TKPluginAPI.h"
+#include "area/binding/VNHostDateWriteBack.h"
+#include "area/dragdrop/VNDragCodes.h"
+#include "area/dragdrop/VNDragState.h"
+#include "area/dragdrop/VNPasteboardTypes.h"
+#include "area/module/VNTicks.h"
+#include "area/monthview/UIEvent.h"
+#include "area/monthview/VNOldMonthView.h"
+#include "area/object/VNArea.h"
+#include "area/settings/VNAdvancedProperties.h"
+#include "core/PSPropertyInfo.h"
+#include "win32/user32_pointer.h"
+
+namespace {
+
+constexpr int32_t kCallbackTakeDrop = 8;
+constexpr int32_t kCallbackDropped = 7;
+constexpr int32_t kDragEndedTicks = 15;
+constexpr int32_t kEventSourceCodes = PSCode("ddsE");
+
+// The bytes of a pasteboard type; false when the pasteboard does not hold it.
+bool PasteboardBytes(void* pasteboard, const char16_t* type, std::vector<unsigned char>& out) {
+  out.clear();
+  if (pasteboard == nullptr || !PA_IsPasteboardDataAvailable(pasteboard, type)) return false;
+  HostHandle data = PA_GetPasteboardData(pasteboard, type);
+  if (data == nullptr) return false;
+  const int32_t size = ToUserData(data, nullptr, 0);
+  if (size > 0) {
+    out.resize(static_cast<size_t>(size));
+    out.resize(static_cast<size_t>(ToUserData(data, out.data(), size)));
+  }
+  PA_DisposeHandle(data);
+  return true;
+}
+
+void* CurrentPasteboard(PluginBlock* block) { return PA_GetDragAndDropPasteboard(PA_GetDragAndDropContext(block)); }
+
+}  // namespace
+
+void VNArea::BeginDrag() {
+  void* pasteboard = CurrentPasteboard(mCurrentBlock);
+  if (pasteboard == nullptr) return;
+  const int64_t id = mId;
+  PA_SetPasteboardData(pasteboard, kAreaObjectType, &id, sizeof id);
+  sErrorCode = 0;
+  PA_SetPasteboardData(pasteboard, kHostTextType, gDragText.Data(), gDragText.Length() * 2);
+  if (gDragKind != kDragEvent && gDragKind != kDragBanner) return;
+  RWValue joined;
+  XF::UString codes;
+  if (!GetProperty(kEventSourceCodes, joined, 0) || !joined.GetUString(codes)) return;
+  std::u16string terminated(codes.Data() != nullptr ? codes.Data() : u"", static_cast<size_t>(codes.Length()));
+  terminated.push_back(0);
+  PA_SetPasteboardData(pasteboard, kSourceCodesType, terminated.data(), static_cast<int32_t>(terminated.size() * 2));
+}
+
+void VNArea::TestDrop() {
+  const int32_t now = GetTicks();
+  // The drag that the source area started has ended: it is not this drag's source.
+  if (gDragSourceArea != nullptr && gDragEndTicks != 0 && int64_t{gDragEndTicks} < int64_t{now} + kDragEndedTicks)
+    SetDragSource(nullptr);
+  // The former target loses its highlight.
+  if (gDropTargetArea != nullptr && gDropTargetArea != this && IsRegistered(gDropTargetArea)) {
+    gDropTargetArea->SetDirty(true);
+    gDropTargetArea->Redraw(true);
+  }
+  gDropTargetArea = nullptr;
+  gExternalDragRef = 0;
+  VNAdvancedProperties& settings = *GetAdvancedProperties(true);
+  settings.day_drop_allowed = settings.event_drop_allowed = settings.banner_drop_allowed = 0;
+
+  const PA_DragInfoBlock record = PA_GetDragAndDropInfo(mCurrentBlock);
+  gDragSourceProcess = record.sourceProcess;
+
+  std::vector<XF::UString> codes;
+  bool listed = false;
+  if (DragSourceArea() != nullptr && gDragSourceCodes != nullptr) {
+    for (const XF::UString* code : *gDragSourceCodes)
+      if (code != nullptr) codes.push_back(*code);
+    listed = true;
+  } else {
+    gDragKind = kDragFromOutside;
+    void* pasteboard = CurrentPasteboard(mCurrentBlock);
+    std::vector<unsigned char> bytes;
+    if (PasteboardBytes(pasteboard, kSourceCodesType, bytes)) {
+      // Whole UTF-16 units only: an odd last byte is no unit.
+      std::vector<char16_t> units(bytes.size() / 2);
+      if (!units.empty()) std::memcpy(units.data(), bytes.data(), units.size() * 2);
+      codes = SplitDragCodes(units.data(), static_cast<int32_t>(units.size()));
+      listed = true;
+    }
+    if (PasteboardBytes(pasteboard, kExternalDragRefType, bytes) && bytes.size() >= sizeof(int32_t))
+      std::memcpy(&gExternalDragRef, bytes.data(), sizeof(int32_t));
+  }
+  if (!listed) codes.emplace_back().SetUTF16(kExternalDragCode, -1);
+
+  settings.day_drop_allowed = AnyDragCodeMatches(codes, mDayDestinationCodes) ? 1 : 0;
+  settings.event_drop_allowed = AnyDragCodeMatches(codes, mEventDestinationCodes) ? 1 : 0;
+  settings.banner_drop_allowed = AnyDragCodeMatches(codes, mBannerDestinationCodes) ? 1 : 0;
+  bool taken = settings.day_drop_allowed != 0 || settings.event_drop_allowed != 0 || settings.banner_drop_allowed != 0;
+  // A callback that deleted the area refuses the drop.
+  if (taken && !listed && HasCallback() && (!CallbackTakesDrop() || IsDeletePending())) {
+    settings.day_drop_allowed = settings.event_drop_allowed = settings.banner_drop_allowed = 0;
+    taken = false;
+  }
+  if (taken) {
+    gDropTargetArea = this;
+    gDropTargetProcess = mProcess;
+    if (TrackDragPosition(record.vertical, record.horizontal) == 0) {
+      taken = false;
+    } else {
+      gDropHighlightTicks = GetTicks();
+    }
+  }
+  PA_AllowDrop(mCurrentBlock, taken ? 1 : 0);
+}
+
+void VNArea::DragOver() {
+  int64_t dragged = 0;
+  int16_t horizontal = 0;
+  int16_t vertical = 0;
+  PA_GetDragPositions(mCurrentBlock, &dragged, &horizontal, &vertical);
+  PA_CustomizeDragOver(mCurrentBlock);
+  gDropTargetArea = this;
+  gDropTargetProcess = mProcess;
+  TrackDragPosition(vertical, horizontal);
+  // Only a highlight that moved is drawn again.
+  if (RectsDiffer(gDropHighlight, mDropHighlight)) {
+    mDropHighlight = gDropHighlight;
+    mDirty = 1;
+    Redraw(true);
+  }
+  gDropHighlightTicks = GetTicks();
+}
+
+int32_t VNArea::TrackDragPosition(int16_t vertical, int16_t horizontal) {
+  POINT p{horizontal, vertical};
+  if (mProperties.window != 0) ScreenToClient(reinterpret_cast<HWND>(static_cast<intptr_t>(mProperties.window)), &p);
+  UIEvent event;
+  PA_AreaEventBlock record{};
+  if (mCurrentBlock != nullptr && mCurrentBlock->parameters != nullptr && mCurrentBlock->parameters[0] != nullptr)
+    std::memcpy(&record, mCurrentBlock->parameters[0], sizeof record);
+  TranslateAreaEvent(event, record, this);
+  event.x = p.x;
+  event.y = p.y;
+  const int32_t answer = mView != nullptr ? mView->TrackMouse(event) : 0;
+  RememberMouseEvent(event);
+  return answer;
+}
+
+bool VNArea::CallbackTakesDrop() {
+  PA_VarBlock* records = mCallback.Records();
+  if (records == nullptr) return true;
+  PA_SetLongintVariable(&records[0], 1);
+  PA_SetLongintVariable(&records[2], kCallbackTakeDrop);
+  const int32_t answer = mCallback.CallNow(false, 2);
+  return mCallback.LastError() == 0 && answer != 0;
+}
+
+void VNArea::Drop() {
+  mDropHighlight = RWRect{};
+  mDirty = 1;
+  if (mSettings != nullptr) mSettings->last_action = kCallbackDropped;
+  auto* view = dynamic_cast<VNOldMonthView*>(mView);
+  if (DragSourceArea() == this && mSettings != nullptr && gDropPlaceKind == kDropOnDay && gDropPlace != gDragCell) {
+    const int32_t row = mSettings->clicked_row;
+    if (gDragKind == kDragEvent && view != nullptr) {
+      const int32_t cell = gDropPlace;
+      const iCal::CICalendarDateTime& date = view->GetCellDate(VNCell{(cell - 1) / 7 + 1, static_cast<int16_t>((cell - 1) % 7 + 1)});
+      WriteNamedDate(mSettings->event_dates, row,
+                     VNHostDate{static_cast<int16_t>(date.GetDay()), static_cast<int16_t>(date.GetMonth()),
+                                static_cast<int16_t>(date.GetYear())});
+    } else if (gDragKind == kDragBanner) {
+      const int32_t days = gDropPlace - gDragCell;
+      VNHostDate date;
+      if (ReadNamedDate(mSettings->banner_start_dates, row, date))
+        WriteNamedDate(mSettings->banner_start_dates, row, AddDays(date, days));
+      // A banner without an end date lasts its start day: it moves with its start.
+      if (ReadNamedDate(mSettings->banner_end_dates, row, date) && date.month != 0)
+        WriteNamedDate(mSettings->banner_end_dates, row, AddDays(date, days));
+    }
+    mDirty = 1;
+    if (mView != nullptr) mView->SetNeedsRebuild();
+    mSettings->changed = 1;
+  }
+  RunCallback(kCallbackDropped);
+}

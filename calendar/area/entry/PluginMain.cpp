@@ -1,0 +1,101 @@
+#include "area/entry/PluginMain.h"
+
+#include <tinyxml.h>
+
+#include <cstdio>
+
+#include "Framework/UString.h"
+#include "TKPluginAPI.h"
+#include "area/module/VNHostServices.h"
+#include "area/module/VNModuleState.h"
+#include "area/module/VNResources.h"
+#include "area/object/VNArea.h"
+#include "area/settings/VNVersion.h"
+#include "gdiplus/gdiplus_flat.h"
+#include "win32/ole32.h"
+
+namespace {
+
+constexpr int32_t kAreaRoutine = 1;
+constexpr int32_t kVersionRoutine = 59;
+
+// OLE is started once per load and never stopped; GDI+ runs from one initialisation to the next
+// shut-down. A host may send both -1 and -200, and both -2 and -220.
+bool gOleStarted = false;
+bool gGdiplusRunning = false;
+
+void SetTextParameter(PluginBlock* block, int index, const char* utf8) {
+  PA_Unistring* parameter = PA_GetStringParameter(block, index);
+  if (parameter == nullptr) return;
+  XF::UString text;
+  text.SetCString(utf8);
+  PA_SetUnistring(parameter, text.Data() != nullptr ? text.Data() : u"");
+}
+
+}  // namespace
+
+bool GdiplusRunning() { return gGdiplusRunning; }
+
+void InitPlugin() {
+  gDatabaseResFile = PA_GetDatabaseResFile();
+  sErrorCode = 0;
+  XF::gHostEncoding = -1;
+  // Element text is read as written. (The library writes bytes above 126 unchanged: only control
+  // characters below 32 become character references.)
+  TiXmlBase::SetCondenseWhiteSpace(false);
+  InstallHostServices();
+  if (!gOleStarted) {
+    OleInitialize(nullptr);
+    gOleStarted = true;
+  }
+  if (!gGdiplusRunning) {
+    const GdiplusStartupInput input{1, nullptr, FALSE, FALSE};
+    gGdiplusRunning = GdiplusStartup(&gGdiplusToken, &input, nullptr) == Ok;
+  }
+}
+
+void DeinitPlugin() {
+  DisposeModuleGlobals();
+  DisposeResourcePictures();
+  gModulePath.Clear();
+  DisposeStringListItem();
+  if (gGdiplusRunning) {
+    GdiplusShutdown(gGdiplusToken);
+    gGdiplusRunning = false;
+    gGdiplusToken = 0;
+  }
+}
+
+void VN_Area(PluginBlock* block) {
+  try {
+    VNArea::DispatchAreaEvent(block);
+  } catch (...) {
+    std::fputs("\nUncaught exception in VN_Area!\n", stdout);
+    std::fflush(stdout);
+  }
+}
+
+void AnswerVersion(PluginBlock* block) {
+  SetTextParameter(block, 1, kVintrelVersion);
+  SetTextParameter(block, 2, kVintrelNotice);
+}
+
+void PluginMain(int32_t selector, PluginBlock* block) {
+  try {
+    if (selector > 0) InitModuleGlobals();
+    switch (selector) {
+      case -1:
+      case -200: InitPlugin(); break;
+      case -2:
+      case -220: DeinitPlugin(); break;
+      case kAreaRoutine: VN_Area(block); break;
+      case kVersionRoutine: AnswerVersion(block); break;
+      default:
+        if (selector > 0) DispatchCommand(selector, block);
+        break;
+    }
+  } catch (...) {
+    std::fputs("\nUncaught exception in PluginMain!\n", stdout);
+    std::fflush(stdout);
+  }
+}

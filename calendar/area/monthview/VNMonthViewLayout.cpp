@@ -1,0 +1,192 @@
+// VNOldMonthView's layout pass, week by week: the day numbers are measured, each day's lines are
+// stacked below its number, the week's banners are stacked from the bottom of the row upward
+// (each above every earlier banner it would cover), and each day's shown lines are cut above the
+// visible banners while keeping at least 14 units when the day has that much to show.
+#include <algorithm>
+#include <cmath>
+
+#include "area/monthview/VNOldMonthView.h"
+#include "area/object/VNArea.h"
+#include "area/settings/VNAdvancedProperties.h"
+#include "core/RWStyle.h"
+#include "core/RWWinGDIPlusPageComposer.h"
+
+namespace {
+
+constexpr double kMinimumLinesHeight = 14;
+constexpr double kMinimumBandHeight = 6;
+
+// Strict overlap on both axes (touching edges do not overlap).
+const char16_t* TextOf(const XF::UString& text) { return text.Data() != nullptr ? text.Data() : u""; }
+
+}  // namespace
+
+void VNOldMonthView::LayoutEvents() {
+  RWWinGDIPlusPageComposer* composer = mArea->Composer();
+  const VNAdvancedProperties& settings = Settings();
+  const double gridWidth = mGridRect.right - mGridRect.left;
+  for (uint32_t w = 1; w <= mWeekCount && w <= mWeeks.size(); ++w) {
+    const int32_t week = static_cast<int32_t>(w);
+    VNWeekRecord& weekRecord = mWeeks[w - 1];
+    weekRecord.numberHeight = 0;
+
+    // Day numbers.
+    for (int16_t column = 1; column <= 7; ++column) {
+      VNDayRecord* day = DayAt(week, column);
+      if (day == nullptr) continue;
+      day->numberBox = RWRect{};
+      day->numberHeight = 0;
+      const iCal::CICalendarDateTime& date = GetCellDate(VNCell{week, column});
+      if (IsColumnHidden(column) || (mArea->UnusedDaysMode() <= 1 && !InRange(date))) continue;
+      const RWRect cell = AbsoluteCellRect(week, column);
+      RWStyle* style = NumberStyle(date, week == mTodayWeek && column == mTodayColumn);
+      RWRect m = cell.Inset(1);
+      switch (settings.highlight_mode) {
+        case 0: break;
+        case 1:
+          day->numberBox = RWRect{cell.top, cell.left, cell.bottom - 1, cell.right - 1};
+          m = m.Inset(1);
+          break;
+        case 2: m = m.Inset(2); break;
+        default: break;
+      }
+      if (composer != nullptr) {
+        composer->MeasureTextBox(u"88", style, m, false, false, true, nullptr);
+      } else {
+        m.bottom = m.top;
+      }
+      day->numberHeight = std::ceil(m.bottom - m.top) + 2;
+      weekRecord.numberHeight = std::max(weekRecord.numberHeight, day->numberHeight);
+      if (settings.highlight_mode == 2) day->numberBox = m;
+    }
+
+    // Each day's lines below its number.
+    for (int16_t column = 1; column <= 7; ++column) {
+      VNDayRecord* day = DayAt(week, column);
+      if (day == nullptr) continue;
+      if (IsColumnHidden(column)) {
+        day->content = day->visible = RWRect{};
+        continue;
+      }
+      const RWRect cell = AbsoluteCellRect(week, column);
+      const double top = cell.top + day->numberHeight + 2;
+      if (day->items.empty()) {
+        day->content = day->visible = RWRect{top, cell.left, top, cell.right};
+        continue;
+      }
+      RWRect area{top, cell.left, cell.bottom - 1, cell.right};
+      if (composer != nullptr)
+        for (VNDayRecord::Item& entry : day->items) LayoutItem(entry, area);
+      day->content = day->visible = RWRect{top, cell.left, area.bottom, cell.right};
+      if (day->visible.bottom > cell.bottom - 1) day->visible.bottom = cell.bottom - 1;
+    }
+
+    // The week's banners, from the bottom of the row upward.
+    const RWRect firstCell = AbsoluteCellRect(week, 1);
+    const RWRect band{firstCell.top + weekRecord.numberHeight + 2 + kMinimumLinesHeight, mViewRect.left,
+                      firstCell.bottom - 1, gridWidth + mViewRect.left};
+    std::vector<VNWeekRecord::Banner>& banners = weekRecord.banners;
+    if (band.bottom - band.top >= kMinimumBandHeight) {
+      const RWRect shown{firstCell.top + weekRecord.numberHeight + 2, mViewRect.left + 1, firstCell.bottom - 1,
+                         gridWidth + mViewRect.left};
+      std::vector<const RWRect*> sameColumns;
+      for (size_t i = 0; i < banners.size(); ++i) {
+        RWRect onBand = band;
+        LayoutPiece(banners[i], onBand);
+        RWRect& piece = banners[i].piece->rect;
+        // Moved up, from the band bottom, just above each earlier banner it covers until it
+        // covers none. Each move ends on the top of a banner it covered and no place between is
+        // free, so the piece ends on the lowest free place whatever order the banners are looked
+        // at in. Looked at from the lowest top upward, one pass suffices: a banner passed over
+        // lies below the piece or, its top being lower than where the piece goes, stays clear.
+        sameColumns.clear();
+        for (size_t k = 0; k < i; ++k) {
+          const RWRect& other = banners[k].piece->rect;
+          if (piece.left < other.right && other.left < piece.right) sameColumns.push_back(&other);
+        }
+        std::sort(sameColumns.begin(), sameColumns.end(),
+                  [](const RWRect* a, const RWRect* b) { return a->top > b->top; });
+        const double height = piece.bottom - piece.top;
+        for (const RWRect* other : sameColumns) {
+          if (!(piece.top < other->bottom && other->top < piece.bottom)) continue;
+          piece.bottom = other->top;
+          piece.top = other->top - height;
+        }
+      }
+      for (VNWeekRecord::Banner& entry : banners) entry.visible = entry.piece->rect.Overlaps(shown) ? 1 : 0;
+    } else {
+      for (VNWeekRecord::Banner& entry : banners) entry.visible = 0;
+    }
+
+    // Room for each day's lines above the visible banners.
+    for (int16_t column = 1; column <= 7; ++column) {
+      VNDayRecord* day = DayAt(week, column);
+      if (day == nullptr || IsColumnHidden(column) || day->items.empty()) continue;
+      RWRect v = day->visible;
+      const double fullBottom = v.bottom;
+      for (const VNWeekRecord::Banner& entry : banners) {
+        if (entry.visible == 0 || !entry.piece->rect.Overlaps(v)) continue;
+        const RWRect& piece = entry.piece->rect;
+        double y = std::max(piece.top, v.top);
+        if (y > std::min(piece.bottom, v.bottom)) y = 0;
+        if (v.bottom >= y) v.bottom = y - 1;
+      }
+      if (v.bottom - v.top < kMinimumLinesHeight)
+        v.bottom = std::min({v.top + kMinimumLinesHeight, fullBottom, day->content.bottom});
+      day->visible.bottom = v.bottom;
+    }
+  }
+}
+
+void VNOldMonthView::LayoutItem(VNDayRecord::Item& entry, RWRect& area) {
+  RWWinGDIPlusPageComposer* composer = mArea->Composer();
+  VNMonthEvent* item = entry.item;
+  if (composer == nullptr || item == nullptr) return;
+  const VNAdvancedProperties& settings = Settings();
+  RWStyle* style = item->OwnStyle() != nullptr ? item->OwnStyle() : mArea->GetStyle(7, -1);
+  const double indent = settings.event_marker != 0 ? 7 : 1;
+  RWRect r{area.top + 2, area.left + 2 + indent, area.top + 2, area.right - 2};
+  if (!item->timeText.IsEmpty()) {
+    double ascent = 0, descent = 0, leading = 0;
+    double width = composer->MeasureString(item->timeText.Data(), item->timeText.Length(), style, &ascent, &descent,
+                                           &leading);
+    if (composer->IsScreen()) width = std::ceil(width);
+    item->timeWidth = width;
+    if ((r.right - r.left + 1) * 0.5 > width) r.right -= width + 1;
+  }
+  const bool wrap = settings.word_wrap != 0;
+  composer->MeasureTextBox(item->Text().IsEmpty() ? u" " : TextOf(item->Text()), style, r, wrap, false, false,
+                           nullptr);
+  if (wrap) r.bottom = r.top + std::ceil(r.bottom - r.top);
+  r.left -= indent;
+  r.right = area.right - 1;
+  item->rect = r;
+  area.top = area.bottom = r.bottom + 1;
+}
+
+void VNOldMonthView::LayoutPiece(VNWeekRecord::Banner& entry, RWRect& band) {
+  RWWinGDIPlusPageComposer* composer = mArea->Composer();
+  VNMonthEvent* piece = entry.piece;
+  if (piece == nullptr) return;
+  RWStyle* style = piece->OwnStyle() != nullptr ? piece->OwnStyle() : mArea->GetStyle(8, -1);
+  double left = band.left;
+  double width = 0;
+  for (int16_t j = 1; j <= 7 && static_cast<size_t>(j) <= mColumnWidths.size(); ++j) {
+    const double w = mColumnWidths[static_cast<size_t>(j - 1)];
+    if (j < piece->firstColumn) left += w;
+    if (j >= piece->firstColumn && j <= piece->lastColumn) width += w;
+  }
+  double right = left + width;
+  if (piece->Starts()) left += 4;
+  if (piece->Ends()) right -= 2;
+  double lineHeight = 0;
+  if (composer != nullptr) {
+    double ascent = 0, descent = 0, leading = 0;
+    composer->MeasureString(TextOf(piece->Text()), piece->Text().Length(), style, &ascent, &descent, &leading);
+    lineHeight = std::ceil(ascent + descent + leading);
+  }
+  double top = band.bottom - lineHeight - 3;
+  if (Settings().banner_frame != 0) top -= 2;
+  piece->rect = RWRect{top, left, band.bottom, right};
+  band.bottom = top - 1;
+}

@@ -1,0 +1,258 @@
+// VNOldMonthView's rebuild: the cell dates of the displayed range, the expansion and order of
+// the instances of the visible calendars, and their placement as timed lines (AddTimedItem) and
+// banner pieces (AddBanner).
+#include <cmath>
+
+#include "CICalendar.h"
+#include "CICalendarComponentRecur.h"
+#include "CICalendarDuration.h"
+#include "CICalendarPeriod.h"
+#include "CICalendarVEvent.h"
+#include "area/display/VNCalendar.h"
+#include "area/monthview/StableMergeSort.h"
+#include "area/monthview/VNOldMonthView.h"
+#include "area/object/VNArea.h"
+#include "area/settings/VNAdvancedProperties.h"
+
+namespace {
+
+constexpr double kNoWeeksRowHeight = 64;
+constexpr int64_t kSecondsPerDay = 86400;
+
+using InstanceList = iCal::CICalendarExpandedList;
+
+// The date of a grid cell code: year in the high 16 bits, month in the next 8, and the day
+// coded around 128 in the low 8 (above for days in the range, below for the others).
+iCal::CICalendarDateTime CellDate(int32_t code, const iCal::CICalendarTimezone& zone) {
+  const int32_t low = code & 0xFF;
+  const int32_t day = low >= 128 ? low - 128 : 128 - low;
+  iCal::CICalendarDateTime date(code >> 16, (code >> 8) & 0xFF, day, 0, 0, 0, &zone);
+  date.Normalise();
+  return date;
+}
+
+iCal::CICalendarDateTime NextDay(const iCal::CICalendarDateTime& date) {
+  iCal::CICalendarDateTime next = date;
+  next.SetDay(next.GetDay() + 1);
+  next.Normalise();
+  return next;
+}
+
+// The VEVENTs of a calendar expanded over the period, appended to the list. The engine takes a
+// single occurrence into a period when it overlaps it, and a point in time (an event that ends
+// where it starts) lying on the period's first instant ends where the period starts: such an
+// event is expanded over the period opened one second earlier, which holds it exactly when it
+// starts in the period.
+void ExpandEvents(iCal::CICalendar& calendar, const iCal::CICalendarPeriod& period, InstanceList& out) {
+  iCal::CICalendarDateTime earlier = period.GetStart();
+  earlier.SetSeconds(earlier.GetSeconds() - 1);
+  earlier.Normalise();
+  const iCal::CICalendarPeriod opened(earlier, period.GetEnd());
+  for (const auto& entry : calendar.GetVEvents()) {
+    auto* event = dynamic_cast<iCal::CICalendarComponentRecur*>(entry.second);
+    if (event == nullptr) continue;
+    const bool pointInTime = !event->IsRecurring() && event->GetEnd().CompareDateTime(event->GetStart()) == 0;
+    event->ExpandPeriod(pointInTime ? opened : period, out);
+  }
+}
+
+void SortInstances(InstanceList& list) { StableMergeSort(list, iCal::CICalendarComponentExpanded::SortByDateTime); }
+
+const char* SummaryOf(const iCal::CICalendarComponentExpanded& instance) {
+  const iCal::CICalendarComponentRecur* owner = instance.GetOwner();
+  return owner != nullptr ? owner->GetSummary().c_str() : "";
+}
+
+int32_t HostRowOf(const iCal::CICalendarComponentExpanded& instance) {
+  const auto* event = dynamic_cast<const iCal::CICalendarVEvent*>(instance.GetOwner());
+  return event != nullptr ? event->GetHostRow() : 0;
+}
+
+}  // namespace
+
+void VNOldMonthView::Rebuild() {
+  // The records point at the items: both go together.
+  mDays.clear();
+  mWeeks.clear();
+  mTracking.item = nullptr;
+  mTimedItems.DeleteAll();
+  mBannerPieces.DeleteAll();
+  LayoutColumns();
+
+  if (mRangeStart.GetHours() != 0 || mRangeStart.GetMinutes() != 0 || mRangeStart.GetSeconds() != 0) {
+    mRangeStart.SetHours(0);
+    mRangeStart.SetMinutes(0);
+    mRangeStart.SetSeconds(0);
+  }
+
+  const bool hadCells = !mCellDates.empty();
+  const iCal::CICalendarDateTime keptFirstCell = hadCells ? mCellDates.front() : iCal::CICalendarDateTime();
+  const int32_t keptDayBits = mDaySelection.Size();
+  const int32_t keptBannerBits = mBannerSelection.Size();
+  const int32_t keptEventBits = mEventSelection.Size();
+
+  std::vector<std::vector<int32_t>> weeks;
+  int32_t today[2] = {-1, -1};
+  mRangeStart.GetMonthGrid(mRangeEnd, weeks, today);
+  mTodayWeek = today[0] >= 0 ? today[0] + 1 : 0;
+  mTodayColumn = static_cast<int16_t>(today[1] >= 0 ? today[1] + 1 : 0);
+  mWeekCount = static_cast<uint32_t>(weeks.size());
+  mRowHeight = mWeekCount > 0 ? std::ceil((mGridRect.bottom - mGridRect.top) / mWeekCount) : kNoWeeksRowHeight;
+
+  mCellDates.clear();
+  const iCal::CICalendarTimezone& zone = mArea->Timezone();
+  for (const std::vector<int32_t>& week : weeks)
+    for (const int32_t code : week) mCellDates.push_back(CellDate(code, zone));
+  if (!mCellDates.empty()) mCellDates.push_back(NextDay(mCellDates.back()));
+
+  const size_t cellCount = static_cast<size_t>(mWeekCount) * 7;
+  if (!hadCells || mCellDates.empty() || mCellDates.front().CompareDateTime(keptFirstCell) != 0 ||
+      static_cast<int64_t>(cellCount) != keptDayBits)
+    mDaySelection = SelectionBits(static_cast<int32_t>(cellCount));
+  mDays.assign(cellCount, VNDayRecord{});
+  mWeeks.assign(mWeekCount, VNWeekRecord{});
+
+  // A range that gives no weeks shows an empty grid: nothing to expand or place.
+  InstanceList instances;
+  if (mWeekCount > 0) {
+    const iCal::CICalendarTimezone& rangeZone = mRangeStart.GetTimezone();
+    const iCal::CICalendarDateTime& first = mCellDates.front();
+    const iCal::CICalendarDateTime& after = mCellDates.back();
+    const iCal::CICalendarPeriod period(
+        iCal::CICalendarDateTime(first.GetYear(), first.GetMonth(), first.GetDay(), 0, 0, 0, &rangeZone),
+        iCal::CICalendarDateTime(after.GetYear(), after.GetMonth(), after.GetDay(), 0, 0, 0, &rangeZone));
+    if (mArea->Calendar().IsVisible()) {
+      ExpandEvents(mArea->Calendar(), period, instances);
+      SortInstances(instances);
+    }
+    for (const int32_t id : mArea->CalendarIds()) {
+      const auto found = iCal::CICalendar::sICalendars.find(id);
+      if (found == iCal::CICalendar::sICalendars.end()) continue;
+      auto* calendar = dynamic_cast<VNCalendar*>(found->second);
+      if (calendar == nullptr || !calendar->IsVisible()) continue;
+      calendar->AddListener(mArea);
+      ExpandEvents(*calendar, period, instances);
+      SortInstances(instances);
+    }
+    for (const cdsharedptr<iCal::CICalendarComponentExpanded>& instance : instances) {
+      if (!instance) continue;
+      if (instance->IsAllDay()) {
+        AddBanner(instance);
+      } else {
+        AddTimedItem(instance);
+      }
+    }
+  }
+  if (mViewRect.right - mViewRect.left >= 1e-5 && mViewRect.bottom - mViewRect.top >= 1e-5) LayoutEvents();
+
+  const VNAdvancedProperties& settings = Settings();
+  if (settings.banner_count != keptBannerBits) mBannerSelection = SelectionBits(settings.banner_count);
+  if (settings.event_count != keptEventBits) mEventSelection = SelectionBits(settings.event_count);
+
+  FindTrackedItem();
+}
+
+void VNOldMonthView::FindTrackedItem() {
+  mTracking.item = nullptr;
+  if (mTracking.state == VNMouseTracking::kEvent) {
+    for (VNEvent* item : mTimedItems) {
+      auto* line = static_cast<VNMonthEvent*>(item);
+      if (line->Row() == mTracking.row) {
+        mTracking.item = line;
+        return;
+      }
+    }
+  } else if (mTracking.state >= VNMouseTracking::kBanner && mTracking.state <= VNMouseTracking::kBannerEnd) {
+    for (VNEvent* item : mBannerPieces) {
+      auto* piece = static_cast<VNMonthEvent*>(item);
+      if (piece->Row() != mTracking.row) continue;
+      for (int32_t i = 0; i < mTracking.pieceCount && piece->nextPiece != nullptr; ++i) piece = piece->nextPiece;
+      mTracking.item = piece;
+      return;
+    }
+  }
+}
+
+void VNOldMonthView::AddTimedItem(const cdsharedptr<iCal::CICalendarComponentExpanded>& instance) {
+  const iCal::CICalendarDateTime& start = instance->GetInstanceStart();
+  if (mArea->UnusedDaysMode() < 2 && !InRange(start)) return;
+  if (mCellDates.empty()) return;
+  const int64_t dayIndex = (start - mCellDates.front()).GetTotalSeconds() / kSecondsPerDay;
+  // An instance before the first cell (or past the last) has no day to go to: it is not shown.
+  if (dayIndex < 0 || dayIndex >= static_cast<int64_t>(mDays.size())) return;
+
+  auto* item = new VNMonthEvent(this);
+  mTimedItems.Append(item);
+  item->SetInstance(instance, SummaryOf(*instance), false, false, false);
+  item->span = 1;
+  mDays[static_cast<size_t>(dayIndex)].items.push_back(VNDayRecord::Item{item->Row(), item});
+
+  const VNAdvancedProperties& settings = Settings();
+  if (settings.show_time != 0 && settings.event_times_valid != 0) {
+    const cdstring time = start.GetAdjustedTime(mArea->Timezone()).GetTime(!iCal::Is24HourClock());
+    item->timeText.SetCString(" ");
+    item->timeText.AppendUTF8(time.c_str());
+  }
+}
+
+void VNOldMonthView::AddBanner(const cdsharedptr<iCal::CICalendarComponentExpanded>& instance) {
+  iCal::CICalendarDateTime s = instance->GetInstanceStart();
+  iCal::CICalendarDateTime e = instance->GetInstanceEnd();  // exclusive
+  bool cutStart = false;
+  bool cutEnd = false;
+  if (mArea->UnusedDaysMode() < 2) {
+    if (s.CompareDateTime(mRangeEnd) >= 0 || e.CompareDateTime(mRangeStart) <= 0) return;
+    if (s.CompareDateTime(mRangeStart) < 0) {
+      s = mRangeStart;
+      cutStart = true;
+    }
+    if (e.CompareDateTime(mRangeEnd) > 0) {
+      e = mRangeEnd;
+      cutEnd = true;
+    }
+  }
+  const int32_t row = HostRowOf(*instance);
+  const char* summary = SummaryOf(*instance);
+  VNMonthEvent* previous = nullptr;
+  for (uint32_t w = 1; w <= mWeekCount; ++w) {
+    const size_t weekStart = static_cast<size_t>(w - 1) * 7;
+    if (!(e.CompareDateTime(mCellDates[weekStart]) > 0 && s.CompareDateTime(mCellDates[weekStart + 7]) < 0)) continue;
+    int16_t first = 0;
+    int16_t last = 0;
+    bool starts = false;
+    bool ends = false;
+    for (int16_t j = 1; j <= 7; ++j) {
+      const iCal::CICalendarDateTime& day = mCellDates[weekStart + static_cast<size_t>(j) - 1];
+      const iCal::CICalendarDateTime& next = mCellDates[weekStart + static_cast<size_t>(j)];
+      if (!(e.CompareDateTime(day) > 0 && s.CompareDateTime(next) < 0)) continue;
+      last = j;
+      const bool hidden = IsColumnHidden(j);
+      if (first == 0) {
+        first = j;
+        starts = !hidden && s.CompareDateTime(day) >= 0;
+        ends = !hidden && e.CompareDateTime(next) <= 0;
+      } else {
+        ends = !hidden && e.CompareDateTime(next) <= 0;
+      }
+    }
+    if (first == 0) continue;
+    if (cutStart) {
+      starts = false;
+      cutStart = false;
+    }
+    if (cutEnd && ends) {
+      ends = false;
+      cutEnd = false;
+    }
+    auto* piece = new VNMonthEvent(this);
+    mBannerPieces.Append(piece);
+    piece->SetInstance(instance, summary, true, starts, ends);
+    piece->firstColumn = first;
+    piece->lastColumn = last;
+    piece->span = static_cast<int16_t>(last - first + 1);
+    piece->previousPiece = previous;
+    if (previous != nullptr) previous->nextPiece = piece;
+    previous = piece;
+    mWeeks[w - 1].banners.push_back(VNWeekRecord::Banner{row, piece, 0});
+  }
+}

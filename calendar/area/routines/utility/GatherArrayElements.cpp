@@ -1,0 +1,126 @@
+// Routine 7: gathers elements of a source array into a destination array through an index array:
+// element i of the destination becomes a copy of the source element that element i of the index
+// names. The destination is resized to the index's count; elements whose index lies outside the
+// source keep what the resize left them.
+//
+// The host may pass one array in two or three places. Every source element that will be copied is
+// read (numbers, dates, texts) or duplicated (pictures) before the destination is resized or any
+// of its elements is replaced, and the index is read first, so nothing is read after it was freed
+// or moved; the destination's count is taken again after the resize.
+#include <string>
+#include <vector>
+
+#include "TKPluginAPI.h"
+#include "area/routines/VNRoutineCall.h"
+
+namespace {
+
+// One destination element's new value, read before anything is written.
+struct Gathered {
+  bool valid = false;
+  double real = 0;
+  int32_t number = 0;  // integer, longint, time or boolean
+  int16_t day = 0;
+  int16_t month = 0;
+  int16_t year = 0;
+  std::u16string text;
+  HostPicture picture = nullptr;  // a duplicate, owned here until the destination takes it
+};
+
+bool IsTextArray(uint8_t kind) {
+  return kind == eVK_ArrayText || kind == eVK_OlderTextArray18 || kind == eVK_OlderTextArray21;
+}
+
+bool IsGatheredKind(uint8_t kind) {
+  switch (kind) {
+    case eVK_ArrayReal:
+    case eVK_ArrayInteger:
+    case eVK_ArrayLongint:
+    case eVK_ArrayDate:
+    case eVK_ArrayPicture:
+    case eVK_ArrayBoolean:
+    case eVK_ArrayTime: return true;
+    default: return IsTextArray(kind);
+  }
+}
+
+int32_t IndexAt(const PA_VarBlock& index, int32_t i) {
+  return index.kind == eVK_ArrayInteger ? PA_GetIntegerInArray(index, i) : PA_GetLongintInArray(index, i);
+}
+
+Gathered Read(const PA_VarBlock& source, int32_t element) {
+  Gathered value;
+  value.valid = true;
+  switch (source.kind) {
+    case eVK_ArrayReal: value.real = PA_GetRealInArray(source, element); break;
+    case eVK_ArrayInteger: value.number = PA_GetIntegerInArray(source, element); break;
+    case eVK_ArrayLongint:
+    case eVK_ArrayTime: value.number = PA_GetLongintInArray(source, element); break;
+    case eVK_ArrayBoolean: value.number = PA_GetBooleanInArray(source, element); break;
+    case eVK_ArrayDate: PA_GetDateInArray(source, element, &value.day, &value.month, &value.year); break;
+    case eVK_ArrayPicture: {
+      HostPicture picture = PA_GetPictureInArray(source, element);
+      value.picture = picture != nullptr ? PA_DuplicatePicture(picture) : nullptr;
+      break;
+    }
+    case eVK_ArrayText: {
+      const PA_Unistring text = PA_GetStringInArray(source, element);
+      if (text.text != nullptr && text.length > 0) value.text.assign(text.text, static_cast<size_t>(text.length));
+      break;
+    }
+    default: value.valid = false; break;  // the older text arrays are not copied
+  }
+  return value;
+}
+
+// Stores the value into the destination element; the destination takes a picture over.
+void Write(PA_VarBlock& destination, int32_t element, Gathered& value) {
+  switch (destination.kind) {
+    case eVK_ArrayReal: PA_SetRealInArray(&destination, element, value.real); break;
+    case eVK_ArrayInteger: PA_SetIntegerInArray(&destination, element, static_cast<int16_t>(value.number)); break;
+    case eVK_ArrayLongint:
+    case eVK_ArrayTime: PA_SetLongintInArray(&destination, element, value.number); break;
+    case eVK_ArrayBoolean:
+      PA_SetBooleanInArray(&destination, element, static_cast<uint8_t>(value.number != 0));
+      break;
+    case eVK_ArrayDate: PA_SetDateInArray(&destination, element, value.day, value.month, value.year); break;
+    case eVK_ArrayPicture:
+      if (value.picture != nullptr) PA_SetPictureInArray(&destination, element, value.picture);
+      value.picture = nullptr;
+      break;
+    case eVK_ArrayText: {
+      PA_Unistring text = PA_CreateUnistring(value.text.c_str());
+      PA_SetStringInArray(&destination, element, &text);
+      break;
+    }
+    default: break;
+  }
+}
+
+}  // namespace
+
+void GatherArrayElements(VNRoutineCall& call) {
+  const PA_VarBlock index = call.Variable(1);
+  const PA_VarBlock source = call.Variable(2);
+  PA_VarBlock destination = call.Variable(3);
+  if (index.kind != eVK_ArrayInteger && index.kind != eVK_ArrayLongint) return;
+  if (source.kind != destination.kind || !IsGatheredKind(source.kind)) return;
+  const int32_t n = PA_GetArrayNbElements(index);
+  const int32_t m = PA_GetArrayNbElements(source);
+  if (n < 0) return;
+
+  std::vector<Gathered> values(static_cast<size_t>(n) + 1);
+  for (int32_t i = 1; i <= n; ++i) {
+    const int32_t v = IndexAt(index, i);
+    if (v >= 1 && v <= m) values[static_cast<size_t>(i)] = Read(source, v);
+  }
+
+  PA_ResizeArray(&destination, n);
+  const int32_t count = PA_GetArrayNbElements(destination);
+  for (int32_t i = 1; i <= n; ++i) {
+    Gathered& value = values[static_cast<size_t>(i)];
+    if (value.valid && i <= count) Write(destination, i, value);
+    if (value.picture != nullptr) PA_DisposePicture(value.picture);
+  }
+  call.SetVariable(3, destination);
+}

@@ -1,0 +1,185 @@
+// The month view's geometry: column widths (rounding, hidden weekdays), row heights, the header
+// with full or short day names measured by the composer, the cell dates and rectangles outside
+// the grid, and today's cell and the happening-now marks following the clock.
+#include <cmath>
+
+#include "MonthViewInProcess.h"
+#include "area/module/VNModuleState.h"
+#include "core/RWStyle.h"
+#include "win32/system_clock.h"
+
+namespace monthview {
+namespace {
+
+class MonthViewGeometry : public MonthViewInProcess {};
+
+TEST_F(MonthViewGeometry, ColumnWidthsFillTheGridAndSkipHiddenWeekdays) {
+  const struct {
+    int16_t gridWidth;
+    std::initializer_list<int> hidden;
+    std::vector<double> widths;
+  } cases[] = {
+      {700, {}, {100, 100, 100, 100, 100, 100, 100}},
+      {703, {}, {100, 100, 100, 100, 100, 100, 103}},
+      // Saturday and Sunday hidden with Sunday first: the first and last columns are empty.
+      {700, {0, 6}, {0, 140, 140, 140, 140, 140, 0}},
+      {703, {0, 6}, {0, 141, 141, 141, 141, 139, 0}},
+      // Every weekday hidden shows all seven.
+      {700, {0, 1, 2, 3, 4, 5, 6}, {100, 100, 100, 100, 100, 100, 100}},
+      // 100.5 per column rounds half toward zero; the last shown column takes the rest.
+      {201, {0, 3, 4, 5, 6}, {0, 100, 101, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gridWidth);
+    HideWeekdays(c.hidden);
+    Resize({0, 0, 400, static_cast<int16_t>(c.gridWidth + 3)});  // grid: 2 in on the left, 1 on the right
+    Update();
+    EXPECT_EQ(View().ColumnWidths(), c.widths);
+  }
+  EXPECT_TRUE(Clean());
+}
+
+TEST_F(MonthViewGeometry, RowsShareTheGridAndTheLastTakesTheRest) {
+  Settings().show_header = 0;
+  SetRange(1, 5, 2021, 1, 6, 2021);  // May 2021: six weeks from Sunday 25 April
+  const struct {
+    int16_t gridHeight;
+    double row;
+    double last;
+  } cases[] = {{300, 50, 50}, {293, 49, 48}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gridHeight);
+    // The first row starts 3 below the top without a header; the grid ends 2 above the bottom.
+    Resize({10, 0, static_cast<int16_t>(10 + c.gridHeight + 5), 703});
+    Update();
+    VNOldMonthView& view = View();
+    ASSERT_EQ(view.WeekCount(), 6u);
+    EXPECT_EQ(view.RowHeight(), c.row);
+    RWRect first, last;
+    ASSERT_TRUE(view.GetCellRect(VNCell{1, 1}, first));
+    ASSERT_TRUE(view.GetCellRect(VNCell{6, 7}, last));
+    EXPECT_EQ(first.top, 3);
+    EXPECT_EQ(first.bottom - first.top, c.row);
+    EXPECT_EQ(last.bottom - last.top, c.last);
+    EXPECT_EQ(last.bottom, 3 + c.gridHeight);
+    EXPECT_EQ(last.right, 2 + 700);  // relative to the view: the grid starts 2 in
+  }
+  EXPECT_TRUE(Clean());
+}
+
+TEST_F(MonthViewGeometry, TheHeaderShowsShortNamesWhenAFullNameDoesNotFit) {
+  Update();
+  const XF::UString& sunday = gDayNames[0];
+  double ascent = 0, descent = 0, leading = 0;
+  RWStyle* style = area_->GetStyle(6, -1);
+  double widest = 0;
+  for (int day = 0; day < 7; ++day) {
+    double a = 0, d = 0, l = 0;
+    widest = std::max(widest, Composer().MeasureString(gDayNames[day].Data(), gDayNames[day].Length(), style, &a, &d, &l));
+  }
+  Composer().MeasureString(sunday.Data(), sunday.Length(), style, &ascent, &descent, &leading);
+  const double expectedHeight = std::ceil(ascent + descent + leading + 4);
+
+  const struct {
+    double columnWidth;
+    bool abbreviated;
+  } cases[] = {{std::ceil(widest) + 5, false}, {std::floor(widest) + 3, true}, {20, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.columnWidth);
+    Resize({0, 0, 500, static_cast<int16_t>(7 * c.columnWidth + 3)});
+    Update();
+    VNOldMonthView& view = View();
+    EXPECT_EQ(view.ShowsAbbreviatedNames(), c.abbreviated);
+    EXPECT_EQ(view.HeaderHeight(), expectedHeight);
+    EXPECT_EQ(view.HeaderRect().bottom - view.HeaderRect().top, expectedHeight);
+    EXPECT_EQ(view.GridRect().top, 2 + expectedHeight + 1);
+    const std::u16string first = c.abbreviated ? u"Sun" : u"Sunday";
+    EXPECT_NE(DrawnString(first), nullptr) << "header text";
+    tkgdip::ClearDrawLog();
+  }
+  Settings().show_header = 0;
+  View().SetNeedsRelayout(true);
+  Update();
+  EXPECT_EQ(View().HeaderHeight(), 0);
+  EXPECT_TRUE(Clean());
+}
+
+TEST_F(MonthViewGeometry, CellsOutsideTheGridHaveTheZeroDateAndNoRectangle) {
+  VNOldMonthView& view = View();  // April 2021: five weeks from Sunday 28 March
+  ASSERT_EQ(view.WeekCount(), 5u);
+  const struct {
+    VNCell cell;
+    int year, month, day;
+  } dates[] = {
+      {{1, 1}, 2021, 3, 28}, {{5, 7}, 2021, 5, 1},
+      {{6, 1}, 2021, 5, 2},  // the day after the grid
+      {{0, 1}, 0, 0, 0},     {{6, 2}, 0, 0, 0}, {{7, 1}, 0, 0, 0}, {{-3, 4}, 0, 0, 0},
+  };
+  for (const auto& d : dates) {
+    const iCal::CICalendarDateTime& date = view.GetCellDate(d.cell);
+    EXPECT_EQ(date.GetYear(), d.year) << d.cell.week << "," << d.cell.column;
+    EXPECT_EQ(date.GetMonth(), d.month);
+    EXPECT_EQ(date.GetDay(), d.day);
+    if (d.year == 0) {
+      EXPECT_TRUE(date.IsDateOnly());
+    }
+  }
+  const VNCell outside[] = {{1, 8}, {1, 0}, {0, 1}, {6, 1}, {-1, 3}};
+  for (const VNCell& cell : outside) {
+    RWRect r{1, 2, 3, 4};
+    EXPECT_FALSE(view.GetCellRect(cell, r)) << cell.week << "," << cell.column;
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right, 0);
+  }
+  EXPECT_TRUE(Clean());
+}
+
+TEST_F(MonthViewGeometry, TodayAndHappeningNowFollowTheClock) {
+  // Pinned: Thursday 15 April 2021 at 10:00, in row 3, column 5.
+  AddEvent(At(2021, 4, 15, 10), At(2021, 4, 15, 11), "Now");
+  AddEvent(At(2021, 4, 15, 9), At(2021, 4, 15, 10), "Before");
+  Update();
+  VNOldMonthView& view = View();
+  auto happening = [&view](const char16_t* text) {
+    for (VNEvent* item : view.TimedItems())
+      if (std::u16string(item->Text().Data()) == text) return item->IsHappeningNow();
+    ADD_FAILURE() << "no item";
+    return false;
+  };
+  areaHost_->Send(0);  // idle: the view follows the clock
+  EXPECT_EQ(view.TodayWeek(), 3);
+  EXPECT_EQ(view.TodayColumn(), 5);
+  EXPECT_TRUE(happening(u"Now"));
+  EXPECT_FALSE(happening(u"Before"));
+
+  const struct {
+    int64_t millisecondsFromPin;
+    int32_t week;
+    int16_t column;
+    bool now;
+    bool redraw;
+  } steps[] = {
+      {59 * 60 * 1000, 3, 5, true, false},                   // 10:59: nothing changes
+      {60 * 60 * 1000, 3, 5, false, true},                   // 11:00: the event has ended
+      {14 * 3600 * 1000 - 1000, 3, 5, false, false},         // 23:59:59
+      {14 * 3600 * 1000, 3, 6, false, true},                 // midnight: Friday 16
+      {(14 + 24 * 9) * int64_t{3600 * 1000} - 1000, 4, 7, false, true},  // Saturday 24, 23:59:59
+      {(14 + 24 * 9) * int64_t{3600 * 1000}, 5, 1, false, true},         // midnight: into the last week
+      {(14 + 24 * 15) * int64_t{3600 * 1000}, 5, 7, false, true},        // 1 May: the last cell
+      {(14 + 24 * 16) * int64_t{3600 * 1000}, 0, 0, false, true},  // 2 May: off the grid
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.millisecondsFromPin);
+    tkwin::SetClock(kPinnedTimer, kPinnedNow + s.millisecondsFromPin);
+    const size_t redraws = host.journal().Count(-714);
+    areaHost_->Send(0);
+    EXPECT_EQ(view.TodayWeek(), s.week);
+    EXPECT_EQ(view.TodayColumn(), s.column);
+    EXPECT_EQ(happening(u"Now"), s.now);
+    EXPECT_EQ(host.journal().Count(-714) > redraws, s.redraw);
+  }
+  EXPECT_TRUE(Clean());
+}
+
+}  // namespace
+}  // namespace monthview
