@@ -14,6 +14,7 @@
 #include "area/object/VNArea.h"
 #include "area/popups/VNPopupRegistry.h"
 #include "core/VNStyleList.h"
+#include "portable/WideText.h"
 #include "win32/kernel32_text.h"
 
 int32_t gHostVersion = 0;
@@ -52,7 +53,7 @@ void DiscardPartialState() {
 
 void ReadLocaleName(LCTYPE type, XF::UString& out) {
   char16_t buffer[kNameUnits] = {};
-  GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer, kNameUnits);
+  GetLocaleInfoW(LOCALE_USER_DEFAULT, type, tkport::AsWCHAR(buffer), kNameUnits);
   buffer[kNameUnits - 1] = 0;
   out.SetUTF16(buffer, -1);
 }
@@ -71,7 +72,7 @@ int32_t LocaleFirstDayOfWeek() {
   // gives no answer starts the week on Sunday.
   DWORD monday0 = 6;
   char16_t units[2] = {0, 0};
-  if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IFIRSTDAYOFWEEK | LOCALE_RETURN_NUMBER, units, 2) == 2)
+  if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IFIRSTDAYOFWEEK | LOCALE_RETURN_NUMBER, tkport::AsWCHAR(units), 2) == 2)
     std::memcpy(&monday0, units, sizeof monday0);
   return static_cast<int32_t>((static_cast<uint64_t>(monday0) + 1) % 7);
 }
