@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 
 #include "CICalendar.h"
 #include "CICalendarDateTime.h"
@@ -62,9 +63,9 @@ void LoadTimezones() {
   XF::UString path;
   GetResourcesFolder(path, 3);
   path.AppendUTF8(iCal::kTimezoneDatabaseFileName);
-  char* utf8 = path.NewUTF8Copy();
-  if (utf8 != nullptr) iCal::LoadTimezoneDatabase(utf8);  // a missing file leaves no zones
-  std::free(utf8);
+  // Owned here: the load can throw (out of memory), and the copy must go with it.
+  const std::unique_ptr<char, decltype(&std::free)> utf8(path.NewUTF8Copy(), &std::free);
+  if (utf8 != nullptr) iCal::LoadTimezoneDatabase(utf8.get());  // a missing file leaves no zones
 }
 
 int32_t LocaleFirstDayOfWeek() {
