@@ -2,7 +2,7 @@
 """Checks the Windows modules as the host would meet them: each <Name>.TKX under the bundle folders
 given is a PE DLL for its folder's machine (Contents/Windows64: x64, Contents/Windows: x86),
 exports exactly its entry points under the module's name, and imports only system DLLs and the
-host's Quimbal.dll, with nothing loaded late. Quimbal.dll is imported as platform/quimbal/
+host's Quimbal.dll, with nothing loaded late, and finds beside it the Resources it reads. Quimbal.dll is imported as platform/quimbal/
 Quimbal.def lists it: by ordinal by the extra-commands plug-in (by name where an entry has no
 ordinal), by name by every other module.
 
@@ -15,9 +15,12 @@ import sys
 
 MACHINES = {"Windows64": (0x8664, 0x20B, "x64"), "Windows": (0x014C, 0x10B, "x86")}
 # The deliverables each folder must hold.
-MODULES = {"Windows64": {"Nullet", "Tovik", "Tabrel", "Vendrix"}, "Windows": {"Nullet"}}
+MODULES = {"Windows64": {"Nullet", "Tovik", "Tabrel", "Vendrix", "Vintrel"}, "Windows": {"Nullet"}}
 EXPORTS = {"Vendrix": {"TeskPack", "DllMain"}}
 DEFAULT_EXPORTS = {"TeskPackex"}
+# What a module reads from its bundle's Contents/Resources folder.
+RESOURCES = {"Vintrel": ["zoneinfo.ics.gz", "StringLists.txt", "genericPopup.png", "datePopup.png",
+                         "timePopup.png", "colorPopup.png", "nopict.png"]}
 # The system's DLLs that the modules may import (the C run-time msvcrt.dll among them), and the
 # host's run-time.
 ORDINAL_IMPORTERS = {"Vendrix"}
@@ -148,6 +151,10 @@ def check(path, folder):
             problems += quimbal_problems(path.stem, entries)
     if pe.directory(13)[0] != 0:
         problems.append("has delay-loaded imports")
+    resources = path.parent.parent / "Resources"
+    for name in RESOURCES.get(path.stem, []):
+        if not (resources / name).is_file() or (resources / name).stat().st_size == 0:
+            problems.append("no %s in %s" % (name, resources))
     return problems, "%s %s, exports %s, imports %s" % (
         path.name, label, ", ".join(sorted(exported)), ", ".join(imported))
 

@@ -4,5 +4,5 @@ export WINEPREFIX=$1
 export WINEDEBUG=-all
 # No installer of Mono (.NET) or Gecko (HTML) is offered when the prefix is made.
 export WINEDLLOVERRIDES="mscoree,mshtml="
-# No window can open: Wine's graphics driver finds no display and draws nothing on a screen.
+# No display: windows are those of the null graphics driver that the prefix names (wine-prefix.reg).
 unset DISPLAY WAYLAND_DISPLAY

@@ -1,6 +1,7 @@
 // Colour text: parsing and printing.
 #include "core/RWColor.h"
 
+#include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -76,9 +77,10 @@ bool ParseComponents(uint32_t& out, const char* text) {
     out = high(a) << 24 | high(r) << 16 | high(g) << 8 | high(b);
     return true;
   }
-  long value = 0;
-  if (std::sscanf(text, "%li", &value) != 1) return false;
-  out = static_cast<uint32_t>(static_cast<unsigned long>(value));
+  // 64 bits: a long has 32 on Windows, where "0xFFDFFFFF" would stop at LONG_MAX.
+  int64_t value = 0;
+  if (std::sscanf(text, "%" SCNi64, &value) != 1) return false;
+  out = static_cast<uint32_t>(static_cast<uint64_t>(value));
   return true;
 }
 

@@ -153,7 +153,7 @@ bool ContentLineReader::ReadPhysicalLine(std::string& out) {
   const bool atEnd = mIn.eof();
   if (!crDropped && !atEnd && !out.empty() && out.back() == '\r') out.pop_back();  // the CR of a CR LF
   // One search finds a lone CR or a 0 byte, whichever comes first: almost every line has neither.
-  const size_t stop = static_cast<size_t>(strchrnul(out.c_str(), '\r') - out.c_str());
+  const size_t stop = std::strcspn(out.c_str(), "\r");
   if (stop == out.size()) return true;
   const size_t cr = out[stop] == '\r' ? stop : out.find('\r', stop);
   if (cr != std::string::npos) {

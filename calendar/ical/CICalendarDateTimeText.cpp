@@ -8,6 +8,8 @@
 #include "CICalendarDateTime.h"
 #include "CICalendarManager.h"
 #include "CICalendarUtils.h"
+#include "portable/Time.h"
+#include "portable/WideText.h"
 #include "win32/kernel32_text.h"
 
 namespace iCal {
@@ -171,12 +173,22 @@ CICalendarDateTime CICalendarDateTime::GetNowUTC() {
                             secondOfDay / 60 % 60, secondOfDay % 60, &utc);
 }
 
+namespace {
+
+// The clock's time in the system's local zone; in UTC where the system cannot say it.
+std::tm LocalFieldsNow() {
+  const std::time_t now = ClockNow();
+  std::tm t{};
+  if (!tkport::LocalTime(now, &t) && !tkport::GmTime(now, &t)) t = std::tm{};
+  return t;
+}
+
+}  // namespace
+
 CICalendarDateTime CICalendarDateTime::GetToday(const CICalendarTimezone* zone) {
   const CICalendarTimezone z = zone != nullptr ? *zone : CICalendarManager::DefaultTimezone();
   if (z.IsFloating()) {
-    const std::time_t now = ClockNow();
-    std::tm t{};
-    localtime_r(&now, &t);
+    const std::tm t = LocalFieldsNow();
     return CICalendarDateTime(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, zone);
   }
   CICalendarDateTime n = GetNowUTC();
@@ -189,9 +201,7 @@ CICalendarDateTime CICalendarDateTime::GetToday(const CICalendarTimezone* zone) 
 CICalendarDateTime CICalendarDateTime::GetNow(const CICalendarTimezone* zone) {
   const CICalendarTimezone z = zone != nullptr ? *zone : CICalendarManager::DefaultTimezone();
   if (z.IsFloating()) {
-    const std::time_t now = ClockNow();
-    std::tm t{};
-    localtime_r(&now, &t);
+    const std::tm t = LocalFieldsNow();
     return CICalendarDateTime(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, zone);
   }
   CICalendarDateTime n = GetNowUTC();
@@ -202,7 +212,8 @@ CICalendarDateTime CICalendarDateTime::GetNow(const CICalendarTimezone* zone) {
 bool Is24HourClock() {
   // The user locale's time format, asked each time: the user may change it while the host runs.
   char16_t format[80] = {};
-  if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, format, 80) <= 0) return false;
+  if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, tkport::AsWCHAR(format), 80) <= 0)
+    return false;
   for (const char16_t* c = format; *c != 0; ++c)
     if (*c == u'H') return true;
   return false;

@@ -5,6 +5,7 @@
 
 #include "CICalendar.h"
 #include "gzstream.h"
+#include "portable/Files.h"
 
 namespace iCal {
 
@@ -32,7 +33,8 @@ class Descriptor {
 
 bool LoadTimezoneDatabase(const char* path) {
   if (path == nullptr) return false;
-  Descriptor fd(::open(path, O_RDONLY | O_CLOEXEC));
+  // Binary mode: a text-mode descriptor would turn the gzip stream's CR LF pairs into LF on Windows.
+  Descriptor fd(tkport::OpenDescriptor(path, O_RDONLY, 0));
   if (fd.get() < 0) return false;
   igzstream in;
   in.open(fd.get());

@@ -5,7 +5,7 @@
 #include "Host.h"
 #include "HostErrors.h"
 #include "HostSelectors.h"
-#include "win32/key_state.h"
+#include "HostWindows.h"
 #include "win32/user32.h"
 #include "win32/user32_pointer.h"
 
@@ -27,7 +27,7 @@ int64_t HandleValue(const void* handle) {
 
 AreaModel::~AreaModel() {
   areas_.clear();
-  if (mainWindow_ != nullptr) tkwin::DestroyTestWindow(mainWindow_);
+  if (mainWindow_ != nullptr) DestroyHostWindow(mainWindow_);
 }
 
 PluginArea& AreaModel::AddArea(Module& module, int32_t routine, const std::u16string& name,
@@ -48,7 +48,7 @@ void AreaModel::MoveCursor(int16_t vertical, int16_t horizontal) {
 
 AreaEventOutcome AreaModel::Press(PluginArea& area, int16_t vertical, int16_t horizontal, int16_t modifiers) {
   MoveCursor(vertical, horizontal);
-  tkwin::SetKeyDown(VK_LBUTTON, true);
+  SetMouseButtonDown(true);
   AreaEventInput input;
   input.vertical = vertical;
   input.horizontal = horizontal;
@@ -65,7 +65,7 @@ AreaEventOutcome AreaModel::MoveTo(PluginArea& area, int16_t vertical, int16_t h
 }
 
 AreaEventOutcome AreaModel::Release(PluginArea& area) {
-  tkwin::SetKeyDown(VK_LBUTTON, false);
+  SetMouseButtonDown(false);
   return area.Send(kIdle);
 }
 
@@ -94,7 +94,7 @@ int AreaModel::redrawRequests(const PluginArea& area) const {
 
 void AreaModel::Attach(Host& host) {
   host_ = &host;
-  if (mainWindow_ == nullptr) mainWindow_ = tkwin::CreateTestWindow(800, 600);
+  if (mainWindow_ == nullptr) mainWindow_ = CreateHostWindow(800, 600);
   pasteboards_ = host.FindModel<PasteboardModel>();
   if (pasteboards_ == nullptr) pasteboards_ = &host.AddModel<PasteboardModel>();
   auto& h = host.handlers();
@@ -237,7 +237,7 @@ void AreaModel::Drive(DragRun& run, PA_DragInfoBlock& record) {
       run.dropped = true;
     }
   }
-  tkwin::SetKeyDown(VK_LBUTTON, false);  // the drop is the button's release
+  SetMouseButtonDown(false);  // the drop is the button's release
   run.record = record;
   if (const Pasteboard* board = pasteboards_->ForContext(run.context)) run.pasteboard = *board;
   drags_.push_back(std::move(run));

@@ -7,6 +7,7 @@
 #include "Host.h"
 #include "HostErrors.h"
 #include "HostSelectors.h"
+#include "HostWindows.h"
 #include "Unaligned.h"
 #include "VarValues.h"
 
@@ -100,7 +101,7 @@ bool AnsweredAsArray(uint8_t kind) {
 
 FormsModel::~FormsModel() {
   for (auto& d : dialogs_)
-    if (d->window != nullptr) tkwin::DestroyTestWindow(d->window);
+    if (d->window != nullptr) DestroyHostWindow(d->window);
 }
 
 std::vector<const Dialog*> FormsModel::dialogs() const {
@@ -165,7 +166,7 @@ void FormsModel::Open(CallContext& c, Dialog& d) {
     d.script = std::move(scripts_.front());
     scripts_.pop_front();
   }
-  d.window = tkwin::CreateTestWindow(kDialogWidth, kDialogHeight);
+  d.window = CreateHostWindow(kDialogWidth, kDialogHeight);
   d.open = true;
   c.block.param1 = 1;
 }
@@ -214,7 +215,7 @@ void FormsModel::Modal(CallContext& c, Dialog& d) {
 void FormsModel::Close(CallContext& c, Dialog& d) {
   if (d.updateDepth != 0)
     problems_.push_back({c.caller(), "dialog closed inside a variable update"});
-  if (d.window != nullptr) tkwin::DestroyTestWindow(d.window);
+  if (d.window != nullptr) DestroyHostWindow(d.window);
   d.window = nullptr;
   d.open = false;
   d.closed = true;

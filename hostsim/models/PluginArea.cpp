@@ -4,6 +4,7 @@
 
 #include "AreaModel.h"
 #include "Host.h"
+#include "HostWindows.h"
 
 namespace hostsim {
 
@@ -50,18 +51,18 @@ PluginArea::PluginArea(AreaModel& model, Module& module, int32_t routine, std::u
       rect_(rect),
       referenceSlot_(8 + kGuardSize, kGuardByte) {
   std::memset(referenceSlot_.data(), 0, 8);
-  window_ = tkwin::CreateTestWindow(rect.right - rect.left, rect.bottom - rect.top);
+  window_ = CreateHostWindow(rect.right - rect.left, rect.bottom - rect.top);
   if (window_ != nullptr) dc_ = GetDC(window_);
 }
 
 PluginArea::~PluginArea() {
   if (dc_ != nullptr) ReleaseDC(window_, dc_);
-  if (window_ != nullptr && ownsWindow_) tkwin::DestroyTestWindow(window_);
+  if (window_ != nullptr && ownsWindow_) DestroyHostWindow(window_);
 }
 
 void PluginArea::PlaceInWindow(HWND window) {
   if (dc_ != nullptr) ReleaseDC(window_, dc_);
-  if (window_ != nullptr && ownsWindow_) tkwin::DestroyTestWindow(window_);
+  if (window_ != nullptr && ownsWindow_) DestroyHostWindow(window_);
   window_ = window;
   ownsWindow_ = false;
   dc_ = window != nullptr ? GetDC(window) : nullptr;

@@ -130,9 +130,11 @@ TEST_F(DefaultStyles, PrintExactlyPassXmllintAndRoundTrip) {
     const std::string printed = Xml(style);
     EXPECT_EQ(printed, kPrinted[i]);
 
+#ifndef _WIN32  // xmllint runs on Linux
     std::ofstream(path) << printed;
     const std::string command = std::string(TK_XMLLINT) + " --noout " + path + " 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << printed;
+#endif
 
     VNStyleList list;
     std::unique_ptr<RWStyle> loaded = FromXML(&list, printed.c_str());

@@ -71,6 +71,7 @@ TEST(CalendarRules, LeapYearsAndMonthTables) {
 // Every day from 1600 to 2500 as Python's datetime counts it (tests/ical/gregorian_days.py):
 // the day count from 1970 and back, the weekday, the posix time, the day reached by stepping
 // days from 1970, and the ISO 8601 week.
+#ifndef _WIN32  // the Python oracle cannot be started under Wine
 TEST(CalendarRules, EveryDayFrom1600To2500AsPythonCountsIt) {
   FILE* pipe = popen("/usr/bin/python3 " TK_SOURCE_DIR "/tests/ical/gregorian_days.py", "r");
   ASSERT_NE(pipe, nullptr);
@@ -104,6 +105,7 @@ TEST(CalendarRules, EveryDayFrom1600To2500AsPythonCountsIt) {
   EXPECT_EQ(read, 329084u) << "python3 did not list every day";
   EXPECT_EQ(mismatches, 0);
 }
+#endif
 
 TEST(CalendarRules, MonthsOutsideTheYearNeverLeaveTheTables) {
   // Month 13 is January of the next year, month 14 February of it, -1 November before.

@@ -1,15 +1,22 @@
 #include "gzstream_test_support.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 #include <zlib.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
+
+#include "portable/Files.h"
 
 namespace gztest {
 
@@ -37,9 +44,14 @@ std::string TestText(size_t n) {
 }
 
 TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "gzstream-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  mPath = pattern;
+  std::random_device random;
+  for (int attempt = 0; attempt < 100 && mPath.empty(); ++attempt) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("gzstream-" + std::to_string(random()));
+    std::error_code error;
+    if (std::filesystem::create_directory(folder, error)) mPath = folder.string();
+  }
+  if (mPath.empty()) throw std::runtime_error("no temporary folder could be made");
 }
 
 TempFolder::~TempFolder() {
@@ -55,9 +67,15 @@ std::string TempFolder::Write(const std::string& name, const std::string& bytes)
   return file;
 }
 
-int OpenReadOnly(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+int OpenReadOnly(const std::string& path) { return tkport::OpenDescriptor(path, O_RDONLY, 0); }
 
-bool DescriptorIsOpen(int fd) { return fcntl(fd, F_GETFD) != -1 || errno != EBADF; }
+bool DescriptorIsOpen(int fd) {
+#ifdef _WIN32
+  return _get_osfhandle(fd) != -1;
+#else
+  return fcntl(fd, F_GETFD) != -1 || errno != EBADF;
+#endif
+}
 
 std::string ReadAll(gzstreambuf& buf, std::vector<long>* refills) {
   std::string out;

@@ -1,13 +1,18 @@
 // Open and close rules: who owns the descriptor on each path, a second open on an open
 // stream, bad descriptors, and the stream states the caller tests.
 #include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "gzstream_test_support.h"
+#include "portable/Files.h"
 
 namespace {
 
@@ -115,9 +120,10 @@ TEST_F(GzStreamOpenClose, DestructorsCloseTheDescriptor) {
   EXPECT_FALSE(gztest::DescriptorIsOpen(bufFd));
 }
 
+#ifndef _WIN32  // Windows opens no descriptor on a folder
 TEST_F(GzStreamOpenClose, UnreadableDescriptorEndsAtOnce) {
   // A folder opens but cannot be read: the stream ends and close still frees the descriptor.
-  int fd = ::open(mFolder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = tkport::OpenDescriptor(mFolder.path(), O_RDONLY, 0);
   ASSERT_GE(fd, 0);
   igzstream stream;
   stream.open(fd);
@@ -128,6 +134,7 @@ TEST_F(GzStreamOpenClose, UnreadableDescriptorEndsAtOnce) {
   stream.close();
   EXPECT_FALSE(gztest::DescriptorIsOpen(fd));
 }
+#endif
 
 TEST_F(GzStreamOpenClose, DescriptorClosedBehindTheStreamFailsTheClose) {
   int fd = OpenFile("a.gz", "alpha\n");

@@ -3,10 +3,14 @@
 // every path.
 #include <gtest/gtest.h>
 #include <zlib.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,10 +50,15 @@ std::string Gzip(const std::string& text, int level = Z_BEST_COMPRESSION) {
 
 size_t OpenDescriptors() {
   size_t n = 0;
+#ifdef _WIN32
+  for (int fd = 0; fd < 2048; ++fd)
+    if (_get_osfhandle(fd) != -1) ++n;
+#else
   for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
     (void)entry;
     ++n;
   }
+#endif
   return n;
 }
 
@@ -69,9 +78,13 @@ class TimezoneDatabase : public ::testing::Test {
  protected:
   void SetUp() override {
     CICalendar::sTimezoneCalendar.Clear();
-    std::string pattern = (fs::temp_directory_path() / "zonedb-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    mFolder = pattern;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && mFolder.empty(); ++attempt) {
+      const fs::path folder = fs::temp_directory_path() / ("zonedb-" + std::to_string(random()));
+      std::error_code error;
+      if (fs::create_directory(folder, error)) mFolder = folder.string();
+    }
+    ASSERT_FALSE(mFolder.empty()) << "no temporary folder could be made";
   }
   void TearDown() override {
     CICalendar::sTimezoneCalendar.Clear();

@@ -49,7 +49,8 @@ void InitPlugin() {
     gOleStarted = true;
   }
   if (!gGdiplusRunning) {
-    const GdiplusStartupInput input{1, nullptr, FALSE, FALSE};
+    GdiplusStartupInput input{};  // a constructor on Windows, an aggregate over the stand-in
+    input.GdiplusVersion = 1;
     gGdiplusRunning = GdiplusStartup(&gGdiplusToken, &input, nullptr) == Ok;
   }
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 
 #include "CICalendar.h"
 #include "CICalendarDateTime.h"
@@ -14,6 +15,7 @@
 #include "area/object/VNArea.h"
 #include "area/popups/VNPopupRegistry.h"
 #include "core/VNStyleList.h"
+#include "portable/WideText.h"
 #include "win32/kernel32_text.h"
 
 int32_t gHostVersion = 0;
@@ -52,7 +54,7 @@ void DiscardPartialState() {
 
 void ReadLocaleName(LCTYPE type, XF::UString& out) {
   char16_t buffer[kNameUnits] = {};
-  GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer, kNameUnits);
+  GetLocaleInfoW(LOCALE_USER_DEFAULT, type, tkport::AsWCHAR(buffer), kNameUnits);
   buffer[kNameUnits - 1] = 0;
   out.SetUTF16(buffer, -1);
 }
@@ -61,9 +63,9 @@ void LoadTimezones() {
   XF::UString path;
   GetResourcesFolder(path, 3);
   path.AppendUTF8(iCal::kTimezoneDatabaseFileName);
-  char* utf8 = path.NewUTF8Copy();
-  if (utf8 != nullptr) iCal::LoadTimezoneDatabase(utf8);  // a missing file leaves no zones
-  std::free(utf8);
+  // Owned here: the load can throw (out of memory), and the copy must go with it.
+  const std::unique_ptr<char, decltype(&std::free)> utf8(path.NewUTF8Copy(), &std::free);
+  if (utf8 != nullptr) iCal::LoadTimezoneDatabase(utf8.get());  // a missing file leaves no zones
 }
 
 int32_t LocaleFirstDayOfWeek() {
@@ -71,7 +73,7 @@ int32_t LocaleFirstDayOfWeek() {
   // gives no answer starts the week on Sunday.
   DWORD monday0 = 6;
   char16_t units[2] = {0, 0};
-  if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IFIRSTDAYOFWEEK | LOCALE_RETURN_NUMBER, units, 2) == 2)
+  if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IFIRSTDAYOFWEEK | LOCALE_RETURN_NUMBER, tkport::AsWCHAR(units), 2) == 2)
     std::memcpy(&monday0, units, sizeof monday0);
   return static_cast<int32_t>((static_cast<uint64_t>(monday0) + 1) % 7);
 }

@@ -9,6 +9,7 @@
 #include "area/module/VNModuleState.h"
 #include "core/HostPictureSeam.h"
 #include "core/RWArrayMap.h"
+#include "portable/WideText.h"
 #include "win32/kernel32_module.h"
 
 XF::UString gModulePath;
@@ -100,7 +101,7 @@ PicturePair& CachedResourcePicture(int32_t id) {
 void GetResourcesFolder(XF::UString& target, int32_t kind) {
   if (gModulePath.IsEmpty()) {
     char16_t buffer[kModulePathUnits] = {};
-    const DWORD length = GetModuleFileNameW(gModuleInstance, buffer, kModulePathUnits);
+    const DWORD length = GetModuleFileNameW(gModuleInstance, tkport::AsWCHAR(buffer), kModulePathUnits);
     if (length > 0) gModulePath.SetUTF16(buffer, static_cast<int32_t>(length < kModulePathUnits ? length : kModulePathUnits - 1));
   }
   target = gModulePath;

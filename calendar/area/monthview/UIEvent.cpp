@@ -39,10 +39,10 @@ void UpdateCursorPosition(UIEvent& event, const VNArea* area) {
 // time continues its count. The tick difference is taken unsigned: the last click is never later
 // than this one (TranslateAreaEvent keeps it so), also across the timer's wrap.
 void CountClick(const UIEvent& event) {
-  const bool near = std::fabs(std::trunc(event.x - gLastClickPoint.x)) < kClickSlop &&
+  const bool nearby = std::fabs(std::trunc(event.x - gLastClickPoint.x)) < kClickSlop &&
                     std::fabs(std::trunc(event.y - gLastClickPoint.y)) < kClickSlop;
   const uint32_t elapsed = static_cast<uint32_t>(event.when) - static_cast<uint32_t>(gLastClickTicks);
-  if (near && elapsed < static_cast<uint32_t>(DoubleClickTicks())) {
+  if (nearby && elapsed < static_cast<uint32_t>(DoubleClickTicks())) {
     if (gClickCount < INT16_MAX) ++gClickCount;
   } else {
     gClickCount = 1;

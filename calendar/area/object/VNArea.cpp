@@ -51,8 +51,8 @@ bool IsRebuildMessage(int32_t message) {
 }  // namespace
 
 bool RectsDiffer(const RWRect& a, const RWRect& b) {
-  auto near = [](double x, double y) { return x - y < kRectTolerance && y - x < kRectTolerance; };
-  return !(near(a.top, b.top) && near(a.left, b.left) && near(a.bottom, b.bottom) && near(a.right, b.right));
+  auto close = [](double x, double y) { return x - y < kRectTolerance && y - x < kRectTolerance; };
+  return !(close(a.top, b.top) && close(a.left, b.left) && close(a.bottom, b.bottom) && close(a.right, b.right));
 }
 
 bool RectIsEmpty(const RWRect& r) { return r.bottom - r.top < kRectTolerance || r.right - r.left < kRectTolerance; }

@@ -2,6 +2,7 @@
 
 #include "TKPluginAPI.h"
 #include "area/popups/VNTimePop.h"
+#include "portable/WideText.h"
 #include "win32/kernel32_text.h"
 
 namespace {
@@ -13,7 +14,7 @@ constexpr int kDesignatorUnits = 64;
 
 void SetDesignatorTitle(PA_DialogRef dialog, const char16_t* object, LCTYPE type) {
   char16_t title[kDesignatorUnits] = {0};
-  if (GetLocaleInfoW(LOCALE_USER_DEFAULT, type, title, kDesignatorUnits) <= 0) title[0] = 0;
+  if (GetLocaleInfoW(LOCALE_USER_DEFAULT, type, tkport::AsWCHAR(title), kDesignatorUnits) <= 0) title[0] = 0;
   title[kDesignatorUnits - 1] = 0;
   PA_DialTKSetObjectTitle(dialog, object, title);
 }

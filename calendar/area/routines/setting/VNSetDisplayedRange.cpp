@@ -16,6 +16,7 @@
 #include "area/routines/VNRoutineCall.h"
 #include "area/routines/setting/VNSettingRoutineSupport.h"
 #include "area/settings/VNAdvancedProperties.h"
+#include "portable/Time.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ std::time_t Carried(std::tm local) {
 
 std::tm LocalTimeOf(std::time_t time) {
   std::tm local{};
-  localtime_r(&time, &local);
+  if (!tkport::LocalTime(time, &local)) local = std::tm{};
   return local;
 }
 
