@@ -92,7 +92,10 @@ case "${1:-}" in
   test)
     install_missing_packages
     configure_and_build asan
-    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+    # Many tests load and unload plug-in modules: without the interception of __tls_get_addr,
+    # LeakSanitizer does not scan an unloaded module's stale dynamic-TLS range at exit, which can
+    # crash its tracer (fuzz/README.md says more); a leak is still reported, never hidden.
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
     ctest --preset asan -j "$JOBS" ${TK_CTEST_ARGS:-}
     ;;
