@@ -1,6 +1,6 @@
 // The setting of the month view benchmarks: one calendar area in this process (CalendarSession.h)
 // bound to host arrays of events, banners and icons made straight in the host's variable store
-// (the same seeded calendar every run), and what the benchmarks measured.
+// (the same seeded calendar every run).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,24 +27,6 @@ struct Calendar {
   int events = 0;   // timed events
   int banners = 0;  // all-day events
   int icons = 0;
-};
-
-// Keeps each benchmark's time per iteration (in its unit) by name, for the ratio printed last.
-class TimesReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  // The time of a benchmark; 0 when it did not run.
-  double Time(const std::string& name) const {
-    const auto found = times_.find(name);
-    return found != times_.end() ? found->second : 0;
-  }
-
- private:
-  std::map<std::string, double> times_;
 };
 
 class MonthViewBench {
