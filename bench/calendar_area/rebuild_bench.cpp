@@ -1,7 +1,8 @@
 // The rebuild of a month view (cell dates, expansion and order of the instances, lines and
 // banner pieces, and the layout pass that measures every line) for 1,000, 10,000 and 100,000
 // events, beside the engine's bare expansion and sort of the same calendar over the same six
-// weeks. Goals: a flat cost per event, the rebuild of 100,000 events costing per event at most
+// weeks (the events beyond what the host arrays bind in further calendars the area shows,
+// MonthViewBench.h). Goals: a flat cost per event, the rebuild of 100,000 events costing per event at most
 // 1.2 times what that of 1,000 does, and a rebuild of 10,000 events inside one frame at 60 Hz.
 // The last line prints the ratio; with --benchmark_repetitions the medians are used.
 #include <benchmark/benchmark.h>
@@ -21,7 +22,7 @@ constexpr int kSizes[] = {1000, 10000, 100000};
 constexpr int kSizeCount = sizeof kSizes / sizeof kSizes[0];
 constexpr double kFrameMicroseconds = 1e6 / 60;
 
-// One area, its calendar filled for the size asked: 85 % timed events, 15 % banners.
+// One area, its calendars filled for the size asked: 85 % timed events, 15 % banners.
 monthbench::MonthViewBench& SettingFor(int events) {
   static monthbench::MonthViewBench setting(1280, 800);
   static int filled = 0;
@@ -49,8 +50,12 @@ void ExpandAndSort(benchmark::State& state) {
   const iCal::CICalendarPeriod period(view.CellDates().front(), view.CellDates().back());
   for (auto _ : state) {
     iCal::CICalendarExpandedList instances;
-    for (const auto& entry : s.Area().Calendar().GetVEvents())
-      if (auto* event = dynamic_cast<iCal::CICalendarComponentRecur*>(entry.second)) event->ExpandPeriod(period, instances);
+    auto expand = [&](iCal::CICalendar& calendar) {
+      for (const auto& entry : calendar.GetVEvents())
+        if (auto* event = dynamic_cast<iCal::CICalendarComponentRecur*>(entry.second)) event->ExpandPeriod(period, instances);
+    };
+    expand(s.Area().Calendar());
+    for (const int32_t id : s.Area().CalendarIds()) expand(*iCal::CICalendar::sICalendars.at(id));
     std::stable_sort(instances.begin(), instances.end(), iCal::CICalendarComponentExpanded::SortByDateTime);
     benchmark::DoNotOptimize(instances.data());
   }
