@@ -1,6 +1,6 @@
 // The setting of the month view benchmarks: one calendar area in this process (CalendarSession.h)
 // bound to host arrays of events, banners and icons made straight in the host's variable store
-// (the same seeded calendar every run), and what the benchmarks measured.
+// (the same seeded calendar every run).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -9,15 +9,19 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "CICalendarManager.h"
+#include "CICalendarProperty.h"
+#include "CICalendarVEvent.h"
 #include "CalendarSession.h"
 #include "VarValues.h"
 #include "VariableModel.h"
 #include "VariableStore.h"
+#include "area/display/VNCalendar.h"
 #include "area/monthview/VNOldMonthView.h"
 #include "core/PSPropertyInfo.h"
 #include "gdiplus/draw_log.h"
@@ -30,23 +34,10 @@ struct Calendar {
   int icons = 0;
 };
 
-// Keeps each benchmark's time per iteration (in its unit) by name, for the ratio printed last.
-class TimesReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  // The time of a benchmark; 0 when it did not run.
-  double Time(const std::string& name) const {
-    const auto found = times_.find(name);
-    return found != times_.end() ? found->second : 0;
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+// The area binds host arrays by row counts of 16 bits: a group holds up to 32,767 rows. The
+// events beyond this many go into further calendars of this many events that the area shows
+// beside its own, as a calendar loaded from iCalendar text would be shown.
+constexpr int kRowsPerArray = 30000;
 
 class MonthViewBench {
  public:
@@ -83,6 +74,17 @@ class MonthViewBench {
       times.push_back(static_cast<int32_t>(8 * 3600 + (random() % 40) * 900));
       texts.push_back(std::u16string(kWords[random() % 7]) + u" " + std::u16string(1, char16_t(u'A' + i % 26)));
     }
+    std::vector<PA_VarDate> moreDates;
+    std::vector<int32_t> moreTimes;
+    std::vector<std::u16string> moreTexts;
+    if (dates.size() > static_cast<size_t>(kRowsPerArray)) {
+      moreDates.assign(dates.begin() + kRowsPerArray, dates.end());
+      moreTimes.assign(times.begin() + kRowsPerArray, times.end());
+      moreTexts.assign(texts.begin() + kRowsPerArray, texts.end());
+      dates.resize(kRowsPerArray);
+      times.resize(kRowsPerArray);
+      texts.resize(kRowsPerArray);
+    }
     for (int i = 0; i < c.banners; ++i) {
       const int16_t first = day();
       starts.push_back(dateOf(first));
@@ -114,6 +116,33 @@ class MonthViewBench {
     s.event_marker = 1;
     s.changed = 1;
     s.SyncFromArrays();
+    AddCalendars(moreDates, moreTimes, moreTexts);
+  }
+
+  // Calendars of up to kRowsPerArray timed events each, made as the binding makes a row's
+  // event, shown by the area beside its own (the ones of an earlier fill go). Called after the
+  // binding, which marks the view for rebuild and empties the area's list of calendars shown.
+  void AddCalendars(const std::vector<PA_VarDate>& dates, const std::vector<int32_t>& times,
+                    const std::vector<std::u16string>& texts) {
+    calendars_.clear();
+    const iCal::CICalendarTimezone zone = iCal::CICalendarManager::DefaultTimezone();
+    for (size_t i = 0; i < dates.size(); ++i) {
+      if (i % kRowsPerArray == 0) {
+        calendars_.push_back(std::make_unique<VNCalendar>());
+        Area().CalendarIds().push_back(calendars_.back()->GetRef());
+      }
+      VNCalendar& calendar = *calendars_.back();
+      auto* event = new iCal::CICalendarVEvent(calendar.GetRef(), calendar.NextSerial());
+      iCal::CICalendarDateTime start(dates[i].year, dates[i].month, dates[i].day, 0, 0, 0, &zone);
+      start.SetSeconds(times[i]);
+      start.Normalise();
+      event->AddProperty(iCal::CICalendarProperty("DTSTART", start));
+      event->Finalise();
+      std::string summary;
+      for (const char16_t unit : texts[i]) summary += static_cast<char>(unit);  // ASCII words
+      event->SetSummary(cdstring(summary.c_str()));
+      calendar.AddNewVEvent(event);
+    }
   }
 
   // The update event: the off-screen drawing and its copy onto the window.
@@ -153,6 +182,7 @@ class MonthViewBench {
   calendar_session::Session session_;
   calendar_session::SessionArea area_;
   VNAdvancedProperties* settings_ = nullptr;
+  std::vector<std::unique_ptr<VNCalendar>> calendars_;  // declared last: gone before the area
 };
 
 }  // namespace monthbench

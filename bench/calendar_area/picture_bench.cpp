@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "MonthViewBench.h"
+#include "run_times_reporter.h"
 
 namespace {
 
@@ -47,9 +48,9 @@ void Picture(benchmark::State& state) {
   }
 }
 
-void PrintRatio(const monthbench::TimesReporter& times) {
-  const double redraw = times.Time("redraw");
-  const double picture = times.Time("picture");
+void PrintRatio(const benchsupport::RunTimesReporter& times) {
+  const double redraw = times.RealTime("redraw");
+  const double picture = times.RealTime("picture");
   if (redraw <= 0 || picture <= 0) return;
   std::printf("\npicture %.2f ms, redraw %.2f ms\n", picture, redraw);
   std::printf("picture time / redraw time = %.2f (goal: at most 2)\n", picture / redraw);
@@ -60,10 +61,5 @@ void PrintRatio(const monthbench::TimesReporter& times) {
 int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("redraw", Redraw)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("picture", Picture)->Unit(benchmark::kMillisecond);
-  benchmark::Initialize(&argc, argv);
-  monthbench::TimesReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintRatio(reporter);
-  benchmark::Shutdown();
-  return 0;
+  return benchsupport::RunThenPrint(argc, argv, PrintRatio);
 }

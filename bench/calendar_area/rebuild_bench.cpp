@@ -1,8 +1,10 @@
 // The rebuild of a month view (cell dates, expansion and order of the instances, lines and
-// banner pieces, and the layout pass that measures every line) for 1,000 and 10,000 events,
-// beside the engine's bare expansion and sort of the same calendar over the same six weeks.
-// Goal: a flat cost per event, the rebuild of 10,000 events costing per event what that of
-// 1,000 does. The last line prints the ratio.
+// banner pieces, and the layout pass that measures every line) for 1,000, 10,000 and 100,000
+// events, beside the engine's bare expansion and sort of the same calendar over the same six
+// weeks (the events beyond what the host arrays bind in further calendars the area shows,
+// MonthViewBench.h). Goals: a flat cost per event, the rebuild of 100,000 events costing per event at most
+// 1.2 times what that of 1,000 does, and a rebuild of 10,000 events inside one frame at 60 Hz.
+// The last line prints the ratio; with --benchmark_repetitions the medians are used.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,12 +14,15 @@
 #include "CICalendarComponentRecur.h"
 #include "CICalendarPeriod.h"
 #include "MonthViewBench.h"
+#include "run_times_reporter.h"
 
 namespace {
 
-constexpr int kSizes[] = {1000, 10000};
+constexpr int kSizes[] = {1000, 10000, 100000};
+constexpr int kSizeCount = sizeof kSizes / sizeof kSizes[0];
+constexpr double kFrameMicroseconds = 1e6 / 60;
 
-// One area, its calendar filled for the size asked: 85 % timed events, 15 % banners.
+// One area, its calendars filled for the size asked: 85 % timed events, 15 % banners.
 monthbench::MonthViewBench& SettingFor(int events) {
   static monthbench::MonthViewBench setting(1280, 800);
   static int filled = 0;
@@ -45,28 +50,36 @@ void ExpandAndSort(benchmark::State& state) {
   const iCal::CICalendarPeriod period(view.CellDates().front(), view.CellDates().back());
   for (auto _ : state) {
     iCal::CICalendarExpandedList instances;
-    for (const auto& entry : s.Area().Calendar().GetVEvents())
-      if (auto* event = dynamic_cast<iCal::CICalendarComponentRecur*>(entry.second)) event->ExpandPeriod(period, instances);
+    auto expand = [&](iCal::CICalendar& calendar) {
+      for (const auto& entry : calendar.GetVEvents())
+        if (auto* event = dynamic_cast<iCal::CICalendarComponentRecur*>(entry.second)) event->ExpandPeriod(period, instances);
+    };
+    expand(s.Area().Calendar());
+    for (const int32_t id : s.Area().CalendarIds()) expand(*iCal::CICalendar::sICalendars.at(id));
     std::stable_sort(instances.begin(), instances.end(), iCal::CICalendarComponentExpanded::SortByDateTime);
     benchmark::DoNotOptimize(instances.data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// The last lines: the costs per event and the ratio of the two sizes' rebuild costs.
-void PrintRatio(const monthbench::TimesReporter& times) {
+// The last lines: the costs per event, the rebuild of 10,000 events against one frame, and the
+// ratio of the largest size's rebuild cost per event to the smallest's.
+void PrintRatio(const benchsupport::RunTimesReporter& times) {
   std::printf("\n");
-  double perEvent[2] = {0, 0};
-  for (int i = 0; i < 2; ++i) {
+  double perEvent[kSizeCount] = {};
+  for (int i = 0; i < kSizeCount; ++i) {
     const std::string size = std::to_string(kSizes[i]);
-    const double rebuild = times.Time("rebuild/" + size);
-    const double bare = times.Time("expand_and_sort/" + size);
+    const double rebuild = times.RealTime("rebuild/" + size);
+    const double bare = times.RealTime("expand_and_sort/" + size);
     if (rebuild <= 0 || bare <= 0) return;
     perEvent[i] = rebuild / kSizes[i];
     std::printf("%6d events: rebuild %.2f us per event, bare expansion and sort %.2f us per event (x%.1f)\n",
                 kSizes[i], perEvent[i], bare / kSizes[i], rebuild / bare);
   }
-  std::printf("rebuild cost per event at 10,000 / at 1,000 = %.3f (goal: flat, about 1)\n", perEvent[1] / perEvent[0]);
+  std::printf("rebuild of 10,000 events: %.2f ms (goal: at most one 60 Hz frame, %.1f ms)\n",
+              times.RealTime("rebuild/10000") / 1000, kFrameMicroseconds / 1000);
+  std::printf("rebuild cost per event at 100,000 / at 1,000 = %.3f (goal: at most 1.2)\n",
+              perEvent[kSizeCount - 1] / perEvent[0]);
 }
 
 }  // namespace
@@ -76,10 +89,5 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("rebuild", Rebuild)->Arg(size)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("expand_and_sort", ExpandAndSort)->Arg(size)->Unit(benchmark::kMicrosecond);
   }
-  benchmark::Initialize(&argc, argv);
-  monthbench::TimesReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintRatio(reporter);
-  benchmark::Shutdown();
-  return 0;
+  return benchsupport::RunThenPrint(argc, argv, PrintRatio);
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "MonthViewBench.h"
+#include "run_times_reporter.h"
 #include "core/RWWinGDIPlusPageComposer.h"
 #include "gdiplus/call_recorder.h"
 #include "gdiplus/flat_replay.h"
@@ -83,9 +84,9 @@ void LibgdiplusReplay(benchmark::State& state) {
 void OwnReplay(benchmark::State& state) { Replay(state, tkgdip::OwnFlatApi()); }
 
 // The last lines: the redraw's time and its ratio to libgdiplus's.
-void PrintRatio(const monthbench::TimesReporter& times) {
-  const double ours = times.Time("redraw");
-  const double peer = times.Time("libgdiplus_replay");
+void PrintRatio(const benchsupport::RunTimesReporter& times) {
+  const double ours = times.RealTime("redraw");
+  const double peer = times.RealTime("libgdiplus_replay");
   if (ours <= 0) return;
   std::printf("\nredraw %.2f ms (goal: at most 16.7 ms)\n", ours);
   if (peer <= 0) {
@@ -101,10 +102,5 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("redraw", Redraw)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("libgdiplus_replay", LibgdiplusReplay)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("own_replay", OwnReplay)->Unit(benchmark::kMillisecond);
-  benchmark::Initialize(&argc, argv);
-  monthbench::TimesReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintRatio(reporter);
-  benchmark::Shutdown();
-  return 0;
+  return benchsupport::RunThenPrint(argc, argv, PrintRatio);
 }

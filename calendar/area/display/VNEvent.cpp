@@ -49,13 +49,10 @@ VNEvent::~VNEvent() = default;
 
 const PSPropertyInfo* VNEvent::GetPropertyTable() const { return kEventItemTable; }
 
-iCal::CICalendarVEvent* VNEvent::MasterEvent() const {
-  return mInstance ? dynamic_cast<iCal::CICalendarVEvent*>(mInstance->GetOwner()) : nullptr;
-}
-
 void VNEvent::SetInstance(const cdsharedptr<iCal::CICalendarComponentExpanded>& instance, const char* text,
                           bool banner, bool starts, bool ends) {
   mInstance = instance;
+  mMaster = mInstance ? dynamic_cast<iCal::CICalendarVEvent*>(mInstance->GetOwner()) : nullptr;
   if (mInstance) mPeriod = iCal::CICalendarPeriod(mInstance->GetInstanceStart(), mInstance->GetInstanceEnd());
   const iCal::CICalendarVEvent* master = MasterEvent();
   const int32_t status = master != nullptr ? master->GetStatus() : iCal::CICalendarVEvent::eStatus_None;

@@ -34,7 +34,7 @@ class VNEvent : public PSObject {
                    bool banner, bool starts, bool ends);
 
   // The event component the occurrence comes from; null without an occurrence.
-  iCal::CICalendarVEvent* MasterEvent() const;
+  iCal::CICalendarVEvent* MasterEvent() const { return mMaster; }
 
   VNView* Owner() const { return mOwner; }
   const cdsharedptr<iCal::CICalendarComponentExpanded>& Instance() const { return mInstance; }
@@ -51,6 +51,7 @@ class VNEvent : public PSObject {
  private:
   VNView* mOwner;
   cdsharedptr<iCal::CICalendarComponentExpanded> mInstance;
+  iCal::CICalendarVEvent* mMaster = nullptr;  // the instance's owner as an event, found once
   XF::UString mText;
   uint8_t mBanner = 0;
   uint8_t mStarts = 1;

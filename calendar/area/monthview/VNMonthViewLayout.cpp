@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "area/monthview/BannerStack.h"
 #include "area/monthview/VNOldMonthView.h"
 #include "area/object/VNArea.h"
 #include "area/settings/VNAdvancedProperties.h"
@@ -89,30 +90,15 @@ void VNOldMonthView::LayoutEvents() {
     if (band.bottom - band.top >= kMinimumBandHeight) {
       const RWRect shown{firstCell.top + weekRecord.numberHeight + 2, mViewRect.left + 1, firstCell.bottom - 1,
                          gridWidth + mViewRect.left};
-      std::vector<const RWRect*> sameColumns;
-      for (size_t i = 0; i < banners.size(); ++i) {
+      std::vector<const RWRect*> pieces;
+      pieces.reserve(banners.size());
+      for (VNWeekRecord::Banner& entry : banners) {
         RWRect onBand = band;
-        LayoutPiece(banners[i], onBand);
-        RWRect& piece = banners[i].piece->rect;
-        // Moved up, from the band bottom, just above each earlier banner it covers until it
-        // covers none. Each move ends on the top of a banner it covered and no place between is
-        // free, so the piece ends on the lowest free place whatever order the banners are looked
-        // at in. Looked at from the lowest top upward, one pass suffices: a banner passed over
-        // lies below the piece or, its top being lower than where the piece goes, stays clear.
-        sameColumns.clear();
-        for (size_t k = 0; k < i; ++k) {
-          const RWRect& other = banners[k].piece->rect;
-          if (piece.left < other.right && other.left < piece.right) sameColumns.push_back(&other);
-        }
-        std::sort(sameColumns.begin(), sameColumns.end(),
-                  [](const RWRect* a, const RWRect* b) { return a->top > b->top; });
-        const double height = piece.bottom - piece.top;
-        for (const RWRect* other : sameColumns) {
-          if (!(piece.top < other->bottom && other->top < piece.bottom)) continue;
-          piece.bottom = other->top;
-          piece.top = other->top - height;
-        }
+        LayoutPiece(entry, onBand);
+        pieces.push_back(&entry.piece->rect);
       }
+      BannerStack stack(pieces);
+      for (VNWeekRecord::Banner& entry : banners) stack.Place(entry.piece->rect);
       for (VNWeekRecord::Banner& entry : banners) entry.visible = entry.piece->rect.Overlaps(shown) ? 1 : 0;
     } else {
       for (VNWeekRecord::Banner& entry : banners) entry.visible = 0;

@@ -9,7 +9,7 @@
 #include "CICalendarPeriod.h"
 #include "CICalendarVEvent.h"
 #include "area/display/VNCalendar.h"
-#include "area/monthview/StableMergeSort.h"
+#include "area/monthview/InstanceOrder.h"
 #include "area/monthview/VNOldMonthView.h"
 #include "area/object/VNArea.h"
 #include "area/settings/VNAdvancedProperties.h"
@@ -55,8 +55,6 @@ void ExpandEvents(iCal::CICalendar& calendar, const iCal::CICalendarPeriod& peri
     event->ExpandPeriod(pointInTime ? opened : period, out);
   }
 }
-
-void SortInstances(InstanceList& list) { StableMergeSort(list, iCal::CICalendarComponentExpanded::SortByDateTime); }
 
 const char* SummaryOf(const iCal::CICalendarComponentExpanded& instance) {
   const iCal::CICalendarComponentRecur* owner = instance.GetOwner();
