@@ -4,7 +4,8 @@
 #   ./build.sh test   install what is missing, build with ASan and UBSan, and run every test
 # and the Windows modules:
 #   ./build.sh windows  install what is missing, build the Windows x64 modules and the x86 Nullet
-#                       with mingw-w64, and check what each exports and imports
+#                       with mingw-w64, check what each exports and imports, and run the tier of
+#                       tests that load the x64 modules under Wine
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
@@ -101,6 +102,7 @@ case "${1:-}" in
     configure_and_build windows
     configure_and_build windows-x86
     /usr/bin/python3 tools/check_windows_modules.py build/windows/bundles build/windows-x86/bundles
+    ctest --preset windows -j "$JOBS"
     ;;
   *)
     echo "usage: ./build.sh demo | test | windows" >&2

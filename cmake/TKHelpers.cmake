@@ -93,17 +93,32 @@ function(tk_plugin_bundle_dir name out)
   set(${out} ${TK_BUNDLE_DIR}/${name}.bundle PARENT_SCOPE)
 endfunction()
 
-# tk_add_test(<name> SOURCES ... LIBS ... [LABELS ...])
+# tk_add_test(<name> SOURCES ... [LINUX_SOURCES ...] LIBS ... [LABELS ...] [WINDOWS])
 # One GoogleTest executable; each TEST becomes a CTest case named "<name>.<Suite>.<Test>", so that
 # `ctest -R <name>` selects one program's cases. Independent readers and oracles
 # written in Python are run by the tests themselves, through Debian's /usr/bin/python3 (where the
 # Debian Python modules load), and their answers compared there.
+# WINDOWS: the program is also built in a Windows build, where it joins the tier of tests run
+# under Wine (cmake/TKWindowsTests.cmake) as one CTest test named <name>; LINUX_SOURCES are left
+# out of it (cases that need the stand-ins' recorders, the simulated desktop or a Linux tool).
+# A Windows build builds no other test program.
 function(tk_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "WINDOWS" "" "SOURCES;LINUX_SOURCES;LIBS;LABELS" ${ARGN})
+  if(TK_WINDOWS)
+    if(NOT ARG_WINDOWS OR NOT TK_WINDOWS_TESTS)
+      return()
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+  else()
+    add_executable(${name} ${ARG_SOURCES} ${ARG_LINUX_SOURCES})
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     TK_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TK_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(TK_WINDOWS)
+    tk_add_windows_test(${name})
+    return()
+  endif()
   set(props ENVIRONMENT "FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/tools/fonts/fonts.conf")
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")

@@ -21,6 +21,17 @@ void ReadParameters(PluginBlock* block, PA_Unistring* parameters[kTQParameterCou
     parameters[k] = PA_GetStringParameter(block, static_cast<int16_t>(3 + k));
 }
 
+// Whether the method text or one of its parameters holds U+0000. Every text the runner hands
+// the host ends at that unit, so the run would be another method than the one given, or a
+// local would get another value than the one passed.
+bool RunTextsHoldZeroUnit(const PA_Unistring* source,
+                          PA_Unistring* const parameters[kTQParameterCount]) {
+  if (UnistringHoldsZeroUnit(source)) return true;
+  for (int k = 0; k < kTQParameterCount; ++k)
+    if (UnistringHoldsZeroUnit(parameters[k])) return true;
+  return false;
+}
+
 }  // namespace
 
 void PluginMain(int32_t selector, PluginBlock* block) {
@@ -81,8 +92,7 @@ void TQRunText(PluginBlock* block) {
   PA_Unistring* parameters[kTQParameterCount];
   ReadParameters(block, parameters);
 
-  // The copy would end at a U+0000 unit and run another method than the one given.
-  if (UnistringHoldsZeroUnit(source)) {
+  if (RunTextsHoldZeroUnit(source, parameters)) {
     PA_ReturnLong(block, static_cast<int32_t>(eTQ_ZeroUnit));
     return;
   }
@@ -100,8 +110,7 @@ void TQRunTextRaw(PluginBlock* block) {
   PA_Unistring* parameters[kTQParameterCount];
   ReadParameters(block, parameters);
 
-  // Its lines would end at a U+0000 unit and run another method than the one given.
-  if (UnistringHoldsZeroUnit(source)) {
+  if (RunTextsHoldZeroUnit(source, parameters)) {
     PA_ReturnLong(block, static_cast<int32_t>(eTQ_ZeroUnit));
     return;
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ void SetExchangeAvailable(bool available);
 using RenameObserver = void (*)(const char* operation, const qorn::VFilePath& from,
                                 const qorn::VFilePath& to);
 void SetRenameObserver(RenameObserver observer);
+// Test hook: called before each counted operation with its number (from 1 after a reset), so
+// that a test can stop or end the process at a chosen step.
+using OperationObserver = void (*)(uint64_t count);
+void SetOperationObserver(OperationObserver observer);
 
 // Creates the folder and its missing parents (one operation per folder made); the folders
 // made are appended to created.
@@ -36,6 +41,9 @@ qorn::VError CopyFile(const qorn::VFilePath& source, const qorn::VFilePath& dest
 // Copies a folder tree to a new folder (one operation per item created).
 qorn::VError CopyFolder(const qorn::VFilePath& source, const qorn::VFilePath& destination,
                         qorn::FileSystemFailure* failure = nullptr);
+// Copies a folder's content and mode into an existing folder (one operation per item created).
+qorn::VError CopyFolderContent(const qorn::VFilePath& source, const qorn::VFilePath& destination,
+                               qorn::FileSystemFailure* failure = nullptr);
 // Writes the file system's pending data of the folder to the disk (one operation), so that a
 // copy renamed into place after it is complete even after a power failure.
 qorn::VError FlushToDisk(const qorn::VFilePath& folder, qorn::FileSystemFailure* failure = nullptr);
@@ -43,16 +51,25 @@ qorn::VError FlushToDisk(const qorn::VFilePath& folder, qorn::FileSystemFailure*
 // the destination when that was the reason (EEXIST or ENOTEMPTY), else the item renamed.
 qorn::VError RenameNoReplace(const qorn::VFilePath& from, const qorn::VFilePath& to,
                              qorn::FileSystemFailure* failure = nullptr);
+// Two renames as above, back to back (two operations): everything they need is ready before the
+// first, so that the time between them is no longer than the second rename. When the second
+// fails, the first is undone at once; *renamed says how many renames stand at the end (1 only
+// when the first could not be undone).
+qorn::VError RenamePair(const qorn::VFilePath& firstFrom, const qorn::VFilePath& firstTo,
+                        const qorn::VFilePath& secondFrom, const qorn::VFilePath& secondTo,
+                        int* renamed, qorn::FileSystemFailure* failure = nullptr);
 
 enum class ExchangeResult { kDone, kUnsupported, kFailed };
 // Swaps the names of two existing items in one step (one operation).
 ExchangeResult Exchange(const qorn::VFilePath& a, const qorn::VFilePath& b,
                         qorn::FileSystemFailure* failure = nullptr);
-// Makes a new folder in parent named prefix followed by six characters that no other folder
-// there has (as mkdtemp makes them), readable by its owner only (one operation). A failure
-// names the parent.
+// Makes a new folder in parent named prefix followed by six letters or digits that no other item
+// there has (as mkdtemp makes them), readable by its owner only (one operation). Each name is
+// handed to beforeMaking (when given) before the folder is made under it. A failure names the
+// parent.
 qorn::VError MakeUniqueFolder(const qorn::VFilePath& parent, const std::string& prefix,
-                              qorn::VFilePath* made, qorn::FileSystemFailure* failure = nullptr);
+                              qorn::VFilePath* made, qorn::FileSystemFailure* failure = nullptr,
+                              const std::function<void(const qorn::VFilePath&)>& beforeMaking = {});
 // Opens the file for reading and writing, creating it when missing, never through a link (one
 // operation); *fd is the open descriptor. A file that cannot be created names its folder.
 qorn::VError OpenLockFile(const qorn::VFilePath& file, int* fd,

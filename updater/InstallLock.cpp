@@ -16,6 +16,9 @@ namespace {
 // counts the lock as busy for this try.
 constexpr int kReopenAttempts = 16;
 
+// The most of a lock file that is read: a run's records take a few hundred bytes.
+constexpr size_t kMaxRecordBytes = 64 * 1024;
+
 }  // namespace
 
 VFilePath InstallLock::LockFilePath(const VFilePath& installPath) {
@@ -40,8 +43,11 @@ InstallLock::State InstallLock::TryAcquire(const VFilePath& installPath,
       return State::kFailed;
     }
     struct stat held, named;
-    if (fstat(fFd, &held) == 0 && lstat(file.GetPath().c_str(), &named) == 0 &&
-        held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+    const bool stillNamed = fstat(fFd, &held) == 0 &&
+                            lstat(file.GetPath().c_str(), &named) == 0 &&
+                            held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    ReadPrevious(stillNamed);
+    if (stillNamed) {
       fHeld = true;
       return State::kHeld;
     }
@@ -50,10 +56,44 @@ InstallLock::State InstallLock::TryAcquire(const VFilePath& installPath,
   return State::kBusy;
 }
 
+void InstallLock::ReadPrevious(bool stillNamed) {
+  std::string bytes(kMaxRecordBytes, '\0');
+  const ssize_t n = pread(fFd, bytes.data(), bytes.size(), 0);
+  if (n <= 0) return;  // a new file: what was read before stands
+  bytes.resize(static_cast<size_t>(n));
+  fPrevious = ParseInstallRecords(bytes);
+  bool done = false;
+  for (const InstallRecord& record : fPrevious)
+    if (record.kind == InstallRecord::Kind::kDone) done = true;
+  fPreviousDied = stillNamed && !done;
+}
+
+void InstallLock::StartRecords() {
+  fRecording = fHeld && ftruncate(fFd, 0) == 0;
+  fRecordsEnd = 0;
+}
+
+void InstallLock::Record(const InstallRecord& record) {
+  if (!fRecording) return;
+  const std::string bytes = FormatInstallRecord(record);
+  const ssize_t n = pwrite(fFd, bytes.data(), bytes.size(), fRecordsEnd);
+  if (n == static_cast<ssize_t>(bytes.size())) {
+    fRecordsEnd += n;
+  } else if (n > 0) {
+    // A record written in part is cut off; when it cannot be, no more are written, so that it
+    // cannot garble the ones after it.
+    fRecording = ftruncate(fFd, fRecordsEnd) == 0;
+  }
+}
+
 void InstallLock::Release() {
   // The name is removed while the lock is still held, so that no one takes a lock on it after
   // we let go and before it is gone.
-  if (fHeld) unlink(fFile.GetPath().c_str());
+  if (fHeld) {
+    Record({InstallRecord::Kind::kDone, VFilePath(), {}});
+    fRecording = false;
+    unlink(fFile.GetPath().c_str());
+  }
   Close();
 }
 

@@ -6,10 +6,17 @@
 // waiter may then hold a lock on a file that no longer has a name, which guards nothing: after
 // taking the lock it checks that the name still leads to its file (device and inode), and opens
 // the file anew when it does not.
+//
+// The holder also keeps its records in the file (InstallJournal.h). Whoever takes the lock next
+// reads them: from a file that still has its name and holds no "done", they are those of a run
+// that ended without letting go; from a file its holder removed, those of the run that finished
+// while this one waited.
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "InstallJournal.h"
 #include "qorn/VFilePath.h"
 #include "qorn/VFileSystem.h"
 
@@ -29,13 +36,33 @@ class InstallLock {
   // while another process holds it, kFailed when the lock file cannot be opened or locked
   // (*failure says where and why).
   State TryAcquire(const qorn::VFilePath& installPath, qorn::FileSystemFailure* failure);
-  // Removes the lock file and lets go; nothing when the lock is not held.
+  // Writes "done", removes the lock file and lets go; nothing when the lock is not held.
   void Release();
+
+  // The records of the last run that held this lock before, as read when the lock was taken
+  // (empty when there was none, or when it kept none).
+  const std::vector<InstallRecord>& PreviousHolder() const { return fPrevious; }
+  // True when that run ended without letting go: its file still had its name and no "done".
+  bool PreviousHolderDied() const { return fPreviousDied; }
+
+  // Starts this holder's own records: the previous holder's are removed from the file. Records
+  // are written only after this.
+  void StartRecords();
+  // Adds one record. One that cannot be written is left out: the records only help a later run
+  // clean up after this one, should it be killed.
+  void Record(const InstallRecord& record);
 
  private:
   void Close();
+  // The previous holder's records from the open lock file, when it holds any; stillNamed tells
+  // whether the file still has its name.
+  void ReadPrevious(bool stillNamed);
 
   int fFd = -1;
   bool fHeld = false;
   qorn::VFilePath fFile;
+  std::vector<InstallRecord> fPrevious;
+  bool fPreviousDied = false;
+  bool fRecording = false;  // from StartRecords while the records can be written
+  off_t fRecordsEnd = 0;
 };

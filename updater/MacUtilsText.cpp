@@ -5,10 +5,10 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "MacUtils.h"
+#include "qorn/VFileSystem.h"
 
 namespace MacUtils {
 
@@ -16,11 +16,9 @@ namespace {
 
 // The file's text as UTF-16: the character set from its byte-order mark, UTF-8 without one.
 // False when the file cannot be read or holds bytes that are no text of that set.
-bool ReadText(const std::string& path, std::u16string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
+bool ReadText(const qorn::VFilePath& file, std::u16string& text) {
+  std::string bytes;
+  if (qorn::ReadRegularFile(file, bytes) != qorn::VE_OK) return false;
   UErrorCode status = U_ZERO_ERROR;
   int32_t signature = 0;
   const char* charset = ucnv_detectUnicodeSignature(bytes.data(), static_cast<int32_t>(bytes.size()),
@@ -101,7 +99,7 @@ void GetNameWithoutAccent(const qorn::VString& text, qorn::VString& out) {
 
 bool RemoveGetInfoString(const qorn::VFilePath& file) {
   std::u16string text;
-  if (!ReadText(file.GetPath(), text)) return false;
+  if (!ReadText(file, text)) return false;
   bool removed = RemoveKeyLine(text, u"CFBundleGetInfoString");
   removed = RemoveKeyLine(text, u"NSHumanReadableCopyright") || removed;
   return !removed || WriteText(file.GetPath(), text);

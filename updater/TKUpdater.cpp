@@ -8,5 +8,10 @@ int main(int argc, char** argv) {
   // file-size limit must show as a failed write, not as a signal.
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
-  return RunUpdaterProgram(argc, argv);
+  // No exception leaves the program: one that got past the run's own report still fails it.
+  try {
+    return RunUpdaterProgram(argc, argv);
+  } catch (...) {
+    return 2;
+  }
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #include "Logging.h"
 #include "VUpdateEngineError.h"
@@ -177,7 +178,15 @@ void VUpdateEngine::DoRun() {
   qorn::VTime::Now().FormatByOS(date, time, true);
   LogInfo("Updater starting - %S - %S", &date, &time);
 
-  if (context->IsEmpty()) _ApplyUpdate();
+  if (context->IsEmpty()) {
+    // Whatever a step throws ends the update as a failure with its report, not the program.
+    try {
+      _ApplyUpdate();
+    } catch (const std::exception& e) {
+      LogError("Unexpected failure: %s", e.what());
+      qorn::_ThrowError(VE_UPDATER_INSTALL_FAILED);
+    }
+  }
 
   DumpErrorStack(context, true);
 

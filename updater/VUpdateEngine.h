@@ -73,10 +73,17 @@ class VUpdateEngine : public qorn::VProcess {
   bool _ComputeTempFolderPath(const qorn::VFilePath& path, qorn::VFilePath& out,
                               const char* prefix) const;
   // Takes the lock beside the install path, waiting while another updater holds it, at most as
-  // long as for the caller. False when it was not taken: *timedOut tells a wait given up from a
-  // lock file that cannot be opened (*failure).
-  bool _LockInstallPath(const qorn::VFilePath& installPath, bool* timedOut,
+  // long as for the caller (*waited says whether it waited). False when it was not taken:
+  // *timedOut tells a wait given up from a lock file that cannot be opened (*failure).
+  bool _LockInstallPath(const qorn::VFilePath& installPath, bool* timedOut, bool* waited,
                         qorn::FileSystemFailure* failure);
+  // With the lock held: moves to the trash, logging one line each, the staging folder and the old
+  // copy that a run killed while it held the lock left beside the application, as that run
+  // recorded them, when they still are what it made and are named as this updater names them.
+  void _TrashLeftoversOfKilledRun(const qorn::VFilePath& installPath);
+  // After a wait for the lock: logs which update the run that finished meanwhile installed (its
+  // version and the update it came from), which this run now replaces.
+  void _LogUpdateReplaced(const qorn::VFilePath& installPath);
   bool _LaunchApplication(const qorn::VFilePath& installPath);
   // Client customisation.
   bool _FinishClientCustomization();

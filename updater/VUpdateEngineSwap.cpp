@@ -3,12 +3,16 @@
 // How it works:
 // 1. The folder that is to hold the install path is made when missing, and the lock beside the
 //    install path is taken (InstallLock): a second updater of the same application waits here,
-//    at most as long as for its caller, until the first one has its old copy in the trash.
-// 2. The update is copied into a staging folder beside the install path whose name belongs to
+//    at most as long as for its caller, until the first one has its old copy in the trash. The
+//    holder moves to the trash what a run that held the lock before and was killed left beside
+//    the application, and writes its own steps into the lock file before it takes them, so that
+//    a later run can do the same for it (InstallJournal).
+// 2. The update is copied as a staging folder beside the install path whose name belongs to
 //    this run alone (`<name>_new-XXXXXX`, made as mkdtemp makes it), and flushed to the disk.
 // 3. The copy takes the install path by renames: one exchange of names where the file system
-//    offers it, else two renames (the install path is empty between them). With the exchange the
-//    install path holds a complete application at every moment.
+//    offers it, else two renames back to back, everything they need prepared before the first
+//    (the install path is empty for the time of the second). With the exchange the install
+//    path holds a complete application at every moment.
 // 4. What stood at the install path takes a temporary name `<name>_old<n>`, the first free
 //    number, claimed by a rename that never replaces: when another process takes that name
 //    first, the next number is tried.
@@ -23,42 +27,17 @@
 #include <vector>
 
 #include "FileCopyUtils.h"
+#include "ItemIdentity.h"
 #include "Logging.h"
+#include "TempFolderNames.h"
 #include "VUpdateEngine.h"
 #include "VUpdateEngineError.h"
-#include "qorn/VSystem.h"
 
 using qorn::FileSystemFailure;
 using qorn::VError;
 using qorn::VFilePath;
 
 namespace {
-
-constexpr int32_t kLockPollIntervalMs = 50;
-
-bool ItemExists(const VFilePath& path) {
-  struct stat st;
-  return !path.IsEmpty() && lstat(path.GetPathNoSlash().c_str(), &st) == 0;
-}
-
-// Which item a path leads to, without following a link at its end.
-struct ItemId {
-  bool valid = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-};
-
-ItemId IdentityOf(const VFilePath& path) {
-  struct stat st;
-  if (lstat(path.GetPathNoSlash().c_str(), &st) != 0) return {};
-  return {true, st.st_dev, st.st_ino};
-}
-
-// True when path leads to the item id.
-bool Holds(const VFilePath& path, const ItemId& id) {
-  const ItemId now = IdentityOf(path);
-  return id.valid && now.valid && now.device == id.device && now.inode == id.inode;
-}
 
 // The path with links resolved (as far as it exists), as a folder path.
 VFilePath Canonical(const VFilePath& path) {
@@ -72,38 +51,33 @@ bool Inside(const VFilePath& a, const VFilePath& b) {
   return a.IsSameOrInside(b) || Canonical(a).IsSameOrInside(Canonical(b));
 }
 
-// The first name path-with-its-name-changed that no item uses: the name without extension, then
-// "_" prefix and n in four digits (n alone without a prefix), n from 1 to 9999.
-bool NextFreeTempPath(const VFilePath& path, VFilePath& out, const char* prefix) {
-  const std::string base = path.GetNameWithoutExtension();
-  for (int n = 1; n <= 9999; ++n) {
-    qorn::VString suffix;
-    if (prefix) {
-      suffix.Printf("_%s%04d", prefix, n);
-    } else {
-      suffix.Printf("%04d", n);
-    }
-    out = path.WithName(base + suffix.ToStdString());
-    // Any item (not only a folder) makes the name taken: nothing is ever renamed over it.
-    if (!ItemExists(out)) return true;
-  }
-  return false;
-}
-
-// Renames from to the first free temporary name of path (prefix "old"), claimed by a rename that
-// never replaces; out is the name given, or the last one tried.
-VError RenameToTempPath(const VFilePath& from, const VFilePath& path, VFilePath& out,
-                        FileSystemFailure* failure) {
+// Gives something the first free temporary name of path (prefix "old"): claim renames it to the
+// name it is handed without replacing anything there; when another process takes that name
+// first, the next one is tried. out is the name claimed, or the last one tried.
+VError ClaimTempPath(const VFilePath& path, VFilePath& out, FileSystemFailure* failure,
+                     const std::function<VError(const VFilePath&)>& claim) {
   for (int attempt = 0; attempt < 9999; ++attempt) {
     if (!NextFreeTempPath(path, out, "old")) {
       *failure = {out.GetPath(), EEXIST};
       return qorn::VE_FS_CANNOT_RENAME;
     }
-    const VError e = FileCopyUtils::RenameNoReplace(from, out, failure);
-    // Another process took the name between the look and the rename: try the next one.
-    if (!e || (failure->systemError != EEXIST && failure->systemError != ENOTEMPTY)) return e;
+    const VError e = claim(out);
+    const bool nameTaken = (failure->systemError == EEXIST || failure->systemError == ENOTEMPTY) &&
+                           failure->path == out.GetPath();
+    if (!e || !nameTaken) return e;
   }
   return qorn::VE_FS_CANNOT_RENAME;
+}
+
+// Renames from to the first free temporary name of path; the name is recorded as the old copy's
+// (with the identity of what is renamed) before each try when journal is given.
+VError RenameToTempPath(const VFilePath& from, const VFilePath& path, VFilePath& out,
+                        FileSystemFailure* failure, InstallLock* journal) {
+  const ItemId item = IdentityOf(from);
+  return ClaimTempPath(path, out, failure, [&](const VFilePath& name) {
+    if (journal) journal->Record({InstallRecord::Kind::kOldCopy, name, item});
+    return FileCopyUtils::RenameNoReplace(from, name, failure);
+  });
 }
 
 // Steps to undo, run in reverse order.
@@ -135,11 +109,11 @@ void TakeBackCopy(const VFilePath& at, const VFilePath& from, const ItemId& copy
 }
 
 // Puts the staged copy (the item copy) at destination. What stood there (when occupied) takes a
-// temporary name beside destination, given in aside. On success the undo steps restore the
-// former state.
+// temporary name beside destination, given in aside; its names are recorded as the old copy's
+// when journal is given. On success the undo steps restore the former state.
 VError PlaceStagedCopy(const VFilePath& staged, const ItemId& copy, const VFilePath& destination,
-                       bool occupied, VFilePath& aside, UndoList& undo,
-                       FileSystemFailure* failure) {
+                       bool occupied, VFilePath& aside, UndoList& undo, FileSystemFailure* failure,
+                       InstallLock* journal) {
   if (!occupied) {
     if (VError e = FileCopyUtils::RenameNoReplace(staged, destination, failure)) return e;
     undo.Add([=] { TakeBackCopy(destination, staged, copy, false); });
@@ -149,7 +123,7 @@ VError PlaceStagedCopy(const VFilePath& staged, const ItemId& copy, const VFileP
     case FileCopyUtils::ExchangeResult::kDone: {
       undo.Add([=] { TakeBackCopy(destination, staged, copy, true); });
       // The staging name now holds the former item: give it its temporary name.
-      if (VError e = RenameToTempPath(staged, destination, aside, failure)) return e;
+      if (VError e = RenameToTempPath(staged, destination, aside, failure, journal)) return e;
       const VFilePath claimed = aside;
       // The former item goes back only to be exchanged back: otherwise it keeps its name.
       undo.Add([=] {
@@ -158,13 +132,20 @@ VError PlaceStagedCopy(const VFilePath& staged, const ItemId& copy, const VFileP
       return qorn::VE_OK;
     }
     case FileCopyUtils::ExchangeResult::kUnsupported: {
-      // Two renames: the path is free between them.
-      if (VError e = RenameToTempPath(destination, destination, aside, failure)) return e;
-      const VFilePath claimed = aside;
-      undo.Add([=] { FileCopyUtils::RenameNoReplace(claimed, destination); });
-      if (VError e = FileCopyUtils::RenameNoReplace(staged, destination, failure)) return e;
-      undo.Add([=] { TakeBackCopy(destination, staged, copy, false); });
-      return qorn::VE_OK;
+      // Two renames back to back: the temporary name is found and recorded first, so that the
+      // path is empty only for the time of the second rename.
+      const ItemId former = IdentityOf(destination);
+      int renamed = 0;
+      const VError e = ClaimTempPath(destination, aside, failure, [&](const VFilePath& name) {
+        if (journal) journal->Record({InstallRecord::Kind::kOldCopy, name, former});
+        return FileCopyUtils::RenamePair(destination, name, staged, destination, &renamed, failure);
+      });
+      if (renamed >= 1) {
+        const VFilePath claimed = aside;
+        undo.Add([=] { FileCopyUtils::RenameNoReplace(claimed, destination); });
+      }
+      if (renamed == 2) undo.Add([=] { TakeBackCopy(destination, staged, copy, false); });
+      return e;
     }
     case FileCopyUtils::ExchangeResult::kFailed:
       break;
@@ -183,31 +164,6 @@ bool CannotWrite(const FileSystemFailure& failure) {
 bool VUpdateEngine::_ComputeTempFolderPath(const VFilePath& path, VFilePath& out,
                                            const char* prefix) const {
   return NextFreeTempPath(path, out, prefix);
-}
-
-bool VUpdateEngine::_LockInstallPath(const VFilePath& installPath, bool* timedOut,
-                                     FileSystemFailure* failure) {
-  *timedOut = false;
-  InstallLock::State state = fInstallLock.TryAcquire(installPath, failure);
-  if (state != InstallLock::State::kBusy) return state == InstallLock::State::kHeld;
-  qorn::VString path(installPath.GetPath());
-  LogInfo("Waiting for another update of '%S' to finish", &path);
-  const uint32_t start = qorn::VSystem::GetCurrentTime();
-  for (;;) {
-    qorn::VTask::Sleep(kLockPollIntervalMs);
-    state = fInstallLock.TryAcquire(installPath, failure);
-    if (state == InstallLock::State::kHeld) {
-      LogInfo("The other update of '%S' has finished. Proceeding.", &path);
-      return true;
-    }
-    if (state == InstallLock::State::kFailed) return false;
-    if (static_cast<uint32_t>(qorn::VSystem::GetCurrentTime() - start) > fMaxWaitMs) {
-      LogError("Another update of '%S' is still running after maximum wait time. Giving up.",
-               &path);
-      *timedOut = true;
-      return false;
-    }
-  }
 }
 
 std::unique_ptr<qorn::VFolder> VUpdateEngine::_SwapApplications(const qorn::VFolder& app,
@@ -269,8 +225,8 @@ std::unique_ptr<qorn::VFolder> VUpdateEngine::_SwapApplications(const qorn::VFol
   undo.Add([createdFolders] { FileCopyUtils::DeleteEmptyFolders(createdFolders); });
 
   // One updater at a time beside the install path.
-  bool timedOut = false;
-  if (!_LockInstallPath(install, &timedOut, &failure)) {
+  bool timedOut = false, waited = false;
+  if (!_LockInstallPath(install, &timedOut, &waited, &failure)) {
     if (timedOut) {
       ThrowErrorWithPath(VE_UPDATER_ANOTHER_UPDATE_RUNNING, install);
     } else {
@@ -280,29 +236,37 @@ std::unique_ptr<qorn::VFolder> VUpdateEngine::_SwapApplications(const qorn::VFol
     return nullptr;
   }
   undo.Add([this] { fInstallLock.Release(); });
+  _TrashLeftoversOfKilledRun(install);
+  if (waited) _LogUpdateReplaced(install);
+  fInstallLock.StartRecords();
+  fInstallLock.Record({InstallRecord::Kind::kUpdate, updatePath, {}});
+  fInstallLock.Record({InstallRecord::Kind::kApplication, appPath, {}});
 
-  // The complete copy of the update, beside the install path, in a folder of this run's own.
-  VFilePath stagingFolder;
+  // The complete copy of the update, beside the install path, as a folder of this run's own: in
+  // the folder that holds the install path, so that the renames that put it in place stay in
+  // one folder (a rename into another folder costs the file system about twice as much).
+  VFilePath staged;
   if (VError e = FileCopyUtils::MakeUniqueFolder(
-          installParent, install.GetNameWithoutExtension() + "_new-", &stagingFolder, &failure)) {
+          installParent, StagingFolderPrefix(install), &staged, &failure,
+          [this](const VFilePath& name) {
+            fInstallLock.Record({InstallRecord::Kind::kStaging, name, {}});
+          })) {
     throwCannotCreateBeside(e);
     rollBack();
     return nullptr;
   }
-  const VFilePath staged = stagingFolder.ToSubFolder(install.GetName());
   ItemId copy;
-  bool placed = false;  // from here on the staged path may hold something else than the copy
-  undo.Add([&, staged, stagingFolder] {
-    // What is left at the staged path is deleted only when it is this run's copy.
+  bool placed = false;  // from here on the staging name may hold something else than the copy
+  undo.Add([&, staged] {
+    // What is left under the staging name is deleted only when it is this run's copy.
     if (!placed || Holds(staged, copy)) FileCopyUtils::DeleteFolder(staged);
-    FileCopyUtils::DeleteEmptyFolders({stagingFolder});
   });
-  if (VError e = FileCopyUtils::CopyFolder(updatePath, staged, &failure)) {
+  if (VError e = FileCopyUtils::CopyFolderContent(updatePath, staged, &failure)) {
     throwCannotCopy(e);
     rollBack();
     return nullptr;
   }
-  if (VError e = FileCopyUtils::FlushToDisk(stagingFolder, &failure)) {
+  if (VError e = FileCopyUtils::FlushToDisk(staged, &failure)) {
     throwCannotCopy(e);
     rollBack();
     return nullptr;
@@ -314,18 +278,20 @@ std::unique_ptr<qorn::VFolder> VUpdateEngine::_SwapApplications(const qorn::VFol
     rollBack();
     return nullptr;
   }
+  fInstallLock.Record({InstallRecord::Kind::kCopy, install, copy});
   placed = true;
 
   VFilePath tempPath;
   if (installIsApp) {
     // The application takes its temporary name as the copy takes its place.
-    if (VError e = PlaceStagedCopy(staged, copy, appPath, true, tempPath, undo, &failure)) {
+    if (VError e =
+            PlaceStagedCopy(staged, copy, appPath, true, tempPath, undo, &failure, &fInstallLock)) {
       throwCannotRename(e, tempPath);
       rollBack();
       return nullptr;
     }
   } else {
-    if (VError e = RenameToTempPath(appPath, appPath, tempPath, &failure)) {
+    if (VError e = RenameToTempPath(appPath, appPath, tempPath, &failure, &fInstallLock)) {
       throwCannotRename(e, tempPath);
       rollBack();
       return nullptr;
@@ -333,13 +299,12 @@ std::unique_ptr<qorn::VFolder> VUpdateEngine::_SwapApplications(const qorn::VFol
     undo.Add([=] { FileCopyUtils::RenameNoReplace(tempPath, appPath); });
     // Whatever already stands at the install path is set aside under a new name, never deleted.
     VFilePath aside;
-    if (VError e =
-            PlaceStagedCopy(staged, copy, install, ItemExists(install), aside, undo, &failure)) {
+    if (VError e = PlaceStagedCopy(staged, copy, install, ItemExists(install), aside, undo,
+                                   &failure, nullptr)) {
       throwCannotCopy(e);
       rollBack();
       return nullptr;
     }
   }
-  FileCopyUtils::DeleteEmptyFolders({stagingFolder});
   return std::make_unique<qorn::VFolder>(tempPath);
 }

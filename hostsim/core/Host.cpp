@@ -1,14 +1,13 @@
 #include "Host.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <stdexcept>
 
 #include "ConversionModel.h"
 #include "CoreModels.h"
 #include "LanguageModel.h"
 #include "MethodModel.h"
+#include "portable/Files.h"
+#include "portable/Modules.h"
 #include "ProcessModel.h"
 #include "StringListFile.h"
 #include "StringListModel.h"
@@ -37,25 +36,24 @@ Host::~Host() {
 }
 
 Module& Host::Load(const std::string& path, const LoadOptions& options) {
-  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    const char* why = dlerror();
-    throw std::runtime_error("cannot load " + path + ": " + (why != nullptr ? why : "?"));
-  }
+  std::string why;
+  void* library = tkport::LoadModule(path, &why);
+  if (library == nullptr) throw std::runtime_error("cannot load " + path + ": " + why);
   for (const auto& loaded : modules_) {
     if (loaded->library_ == library) {
-      dlclose(library);  // one module, one handshake: a second load would share its globals
+      // One module, one handshake: a second load would share its globals.
+      tkport::UnloadModule(library);
       throw std::runtime_error(path + " is already loaded");
     }
   }
   Interface interface = Interface::Current;
-  void* entry = dlsym(library, "TeskPackex");
+  void* entry = tkport::ModuleSymbol(library, "TeskPackex");
   if (entry == nullptr) {
-    entry = dlsym(library, "TeskPack");
+    entry = tkport::ModuleSymbol(library, "TeskPack");
     interface = Interface::Legacy;
   }
   if (entry == nullptr) {
-    dlclose(library);
+    tkport::UnloadModule(library);
     throw std::runtime_error(path + " exports neither TeskPackex nor TeskPack");
   }
   std::string name = options.name;
@@ -83,7 +81,8 @@ Module& Host::Load(const std::string& path, const LoadOptions& options) {
 void Host::LoadOwnStringLists(Module& module) {
   const std::string file = StringListFileOfModule(module.path());
   auto* model = FindModel<StringListModel>();
-  if (file.empty() || model == nullptr || access(file.c_str(), F_OK) != 0) return;
+  if (file.empty() || model == nullptr || tkport::KindOfPath(file) != tkport::PathKind::File)
+    return;
   StringLists lists;
   std::string error;
   if (!ReadStringListFile(file, lists, error)) {

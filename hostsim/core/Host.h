@@ -2,7 +2,7 @@
 // their callback selectors through the handlers that its models register.
 //
 //   hostsim::Host host;
-//   hostsim::Module& module = host.Load(path);            // dlopen, handshake with -1
+//   hostsim::Module& module = host.Load(path);            // loaded, handshake with -1
 //   hostsim::RoutineCall call(host);
 //   call.AddLong(7);
 //   call.ExpectResult(hostsim::ResultType::Long);

@@ -1,12 +1,11 @@
 #include "Module.h"
 
-#include <dlfcn.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "Host.h"
+#include "portable/Modules.h"
 #include "RoutineCall.h"
 #include "Trampolines.h"
 
@@ -26,7 +25,7 @@ Module::Module(Host& host, int id, std::string name, std::string path, void* lib
 
 Module::~Module() {
   ReleaseTrampoline(slot_);
-  if (library_ != nullptr) dlclose(library_);
+  tkport::UnloadModule(library_);
 }
 
 namespace {
@@ -99,6 +98,6 @@ void Module::Call(int32_t routine, RoutineCall& call) {
   call.AfterCall();
 }
 
-void* Module::Symbol(const char* name) const { return dlsym(library_, name); }
+void* Module::Symbol(const char* name) const { return tkport::ModuleSymbol(library_, name); }
 
 }  // namespace hostsim

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "win32/gdi32_surface.h"
+#include "MetafileFrame.h"
 
 namespace hostsim {
 
@@ -39,12 +39,11 @@ void JpegSize(const unsigned char* b, size_t size, int32_t* width, int32_t* heig
 }
 
 // An enhanced metafile starts with its header record (type 1) whose signature " EMF" lies at
-// offset 40. Such bytes are a picture when the GDI32 stand-in's reader takes them.
+// offset 40. Such bytes are a picture when the system's GDI32 takes them.
 bool RecogniseEnhancedMetafile(const unsigned char* b, size_t size, int32_t* width, int32_t* height) {
   if (size < 44 || LittleEndian32(b) != 1 || LittleEndian32(b + 40) != 0x464D4520) return false;
   double frame[4] = {0, 0, 0, 0};
-  int dpi = 0;
-  if (!tkwin::ReadEnhMetaFileFrame(b, size, frame, &dpi)) return false;
+  if (!ReadMetafileFrame(b, size, frame)) return false;
   *width = frame[2] > 0 && frame[2] < INT32_MAX ? static_cast<int32_t>(std::lround(frame[2])) : 0;
   *height = frame[3] > 0 && frame[3] < INT32_MAX ? static_cast<int32_t>(std::lround(frame[3])) : 0;
   return true;

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "portable/WideText.h"
 #include "win32/kernel32_text.h"
 
 namespace hostsim {
@@ -13,7 +14,8 @@ std::u16string FromUTF8(const std::string& text) {
   const int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   if (units <= 0) return {};
   std::u16string out(static_cast<size_t>(units), u'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], units);
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                      tkport::AsWCHAR(&out[0]), units);
   return out;
 }
 

@@ -1,13 +1,16 @@
 // A host with the older interface's model, a frame window holding the host's current window,
-// and Vendrix loaded and initialised.
+// and Vendrix loaded and initialised. The windows are the simulated desktop's: a Windows build
+// (the tier run under a headless Wine, where no window opens) has none, and its host has no
+// current window.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <random>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "Host.h"
@@ -21,6 +24,7 @@ class VendrixTest : public ::testing::Test {
   static constexpr LONG_PTR kFrameStyle = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
 
   void SetUp() override {
+#ifndef _WIN32
     frame_ = tkwin::CreateTestWindow(800, 600);
     SetWindowLongPtrA(frame_, GWL_STYLE, kFrameStyle);
     SetWindowPos(frame_, nullptr, 100, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -29,8 +33,8 @@ class VendrixTest : public ::testing::Test {
     current_ = tkwin::CreateTestWindow(200, 100, frame_);
     qb_SetCurrentNativeWindow(current_);
     tkwin::ResetWindowCallCounts();
-    char pattern[] = "/tmp/vendrix_test_XXXXXX";
-    folder_ = mkdtemp(pattern);
+#endif
+    folder_ = NewFolder();
     if (loadOnSetUp_) module_ = &host_.Load(VENDRIX_MODULE);
   }
 
@@ -38,12 +42,26 @@ class VendrixTest : public ::testing::Test {
     host_.UnloadAll();
     const hostsim::TeardownReport report = host_.Report();
     EXPECT_TRUE(report.Clean()) << report.Text();
+#ifndef _WIN32
     qb_SetCurrentNativeWindow(nullptr);
     tkwin::DestroyTestWindow(current_);
     tkwin::DestroyTestWindow(frame_);
     DestroyMenu(menu_);
+#endif
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
+  }
+
+  // A new empty folder of the test's own under the system's temporary folder.
+  static std::string NewFolder() {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::filesystem::path folder =
+          std::filesystem::temp_directory_path() / ("vendrix_test_" + std::to_string(random()));
+      std::error_code error;
+      if (std::filesystem::create_directory(folder, error)) return folder.string();
+    }
+    throw std::runtime_error("no temporary folder could be made");
   }
 
   std::string Path(const std::string& name) const { return folder_ + "/" + name; }

@@ -1,5 +1,7 @@
 // Entry, handshake, dispatch, start-up and shut-down of Vendrix through the simulator.
+#ifndef _WIN32
 #include <dirent.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -14,6 +16,7 @@ using hostsim::LegacyRoutineCall;
 
 constexpr int64_t kUntouched = 0x5A5A5A5A5A5A5A5ALL;
 
+#ifndef _WIN32
 int OpenDescriptors() {
   int count = 0;
   if (DIR* dir = opendir("/proc/self/fd")) {
@@ -37,15 +40,19 @@ std::vector<std::string> ExportedSymbols(const std::string& path) {
   pclose(pipe);
   return symbols;
 }
+#endif
 
 class EntryTest : public VendrixTest {
  protected:
   EntryTest() { loadOnSetUp_ = false; }
 };
 
+// The Windows module's exports are checked by tools/check_windows_modules.py (nm reads ELF here).
+#ifndef _WIN32
 TEST_F(EntryTest, ExportsExactlyItsTwoFunctions) {
   EXPECT_EQ(ExportedSymbols(VENDRIX_MODULE), (std::vector<std::string>{"DllMain", "TeskPack"}));
 }
+#endif
 
 TEST_F(EntryTest, DllMainKeepsTheModuleAndAnswersOne) {
   hostsim::LoadOptions options;
@@ -90,6 +97,10 @@ TEST_F(EntryTest, HandshakeTakesTheCallbackAndOnlySelectorMinusOneStartsUp) {
 }
 
 TEST_F(VendrixTest, InitialisationAnswers1632) { EXPECT_EQ(module_->answeredVersion(), 1632); }
+
+// The next two see full-screen mode on the simulated desktop's windows (none opens under a
+// headless Wine).
+#ifndef _WIN32
 
 // The parameters each routine takes, one letter per parameter: h short, l longint, s string,
 // t text, H handle (a picture or a BLOB), p pointer, n text array, i integer array. Every place is
@@ -201,5 +212,7 @@ TEST_F(VendrixTest, ShutDownLeavesFullScreenAndFreesBothListsButFilesStayOpen) {
   EXPECT_EQ(OpenDescriptors(), descriptors);  // the file is still open
   EXPECT_EQ(host_.handles().LiveCount(), 0u); // area list and registry freed
 }
+
+#endif
 
 }  // namespace

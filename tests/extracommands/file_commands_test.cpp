@@ -1,5 +1,6 @@
 // Routines 19, 20, 21 and 26: plain files opened, written, read and closed by reference.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -119,7 +120,8 @@ TEST_F(FileCommandsTest, PathsInAnsiReachTheFileSystemAsUtf8) {
   const int32_t file = Open(folder_ + "/caf\x8E.txt", 0);
   ASSERT_NE(file, 0);
   Close(file);
-  EXPECT_TRUE(std::ifstream(folder_ + "/caf\xC3\xA9.txt").good());
+  // Looked for by its UTF-8 name (a narrow path is ANSI on Windows).
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(folder_ + "/caf\xC3\xA9.txt")));
 }
 
 }  // namespace

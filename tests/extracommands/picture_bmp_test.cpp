@@ -1,6 +1,10 @@
-// Routine 22: a host picture saved as an 8-bit BMP file, checked by an independent reader.
+// Routine 22: a host picture saved as an 8-bit BMP file, checked by an independent reader
+// (read_bmp.py: PIL under Debian's Python). Under Wine, which cannot start that Python, each file
+// and what the reader must find in it are left in the build tree for the tier's step
+// extracommands_test.pil, which runs the reader on Linux.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -31,6 +35,29 @@ class PictureBMPTest : public VendrixTest {
     call.Run(*module_, 22);
     return call.ResultLong();
   }
+#ifdef _WIN32
+  // Copies the file to the folder of the step on Linux and adds a line to its list: the copy's
+  // name, width, height and pixels, separated by tabs. Answers the reader's "OK", which that
+  // step gives or fails.
+  std::string CheckWithPIL(const std::string& path, int width, int height,
+                           const std::vector<uint8_t>& pixels) {
+    namespace fs = std::filesystem;
+    const fs::path folder(TK_BINARY_DIR "/test-output/extracommands_bmp");
+    static bool cleared = false;  // the files of an earlier run are not read again
+    if (!cleared) {
+      fs::remove_all(folder);
+      fs::create_directories(folder);
+      cleared = true;
+    }
+    static int count = 0;
+    const std::string copy = std::to_string(++count) + ".bmp";
+    std::error_code error;
+    if (!fs::copy_file(path, folder / copy, error)) return "cannot copy " + path;
+    std::ofstream list(folder / "checks.txt", std::ios::app);
+    list << copy << '\t' << width << '\t' << height << '\t' << Join(pixels) << '\n';
+    return list ? "OK\n" : "cannot write the list";
+  }
+#else
   std::string CheckWithPIL(const std::string& path, int width, int height,
                            const std::vector<uint8_t>& pixels) {
     const std::string command = std::string("/usr/bin/python3 ") + READ_BMP_SCRIPT + " '" + path +
@@ -44,6 +71,7 @@ class PictureBMPTest : public VendrixTest {
     pclose(pipe);
     return out;
   }
+#endif
 };
 
 TEST_F(PictureBMPTest, SizesPaletteAndPixelsReadBackWithPIL) {

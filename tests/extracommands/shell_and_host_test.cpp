@@ -1,20 +1,26 @@
 // Routine 41 (shell execution through the document opener), the tips setting (30, 31) and the
 // requests only the host interprets (47, 48, 51).
+#include <cstring>
+
+#include "VendrixFixture.h"
+
+// Routine 41's tests have the shell stand-in start a Linux script that records its arguments:
+// they stay out of the Windows tier.
+#ifndef _WIN32
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
-
-#include "VendrixFixture.h"
+#endif
 
 namespace {
 
 using hostsim::LegacyRoutineCall;
 
+#ifndef _WIN32
 class ShellTest : public VendrixTest {
  protected:
   void SetUp() override {
@@ -80,6 +86,7 @@ TEST_F(ShellTest, ShellErrorsComeBackUnchanged) {
   tkwin::SetDocumentOpener(Path("no-such-opener"));
   EXPECT_EQ(Execute(Path("doc.txt"), 2, "", folder_), SE_ERR_NOASSOC);
 }
+#endif
 
 TEST_F(VendrixTest, TipsSetting) {
   const struct {

@@ -1,5 +1,5 @@
 // Handshake cases shared by the native test and the 32-bit harness: the module under test is
-// loaded with dlopen and driven through its one export, as the host drives it.
+// loaded by the system's loader and driven through its one export, as the host drives it.
 #pragma once
 
 #include <cstdint>

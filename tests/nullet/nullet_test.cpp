@@ -1,25 +1,25 @@
 // The empty module answers the initialisation handshake and ignores every other selector.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "nullet_entry_cases.h"
+#include "portable/Modules.h"
 
 namespace {
 
 class NulletModule : public ::testing::Test {
  protected:
   void SetUp() override {
-    handle_ = dlopen(NULLET_MODULE, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(handle_, nullptr) << dlerror();
-    entry_ = reinterpret_cast<nullet_cases::Entry>(dlsym(handle_, "TeskPackex"));
+    std::string why;
+    handle_ = tkport::LoadModule(NULLET_MODULE, &why);
+    ASSERT_NE(handle_, nullptr) << why;
+    entry_ = reinterpret_cast<nullet_cases::Entry>(tkport::ModuleSymbol(handle_, "TeskPackex"));
     ASSERT_NE(entry_, nullptr);
   }
-  void TearDown() override {
-    if (handle_) dlclose(handle_);
-  }
+  void TearDown() override { tkport::UnloadModule(handle_); }
   void* handle_ = nullptr;
   nullet_cases::Entry entry_ = nullptr;
 };
@@ -39,6 +39,8 @@ TEST_F(NulletModule, RepeatedInitialisationAnswersEachTime) {
   }
 }
 
+// The Windows module's exports are checked by tools/check_windows_modules.py (nm reads ELF here).
+#ifndef _WIN32
 TEST(NulletExports, OnlyTheEntryPointIsExported) {
   const std::string command = std::string("nm -D --defined-only ") + NULLET_MODULE;
   FILE* pipe = popen(command.c_str(), "r");
@@ -54,5 +56,6 @@ TEST(NulletExports, OnlyTheEntryPointIsExported) {
   ASSERT_EQ(exported.size(), 1u);
   EXPECT_EQ(exported[0], "TeskPackex\n");
 }
+#endif
 
 }  // namespace

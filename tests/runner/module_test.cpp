@@ -99,19 +99,25 @@ TEST_F(Tovik, ATextHoldingU0000IsRefusedAndLeftAsItWas) {
   std::u16string sealed = Seal(u"vX:=1ZvY:=2");
   sealed[1] = static_cast<char16_t>(u'X' + u'Z');
   sealed[5] = u'\0';
+  // A parameter holding U+0000 would reach its local cut at that unit.
+  const std::u16string method = Lines({u"C_TEXT($1;$2)", u"vX:=$2"});
+  const std::vector<std::u16string> zeroInSecond = {u"a", std::u16string(u"b\0c", 3)};
   struct Case {
     int command;
     std::u16string text;
+    std::vector<std::u16string> parameters;
   };
   const std::vector<Case> cases = {
-      {1, body}, {2, sealed}, {2, std::u16string(u"a\0b", 3)}, {3, sealed}, {3, body}, {4, body},
+      {1, body, {}},   {2, sealed, {}}, {2, std::u16string(u"a\0b", 3), {}},
+      {3, sealed, {}}, {3, body, {}},   {4, body, {}},
+      {3, Seal(method), zeroInSecond},  {4, method, zeroInSecond},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("command " + std::to_string(c.command) + " on " + Narrow(c.text));
     ForgetCalls();
     std::u16string text;
     const int32_t status = c.command <= 2 ? Command(c.command, c.text, &text)
-                                          : Run(c.command, c.text, 0, {}, &text);
+                                          : Run(c.command, c.text, 0, c.parameters, &text);
     EXPECT_EQ(status, 6);
     EXPECT_EQ(text, c.text);
     EXPECT_TRUE(statements.empty());

@@ -1,19 +1,28 @@
 // A host-style script builds a workbook with every feature through the module's routines and
 // saves it; independent readers (xlrd and olefile under Debian's Python) read back what it holds.
+// Their whole reading is also kept in every_feature.xlrd.json: the Windows module's workbook,
+// written by this program under Wine (which cannot start Debian's Python), must read the same
+// (the tier's step spreadsheet_readback_test.xlrd, on Linux).
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <nlohmann/json.hpp>
+#include <fstream>
 
 #include "TabrelFixture.h"
+
+#ifndef _WIN32
+#include <nlohmann/json.hpp>
+#endif
 
 namespace tabrel_test {
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 using namespace std::string_literals;
+
+#ifndef _WIN32
+using nlohmann::json;
 
 std::string RunCommand(const std::string& command, int* status) {
   std::string output;
@@ -25,6 +34,7 @@ std::string RunCommand(const std::string& command, int* status) {
   *status = pclose(pipe);
   return output;
 }
+#endif
 
 class TabrelReadback : public TabrelTest {
  protected:
@@ -38,8 +48,8 @@ class TabrelReadback : public TabrelTest {
     TabrelTest::TearDown();
   }
 
-  // Builds the workbook of every feature and answers its path.
-  fs::path BuildWorkbook() {
+  // Builds the workbook of every feature in the folder and answers its path.
+  fs::path BuildWorkbook(const fs::path& folder) {
     const int32_t book = NewBook();
     const int32_t sheet = Run(6, {book, std::u16string(u"Données")});
     const int32_t second = Run(6, {book, std::u16string(u"Second")});
@@ -76,11 +86,12 @@ class TabrelReadback : public TabrelTest {
     const int32_t abs = Run(10, {book, 24, ref});
     EXPECT_NE(Run(22, {second, 3, 0, 0, abs}), 0);
 
-    const fs::path path = dir_ / "every feature.xls";
+    const fs::path path = folder / "every feature.xls";
     EXPECT_EQ(Run(3, {book, std::u16string(path.u16string())}), 0);
     return path;
   }
 
+#ifndef _WIN32
   json Read(const fs::path& path) {
     int status = -1;
     const std::string out = RunCommand(
@@ -88,9 +99,28 @@ class TabrelReadback : public TabrelTest {
     EXPECT_EQ(status, 0) << out;
     return json::parse(out, nullptr, false);
   }
+#endif
 
   fs::path dir_;
 };
+
+#ifdef _WIN32
+
+// The folder of the build tree where the tier's step on Linux finds the workbook.
+const char kWindowsWorkbookFolder[] = TK_BINARY_DIR "/test-output/spreadsheet_readback";
+
+TEST_F(TabrelReadback, TheWorkbookIsLeftForTheReadersOnLinux) {
+  const fs::path folder(kWindowsWorkbookFolder);
+  fs::create_directories(folder);
+  fs::remove(folder / "every feature.xls");  // no workbook of an earlier run is read back
+  const fs::path path = BuildWorkbook(folder);
+  EXPECT_EQ(fs::file_size(path) % 512, 0u);  // a compound document is made of 512-byte sectors
+}
+
+#else
+
+// The readers' whole reading of the workbook of every feature.
+const char kEveryFeatureReading[] = TK_SOURCE_DIR "/tests/spreadsheet/every_feature.xlrd.json";
 
 const json* CellAt(const json& sheet, int row, int col) {
   for (const json& cell : sheet["cells"])
@@ -99,7 +129,7 @@ const json* CellAt(const json& sheet, int row, int col) {
 }
 
 TEST_F(TabrelReadback, XlrdReadsBackWhatTheScriptBuilt) {
-  const json book = Read(BuildWorkbook());
+  const json book = Read(BuildWorkbook(dir_));
   ASSERT_FALSE(book.is_discarded());
   ASSERT_EQ(book["nsheets"], 2);
   const json& sheet = book["sheets"][0];
@@ -148,6 +178,13 @@ TEST_F(TabrelReadback, XlrdReadsBackWhatTheScriptBuilt) {
   ASSERT_EQ(formulas.size(), 2u);
   EXPECT_EQ(formulas[0]["text"], "SUM(A1:A2)");
   EXPECT_EQ(formulas[1]["text"], "ABS(A2)");
+
+  // The reading that the Windows module's workbook is compared with.
+  std::ifstream kept(kEveryFeatureReading);
+  const json expected = json::parse(kept, nullptr, false);
+  EXPECT_EQ(book, expected) << "the reading differs from " << kEveryFeatureReading
+                            << "; when the writer changed on purpose, it is now:\n"
+                            << book.dump();
 }
 
 TEST_F(TabrelReadback, LibreOfficeRecalculatesTheFormulas) {
@@ -171,6 +208,8 @@ TEST_F(TabrelReadback, LibreOfficeRecalculatesTheFormulas) {
   const std::string csv = RunCommand("cat '" + (dir_ / "sum.csv").string() + "'", &readStatus);
   EXPECT_EQ(csv, "2.5\n4\n6.5\n");
 }
+
+#endif
 
 }  // namespace
 }  // namespace tabrel_test

@@ -10,6 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include <sstream>
 #include <thread>
 
+#include "FileCopyUtils.h"
 #include "VUpdateEngine.h"
 #include "macos/ApplicationOpener.h"
 #include "qorn/VProcess.h"
@@ -124,7 +128,8 @@ TreeSnapshot Snapshot(const std::string& root) {
   return snapshot;
 }
 
-ProgramResult RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+ProgramResult RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                         int timeoutMs) {
   ProgramResult result;
   int outPipe[2], errPipe[2];
   if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) return result;
@@ -148,11 +153,25 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const std::vector
   close(outPipe[1]);
   close(errPipe[1]);
   if (rc == 0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
     int open = 2;
     char buffer[4096];
-    while (open > 0 && poll(fds, 2, -1) >= 0) {
+    while (open > 0) {
+      int wait = -1;
+      if (timeoutMs > 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        wait = static_cast<int>(std::max<int64_t>(0, left.count()));
+      }
+      const int ready = poll(fds, 2, wait);
+      if (ready < 0) break;
+      if (ready == 0) {
+        kill(pid, SIGKILL);
+        result.timedOut = true;
+        break;
+      }
       for (int i = 0; i < 2; ++i) {
         if (fds[i].fd < 0 || !fds[i].revents) continue;
         ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
@@ -164,9 +183,7 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const std::vector
         }
       }
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.exitCode = WaitForChild(pid);
   }
   close(outPipe[0]);
   close(errPipe[0]);
@@ -242,6 +259,74 @@ std::vector<std::string> Messages(const std::vector<LogLine>& lines) {
   std::vector<std::string> out;
   for (const auto& l : lines) out.push_back(l.level + " " + l.component + " " + l.message);
   return out;
+}
+
+int WaitForChild(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+namespace {
+
+std::string gStopAfterRenameTo;
+uint64_t gStopAtOperation = 0;
+
+void StopIfRenamedTo(const char*, const qorn::VFilePath&, const qorn::VFilePath& to) {
+  if (to.GetPathNoSlash() == gStopAfterRenameTo) raise(SIGSTOP);
+}
+
+void StopIfOperation(uint64_t count) {
+  if (count == gStopAtOperation) raise(SIGSTOP);
+}
+
+}  // namespace
+
+void StopAfterRenameTo(const std::string& path) {
+  gStopAfterRenameTo = path;
+  FileCopyUtils::SetRenameObserver(&StopIfRenamedTo);
+}
+
+void StopAtOperation(uint64_t k) {
+  gStopAtOperation = k;
+  FileCopyUtils::SetOperationObserver(&StopIfOperation);
+}
+
+pid_t RunUpdaterUntilStopped(const std::vector<std::string>& args) {
+  FileCopyUtils::ResetOperationCount();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // The child runs the update and ends without the test program's exit handlers.
+    _exit(RunUpdaterInProcess(args));
+  }
+  FileCopyUtils::SetRenameObserver(nullptr);
+  FileCopyUtils::SetOperationObserver(nullptr);
+  if (pid < 0) {
+    ADD_FAILURE() << "fork failed";
+    return -1;
+  }
+  int status = 0;
+  pid_t waited;
+  while ((waited = waitpid(pid, &status, WUNTRACED)) < 0 && errno == EINTR) {
+  }
+  if (waited == pid && WIFSTOPPED(status)) return pid;
+  ADD_FAILURE() << "the updater ended before it reached the point it was to stop at (status "
+                << status << ")";
+  return -1;
+}
+
+bool WaitForLogMessage(const std::string& folder, const std::string& message) {
+  for (int i = 0; i < 3000; ++i) {
+    const std::vector<std::string> names = ListFolder(folder);
+    if (names.size() == 1) {
+      // The logger writes each line whole, with one write.
+      const std::vector<std::string> log = Messages(ReadLog(folder + "/" + names[0]));
+      if (std::find(log.begin(), log.end(), message) != log.end()) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
 }
 
 bool WaitForFile(const std::string& path) {

@@ -2,6 +2,9 @@
 // folder trees, runs of the program (as a child process or in this process) and log files.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -55,11 +58,13 @@ TreeSnapshot Snapshot(const std::string& root);
 struct ProgramResult {
   int exitCode = -1;
   std::string out, err;
+  bool timedOut = false;  // the program was still running after the time given: it was killed
 };
 // Runs a program with the given arguments and extra environment entries ("NAME=value"),
-// standard input on /dev/null, and waits for its end.
+// standard input on /dev/null, and waits for its end; with timeoutMs above 0, at most that long,
+// then the program is killed (SIGKILL) and the result says it timed out.
 ProgramResult RunProgram(const std::vector<std::string>& argv,
-                         const std::vector<std::string>& env = {});
+                         const std::vector<std::string>& env = {}, int timeoutMs = 0);
 
 // Runs the updater inside this process (the engine finds its texts in the built bundle and
 // its opener beside the built updater); standard streams stay the test's own.
@@ -79,5 +84,22 @@ std::vector<std::string> Messages(const std::vector<LogLine>& lines);
 
 // Waits (up to a generous limit) until the file exists; true when it appeared.
 bool WaitForFile(const std::string& path);
+// Waits (up to a generous limit) until the one log file of the folder holds the message (as
+// Messages writes it); true when it appeared.
+bool WaitForLogMessage(const std::string& folder, const std::string& message);
+
+// Where the run of RunUpdaterUntilStopped stops itself (SIGSTOP): right after the rename or
+// exchange that ends at path, or right before its k-th counted file operation (counted from the
+// call of RunUpdaterUntilStopped).
+void StopAfterRenameTo(const std::string& path);
+void StopAtOperation(uint64_t k);
+
+// Runs the updater as RunUpdaterInProcess does, in a child process of this one, until it stops
+// at the point set above (which is then cleared). Returns the child's pid once it has stopped,
+// or -1 (with a test failure) when it ended first. The caller ends it (SIGKILL) or lets it go on
+// (SIGCONT), then waits for it with WaitForChild.
+pid_t RunUpdaterUntilStopped(const std::vector<std::string>& args);
+// Waits for the child's end; its exit code, or 128 + the signal that ended it.
+int WaitForChild(pid_t pid);
 
 }  // namespace updater_test

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -30,6 +31,12 @@ bool Logged(const std::vector<std::string>& log, const std::string& line) {
 
 std::string WaitingLine(const std::string& app) {
   return "INFO TKUP Waiting for another update of '" + app + "/' to finish";
+}
+
+// What the run that waited says of the update that the other run installed meanwhile.
+std::string ReplacingLine(const std::string& version, const std::string& update) {
+  return "INFO TKUP Replacing version '" + version + "' that another update installed from '" +
+         update + "/' while this one waited";
 }
 
 // Two updaters, started together on one application, many times with bundles of a few hundred
@@ -85,9 +92,11 @@ TEST(TwoUpdaters, StartedTogetherNeverReportSuccessWithAnotherVersionInstalled) 
     for (int k = 0; k < 2; ++k) {
       EXPECT_TRUE(ok[k] || results[k].exitCode == 2) << k << ": " << results[k].exitCode;
       const std::vector<std::string> log = Log(logs[k]);
-      // A run that waited for the other one installed after it.
+      // A run that waited for the other one installed after it, and says what it replaced.
       if (ok[k] && ok[1 - k] && Logged(log, WaitingLine(app))) {
         EXPECT_EQ(installed, versions[k]) << k;
+        EXPECT_TRUE(Logged(log, ReplacingLine(k == 0 ? "vB" : "vA", updates[1 - k])))
+            << k << ::testing::PrintToString(log);
       }
     }
     if (ok[0] && ok[1]) {
@@ -108,6 +117,41 @@ TEST(TwoUpdaters, StartedTogetherNeverReportSuccessWithAnotherVersionInstalled) 
               (std::vector<std::string>{".local", "App.app", "logsA", "logsB"}));
     if (HasFailure()) break;
   }
+}
+
+// One updater stops after its swap, holding the lock; a second one starts and waits for it. Once
+// the first has finished, the second installs its own version and its log says which update it
+// replaced: the first one's version and the folder it came from.
+TEST(TwoUpdaters, TheOneThatWaitedSaysWhichUpdateItReplaced) {
+  TempDir dir;
+  setenv("HOME", dir.path().c_str(), 1);
+  unsetenv("XDG_DATA_HOME");
+  const std::string app = dir / "App.app", first = dir / "first/App.app";
+  const std::string second = dir / "second/App.app";
+  MakeBundle(app, Version("v1"));
+  MakeBundle(first, Version("vA"));
+  MakeBundle(second, Version("vB"));
+
+  StopAfterRenameTo(dir / "App_old0001");
+  const pid_t firstRun = RunUpdaterUntilStopped({"--silent", "--log-dir", dir / "logsA", app, first});
+  ASSERT_GT(firstRun, 0);
+  ProgramResult secondRun;
+  std::thread waiter([&] {
+    secondRun = RunProgram(
+        {UpdaterExecutable(), "--silent", "--log-dir", dir / "logsB", app, second},
+        {"HOME=" + dir.path()});
+  });
+  const bool waiting = WaitForLogMessage(dir / "logsB", WaitingLine(app));
+  kill(firstRun, SIGCONT);
+  EXPECT_EQ(WaitForChild(firstRun), 0);
+  waiter.join();
+  ASSERT_TRUE(waiting);
+
+  EXPECT_EQ(secondRun.exitCode, 0) << secondRun.err;
+  EXPECT_EQ(Snapshot(app), Snapshot(second));
+  const std::vector<std::string> log = Log(dir / "logsB");
+  EXPECT_TRUE(Logged(log, ReplacingLine("vA", first))) << ::testing::PrintToString(log);
+  EXPECT_TRUE(Logged(Log(dir / "logsA"), "INFO TKUP Update successful - <DT>"));
 }
 
 // Another process holds the lock beside the install path (as an updater does) while the
@@ -206,21 +250,22 @@ TEST(RollBack, NeverMovesAnotherRunsApplication) {
   gInstall = app;
   FileCopyUtils::SetRenameObserver(&ReplaceInstalledCopy);
   // Fail the rename of the former application that follows the lock file, the staging folder,
-  // the copy of every item of the update, its flush and the exchange.
+  // the copy of every item of the update but its folder (the staging folder is the copy's), its
+  // flush and the exchange.
   FileCopyUtils::ResetOperationCount();
-  FileCopyUtils::SetFailingOperation(Snapshot(update).size() + 5);
+  FileCopyUtils::SetFailingOperation(Snapshot(update).size() + 4);
   const int exitCode = RunUpdaterInProcess({"--silent", "--log-dir", logs, app, update});
   FileCopyUtils::SetFailingOperation(0);
   FileCopyUtils::SetRenameObserver(nullptr);
 
   EXPECT_EQ(exitCode, 2);
   EXPECT_EQ(Snapshot(app), foreign);
-  // The former application stays, whole, in the staging folder beside it.
+  // The former application stays, whole, under the staging name beside it.
   std::vector<std::string> names = ListFolder(dir.path());
   auto staging = std::find_if(names.begin(), names.end(),
                               [](const std::string& n) { return n.rfind("App_new-", 0) == 0; });
   ASSERT_NE(staging, names.end()) << ::testing::PrintToString(names);
-  EXPECT_EQ(Snapshot(dir / (*staging + "/App.app")), oldApp);
+  EXPECT_EQ(Snapshot(dir / *staging), oldApp);
   EXPECT_TRUE(Logged(
       Log(logs), "ERROR TKUP '" + app +
                      "/' no longer holds this update's copy: the roll-back leaves it as it is"));

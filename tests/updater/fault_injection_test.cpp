@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
             [](const std::string& app, const std::string& update) {
               const std::string parent = app.substr(0, app.rfind('/'));
               return CopyError(app, update,
-                               "'" + parent + "/App_new-XXXXXX/App.app/Contents/Resources/big.bin'"
+                               "'" + parent + "/App_new-XXXXXX/Contents/Resources/big.bin'"
                                               ": File too large");
             }},
         SystemFaultCase{

@@ -126,8 +126,8 @@ TEST_F(LogFile, UpdateCannotBeCopied) {
 
 TEST_F(LogFile, ApplicationCannotBeRenamed) {
   // Fail the exchange that follows the lock file, the staging folder, the copy of every item of
-  // the update and its flush.
-  FileCopyUtils::SetFailingOperation(Snapshot(update).size() + 4);
+  // the update but its folder (the staging folder is the copy's) and its flush.
+  FileCopyUtils::SetFailingOperation(Snapshot(update).size() + 3);
   std::vector<std::string> lines = RunPlain(2);
   std::vector<std::string> expected{
       kStart, kWaiting, kSkipping, kInstall, kRollBack, kInstallFailed, kError100,

@@ -126,7 +126,8 @@ def row_filter(rows_wanted):
     return lambda r: any(lo <= r <= hi for lo, hi in spans)
 
 
-def main(path, rows_spec=None, with_records=False):
+def read(path, rows_spec=None, with_records=False):
+    """What the readers find in the workbook, as a dictionary of JSON values."""
     wanted = row_filter(rows_spec)
     ole = olefile.OleFileIO(path)
     streams = sorted("/".join(s) for s in ole.listdir())
@@ -169,7 +170,11 @@ def main(path, rows_spec=None, with_records=False):
             "formulas": fmls.get(index, []),
             "dimensions": dims.get(index),
         })
-    sys.stdout.write(json.dumps(out))
+    return out
+
+
+def main(path, rows_spec=None, with_records=False):
+    sys.stdout.write(json.dumps(read(path, rows_spec, with_records)))
 
 
 if __name__ == "__main__":

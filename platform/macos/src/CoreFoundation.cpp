@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "qorn/VFileSystem.h"
 #include "utf/Codec.h"
 
 enum class CFKind : CFTypeID { Other = 1, String, URL, Data, Dictionary };
@@ -131,14 +131,12 @@ Boolean CFURLCreateDataAndPropertiesFromResource(CFAllocatorRef, CFURLRef url,
     if (errorCode) *errorCode = kCFURLUnknownError;
     return false;
   }
-  std::ifstream in(url->path, std::ios::binary);
-  if (!in) {
-    if (errorCode) *errorCode = kCFURLResourceNotFoundError;
-    return false;
-  }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    if (errorCode) *errorCode = kCFURLResourceAccessViolationError;
+  // Only a regular file is read: a folder or a pipe at the path is an error, never a wait.
+  std::string bytes;
+  if (qorn::VError e = qorn::ReadRegularFile(qorn::VFilePath::FromPosix(url->path), bytes)) {
+    if (errorCode)
+      *errorCode = e == qorn::VE_FS_FILE_NOT_FOUND ? kCFURLResourceNotFoundError
+                                                   : kCFURLResourceAccessViolationError;
     return false;
   }
   if (resourceData) *resourceData = new __CFData(std::move(bytes));

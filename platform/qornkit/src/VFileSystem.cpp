@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <new>
 
 namespace qorn {
 
@@ -42,6 +43,36 @@ VError Fail(VError code, FileSystemFailure* failure, const std::string& path, in
 }
 
 VError CopyTree(const std::string& source, const std::string& destination, const CopyStepHook& hook,
+                FileSystemFailure* failure);
+
+// Copies the content of the folder source (described by st) into the existing folder
+// destination, then gives destination the folder's mode.
+VError CopyFolderContent(const std::string& source, const struct stat& st,
+                         const std::string& destination, const CopyStepHook& hook,
+                         FileSystemFailure* failure) {
+  DIR* dir = opendir(source.c_str());
+  if (!dir) return Fail(VE_FS_CANNOT_COPY, failure, source, errno);
+  VError result = VE_OK;
+  for (;;) {
+    errno = 0;
+    dirent* entry = readdir(dir);
+    if (!entry) {
+      // The end of the folder, or a read error: a folder read only in part is no copy.
+      if (errno != 0) result = Fail(VE_FS_CANNOT_COPY, failure, source, errno);
+      break;
+    }
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    result = CopyTree(source + "/" + name, destination + "/" + name, hook, failure);
+    if (result) break;
+  }
+  closedir(dir);
+  if (!result && chmod(destination.c_str(), st.st_mode & 07777) != 0)
+    result = Fail(VE_FS_CANNOT_COPY, failure, destination, errno);
+  return result;
+}
+
+VError CopyTree(const std::string& source, const std::string& destination, const CopyStepHook& hook,
                 FileSystemFailure* failure) {
   struct stat st;
   if (lstat(source.c_str(), &st) != 0) return Fail(VE_FS_FILE_NOT_FOUND, failure, source, errno);
@@ -66,26 +97,7 @@ VError CopyTree(const std::string& source, const std::string& destination, const
   if (!S_ISDIR(st.st_mode)) return Fail(VE_FS_CANNOT_COPY, failure, source, EOPNOTSUPP);
   if (mkdir(destination.c_str(), 0700) != 0)
     return Fail(VE_FS_CANNOT_CREATE_FOLDER, failure, destination, errno);
-  DIR* dir = opendir(source.c_str());
-  if (!dir) return Fail(VE_FS_CANNOT_COPY, failure, source, errno);
-  VError result = VE_OK;
-  for (;;) {
-    errno = 0;
-    dirent* entry = readdir(dir);
-    if (!entry) {
-      // The end of the folder, or a read error: a folder read only in part is no copy.
-      if (errno != 0) result = Fail(VE_FS_CANNOT_COPY, failure, source, errno);
-      break;
-    }
-    std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    result = CopyTree(source + "/" + name, destination + "/" + name, hook, failure);
-    if (result) break;
-  }
-  closedir(dir);
-  if (!result && chmod(destination.c_str(), st.st_mode & 07777) != 0)
-    result = Fail(VE_FS_CANNOT_COPY, failure, destination, errno);
-  return result;
+  return CopyFolderContent(source, st, destination, hook, failure);
 }
 
 std::string TrashFolder() {
@@ -112,18 +124,34 @@ std::string PercentEncode(const std::string& path) {
   return out;
 }
 
+// Opens a file for reading only when it is a regular file, checked before the open and again on
+// what was opened; *st describes it.
+VError OpenRegular(const std::string& path, int* fd, struct stat* st, FileSystemFailure* failure) {
+  *fd = -1;
+  if (stat(path.c_str(), st) != 0) return Fail(VE_FS_FILE_NOT_FOUND, failure, path, errno);
+  if (!S_ISREG(st->st_mode))
+    return Fail(VE_FS_NOT_A_FILE, failure, path, S_ISDIR(st->st_mode) ? EISDIR : EOPNOTSUPP);
+  // Should the name lead to a pipe by the time it is opened, O_NONBLOCK keeps the open from
+  // waiting for a writer; the check after the open catches it (on a regular file the flag does
+  // nothing).
+  int in = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (in < 0) return Fail(VE_FS_CANNOT_READ, failure, path, errno);
+  const int statError = fstat(in, st) != 0 ? errno : S_ISREG(st->st_mode) ? 0 : EOPNOTSUPP;
+  if (statError != 0) {
+    close(in);
+    return Fail(VE_FS_NOT_A_FILE, failure, path, statError);
+  }
+  *fd = in;
+  return VE_OK;
+}
+
 }  // namespace
 
 VError CopyFileData(const std::string& source, const std::string& destination,
                     FileSystemFailure* failure) {
-  int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return Fail(VE_FS_FILE_NOT_FOUND, failure, source, errno);
+  int in = -1;
   struct stat st;
-  const int statError = fstat(in, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EOPNOTSUPP;
-  if (statError != 0) {
-    close(in);
-    return Fail(VE_FS_CANNOT_COPY, failure, source, statError);
-  }
+  if (VError e = OpenRegular(source, &in, &st, failure)) return e;
   int out = open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (out < 0) {
     const int error = errno;
@@ -176,6 +204,34 @@ VError CopyFileData(const std::string& source, const std::string& destination,
     return Fail(VE_FS_CANNOT_COPY, failure, failedPath, error);
   }
   return VE_OK;
+}
+
+VError ReadRegularFile(const VFilePath& file, std::string& bytes, FileSystemFailure* failure) {
+  bytes.clear();
+  const std::string path = file.GetPathNoSlash();
+  int in = -1;
+  struct stat st;
+  if (VError e = OpenRegular(path, &in, &st, failure)) return e;
+  VError result = VE_OK;
+  try {
+    bytes.reserve(static_cast<size_t>(st.st_size));
+    char buffer[1 << 14];
+    for (;;) {
+      ssize_t n = read(in, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        result = Fail(VE_FS_CANNOT_READ, failure, path, errno);
+        break;
+      }
+      if (n == 0) break;
+      bytes.append(buffer, static_cast<size_t>(n));
+    }
+  } catch (const std::bad_alloc&) {
+    result = Fail(VE_FS_CANNOT_READ, failure, path, ENOMEM);
+  }
+  close(in);
+  if (result) bytes.clear();
+  return result;
 }
 
 bool VFile::Exists() const {
@@ -252,6 +308,15 @@ VError VFolder::CopyTo(const VFilePath& destination, int /*options*/, const Copy
   if (fPath.IsEmpty() || destination.IsEmpty()) return VE_FS_INVALID_PATH;
   if (!Exists()) return Fail(VE_FS_FOLDER_NOT_FOUND, failure, fPath.GetPath(), ENOENT);
   return CopyTree(fPath.GetPathNoSlash(), destination.GetPathNoSlash(), hook, failure);
+}
+
+VError VFolder::CopyContentsTo(const VFilePath& destination, int /*options*/,
+                               const CopyStepHook& hook, FileSystemFailure* failure) const {
+  if (fPath.IsEmpty() || destination.IsEmpty()) return VE_FS_INVALID_PATH;
+  struct stat st;
+  if (stat(fPath.GetPathNoSlash().c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return Fail(VE_FS_FOLDER_NOT_FOUND, failure, fPath.GetPath(), ENOENT);
+  return CopyFolderContent(fPath.GetPathNoSlash(), st, destination.GetPathNoSlash(), hook, failure);
 }
 
 VError VFolder::MoveToTrash() const {

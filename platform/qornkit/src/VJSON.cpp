@@ -1,8 +1,8 @@
 #include "qorn/VJSON.h"
 
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
+
+#include "qorn/VFileSystem.h"
 
 namespace qorn {
 
@@ -22,15 +22,19 @@ bool VJSONValue::GetString(const std::string& member, VString& out) const {
 
 std::shared_ptr<VJSONValue> VJSONImporter::ParseFile(const VFilePath& file, int /*options*/) {
   if (!file.IsFile()) return nullptr;
-  std::ifstream in(file.GetPath(), std::ios::binary);
-  if (!in) return nullptr;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return nullptr;
+  std::string text;
+  if (ReadRegularFile(file, text) != VE_OK) return nullptr;
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
-  auto impl = std::make_shared<VJSONValue::Impl>();
-  impl->value = nlohmann::json::parse(text, nullptr, false);
-  if (impl->value.is_discarded()) return nullptr;
-  return std::make_shared<VJSONValue>(std::move(impl));
+  // Malformed text comes back as a discarded value; what the parser may still throw (memory
+  // running out on a huge file) is a failed read all the same.
+  try {
+    auto impl = std::make_shared<VJSONValue::Impl>();
+    impl->value = nlohmann::json::parse(text, nullptr, false);
+    if (impl->value.is_discarded()) return nullptr;
+    return std::make_shared<VJSONValue>(std::move(impl));
+  } catch (const std::exception&) {
+    return nullptr;
+  }
 }
 
 }  // namespace qorn

@@ -1,7 +1,6 @@
 #include "qorn/VLocalization.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "qorn/VFileSystem.h"
@@ -25,9 +24,14 @@ void VLocalizationManager::LoadDefaultLocalizationFoldersForComponentOrPlugin(
 }
 
 bool VLocalizationManager::LoadFile(const VFilePath& file) {
-  std::ifstream in(file.GetPath(), std::ios::binary);
-  if (!in) return false;
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  std::string text;
+  if (ReadRegularFile(file, text) != VE_OK) return false;
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(text, nullptr, false);
+  } catch (const std::exception&) {
+    return false;
+  }
   if (!doc.is_object()) return false;
   // Texts already loaded (from the preferred language) win.
   auto strings = doc.find("strings");

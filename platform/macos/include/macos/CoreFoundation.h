@@ -60,7 +60,7 @@ Boolean CFStringGetCString(CFStringRef string, char* buffer, CFIndex bufferSize,
 CFURLRef CFURLCreateFromFileSystemRepresentation(CFAllocatorRef allocator, const UInt8* path,
                                                  CFIndex length, Boolean isDirectory);
 // Reads the file the URL names into *resourceData; properties are not supported and come back
-// null. False with an error code when the file cannot be read.
+// null. False with an error code when it is no regular file or cannot be read.
 Boolean CFURLCreateDataAndPropertiesFromResource(CFAllocatorRef allocator, CFURLRef url,
                                                  CFDataRef* resourceData,
                                                  CFDictionaryRef* properties,

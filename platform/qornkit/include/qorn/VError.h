@@ -46,6 +46,8 @@ constexpr VError VE_FS_CANNOT_RENAME = MakeError(kCOMPONENT_QORN, 653);
 constexpr VError VE_FS_CANNOT_DELETE = MakeError(kCOMPONENT_QORN, 654);
 constexpr VError VE_FS_CANNOT_SET_PERMISSIONS = MakeError(kCOMPONENT_QORN, 655);
 constexpr VError VE_FS_CANNOT_WRITE = MakeError(kCOMPONENT_QORN, 656);
+constexpr VError VE_FS_NOT_A_FILE = MakeError(kCOMPONENT_QORN, 657);
+constexpr VError VE_FS_CANNOT_READ = MakeError(kCOMPONENT_QORN, 658);
 constexpr VError VE_XML_CANNOT_WRITE_FILE = MakeError(kCOMPONENT_XML, 1);
 
 // Makes the text of errors of one component (their description).

@@ -62,6 +62,10 @@ class VFolder {
   // given) names the first item that failed and why.
   VError CopyTo(const VFilePath& destination, int options, const CopyStepHook& hook = {},
                 FileSystemFailure* failure = nullptr) const;
+  // The same into the existing folder destination: the content, and the folder's mode (of the
+  // folder a link leads to, when this folder is a link).
+  VError CopyContentsTo(const VFilePath& destination, int options, const CopyStepHook& hook = {},
+                        FileSystemFailure* failure = nullptr) const;
   // Moves the folder into the user's trash (the freedesktop trash of the home folder); across
   // devices it is copied, then deleted.
   VError MoveToTrash() const;
@@ -73,6 +77,15 @@ class VFolder {
 // The existing path whose names match the given one without regard to case, the exact
 // spelling first; the path itself when nothing matches.
 VFilePath ResolvePathIgnoringCase(const VFilePath& path);
+
+// The whole content of a file that is a regular file (or a link to one). That is checked before
+// the file is opened, and the open never waits, so that a folder, a pipe or a device where a file
+// is expected gives an error (VE_FS_NOT_A_FILE) rather than an exception or a wait for a writer;
+// a read that fails gives VE_FS_CANNOT_READ, never an exception. Every file the library reads
+// from outside (JSON, property lists, texts) is read through here, and a copied file is opened
+// the same way.
+VError ReadRegularFile(const VFilePath& file, std::string& bytes,
+                       FileSystemFailure* failure = nullptr);
 
 // Copies one regular file's data and mode into a new file (never replacing one).
 VError CopyFileData(const std::string& source, const std::string& destination,
