@@ -4,6 +4,7 @@
 
 #include "CICalendarComponentRecur.h"
 #include "CICalendarDuration.h"
+#include "CICalendarBlockPool.h"
 
 namespace iCal {
 
@@ -43,6 +44,22 @@ CICalendarComponentExpanded::CICalendarComponentExpanded(CICalendarComponentRecu
       mEnd(InitialEnd(*owner, date, mStart, length)),
       mIsInstance(date != nullptr),
       mOwnerSerial(owner->GetSerial()) {}
+
+namespace {
+
+// Never destroyed: instances may still be freed while the process exits.
+CICalendarBlockPool& InstanceBlocks() {
+  static CICalendarBlockPool* blocks = new CICalendarBlockPool(sizeof(CICalendarComponentExpanded));
+  return *blocks;
+}
+
+}  // namespace
+
+void* CICalendarComponentExpanded::operator new(size_t bytes) { return InstanceBlocks().Take(bytes); }
+
+void CICalendarComponentExpanded::operator delete(void* block, size_t bytes) noexcept {
+  InstanceBlocks().Give(block, bytes);
+}
 
 bool CICalendarComponentExpanded::SortByDateTime(const cdsharedptr<CICalendarComponentExpanded>& a,
                                                  const cdsharedptr<CICalendarComponentExpanded>& b) {

@@ -33,6 +33,10 @@ class CICalendarComponentExpanded {
   CICalendarComponentExpanded& operator=(const CICalendarComponentExpanded&) = delete;
   virtual ~CICalendarComponentExpanded() = default;
 
+  // Instances come from a pool of their own (CICalendarBlockPool.h).
+  static void* operator new(size_t bytes);
+  static void operator delete(void* block, size_t bytes) noexcept;
+
   // The month view's order: all-day instances before timed ones; all-day by start; timed by
   // start, then the later end first; then the owner's serial (as unsigned). Ties compare equal.
   static bool SortByDateTime(const cdsharedptr<CICalendarComponentExpanded>& a,
