@@ -3,21 +3,11 @@
 #include <algorithm>
 #include <new>
 
+#include "CICalendarPooling.h"
+
 namespace iCal {
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
 
 constexpr size_t kSlabSize = size_t(64) << 10;
 constexpr size_t kGranule = 16;
@@ -82,7 +72,7 @@ CICalendarBlockPool::Slab*& CICalendarBlockPool::OwnerOf(void* block) const {
 }
 
 void* CICalendarBlockPool::Take(size_t bytes) {
-  if (!kPooled || bytes > mLargest) return ::operator new(bytes);
+  if (!kPoolsInUse || bytes > mLargest) return ::operator new(bytes);
   const std::lock_guard<std::mutex> hold(mLock);
   Slab* slab = mRoomy != nullptr ? mRoomy : NewSlab();
   void* block;
@@ -101,7 +91,7 @@ void* CICalendarBlockPool::Take(size_t bytes) {
 
 void CICalendarBlockPool::Give(void* block, size_t bytes) noexcept {
   if (block == nullptr) return;
-  if (!kPooled || bytes > mLargest) {
+  if (!kPoolsInUse || bytes > mLargest) {
     ::operator delete(block);
     return;
   }
