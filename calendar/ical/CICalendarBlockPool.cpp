@@ -102,12 +102,26 @@ void CICalendarBlockPool::Give(void* block, size_t bytes) noexcept {
   slab->mFree = freed;
   if (!slab->mListed) List(slab);
   if (--slab->mLive != 0) return;
-  if (mEmpty < kKeptEmpty) {
+  if (mEmpty < kKeptEmpty && !mClosed) {
     ++mEmpty;
     return;
   }
   Unlist(slab);
   ::operator delete(slab);
+}
+
+void CICalendarBlockPool::Close() noexcept {
+  const std::lock_guard<std::mutex> hold(mLock);
+  mClosed = true;
+  for (Slab* slab = mRoomy; slab != nullptr;) {
+    Slab* next = slab->mNext;
+    if (slab->mLive == 0) {
+      Unlist(slab);
+      ::operator delete(slab);
+    }
+    slab = next;
+  }
+  mEmpty = 0;
 }
 
 }  // namespace iCal

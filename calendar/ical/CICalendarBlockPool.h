@@ -30,6 +30,22 @@ class CICalendarBlockPool {
   void* Take(size_t bytes);
   // Gives back a block of Take of the same size (null does nothing).
   void Give(void* block, size_t bytes) noexcept;
+  // For the end of the process or the module: the empty slabs go back to the heap now, and
+  // every other one as soon as its last block comes back. The pool stays usable.
+  void Close() noexcept;
+
+  // Closes a pool of the process or the module when the statics go. The pool itself is a
+  // static whose destruction does nothing, so blocks may still come back after that.
+  class Closer {
+   public:
+    explicit Closer(CICalendarBlockPool& pool) : mPool(pool) {}
+    ~Closer() { mPool.Close(); }
+    Closer(const Closer&) = delete;
+    Closer& operator=(const Closer&) = delete;
+
+   private:
+    CICalendarBlockPool& mPool;
+  };
 
  private:
   struct Slab;
@@ -47,6 +63,7 @@ class CICalendarBlockPool {
   std::mutex mLock;
   Slab* mRoomy = nullptr;  // the slabs that have room, empty ones included
   size_t mEmpty = 0;
+  bool mClosed = false;
 };
 
 }  // namespace iCal

@@ -47,10 +47,10 @@ CICalendarComponentExpanded::CICalendarComponentExpanded(CICalendarComponentRecu
 
 namespace {
 
-// Never destroyed: instances may still be freed while the process exits.
 CICalendarBlockPool& InstanceBlocks() {
-  static CICalendarBlockPool* blocks = new CICalendarBlockPool(sizeof(CICalendarComponentExpanded));
-  return *blocks;
+  static CICalendarBlockPool blocks(sizeof(CICalendarComponentExpanded));
+  static const CICalendarBlockPool::Closer closer(blocks);
+  return blocks;
 }
 
 }  // namespace

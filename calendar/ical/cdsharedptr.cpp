@@ -8,10 +8,10 @@ namespace cdsharedptr_detail {
 
 namespace {
 
-// Never destroyed: holders may still be released while the process exits.
 iCal::CICalendarBlockPool& CountBlocks() {
-  static iCal::CICalendarBlockPool* blocks = new iCal::CICalendarBlockPool(sizeof(int32_t));
-  return *blocks;
+  static iCal::CICalendarBlockPool blocks(sizeof(int32_t));
+  static const iCal::CICalendarBlockPool::Closer closer(blocks);
+  return blocks;
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ TEST(BlockPool, BlocksStayTheirOwnInAnyOrder) {
     SCOPED_TRACE(largest);
     CICalendarBlockPool pool(largest);
     Churn(pool, largest, 39);
+    pool.Close();  // a closed pool gives its slabs back and still serves
+    Churn(pool, largest, 40);
   }
 }
 
