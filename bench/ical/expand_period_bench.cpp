@@ -1,13 +1,13 @@
 // The month view's work for one redraw: every event of a calendar expanded over a month into
-// expanded instances, then the stable sort by SortByDateTime. Calendars of 1,000 and 10,000
-// events mix single events (timed and all-day), daily and weekly series, and series with
-// overridden instances (plain and THISANDFUTURE). The last line compares the cost per event at
-// 10,000 events with the cost at 1,000: the month view's goal is a flat cost per event. Run a
+// expanded instances, then sorted into the month view's order (CICalendarComponentExpanded::Sort).
+// Calendars of 1,000, 10,000 and 100,000 events mix single events (timed and all-day), daily and
+// weekly series, and series with overridden instances (plain and THISANDFUTURE). The last line
+// compares the cost per event at 100,000 events (and at 10,000) with the cost at 1,000: the goal
+// is a flat cost per event, at most 1.2 times. Paging runs the same 24 months at every size. Run a
 // release build:
 //   build/default/bench/ical_expand_period_bench
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -109,7 +109,7 @@ size_t ExpandAndSort(iCal::CICalendar& cal, const iCal::CICalendarPeriod& period
   iCal::CICalendarExpandedList instances;
   for (const auto& entry : cal.GetVEvents())
     static_cast<iCal::CICalendarComponentRecur*>(entry.second)->ExpandPeriod(period, instances);
-  std::stable_sort(instances.begin(), instances.end(), iCal::CICalendarComponentExpanded::SortByDateTime);
+  iCal::CICalendarComponentExpanded::Sort(instances);
   return instances.size();
 }
 
@@ -140,25 +140,37 @@ void BM_ExpandMonthPaging(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(instances), benchmark::Counter::kAvgIterations);
 }
 
-BENCHMARK(BM_ExpandMonth)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExpandMonthPaging)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+constexpr int kSizes[] = {1000, 10000, 100000};
 
-// The cost per event at 10,000 events over the cost at 1,000, for the same month and for paging.
-void PrintRatio(const benchsupport::RunTimesReporter& times) {
-  std::printf("\ncost per event at 10,000 events / at 1,000:");
-  const char* separator = " ";
-  for (const char* name : {"BM_ExpandMonth", "BM_ExpandMonthPaging"}) {
-    const double small = times.RealTime(std::string(name) + "/1000");
-    const double large = times.RealTime(std::string(name) + "/10000");
-    if (small <= 0 || large <= 0)
-      std::printf("%s%s not measured", separator, name);
-    else
-      std::printf("%s%s %.2f", separator, name, (large / 10000) / (small / 1000));
-    separator = ", ";
+BENCHMARK(BM_ExpandMonth)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Unit(benchmark::kMillisecond);
+// Every size pages through the same months, so that their costs compare.
+BENCHMARK(BM_ExpandMonthPaging)
+    ->Arg(kSizes[0])
+    ->Arg(kSizes[1])
+    ->Arg(kSizes[2])
+    ->Iterations(24)
+    ->Unit(benchmark::kMillisecond);
+
+// The cost per event at a larger calendar over the cost at 1,000 events, for the same month and
+// for paging; the last line holds the ratios at 100,000.
+void PrintRatios(const benchsupport::RunTimesReporter& times) {
+  std::printf("\n");
+  for (const int size : {kSizes[1], kSizes[2]}) {
+    std::printf("cost per event at %d events / at %d:", size, kSizes[0]);
+    const char* separator = " ";
+    for (const char* name : {"BM_ExpandMonth", "BM_ExpandMonthPaging"}) {
+      const double small = times.RealTime(std::string(name) + "/" + std::to_string(kSizes[0]));
+      const double large = times.RealTime(std::string(name) + "/" + std::to_string(size));
+      if (small <= 0 || large <= 0)
+        std::printf("%s%s not measured", separator, name);
+      else
+        std::printf("%s%s %.2f", separator, name, (large / size) / (small / kSizes[0]));
+      separator = ", ";
+    }
+    std::printf(" (goal: at most 1.2)\n");
   }
-  std::printf(" (goal: flat, about 1)\n");
 }
 
 }  // namespace
 
-int main(int argc, char** argv) { return benchsupport::RunThenPrint(argc, argv, PrintRatio); }
+int main(int argc, char** argv) { return benchsupport::RunThenPrint(argc, argv, PrintRatios); }

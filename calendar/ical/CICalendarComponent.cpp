@@ -88,6 +88,31 @@ void CICalendarComponent::AppendText(std::string& out, bool includePrivate) {
   out.append("\r\n");
 }
 
+void CICalendarComponent::PrefetchText(int step) const {
+  switch (step) {
+    case 0:
+      __builtin_prefetch(this);
+      __builtin_prefetch(&mProperties);
+      __builtin_prefetch(&mEmbedded);
+      return;
+    case 1:
+    case 2:
+    case 3:
+      mProperties.Prefetch(step - 1);
+      break;
+    default:
+      break;
+  }
+  // The embedded components three steps behind: the list, its array, the components.
+  if (mEmbedded == nullptr) return;
+  if (step == 1)
+    __builtin_prefetch(mEmbedded);
+  else if (step == 2)
+    __builtin_prefetch(mEmbedded->data());
+  else if (step >= 3)
+    for (const CICalendarComponent* child : *mEmbedded) child->PrefetchText(step - 3);
+}
+
 bool CICalendarComponent::AddComponent(CICalendarComponent*) { return false; }
 
 void CICalendarComponent::LoadStartAndEnd(CICalendarDateTime& start, bool& hasStart, CICalendarDateTime& end,

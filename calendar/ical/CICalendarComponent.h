@@ -50,6 +50,11 @@ class CICalendarComponent : public CICalendarComponentBase {
   // The text that Generate writes, appended to out: a calendar writes all its components
   // through one buffer this way.
   void AppendText(std::string& out, bool includePrivate);
+  // What AppendText reads lies in several places linked by pointers. A writer of many components
+  // fetches it ahead in kPrefetchSteps steps, each reading only what the step before fetched
+  // (step 0 the component itself), while it writes the components before; changes nothing.
+  static constexpr int kPrefetchSteps = 7;
+  void PrefetchText(int step) const;
 
   virtual CICalendarComponent* Clone() const = 0;
   virtual int32_t GetType() const = 0;

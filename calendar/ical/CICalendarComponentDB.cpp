@@ -92,6 +92,10 @@ class CICalendarComponentDB::KeyIndex {
   size_t mCount = 0;
 };
 
+size_t CICalendarComponentDB::UIDHash::operator()(const cdstring& uid) const {
+  return static_cast<size_t>(HashKey(View(uid)));
+}
+
 CICalendarComponentDB::~CICalendarComponentDB() {
   RemoveAllComponents();
   delete mKeyIndex.load(std::memory_order_relaxed);

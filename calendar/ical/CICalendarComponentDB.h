@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "CICalendarComponent.h"
@@ -51,8 +52,16 @@ class CICalendarComponentDB {
   class KeyIndex;
   KeyIndex* Index() const;
 
+  // Hashes a UID as the key index hashes keys.
+  struct UIDHash {
+    size_t operator()(const cdstring& uid) const;
+  };
+
   ComponentMap mComponents;
-  std::map<cdstring, std::vector<CICalendarDateTime>> mRecurrenceIndex;
+  // The RECURRENCE-IDs of the overridden instances filed for a UID, by UID: every recurring
+  // master asks when it expands, so the question costs one hash, however many components and
+  // UIDs the database holds.
+  std::unordered_map<cdstring, std::vector<CICalendarDateTime>, UIDHash> mRecurrenceIndex;
   mutable std::atomic<KeyIndex*> mKeyIndex{nullptr};
   mutable std::mutex mIndexing;
 };

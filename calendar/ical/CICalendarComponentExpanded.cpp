@@ -4,10 +4,13 @@
 
 #include "CICalendarComponentRecur.h"
 #include "CICalendarDuration.h"
+#include "CICalendarBlockPool.h"
 
 namespace iCal {
 
 namespace {
+
+CICalendarDuration Length(const CICalendarComponentRecur& owner) { return owner.GetEnd() - owner.GetStart(); }
 
 CICalendarDateTime InitialStart(const CICalendarComponentRecur& owner, const CICalendarDateTime* date) {
   if (date == nullptr) return owner.GetStart();
@@ -19,24 +22,44 @@ CICalendarDateTime InitialStart(const CICalendarComponentRecur& owner, const CIC
 }
 
 CICalendarDateTime InitialEnd(const CICalendarComponentRecur& owner, const CICalendarDateTime* date,
-                              const CICalendarDateTime& start) {
+                              const CICalendarDateTime& start, const CICalendarDuration& length) {
   if (date == nullptr) return owner.GetEnd();
   if (owner.HasRecurrenceID() && date->CompareDateTime(owner.GetRecurrenceID()) == 0) return owner.GetEnd();
-  return start + (owner.GetEnd() - owner.GetStart());
+  return start + length;
 }
 
-uint32_t OwnerSerial(const CICalendarComponentExpanded& e) {
-  return static_cast<uint32_t>(e.GetOwner()->GetSerial());
-}
+uint32_t OwnerSerial(const CICalendarComponentExpanded& e) { return static_cast<uint32_t>(e.GetOwnerSerial()); }
 
 }  // namespace
 
 CICalendarComponentExpanded::CICalendarComponentExpanded(CICalendarComponentRecur* owner,
                                                          const CICalendarDateTime* date)
+    : CICalendarComponentExpanded(owner, date, date != nullptr ? Length(*owner) : CICalendarDuration()) {}
+
+CICalendarComponentExpanded::CICalendarComponentExpanded(CICalendarComponentRecur* owner,
+                                                         const CICalendarDateTime* date,
+                                                         const CICalendarDuration& length)
     : mOwner(owner),
       mStart(InitialStart(*owner, date)),
-      mEnd(InitialEnd(*owner, date, mStart)),
-      mIsInstance(date != nullptr) {}
+      mEnd(InitialEnd(*owner, date, mStart, length)),
+      mIsInstance(date != nullptr),
+      mOwnerSerial(owner->GetSerial()) {}
+
+namespace {
+
+CICalendarBlockPool& InstanceBlocks() {
+  static CICalendarBlockPool blocks(sizeof(CICalendarComponentExpanded));
+  static const CICalendarBlockPool::Closer closer(blocks);
+  return blocks;
+}
+
+}  // namespace
+
+void* CICalendarComponentExpanded::operator new(size_t bytes) { return InstanceBlocks().Take(bytes); }
+
+void CICalendarComponentExpanded::operator delete(void* block, size_t bytes) noexcept {
+  InstanceBlocks().Give(block, bytes);
+}
 
 bool CICalendarComponentExpanded::SortByDateTime(const cdsharedptr<CICalendarComponentExpanded>& a,
                                                  const cdsharedptr<CICalendarComponentExpanded>& b) {

@@ -12,6 +12,10 @@
 namespace iCal {
 
 class CICalendarComponentRecur;
+class CICalendarComponentExpanded;
+class CICalendarDuration;
+
+using CICalendarExpandedList = std::vector<cdsharedptr<CICalendarComponentExpanded>>;
 
 class CICalendarComponentExpanded {
  public:
@@ -21,16 +25,31 @@ class CICalendarComponentExpanded {
   // applied to another instance) keeps its offset from the RECURRENCE-ID and its length.
   // The owner is not owned and must outlive the instance.
   CICalendarComponentExpanded(CICalendarComponentRecur* owner, const CICalendarDateTime* date);
+  // The same, given the owner's length (its end minus its start), which a caller making many
+  // instances of one owner computes once.
+  CICalendarComponentExpanded(CICalendarComponentRecur* owner, const CICalendarDateTime* date,
+                              const CICalendarDuration& length);
   CICalendarComponentExpanded(const CICalendarComponentExpanded&) = delete;
   CICalendarComponentExpanded& operator=(const CICalendarComponentExpanded&) = delete;
   virtual ~CICalendarComponentExpanded() = default;
+
+  // Instances come from a pool of their own (CICalendarBlockPool.h).
+  static void* operator new(size_t bytes);
+  static void operator delete(void* block, size_t bytes) noexcept;
 
   // The month view's order: all-day instances before timed ones; all-day by start; timed by
   // start, then the later end first; then the owner's serial (as unsigned). Ties compare equal.
   static bool SortByDateTime(const cdsharedptr<CICalendarComponentExpanded>& a,
                              const cdsharedptr<CICalendarComponentExpanded>& b);
+  // Sorts a list into SortByDateTime's order, stably (instances that tie keep their order), by
+  // numbers computed once per instance (CICalendarExpandedSort.cpp): the sort to use on a list
+  // of any size. Where the instances' zones make SortByDateTime no order at all (a floating
+  // time beside several zones), timed instances go by their instants. Null holders go last.
+  static void Sort(CICalendarExpandedList& list);
 
   CICalendarComponentRecur* GetOwner() const { return mOwner; }
+  // The owner's serial, kept with the instance so that sorting need not read the owner.
+  int32_t GetOwnerSerial() const { return mOwnerSerial; }
   const CICalendarDateTime& GetInstanceStart() const { return mStart; }
   const CICalendarDateTime& GetInstanceEnd() const { return mEnd; }
   bool IsInstance() const { return mIsInstance; }
@@ -42,8 +61,7 @@ class CICalendarComponentExpanded {
   CICalendarDateTime mStart;
   CICalendarDateTime mEnd;
   bool mIsInstance;
+  int32_t mOwnerSerial;
 };
-
-using CICalendarExpandedList = std::vector<cdsharedptr<CICalendarComponentExpanded>>;
 
 }  // namespace iCal

@@ -12,13 +12,17 @@ namespace {
 
 using RecurList = std::vector<CICalendarComponentRecur*>;
 
-void Append(CICalendarExpandedList& out, CICalendarComponentRecur* owner, const CICalendarDateTime* date) {
-  const cdsharedptr<CICalendarComponentExpanded> instance(new CICalendarComponentExpanded(owner, date));
-  out.push_back(instance);
+// Holds the new instance before the list grows, so that it is freed if growing fails.
+void Append(CICalendarExpandedList& out, CICalendarComponentExpanded* made) {
+  cdsharedptr<CICalendarComponentExpanded> instance(made);
+  out.push_back(std::move(instance));
 }
 
+// Instances of owner at every date, its length computed once for all of them.
 void AppendAll(CICalendarExpandedList& out, CICalendarComponentRecur* owner, const CICalendarDateTimeList& dates) {
-  for (const CICalendarDateTime& d : dates) Append(out, owner, &d);
+  if (dates.empty()) return;
+  const CICalendarDuration length = owner->GetEnd() - owner->GetStart();
+  for (const CICalendarDateTime& d : dates) Append(out, new CICalendarComponentExpanded(owner, &d, length));
 }
 
 // The THISANDPRIOR override that governs d: looking from the latest start back, the first
@@ -49,7 +53,8 @@ bool CICalendarComponentRecur::WithinPeriod(const CICalendarPeriod& period) {
 void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICalendarExpandedList& out) {
   // An overridden instance is one occurrence even when it carries recurrence data of its own.
   if (!IsRecurring() || mHasRecurrenceID) {
-    if (WithinPeriod(period)) Append(out, this, mHasRecurrenceID ? &mRecurrenceID : nullptr);
+    if (WithinPeriod(period))
+      Append(out, new CICalendarComponentExpanded(this, mHasRecurrenceID ? &mRecurrenceID : nullptr));
     return;
   }
 
@@ -94,10 +99,12 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
   std::stable_sort(prior.begin(), prior.end(), SortByStart);
   std::stable_sort(future.begin(), future.end(), SortByStart);
 
+  const CICalendarDuration length = mEnd - mStart;
   for (const CICalendarDateTime& d : dates) {
     CICalendarComponentRecur* owner = PriorOwner(prior, d);
     if (CICalendarComponentRecur* later = FutureOwner(future, d)) owner = later;
-    Append(out, owner != nullptr ? owner : this, &d);
+    Append(out, owner != nullptr ? new CICalendarComponentExpanded(owner, &d)
+                                 : new CICalendarComponentExpanded(this, &d, length));
   }
 }
 

@@ -4,6 +4,8 @@
 #include <numeric>
 #include <tuple>
 
+#include "CICalendarDateTimeKey.h"
+
 namespace iCal {
 
 namespace {
@@ -92,10 +94,6 @@ void RemoveRepeatedDateTimes(CICalendarDateTimeList& list) {
 }
 
 namespace {
-
-// Two wall-clock times of one instant differ by the difference of their offsets, and an offset
-// lies within a day of UTC either way.
-constexpr int64_t kWidestOffsetChange = 2 * 86400;
 
 int64_t WallSeconds(const CICalendarDateTime& d) {
   return ((d.DaysSince1970Wide() * 24 + d.GetHours()) * 60 + d.GetMinutes()) * 60 + d.GetSeconds();

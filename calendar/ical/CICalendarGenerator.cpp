@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <ostream>
 #include <set>
-#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -14,41 +13,44 @@ namespace iCal {
 
 namespace {
 
-// Text held in blocks of a fixed size: holding a whole calendar's text this way never copies
-// what was already written, as a growing string does at every doubling.
-class BlockTextBuf : public std::streambuf {
+// Text held in blocks of about a fixed size, each composed in place: holding a whole calendar's
+// text this way never copies what was already written, as a growing string does at every
+// doubling, and a component's text is appended where it stays until the blocks are written.
+class BlockText {
  public:
+  // The string to append the next piece to: the last block, or a new one once it is full.
+  std::string& Tail() {
+    if (mBlocks.empty() || mBlocks.back().size() >= kBlockSize) {
+      mBlocks.emplace_back();
+      mBlocks.back().reserve(kBlockSize + kSlack);
+    }
+    return mBlocks.back();
+  }
   void WriteTo(std::ostream& os) const {
     for (const std::string& block : mBlocks) os.write(block.data(), static_cast<std::streamsize>(block.size()));
   }
 
- protected:
-  int_type overflow(int_type c) override {
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    const char ch = traits_type::to_char_type(c);
-    xsputn(&ch, 1);
-    return c;
-  }
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    size_t left = static_cast<size_t>(n);
-    while (left != 0) {
-      if (mBlocks.empty() || mBlocks.back().size() == kBlockSize) {
-        mBlocks.emplace_back();
-        mBlocks.back().reserve(kBlockSize);
-      }
-      std::string& block = mBlocks.back();
-      const size_t take = std::min(left, kBlockSize - block.size());
-      block.append(s, take);
-      s += take;
-      left -= take;
-    }
-    return n;
-  }
-
  private:
   static constexpr size_t kBlockSize = size_t(1) << 20;
+  static constexpr size_t kSlack = size_t(64) << 10;  // room for the piece that fills a block
   std::vector<std::string> mBlocks;
 };
+
+// Each component of db in key order, given to write, with what writing reads fetched ahead.
+template <typename Write>
+void EachFetchedAhead(const CICalendarComponentDB& db, Write write) {
+  std::vector<CICalendarComponent*> components;
+  components.reserve(db.size());
+  for (const auto& entry : db) components.push_back(entry.second);
+  constexpr size_t kSteps = CICalendarComponent::kPrefetchSteps;
+  const size_t count = components.size();
+  for (size_t i = 0; i < count; ++i) {
+    // Component i + k takes step kSteps - k: the next one its last.
+    for (size_t k = 1; k <= kSteps; ++k)
+      if (i + k < count) components[i + k]->PrefetchText(static_cast<int>(kSteps - k));
+    write(*components[i]);
+  }
+}
 
 }  // namespace
 
@@ -57,17 +59,13 @@ void CICalendar::Generate(std::ostream& os, bool includePrivate) {
   // and then gives its TZIDs while its properties are still in the cache (writing changes no
   // value, so the TZIDs are those IncludeTimezones would find first). The text waits in memory
   // until the VTIMEZONEs, which come first, have been written.
-  BlockTextBuf body;
-  std::ostream bodyStream(&body);
+  BlockText body;
   std::set<cdstring> tzids;
-  std::string text;  // this pass's buffer: each component is composed here, then written
   for (const CICalendarComponentDB* db : {&mVEvents, &mVToDos, &mVJournals, &mVFreeBusy}) {
-    for (const auto& entry : *db) {
-      text.clear();
-      entry.second->AppendText(text, includePrivate);
-      bodyStream.write(text.data(), static_cast<std::streamsize>(text.size()));
-      entry.second->GetTimezones(tzids);
-    }
+    EachFetchedAhead(*db, [&](CICalendarComponent& component) {
+      component.AppendText(body.Tail(), includePrivate);
+      component.GetTimezones(tzids);
+    });
   }
   AddTimezones(tzids);
   os << "BEGIN:VCALENDAR\r\n";

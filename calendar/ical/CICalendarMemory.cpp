@@ -2,21 +2,11 @@
 
 #include <new>
 
+#include "CICalendarPooling.h"
+
 namespace iCal {
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
 
 // In front of every block: the pool it came from (null: operator new) and its size class. Its
 // size keeps the block after it aligned as operator new aligns.
@@ -87,7 +77,7 @@ void CICalendarMemory::GiveBack(void* header, size_t sizeClass) noexcept {
 }
 
 void* CICalendarMemory::Allocate(size_t bytes) {
-  CICalendarMemory* pool = kPooled ? tCurrent : nullptr;
+  CICalendarMemory* pool = kPoolsInUse ? tCurrent : nullptr;
   if (pool != nullptr && bytes != 0 && bytes <= kLargestBlock) {
     const size_t sizeClass = (bytes - 1) / kGranule;
     auto* header = new (pool->Take(sizeClass)) BlockHeader{pool, sizeClass};

@@ -65,6 +65,27 @@ CICalendarPropertyMap& CICalendarPropertyMap::operator=(CICalendarPropertyMap&& 
   return *this;
 }
 
+namespace {
+
+// The lines of size bytes from p.
+void PrefetchBytes(const void* p, size_t size) {
+  const char* at = static_cast<const char*>(p);
+  for (size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(at + offset);
+}
+
+}  // namespace
+
+void CICalendarPropertyMap::Prefetch(int level) const {
+  if (level == 0) {
+    PrefetchBytes(mEntries.data(), mEntries.size() * sizeof(Slot));
+    return;
+  }
+  for (const Slot& slot : mEntries) {
+    if (level == 1) PrefetchBytes(slot.mEntry, sizeof(value_type));
+    else if (const CICalendarValue* value = slot.mEntry->second.GetValue()) PrefetchBytes(value, 64);
+  }
+}
+
 void CICalendarPropertyMap::clear() {
   for (const Slot& slot : mEntries) DeleteEntry(slot.mEntry);
   mEntries.clear();

@@ -112,6 +112,11 @@ class CICalendarPropertyMap {
   size_t count(const char* name) const;
   size_t count(const cdstring& name) const { return count(name.c_str()); }
 
+  // Asks the processor to fetch ahead what writing the properties reads, one level of pointers
+  // at a time: the array (level 0), the entries (1), the values (2). Each level reads only what
+  // the one before fetched. Changes nothing.
+  void Prefetch(int level) const;
+
   // Removes the entries of the range, or every entry of name (answering how many went).
   iterator erase(const_iterator first, const_iterator last);
   iterator erase(const_iterator at) { return erase(at, at + 1); }

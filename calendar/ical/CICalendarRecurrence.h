@@ -168,6 +168,9 @@ class CICalendarRecurrence {
   bool mFullyCached = false;
   CICalendarDateTimeList mRecurrences;
   bool mCutShort = false;  // the last generation stopped at a limit of the class
+  // The cached values are normalised and ascending by wall-clock time: a range is found by
+  // halving (CICalendarRecurrenceExpand.cpp).
+  bool mCacheAscending = false;
   int32_t mStartWeekday = -1;  // of the start of the last general expansion (-1 before one)
 };
 

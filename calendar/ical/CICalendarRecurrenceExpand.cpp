@@ -34,14 +34,22 @@
 //   equal to the start (which is always the first instance), a candidate repeated within its
 //   set, and a wall-clock time in a forward change's gap, which stands for the instant of a
 //   wall-clock time after the gap (CICalendarRepeatFilter).
+// - The cache holds every instance from the start up to the end of the widest range asked so
+//   far. When its values are normalised and ascending by their wall-clock times (as generation
+//   leaves them), a range is found in it by halving: whatever the zones, a value more than the
+//   widest offset change before the range start (or after its end) by wall-clock time lies
+//   outside the range, so only the values between those two points are compared exactly.
 // - Limits keep every expansion finite whatever the rule and range (CICalendarRecurrence.h):
 //   at most kMaxCandidates candidates per set, kMaxSteps anchor steps and kMaxInstances
 //   instances per generation; a generation that reaches one stops there as if at the range
 //   end, and its cache is good only up to its last instance.
+#include <algorithm>
 #include <cstdint>
 
+#include "CICalendarDateTimeKey.h"
 #include "CICalendarDateTimeSort.h"
 #include "CICalendarRecurrence.h"
+#include "CICalendarUtils.h"
 
 namespace iCal {
 
@@ -66,6 +74,28 @@ bool AdvanceYear(CICalendarDateTime& current, int32_t interval) {
   return true;
 }
 
+// Seconds from 1970-01-01 00:00 to a normalised value's wall-clock time (its zone aside);
+// false for a value whose fields are not all in their ranges.
+bool WallSeconds(const CICalendarDateTime& d, int64_t& seconds) {
+  if (d.GetMonth() < 1 || d.GetMonth() > 12 || d.GetDay() < 1 || d.GetDay() > DaysInMonth(d.GetMonth(), d.GetYear()) ||
+      d.GetHours() < 0 || d.GetHours() > 23 || d.GetMinutes() < 0 || d.GetMinutes() > 59 || d.GetSeconds() < 0 ||
+      d.GetSeconds() > 59)
+    return false;
+  seconds = ((d.DaysSince1970Wide() * 24 + d.GetHours()) * 60 + d.GetMinutes()) * 60 + d.GetSeconds();
+  return true;
+}
+
+// Whether every value is normalised and none comes before the one before it by wall-clock time.
+bool AscendingByWallClock(const CICalendarDateTimeList& items) {
+  int64_t previous = INT64_MIN;
+  for (const CICalendarDateTime& i : items) {
+    int64_t seconds = 0;
+    if (!WallSeconds(i, seconds) || seconds < previous) return false;
+    previous = seconds;
+  }
+  return true;
+}
+
 }  // namespace
 
 void CICalendarRecurrence::Expand(const CICalendarDateTime& start, const CICalendarPeriod& range,
@@ -84,15 +114,31 @@ void CICalendarRecurrence::Expand(const CICalendarDateTime& start, const CICalen
     mCacheUpto = range.GetEnd();
     // A generation cut short by a limit is good only up to its last instance.
     if (!mFullyCached && mCutShort && !mRecurrences.empty()) mCacheUpto = mRecurrences.back();
+    mCacheAscending = AscendingByWallClock(mRecurrences);
+  }
+  auto first = mRecurrences.cbegin();
+  auto last = mRecurrences.cend();
+  int64_t from = 0;
+  int64_t to = 0;
+  if (mCacheAscending && WallSeconds(range.GetStart(), from) && WallSeconds(range.GetEnd(), to)) {
+    const auto wallBefore = [](int64_t limit) {
+      return [limit](const CICalendarDateTime& i) {
+        int64_t seconds = 0;
+        WallSeconds(i, seconds);
+        return seconds < limit;
+      };
+    };
+    first = std::partition_point(first, last, wallBefore(from - kWidestOffsetChange));
+    last = std::partition_point(first, last, wallBefore(to + kWidestOffsetChange));
   }
   const auto inRange = [&range](const CICalendarDateTime& i) {
     return !Before(i, range.GetStart()) && Before(i, range.GetEnd());
   };
   size_t count = 0;
-  for (const CICalendarDateTime& i : mRecurrences) count += inRange(i) ? 1 : 0;
+  for (auto i = first; i != last; ++i) count += inRange(*i) ? 1 : 0;
   out.reserve(out.size() + count);
-  for (const CICalendarDateTime& i : mRecurrences)
-    if (inRange(i)) out.push_back(i);
+  for (auto i = first; i != last; ++i)
+    if (inRange(*i)) out.push_back(*i);
 }
 
 bool CICalendarRecurrence::SimpleExpand(const CICalendarDateTime& start, const CICalendarDateTime& upto,

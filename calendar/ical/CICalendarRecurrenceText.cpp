@@ -114,6 +114,7 @@ void CICalendarRecurrence::Clear() {
 void CICalendarRecurrence::ClearCache() {
   mCached = false;
   mFullyCached = false;
+  mCacheAscending = false;
   mRecurrences.clear();
 }
 

@@ -1,10 +1,26 @@
 #include "cdsharedptr.h"
 
+#include <new>
+
+#include "CICalendarBlockPool.h"
+
 namespace cdsharedptr_detail {
+
+namespace {
+
+iCal::CICalendarBlockPool& CountBlocks() {
+  static iCal::CICalendarBlockPool blocks(sizeof(int32_t));
+  static const iCal::CICalendarBlockPool::Closer closer(blocks);
+  return blocks;
+}
+
+}  // namespace
+
+int32_t* NewCount() { return new (CountBlocks().Take(sizeof(int32_t))) int32_t(1); }
 
 bool ReleaseCount(int32_t* count) {
   if (--*count != 0) return false;
-  delete count;
+  CountBlocks().Give(count, sizeof(int32_t));
   return true;
 }
 

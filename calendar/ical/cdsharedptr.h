@@ -6,6 +6,9 @@
 #include <utility>
 
 namespace cdsharedptr_detail {
+// A new use count of 1, from a pool of counts (CICalendarBlockPool.h): a month's instances
+// make and free one each.
+int32_t* NewCount();
 // Decrements the use count; at 0 frees it and answers true (the holder then deletes the
 // object). Kept out of line: it also keeps GCC from mistaking a count that other holders
 // still share for one this holder has freed.
@@ -17,7 +20,7 @@ class cdsharedptr {
  public:
   explicit cdsharedptr(T* p = nullptr) : mObject(p) {
     try {
-      mCount = new int32_t(1);
+      mCount = cdsharedptr_detail::NewCount();
     } catch (...) {
       delete p;  // never leak what we were handed
       throw;

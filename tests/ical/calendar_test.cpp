@@ -253,6 +253,32 @@ TEST(Generator, OneWalkEqualsIncludeThenWrite) {
   CICalendar::sTimezoneCalendar.Clear();
 }
 
+// A calendar whose text runs over several of the blocks Generate holds it in, written with what
+// it reads fetched ahead, is the text of its components written one by one.
+TEST(Generator, LongTextEqualsComponentsWrittenOneByOne) {
+  std::string doc = "BEGIN:VCALENDAR\r\n";
+  const std::string description(900, 'd');
+  for (int i = 0; i < 4000; ++i) {
+    const std::string n = std::to_string(i);
+    doc += "BEGIN:VEVENT\r\nUID:event-" + n + "\r\nDTSTART:20240101T100000Z\r\nSUMMARY:Event " + n +
+           "\r\nDESCRIPTION:" + description + n + "\r\nCATEGORIES:A,B\r\n";
+    if (i % 3 == 0) doc += "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT" + n + "M\r\nEND:VALARM\r\n";
+    doc += "END:VEVENT\r\n";
+  }
+  doc += "BEGIN:VTODO\r\nUID:t\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+  CICalendar cal;
+  ASSERT_TRUE(ParseText(cal, doc));
+  const std::string text = Generated(cal);
+  std::ostringstream os;
+  os << "BEGIN:VCALENDAR\r\n";
+  cal.WriteProperties(os);
+  for (CICalendarComponentDB* db : {&cal.GetVEvents(), &cal.GetVToDos()})
+    for (const auto& entry : *db) entry.second->Generate(os, false);
+  os << "END:VCALENDAR\r\n";
+  EXPECT_GT(text.size(), size_t(3) << 20);
+  EXPECT_TRUE(text == os.str());
+}
+
 TEST(Generator, OneRecurringEventWithInstances) {
   CICalendar cal;
   ASSERT_TRUE(ParseText(cal,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CICalendarTimezoneOffset.h"
 #include "ical_test_support.h"
 
 namespace {
@@ -78,6 +79,59 @@ TEST(ExpansionCache, OutIsAppendedTo) {
   rule.Expand(DT("20240510"), Range("20240501", "20240601"), out);
   rule.Expand(DT("20240510"), Range("20240501", "20240601"), out);
   EXPECT_EQ(out.size(), 4u);
+}
+
+// Zones whose wall-clock times lie far from UTC: eleven hours west and thirteen east.
+int32_t FarZones(const cdstring& tzid, const iCal::CICalendarDateTime&) {
+  if (tzid == "Minus11") return -11 * 3600;
+  if (tzid == "Plus13") return 13 * 3600;
+  return 0;
+}
+
+iCal::CICalendarDateTime InZone(const char* text, const char* tzid) {
+  iCal::CICalendarDateTime d = DT(text);
+  if (tzid != nullptr) d.SetTimezoneID(tzid);
+  return d;
+}
+
+// A cache that holds more than the range answers with the instances that comparing every cached
+// one with the range finds, also where an instance's wall-clock time lies outside the range and
+// its instant inside (or the other way round).
+TEST(ExpansionCache, RangeInsideTheCacheGivesWhatAFullScanGives) {
+  const iCal::TimezoneOffsetLookup previous = iCal::SetTimezoneOffsetLookup(&FarZones);
+  const struct {
+    const char* rule;
+    const char* start;
+    const char* startZone;
+    const char* from;
+    const char* to;
+    const char* rangeZone;
+    size_t instances;
+  } cases[] = {
+      {"FREQ=DAILY", "20240301T200000", "Minus11", "20240310T000000Z", "20240312T000000Z", nullptr, 2},
+      {"FREQ=DAILY", "20240301T100000", "Plus13", "20240310T000000Z", "20240312T000000Z", nullptr, 2},
+      {"FREQ=HOURLY;INTERVAL=5", "20240301T000000Z", nullptr, "20240310T000000", "20240311T000000", "Minus11", 5},
+      {"FREQ=DAILY", "20240301T100000", nullptr, "20240310T000000", "20240312T000000", "Plus13", 2},
+      {"FREQ=DAILY", "20240301", nullptr, "20240310T120000Z", "20240312T120000Z", nullptr, 2},
+      {"FREQ=WEEKLY;BYDAY=SU,MO", "20240303", nullptr, "20240310", "20240312", nullptr, 2},
+  };
+  const iCal::CICalendarPeriod wide(DT("20240301T000000Z"), DT("20240401T000000Z"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.rule) + " from " + c.start);
+    const iCal::CICalendarDateTime start = InZone(c.start, c.startZone);
+    const iCal::CICalendarPeriod range(InZone(c.from, c.rangeZone), InZone(c.to, c.rangeZone));
+    iCal::CICalendarRecurrence rule = Rule(c.rule);
+    CICalendarDateTimeList all;
+    rule.Expand(start, wide, all);
+    CICalendarDateTimeList scanned;
+    for (const iCal::CICalendarDateTime& i : all)
+      if (i.CompareDateTime(range.GetStart()) >= 0 && i.CompareDateTime(range.GetEnd()) < 0) scanned.push_back(i);
+    CICalendarDateTimeList out;
+    rule.Expand(start, range, out);
+    EXPECT_EQ(Texts(out), Texts(scanned));
+    EXPECT_EQ(out.size(), c.instances);
+  }
+  iCal::SetTimezoneOffsetLookup(previous);
 }
 
 }  // namespace

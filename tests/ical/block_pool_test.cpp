@@ -1,0 +1,77 @@
+// CICalendarBlockPool: every block taken is its own until given back, whatever the order of
+// giving back, across slabs, sizes beyond the pool's and several threads at once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "CICalendarBlockPool.h"
+
+namespace {
+
+using iCal::CICalendarBlockPool;
+
+struct Held {
+  unsigned char* block;
+  size_t bytes;
+  unsigned char mark;
+};
+
+// Takes and gives back blocks in a random order, each filled with its own mark, and checks
+// every mark before giving its block back: two live blocks that overlap spoil one another's.
+void Churn(CICalendarBlockPool& pool, size_t largest, unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<Held> held;
+  for (int round = 0; round < 3; ++round) {
+    // Enough blocks to fill several slabs of 64 KB, then all given back in a random order.
+    for (int i = 0; i < 2000; ++i) {
+      const size_t bytes = random() % 8 == 0 ? largest + 1 + random() % 64 : 1 + random() % largest;
+      const auto mark = static_cast<unsigned char>(random());
+      auto* block = static_cast<unsigned char*>(pool.Take(bytes));
+      std::memset(block, mark, bytes);
+      held.push_back({block, bytes, mark});
+      if (random() % 3 == 0) {  // some go back at once, so that freed blocks are taken again
+        const size_t victim = random() % held.size();
+        std::swap(held[victim], held.back());
+        const Held h = held.back();
+        held.pop_back();
+        ASSERT_EQ(std::count(h.block, h.block + h.bytes, h.mark), static_cast<std::ptrdiff_t>(h.bytes));
+        pool.Give(h.block, h.bytes);
+      }
+    }
+    std::shuffle(held.begin(), held.end(), random);
+    for (const Held& h : held) {
+      ASSERT_EQ(std::count(h.block, h.block + h.bytes, h.mark), static_cast<std::ptrdiff_t>(h.bytes));
+      pool.Give(h.block, h.bytes);
+    }
+    held.clear();
+  }
+}
+
+TEST(BlockPool, BlocksStayTheirOwnInAnyOrder) {
+  for (const size_t largest : {size_t(1), size_t(4), size_t(184), size_t(200)}) {
+    SCOPED_TRACE(largest);
+    CICalendarBlockPool pool(largest);
+    Churn(pool, largest, 39);
+    pool.Close();  // a closed pool gives its slabs back and still serves
+    Churn(pool, largest, 40);
+  }
+}
+
+TEST(BlockPool, SeveralThreadsShareOnePool) {
+  CICalendarBlockPool pool(184);
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < 4; ++t) threads.emplace_back([&pool, t] { Churn(pool, 184, 100 + t); });
+  for (std::thread& t : threads) t.join();
+}
+
+TEST(BlockPool, NullGoesBackAsNothing) {
+  CICalendarBlockPool pool(16);
+  pool.Give(nullptr, 8);
+  pool.Give(nullptr, 64);
+}
+
+}  // namespace
