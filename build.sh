@@ -106,6 +106,12 @@ case "${1:-}" in
     configure_and_build windows-x86
     /usr/bin/python3 tools/check_windows_modules.py build/windows/bundles build/windows-x86/bundles
     ctest --preset windows -j "$JOBS"
+    # The month demonstration through the Windows module, under the tier's Wine and prefix
+    # (tools/check_artefacts.py --windows compares it with the Linux demo's month).
+    mkdir -p "$ROOT/out/windows"
+    wine64=$(sed -n 's/^TK_WINE64:FILEPATH=//p' build/windows/CMakeCache.txt)
+    WINEPATH="Z:$ROOT/build/windows/quimbal" tools/wine-gtest.sh "$wine64" "$ROOT/build/windows/wine-prefix" \
+      build/windows/demos/demo_calendar_month_windows.exe "Z:$ROOT/out/windows"
     ;;
   *)
     echo "usage: ./build.sh demo | test | windows" >&2

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs a Windows test program under Wine: CMake's CMAKE_CROSSCOMPILING_EMULATOR of the tier of
-# Windows tests. Usage: wine-gtest.sh <wine64> <prefix> <program.exe> [arguments]
+# Runs a Windows program under Wine: CMake's CMAKE_CROSSCOMPILING_EMULATOR of the tier of
+# Windows tests, and the Windows month demo of ./build.sh windows.
+# Usage: wine-gtest.sh <wine64> <prefix> <program.exe> [arguments]
 # With --gtest_output=xml:<file> among the arguments the test passes only when that report,
 # written by this run, says that cases ran and none failed: a Wine that fails to start, or a
 # program that dies before GoogleTest has finished, can exit with 0 and leave no report.

@@ -13,6 +13,7 @@
 #include "AreaModel.h"
 #include "Host.h"
 #include "HostCall.h"
+#include "RoutineCall.h"
 #include "TKPluginAPI.h"
 #include "area/entry/PluginMain.h"
 #include "area/module/VNModuleState.h"
@@ -54,6 +55,12 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   hostsim::Host& host() { return host_; }
+  // A routine of the plug-in, called as the host calls it.
+  void Call(int32_t routine, hostsim::RoutineCall& call) {
+    PluginBlock block{call.parameters(), call.resultSlot(), nullptr};
+    PluginMain(routine, &block);
+    call.AfterCall();
+  }
   HWND window() const { return window_; }
   HDC dc() const { return dc_; }
 
@@ -97,6 +104,7 @@ class SessionArea {
 
   // Null when the area could not be made.
   VNArea* area() const { return area_; }
+  int32_t reference() const { return static_cast<int32_t>(reference_); }
   VNAdvancedProperties* settings() const { return settings_; }
 
  private:
