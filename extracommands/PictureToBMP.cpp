@@ -20,7 +20,7 @@ constexpr int8_t kReadWrite = 3;
 constexpr int32_t kPictureHeaderSize = 10;  // int16 size, then the frame
 
 // The temporary file beside the destination, made afresh when a stale one is in the way. Its
-// file specification is the run-time's own record: it is made from the path and never read.
+// QbFileSpec is the run-time's own record of the file: it is made from the path and never read.
 QbErr CreateTemporary(const std::string& temporaryPath, QbFileSpec* temporary) {
   qb_FSMakeFSSpec(0, 0, temporaryPath.c_str(), temporary);  // a missing file is fine: it is made
   QbErr status = qb_FSpCreate(temporary, kCreator, kFileType, -1);
