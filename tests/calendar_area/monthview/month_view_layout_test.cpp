@@ -299,6 +299,25 @@ TEST_F(MonthViewLayout, LineTimesFollowTheLocalesClock) {
   EXPECT_TRUE(Clean());
 }
 
+TEST_F(MonthViewLayout, LinesOfOneTimeOfDayShowOneText) {
+  // Made once per minute of the day in a rebuild: the same minute of another hour is another text.
+  win32sim::SetLocaleValue(LOCALE_STIMEFORMAT, u"h:mm:ss tt");
+  Settings().show_time = 1;
+  Settings().event_times_valid = 1;
+  AddEvent(At(2021, 4, 14, 9, 5), At(2021, 4, 14, 10), "Morning", 1);
+  AddEvent(At(2021, 4, 14, 14, 5), At(2021, 4, 14, 15), "Afternoon", 2);
+  AddEvent(At(2021, 4, 15, 9, 5), At(2021, 4, 15, 10), "Next morning", 3);
+  VNOldMonthView& view = Rebuilt();
+  const std::vector<VNDayRecord::Item>& wednesday = view.DayRecords()[2 * 7 + 3].items;
+  const std::vector<VNDayRecord::Item>& thursday = view.DayRecords()[2 * 7 + 4].items;
+  ASSERT_EQ(wednesday.size(), 2u);
+  ASSERT_EQ(thursday.size(), 1u);
+  EXPECT_EQ(std::u16string(wednesday[0].item->timeText.Data()), u" 9:05 AM");
+  EXPECT_EQ(std::u16string(wednesday[1].item->timeText.Data()), u" 2:05 PM");
+  EXPECT_EQ(std::u16string(thursday[0].item->timeText.Data()), u" 9:05 AM");
+  EXPECT_TRUE(Clean());
+}
+
 // The height of a line's text measured alone, in the width the layout gives it (the line less 2:
 // without a marker the text starts 1 in from the line's left, which is 2 in from the cell, and
 // ends 2 in from the cell's right, 1 beyond the line's), wrapped.
