@@ -26,6 +26,25 @@ constexpr double kMinimumBandHeight = 6;
 
 const char16_t* TextOf(const XF::UString& text) { return text.Data() != nullptr ? text.Data() : u""; }
 
+// The style of each item of entries (itemOf gives it, or null), into styles: its event's own,
+// else the area's style id, looked up into fallback when first needed. The events lie anywhere in
+// memory: their styles are read in a loop of their own, where the reads do not wait on each
+// other and go to memory together.
+template <class Entries, class ItemOf>
+void ReadStyles(const Entries& entries, ItemOf itemOf, VNArea& area, int32_t id, RWStyle*& fallback,
+                std::vector<RWStyle*>& styles) {
+  styles.clear();
+  for (const auto& entry : entries) {
+    const VNMonthEvent* item = itemOf(entry);
+    RWStyle* style = item != nullptr ? item->OwnStyle() : nullptr;
+    if (style == nullptr && item != nullptr) {
+      if (fallback == nullptr) fallback = area.GetStyle(id, -1);
+      style = fallback;
+    }
+    styles.push_back(style);
+  }
+}
+
 }  // namespace
 
 void VNOldMonthView::LayoutEvents() {
@@ -34,8 +53,9 @@ void VNOldMonthView::LayoutEvents() {
   if (composer != nullptr) memo.emplace(*composer);
   const VNAdvancedProperties& settings = Settings();
   const double gridWidth = mGridRect.right - mGridRect.left;
-  RWStyle* lineStyle = nullptr;  // style 7, looked up when a line first needs it
-  std::vector<RWStyle*> styles;  // one day's line styles
+  RWStyle* lineStyle = nullptr;    // style 7, looked up when a line first needs it
+  RWStyle* bannerStyle = nullptr;  // style 8, looked up when a piece first needs it
+  std::vector<RWStyle*> styles;    // the styles of one day's lines or one week's pieces
   for (uint32_t w = 1; w <= mWeekCount && w <= mWeeks.size(); ++w) {
     const int32_t week = static_cast<int32_t>(w);
     VNWeekRecord& weekRecord = mWeeks[w - 1];
@@ -87,17 +107,8 @@ void VNOldMonthView::LayoutEvents() {
       }
       RWRect area{top, cell.left, cell.bottom - 1, cell.right};
       if (memo) {
-        // The events lie anywhere in memory: their styles are read in a loop of their own, where
-        // the reads do not wait on each other and go to memory together.
-        styles.clear();
-        for (const VNDayRecord::Item& entry : day->items) {
-          RWStyle* style = entry.item != nullptr ? entry.item->OwnStyle() : nullptr;
-          if (style == nullptr) {
-            if (lineStyle == nullptr) lineStyle = mArea->GetStyle(7, -1);
-            style = lineStyle;
-          }
-          styles.push_back(style);
-        }
+        ReadStyles(day->items, [](const VNDayRecord::Item& entry) { return entry.item; }, *mArea, 7, lineStyle,
+                   styles);
         for (size_t k = 0; k < day->items.size(); ++k)
           if (day->items[k].item != nullptr) LayoutItem(*day->items[k].item, styles[k], area, *memo);
       }
@@ -115,10 +126,13 @@ void VNOldMonthView::LayoutEvents() {
                          gridWidth + mViewRect.left};
       std::vector<const RWRect*> pieces;
       pieces.reserve(banners.size());
-      for (VNWeekRecord::Banner& entry : banners) {
+      ReadStyles(banners, [](const VNWeekRecord::Banner& entry) { return entry.piece; }, *mArea, 8, bannerStyle,
+                 styles);
+      for (size_t k = 0; k < banners.size(); ++k) {
+        if (banners[k].piece == nullptr) continue;
         RWRect onBand = band;
-        LayoutPiece(entry, onBand, memo ? &*memo : nullptr);
-        pieces.push_back(&entry.piece->rect);
+        LayoutPiece(*banners[k].piece, styles[k], onBand, memo ? &*memo : nullptr);
+        pieces.push_back(&banners[k].piece->rect);
       }
       BannerStack stack(pieces);
       for (VNWeekRecord::Banner& entry : banners) stack.Place(entry.piece->rect);
@@ -167,10 +181,8 @@ void VNOldMonthView::LayoutItem(VNMonthEvent& line, RWStyle* style, RWRect& area
   area.top = area.bottom = r.bottom + 1;
 }
 
-void VNOldMonthView::LayoutPiece(VNWeekRecord::Banner& entry, RWRect& band, RWMeasureMemo* memo) {
-  VNMonthEvent* piece = entry.piece;
-  if (piece == nullptr) return;
-  RWStyle* style = piece->OwnStyle() != nullptr ? piece->OwnStyle() : mArea->GetStyle(8, -1);
+void VNOldMonthView::LayoutPiece(VNMonthEvent& banner, RWStyle* style, RWRect& band, RWMeasureMemo* memo) {
+  VNMonthEvent* piece = &banner;
   double left = band.left;
   double width = 0;
   for (int16_t j = 1; j <= 7 && static_cast<size_t>(j) <= mColumnWidths.size(); ++j) {

@@ -69,10 +69,18 @@ int32_t HostRowOf(const iCal::CICalendarComponentExpanded& instance) {
 }
 
 // Placing an instance reads it and the event it comes from, which lie anywhere in memory (the
-// list is in date order, the instances and events in the order they were made): their lines are
-// asked for some instances ahead, so that placing does not wait on memory for each read in turn.
-// The instance is asked for first, its owner once the instance has come.
+// list is in date order, the instances and events in the order they were made): both are asked
+// for whole some instances ahead, so that placing does not wait on memory for each read in turn.
+// The instance is asked for first, its event once the instance has come.
 constexpr size_t kFetchAhead = 8;
+
+// Asks memory for the lines that hold the bytes at p, reading nothing (a prefetch never faults).
+// Always inlined: a function of prefetches alone counts as free of effects, and a call of it
+// would be dropped.
+[[gnu::always_inline]] inline void Fetch(const void* p, size_t bytes) {
+  const char* first = static_cast<const char*>(p);
+  for (size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(first + offset);
+}
 
 }  // namespace
 
@@ -147,21 +155,12 @@ void VNOldMonthView::Rebuild() {
     }
     LineTimeTexts times(!iCal::Is24HourClock());
     for (size_t i = 0; i < instances.size(); ++i) {
-      // Written out here: a function of prefetches alone counts as free of effects, and calls of
-      // it are dropped.
-      if (i + 2 * kFetchAhead < instances.size()) {
-        const char* ahead = reinterpret_cast<const char*>(instances[i + 2 * kFetchAhead].get());
-        if (ahead != nullptr)
-          for (size_t offset = 0; offset < sizeof(iCal::CICalendarComponentExpanded); offset += 64)
-            __builtin_prefetch(ahead + offset);
-      }
-      if (i + kFetchAhead < instances.size() && instances[i + kFetchAhead]) {
-        const iCal::CICalendarComponentRecur* owner = instances[i + kFetchAhead]->GetOwner();
-        if (owner != nullptr) {
-          __builtin_prefetch(owner);
-          __builtin_prefetch(&owner->GetSummary());
-        }
-      }
+      if (i + 2 * kFetchAhead < instances.size() && instances[i + 2 * kFetchAhead])
+        Fetch(instances[i + 2 * kFetchAhead].get(), sizeof(iCal::CICalendarComponentExpanded));
+      // The events expanded here are VEVENTs (ExpandEvents).
+      if (i + kFetchAhead < instances.size() && instances[i + kFetchAhead])
+        if (const iCal::CICalendarComponentRecur* owner = instances[i + kFetchAhead]->GetOwner())
+          Fetch(owner, sizeof(iCal::CICalendarVEvent));
       const cdsharedptr<iCal::CICalendarComponentExpanded>& instance = instances[i];
       if (!instance) continue;
       if (instance->IsAllDay()) {

@@ -105,11 +105,11 @@ class VNOldMonthView : public VNView {
   void AddTimedItem(const cdsharedptr<iCal::CICalendarComponentExpanded>& instance, LineTimeTexts& times);
   void AddBanner(const cdsharedptr<iCal::CICalendarComponentExpanded>& instance);
   // The layout pass over every week; one line in the events area (its top moves down past the
-  // line), in its style; one piece on the band (its bottom moves up above the piece). The pass's
-  // measurements go through its memo (null without a composer: pieces get no line height).
+  // line); one piece on the band (its bottom moves up above the piece); each in the style given.
+  // The pass's measurements go through its memo (null without a composer: no line height).
   void LayoutEvents();
   void LayoutItem(VNMonthEvent& line, RWStyle* style, RWRect& area, RWMeasureMemo& memo);
-  void LayoutPiece(VNWeekRecord::Banner& entry, RWRect& band, RWMeasureMemo* memo);
+  void LayoutPiece(VNMonthEvent& banner, RWStyle* style, RWRect& band, RWMeasureMemo* memo);
 
   // The widths of the columns from the grid rectangle's width.
   void LayoutColumns();
