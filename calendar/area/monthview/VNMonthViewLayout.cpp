@@ -161,38 +161,36 @@ void VNOldMonthView::LayoutEvents() {
   }
 }
 
-void VNOldMonthView::LayoutItem(VNMonthEvent& line, RWStyle* style, RWRect& area, RWMeasureMemo& memo) {
-  VNMonthEvent* item = &line;
+void VNOldMonthView::LayoutItem(VNMonthEvent& item, RWStyle* style, RWRect& area, RWMeasureMemo& memo) {
   const VNAdvancedProperties& settings = Settings();
   const double indent = settings.event_marker != 0 ? 7 : 1;
   RWRect r{area.top + 2, area.left + 2 + indent, area.top + 2, area.right - 2};
-  if (!item->timeText.IsEmpty()) {
-    double width = memo.StringWidth(item->timeText.Data(), item->timeText.Length(), style);
+  if (!item.timeText.IsEmpty()) {
+    double width = memo.StringWidth(item.timeText.Data(), item.timeText.Length(), style);
     if (memo.Composer().IsScreen()) width = std::ceil(width);
-    item->timeWidth = width;
+    item.timeWidth = width;
     if ((r.right - r.left + 1) * 0.5 > width) r.right -= width + 1;
   }
   const bool wrap = settings.word_wrap != 0;
-  memo.MeasureTextBox(item->Text().IsEmpty() ? u" " : TextOf(item->Text()), style, r, wrap, false);
+  memo.MeasureTextBox(item.Text().IsEmpty() ? u" " : TextOf(item.Text()), style, r, wrap, false);
   if (wrap) r.bottom = r.top + std::ceil(r.bottom - r.top);
   r.left -= indent;
   r.right = area.right - 1;
-  item->rect = r;
+  item.rect = r;
   area.top = area.bottom = r.bottom + 1;
 }
 
-void VNOldMonthView::LayoutPiece(VNMonthEvent& banner, RWStyle* style, RWRect& band, RWMeasureMemo* memo) {
-  VNMonthEvent* piece = &banner;
+void VNOldMonthView::LayoutPiece(VNMonthEvent& piece, RWStyle* style, RWRect& band, RWMeasureMemo* memo) {
   double left = band.left;
   double width = 0;
   for (int16_t j = 1; j <= 7 && static_cast<size_t>(j) <= mColumnWidths.size(); ++j) {
     const double w = mColumnWidths[static_cast<size_t>(j - 1)];
-    if (j < piece->firstColumn) left += w;
-    if (j >= piece->firstColumn && j <= piece->lastColumn) width += w;
+    if (j < piece.firstColumn) left += w;
+    if (j >= piece.firstColumn && j <= piece.lastColumn) width += w;
   }
   double right = left + width;
-  if (piece->Starts()) left += 4;
-  if (piece->Ends()) right -= 2;
+  if (piece.Starts()) left += 4;
+  if (piece.Ends()) right -= 2;
   double lineHeight = 0;
   if (memo != nullptr) {
     double ascent = 0, descent = 0, leading = 0;
@@ -201,6 +199,6 @@ void VNOldMonthView::LayoutPiece(VNMonthEvent& banner, RWStyle* style, RWRect& b
   }
   double top = band.bottom - lineHeight - 3;
   if (Settings().banner_frame != 0) top -= 2;
-  piece->rect = RWRect{top, left, band.bottom, right};
+  piece.rect = RWRect{top, left, band.bottom, right};
   band.bottom = top - 1;
 }

@@ -108,8 +108,8 @@ class VNOldMonthView : public VNView {
   // line); one piece on the band (its bottom moves up above the piece); each in the style given.
   // The pass's measurements go through its memo (null without a composer: no line height).
   void LayoutEvents();
-  void LayoutItem(VNMonthEvent& line, RWStyle* style, RWRect& area, RWMeasureMemo& memo);
-  void LayoutPiece(VNMonthEvent& banner, RWStyle* style, RWRect& band, RWMeasureMemo* memo);
+  void LayoutItem(VNMonthEvent& item, RWStyle* style, RWRect& area, RWMeasureMemo& memo);
+  void LayoutPiece(VNMonthEvent& piece, RWStyle* style, RWRect& band, RWMeasureMemo* memo);
 
   // The widths of the columns from the grid rectangle's width.
   void LayoutColumns();
