@@ -82,6 +82,7 @@ void RWTFPrintText::Layout(RWPageComposer* composer, const char16_t* text, RWRec
     XF::DuplicateUTF16(text, &mText);
   }
   boxWidth = static_cast<float>(box.right - box.left);
+  laidOutWidth = 0;
   totalHeight = 0;
   consumedHeight = 0;
   lineCount = -1;
@@ -114,6 +115,7 @@ void RWTFPrintText::Layout(RWPageComposer* composer, const char16_t* text, RWRec
   double widest = 0;
   for (const TFLine* line : mLines) widest = std::max(widest, line->width);
   const double W = std::ceil(widest);
+  laidOutWidth = W;
   // An unbounded box is as wide as its widest line; its lines align within that width.
   if (unbounded) boxWidth = static_cast<float>(W);
   AlignLines();

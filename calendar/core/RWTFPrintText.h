@@ -114,6 +114,9 @@ class RWTFPrintText : public RWPrintText {
   TFLine* Line(int32_t i) const { return mLines.At(static_cast<size_t>(i)); }
 
   float boxWidth = 0;
+  // The extent the last Layout gave an unrotated box: right = left + laidOutWidth and
+  // bottom = top + totalHeight (both 0 for no text).
+  double laidOutWidth = 0;
   float totalHeight = 0;
   float consumedHeight = 0;
   int32_t lineCount = -1;

@@ -19,10 +19,21 @@ size_t BannerStack::SliceAt(double edge) const {
   return static_cast<size_t>(std::lower_bound(mEdges.begin(), mEdges.end(), edge) - mEdges.begin());
 }
 
+namespace {
+
+// The first run of runs (in order of their tops) that starts at or below y.
+template <class RunList>
+auto FirstFrom(RunList& runs, double y) {
+  return std::lower_bound(runs.begin(), runs.end(), y,
+                          [](const std::pair<double, double>& run, double at) { return run.first < at; });
+}
+
+}  // namespace
+
 void BannerStack::LowestOverlappingTop(const Runs& runs, double top, double bottom, double& lowestTop, bool& found) {
   // The runs starting above the piece's bottom, from the lowest upward, while they reach below
   // its top (the runs are disjoint: an earlier one ends above a later one).
-  for (auto run = runs.lower_bound(bottom); run != runs.begin();) {
+  for (auto run = FirstFrom(runs, bottom); run != runs.begin();) {
     --run;
     if (!(top < run->second)) break;
     lowestTop = std::min(lowestTop, run->first);
@@ -31,14 +42,21 @@ void BannerStack::LowestOverlappingTop(const Runs& runs, double top, double bott
 }
 
 void BannerStack::AddRun(Runs& runs, double top, double bottom) {
-  auto run = runs.lower_bound(top);
-  if (run != runs.begin() && std::prev(run)->second >= top) --run;
-  while (run != runs.end() && run->first <= bottom) {
-    top = std::min(top, run->first);
-    bottom = std::max(bottom, run->second);
-    run = runs.erase(run);
+  auto first = FirstFrom(runs, top);
+  if (first != runs.begin() && std::prev(first)->second >= top) --first;
+  auto last = first;
+  while (last != runs.end() && last->first <= bottom) {
+    top = std::min(top, last->first);
+    bottom = std::max(bottom, last->second);
+    ++last;
   }
-  runs.emplace(top, bottom);
+  // The runs it touches become one.
+  if (first == last) {
+    runs.insert(first, {top, bottom});
+    return;
+  }
+  *first = {top, bottom};
+  runs.erase(first + 1, last);
 }
 
 void BannerStack::Place(RWRect& piece) {

@@ -13,7 +13,7 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
+#include <utility>
 #include <vector>
 
 #include "core/RWRect.h"
@@ -27,7 +27,9 @@ class BannerStack {
   void Place(RWRect& piece);
 
  private:
-  using Runs = std::map<double, double>;  // top -> bottom of the heights covered, disjoint
+  // The heights covered, as (top, bottom), disjoint and in order. Kept in one block: a slice of a
+  // crowded week holds a hundred runs or more, and a piece is placed mostly at the top.
+  using Runs = std::vector<std::pair<double, double>>;
 
   static bool HasArea(const RWRect& r) { return r.left < r.right && r.top < r.bottom; }
   size_t SliceAt(double edge) const;

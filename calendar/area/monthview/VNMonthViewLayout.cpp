@@ -2,13 +2,20 @@
 // stacked below its number, the week's banners are stacked from the bottom of the row upward
 // (each above every earlier banner it would cover), and each day's shown lines are cut above the
 // visible banners while keeping at least 14 units when the day has that much to show.
+//
+// Every measurement of the pass goes through one RWMeasureMemo: recurring events show the same
+// texts in the same styles and widths, and each is laid out once. The pass makes no host call,
+// so no style, font or setting can change while the memo lives; it goes with the pass.
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "area/monthview/BannerStack.h"
 #include "area/monthview/VNOldMonthView.h"
 #include "area/object/VNArea.h"
 #include "area/settings/VNAdvancedProperties.h"
+#include "core/RWMeasureMemo.h"
 #include "core/RWStyle.h"
 #include "core/RWWinGDIPlusPageComposer.h"
 
@@ -17,15 +24,38 @@ namespace {
 constexpr double kMinimumLinesHeight = 14;
 constexpr double kMinimumBandHeight = 6;
 
-// Strict overlap on both axes (touching edges do not overlap).
 const char16_t* TextOf(const XF::UString& text) { return text.Data() != nullptr ? text.Data() : u""; }
+
+// The style of each item of entries (itemOf gives it, or null), into styles: its event's own,
+// else the area's style id, looked up into fallback when first needed. The events lie anywhere in
+// memory: their styles are read in a loop of their own, where the reads do not wait on each
+// other and go to memory together.
+template <class Entries, class ItemOf>
+void ReadStyles(const Entries& entries, ItemOf itemOf, VNArea& area, int32_t id, RWStyle*& fallback,
+                std::vector<RWStyle*>& styles) {
+  styles.clear();
+  for (const auto& entry : entries) {
+    const VNMonthEvent* item = itemOf(entry);
+    RWStyle* style = item != nullptr ? item->OwnStyle() : nullptr;
+    if (style == nullptr && item != nullptr) {
+      if (fallback == nullptr) fallback = area.GetStyle(id, -1);
+      style = fallback;
+    }
+    styles.push_back(style);
+  }
+}
 
 }  // namespace
 
 void VNOldMonthView::LayoutEvents() {
   RWWinGDIPlusPageComposer* composer = mArea->Composer();
+  std::optional<RWMeasureMemo> memo;
+  if (composer != nullptr) memo.emplace(*composer);
   const VNAdvancedProperties& settings = Settings();
   const double gridWidth = mGridRect.right - mGridRect.left;
+  RWStyle* lineStyle = nullptr;    // style 7, looked up when a line first needs it
+  RWStyle* bannerStyle = nullptr;  // style 8, looked up when a piece first needs it
+  std::vector<RWStyle*> styles;    // the styles of one day's lines or one week's pieces
   for (uint32_t w = 1; w <= mWeekCount && w <= mWeeks.size(); ++w) {
     const int32_t week = static_cast<int32_t>(w);
     VNWeekRecord& weekRecord = mWeeks[w - 1];
@@ -51,8 +81,8 @@ void VNOldMonthView::LayoutEvents() {
         case 2: m = m.Inset(2); break;
         default: break;
       }
-      if (composer != nullptr) {
-        composer->MeasureTextBox(u"88", style, m, false, false, true, nullptr);
+      if (memo) {
+        memo->MeasureTextBox(u"88", style, m, false, false);
       } else {
         m.bottom = m.top;
       }
@@ -76,8 +106,12 @@ void VNOldMonthView::LayoutEvents() {
         continue;
       }
       RWRect area{top, cell.left, cell.bottom - 1, cell.right};
-      if (composer != nullptr)
-        for (VNDayRecord::Item& entry : day->items) LayoutItem(entry, area);
+      if (memo) {
+        ReadStyles(day->items, [](const VNDayRecord::Item& entry) { return entry.item; }, *mArea, 7, lineStyle,
+                   styles);
+        for (size_t k = 0; k < day->items.size(); ++k)
+          if (day->items[k].item != nullptr) LayoutItem(*day->items[k].item, styles[k], area, *memo);
+      }
       day->content = day->visible = RWRect{top, cell.left, area.bottom, cell.right};
       if (day->visible.bottom > cell.bottom - 1) day->visible.bottom = cell.bottom - 1;
     }
@@ -92,10 +126,13 @@ void VNOldMonthView::LayoutEvents() {
                          gridWidth + mViewRect.left};
       std::vector<const RWRect*> pieces;
       pieces.reserve(banners.size());
-      for (VNWeekRecord::Banner& entry : banners) {
+      ReadStyles(banners, [](const VNWeekRecord::Banner& entry) { return entry.piece; }, *mArea, 8, bannerStyle,
+                 styles);
+      for (size_t k = 0; k < banners.size(); ++k) {
+        if (banners[k].piece == nullptr) continue;
         RWRect onBand = band;
-        LayoutPiece(entry, onBand);
-        pieces.push_back(&entry.piece->rect);
+        LayoutPiece(*banners[k].piece, styles[k], onBand, memo ? &*memo : nullptr);
+        pieces.push_back(&banners[k].piece->rect);
       }
       BannerStack stack(pieces);
       for (VNWeekRecord::Banner& entry : banners) stack.Place(entry.piece->rect);
@@ -124,55 +161,44 @@ void VNOldMonthView::LayoutEvents() {
   }
 }
 
-void VNOldMonthView::LayoutItem(VNDayRecord::Item& entry, RWRect& area) {
-  RWWinGDIPlusPageComposer* composer = mArea->Composer();
-  VNMonthEvent* item = entry.item;
-  if (composer == nullptr || item == nullptr) return;
+void VNOldMonthView::LayoutItem(VNMonthEvent& item, RWStyle* style, RWRect& area, RWMeasureMemo& memo) {
   const VNAdvancedProperties& settings = Settings();
-  RWStyle* style = item->OwnStyle() != nullptr ? item->OwnStyle() : mArea->GetStyle(7, -1);
   const double indent = settings.event_marker != 0 ? 7 : 1;
   RWRect r{area.top + 2, area.left + 2 + indent, area.top + 2, area.right - 2};
-  if (!item->timeText.IsEmpty()) {
-    double ascent = 0, descent = 0, leading = 0;
-    double width = composer->MeasureString(item->timeText.Data(), item->timeText.Length(), style, &ascent, &descent,
-                                           &leading);
-    if (composer->IsScreen()) width = std::ceil(width);
-    item->timeWidth = width;
+  if (!item.timeText.IsEmpty()) {
+    double width = memo.StringWidth(item.timeText.Data(), item.timeText.Length(), style);
+    if (memo.Composer().IsScreen()) width = std::ceil(width);
+    item.timeWidth = width;
     if ((r.right - r.left + 1) * 0.5 > width) r.right -= width + 1;
   }
   const bool wrap = settings.word_wrap != 0;
-  composer->MeasureTextBox(item->Text().IsEmpty() ? u" " : TextOf(item->Text()), style, r, wrap, false, false,
-                           nullptr);
+  memo.MeasureTextBox(item.Text().IsEmpty() ? u" " : TextOf(item.Text()), style, r, wrap, false);
   if (wrap) r.bottom = r.top + std::ceil(r.bottom - r.top);
   r.left -= indent;
   r.right = area.right - 1;
-  item->rect = r;
+  item.rect = r;
   area.top = area.bottom = r.bottom + 1;
 }
 
-void VNOldMonthView::LayoutPiece(VNWeekRecord::Banner& entry, RWRect& band) {
-  RWWinGDIPlusPageComposer* composer = mArea->Composer();
-  VNMonthEvent* piece = entry.piece;
-  if (piece == nullptr) return;
-  RWStyle* style = piece->OwnStyle() != nullptr ? piece->OwnStyle() : mArea->GetStyle(8, -1);
+void VNOldMonthView::LayoutPiece(VNMonthEvent& piece, RWStyle* style, RWRect& band, RWMeasureMemo* memo) {
   double left = band.left;
   double width = 0;
   for (int16_t j = 1; j <= 7 && static_cast<size_t>(j) <= mColumnWidths.size(); ++j) {
     const double w = mColumnWidths[static_cast<size_t>(j - 1)];
-    if (j < piece->firstColumn) left += w;
-    if (j >= piece->firstColumn && j <= piece->lastColumn) width += w;
+    if (j < piece.firstColumn) left += w;
+    if (j >= piece.firstColumn && j <= piece.lastColumn) width += w;
   }
   double right = left + width;
-  if (piece->Starts()) left += 4;
-  if (piece->Ends()) right -= 2;
+  if (piece.Starts()) left += 4;
+  if (piece.Ends()) right -= 2;
   double lineHeight = 0;
-  if (composer != nullptr) {
+  if (memo != nullptr) {
     double ascent = 0, descent = 0, leading = 0;
-    composer->MeasureString(TextOf(piece->Text()), piece->Text().Length(), style, &ascent, &descent, &leading);
+    memo->FontMetrics(style, ascent, descent, leading);
     lineHeight = std::ceil(ascent + descent + leading);
   }
   double top = band.bottom - lineHeight - 3;
   if (Settings().banner_frame != 0) top -= 2;
-  piece->rect = RWRect{top, left, band.bottom, right};
+  piece.rect = RWRect{top, left, band.bottom, right};
   band.bottom = top - 1;
 }

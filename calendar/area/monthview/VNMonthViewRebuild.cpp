@@ -2,6 +2,7 @@
 // the instances of the visible calendars, and their placement as timed lines (AddTimedItem) and
 // banner pieces (AddBanner).
 #include <cmath>
+#include <cstddef>
 
 #include "CICalendar.h"
 #include "CICalendarComponentRecur.h"
@@ -10,6 +11,7 @@
 #include "CICalendarVEvent.h"
 #include "area/display/VNCalendar.h"
 #include "area/monthview/InstanceOrder.h"
+#include "area/monthview/LineTimeTexts.h"
 #include "area/monthview/VNOldMonthView.h"
 #include "area/object/VNArea.h"
 #include "area/settings/VNAdvancedProperties.h"
@@ -66,6 +68,20 @@ int32_t HostRowOf(const iCal::CICalendarComponentExpanded& instance) {
   return event != nullptr ? event->GetHostRow() : 0;
 }
 
+// Placing an instance reads it and the event it comes from, which lie anywhere in memory (the
+// list is in date order, the instances and events in the order they were made): both are asked
+// for whole some instances ahead, so that placing does not wait on memory for each read in turn.
+// The instance is asked for first, its event once the instance has come.
+constexpr size_t kFetchAhead = 8;
+
+// Asks memory for the lines that hold the bytes at p, reading nothing (a prefetch never faults).
+// Always inlined: a function of prefetches alone counts as free of effects, and a call of it
+// would be dropped.
+[[gnu::always_inline]] inline void Fetch(const void* p, size_t bytes) {
+  const char* first = static_cast<const char*>(p);
+  for (size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(first + offset);
+}
+
 }  // namespace
 
 void VNOldMonthView::Rebuild() {
@@ -75,6 +91,7 @@ void VNOldMonthView::Rebuild() {
   mTracking.item = nullptr;
   mTimedItems.DeleteAll();
   mBannerPieces.DeleteAll();
+  mMadeInstances.clear();
   LayoutColumns();
 
   if (mRangeStart.GetHours() != 0 || mRangeStart.GetMinutes() != 0 || mRangeStart.GetSeconds() != 0) {
@@ -121,6 +138,7 @@ void VNOldMonthView::Rebuild() {
         iCal::CICalendarDateTime(after.GetYear(), after.GetMonth(), after.GetDay(), 0, 0, 0, &rangeZone));
     if (mArea->Calendar().IsVisible()) {
       ExpandEvents(mArea->Calendar(), period, instances);
+      mMadeInstances.insert(mMadeInstances.end(), instances.begin(), instances.end());
       SortInstances(instances);
     }
     for (const int32_t id : mArea->CalendarIds()) {
@@ -129,15 +147,26 @@ void VNOldMonthView::Rebuild() {
       auto* calendar = dynamic_cast<VNCalendar*>(found->second);
       if (calendar == nullptr || !calendar->IsVisible()) continue;
       calendar->AddListener(mArea);
+      const size_t sorted = instances.size();
       ExpandEvents(*calendar, period, instances);
+      mMadeInstances.insert(mMadeInstances.end(), instances.begin() + static_cast<std::ptrdiff_t>(sorted),
+                            instances.end());
       SortInstances(instances);
     }
-    for (const cdsharedptr<iCal::CICalendarComponentExpanded>& instance : instances) {
+    LineTimeTexts times(!iCal::Is24HourClock());
+    for (size_t i = 0; i < instances.size(); ++i) {
+      if (i + 2 * kFetchAhead < instances.size() && instances[i + 2 * kFetchAhead])
+        Fetch(instances[i + 2 * kFetchAhead].get(), sizeof(iCal::CICalendarComponentExpanded));
+      // The events expanded here are VEVENTs (ExpandEvents).
+      if (i + kFetchAhead < instances.size() && instances[i + kFetchAhead])
+        if (const iCal::CICalendarComponentRecur* owner = instances[i + kFetchAhead]->GetOwner())
+          Fetch(owner, sizeof(iCal::CICalendarVEvent));
+      const cdsharedptr<iCal::CICalendarComponentExpanded>& instance = instances[i];
       if (!instance) continue;
       if (instance->IsAllDay()) {
         AddBanner(instance);
       } else {
-        AddTimedItem(instance);
+        AddTimedItem(instance, times);
       }
     }
   }
@@ -171,7 +200,8 @@ void VNOldMonthView::FindTrackedItem() {
   }
 }
 
-void VNOldMonthView::AddTimedItem(const cdsharedptr<iCal::CICalendarComponentExpanded>& instance) {
+void VNOldMonthView::AddTimedItem(const cdsharedptr<iCal::CICalendarComponentExpanded>& instance,
+                                  LineTimeTexts& times) {
   const iCal::CICalendarDateTime& start = instance->GetInstanceStart();
   if (mArea->UnusedDaysMode() < 2 && !InRange(start)) return;
   if (mCellDates.empty()) return;
@@ -187,9 +217,7 @@ void VNOldMonthView::AddTimedItem(const cdsharedptr<iCal::CICalendarComponentExp
 
   const VNAdvancedProperties& settings = Settings();
   if (settings.show_time != 0 && settings.event_times_valid != 0) {
-    const cdstring time = start.GetAdjustedTime(mArea->Timezone()).GetTime(!iCal::Is24HourClock());
-    item->timeText.SetCString(" ");
-    item->timeText.AppendUTF8(time.c_str());
+    item->timeText = times.Of(start.GetAdjustedTime(mArea->Timezone()));
   }
 }
 

@@ -27,6 +27,8 @@
 #include "core/RWArray.h"
 #include "core/RWRect.h"
 
+class LineTimeTexts;
+class RWMeasureMemo;
 class RWStyle;
 class VNAdvancedProperties;
 
@@ -99,14 +101,15 @@ class VNOldMonthView : public VNView {
   void SyncDate() override;
   void LocateDateCell() override;
 
-  // Placement of one instance (Rebuild).
-  void AddTimedItem(const cdsharedptr<iCal::CICalendarComponentExpanded>& instance);
+  // Placement of one instance (Rebuild); a line takes its time text from the rebuild's texts.
+  void AddTimedItem(const cdsharedptr<iCal::CICalendarComponentExpanded>& instance, LineTimeTexts& times);
   void AddBanner(const cdsharedptr<iCal::CICalendarComponentExpanded>& instance);
   // The layout pass over every week; one line in the events area (its top moves down past the
-  // line); one piece on the band (its bottom moves up above the piece).
+  // line); one piece on the band (its bottom moves up above the piece); each in the style given.
+  // The pass's measurements go through its memo (null without a composer: no line height).
   void LayoutEvents();
-  void LayoutItem(VNDayRecord::Item& entry, RWRect& area);
-  void LayoutPiece(VNWeekRecord::Banner& entry, RWRect& band);
+  void LayoutItem(VNMonthEvent& item, RWStyle* style, RWRect& area, RWMeasureMemo& memo);
+  void LayoutPiece(VNMonthEvent& piece, RWStyle* style, RWRect& band, RWMeasureMemo* memo);
 
   // The widths of the columns from the grid rectangle's width.
   void LayoutColumns();
@@ -176,6 +179,10 @@ class VNOldMonthView : public VNView {
   int16_t mTodayColumn = 0;
   std::vector<iCal::CICalendarDateTime> mCellDates;  // week count x 7 + 1: the cells, then the day after
   RWArray<VNEvent> mBannerPieces;                    // owned VNMonthEvent pieces
+  // The instances the items show, in the order the engine made them, which is their order in
+  // memory. Their last holder: the next rebuild frees them front to back once the items are gone,
+  // where the items (in date order) would free them from anywhere in memory.
+  iCal::CICalendarExpandedList mMadeInstances;
   SelectionBits mBannerSelection{0};                 // bit n-1: banner row n
   SelectionBits mDaySelection{0};                    // bit n-1: cell n
   std::vector<VNDayRecord> mDays;

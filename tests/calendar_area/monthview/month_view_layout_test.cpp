@@ -3,9 +3,13 @@
 // from the bottom of a row, the band too low for banners, the room kept for a day's lines, the
 // order of lines, and which selections a rebuild keeps.
 #include <cmath>
+#include <map>
 #include <ostream>
+#include <set>
+#include <utility>
 
 #include "MonthViewInProcess.h"
+#include "core/RWStyle.h"
 
 namespace monthview {
 namespace {
@@ -292,6 +296,106 @@ TEST_F(MonthViewLayout, LineTimesFollowTheLocalesClock) {
     EXPECT_EQ(text(items[1].item->timeText), c.afternoon);
     EXPECT_EQ(items[0].item->timeWidth > 0, c.showTime != 0 && c.timesValid != 0);
   }
+  EXPECT_TRUE(Clean());
+}
+
+TEST_F(MonthViewLayout, LinesOfOneTimeOfDayShowOneText) {
+  // Made once per minute of the day in a rebuild: the same minute of another hour is another text.
+  win32sim::SetLocaleValue(LOCALE_STIMEFORMAT, u"h:mm:ss tt");
+  Settings().show_time = 1;
+  Settings().event_times_valid = 1;
+  AddEvent(At(2021, 4, 14, 9, 5), At(2021, 4, 14, 10), "Morning", 1);
+  AddEvent(At(2021, 4, 14, 14, 5), At(2021, 4, 14, 15), "Afternoon", 2);
+  AddEvent(At(2021, 4, 15, 9, 5), At(2021, 4, 15, 10), "Next morning", 3);
+  VNOldMonthView& view = Rebuilt();
+  const std::vector<VNDayRecord::Item>& wednesday = view.DayRecords()[2 * 7 + 3].items;
+  const std::vector<VNDayRecord::Item>& thursday = view.DayRecords()[2 * 7 + 4].items;
+  ASSERT_EQ(wednesday.size(), 2u);
+  ASSERT_EQ(thursday.size(), 1u);
+  EXPECT_EQ(std::u16string(wednesday[0].item->timeText.Data()), u" 9:05 AM");
+  EXPECT_EQ(std::u16string(wednesday[1].item->timeText.Data()), u" 2:05 PM");
+  EXPECT_EQ(std::u16string(thursday[0].item->timeText.Data()), u" 9:05 AM");
+  EXPECT_TRUE(Clean());
+}
+
+// The height of a line's text measured alone, in the width the layout gives it (the line less 2:
+// without a marker the text starts 1 in from the line's left, which is 2 in from the cell, and
+// ends 2 in from the cell's right, 1 beyond the line's), wrapped.
+double WrappedHeightAlone(RWWinGDIPlusPageComposer& composer, const VNMonthEvent& line, RWStyle* style) {
+  RWRect box{0, 0, 0, line.rect.right - line.rect.left - 2};
+  composer.MeasureTextBox(line.Text().Data(), style, box, true, false, false, nullptr);
+  return std::ceil(box.bottom - box.top);
+}
+
+TEST_F(MonthViewLayout, LinesAreAsHighAsTheirTextsMeasuredAlone) {
+  // Columns of 101 units but the last (98): the same texts every day of a week, wrapped, some in
+  // an event style of their own, are measured once per text, style and width and reused.
+  Resize({0, 0, 600, 707});
+  Settings().word_wrap = 1;
+  Settings().event_marker = 0;
+  Settings().show_time = 0;
+  const char* const kTexts[] = {"Call", "Budget review of the third quarter", "Spring release planning with the team",
+                                "Lunch with the new colleagues from the office", "Dentist at the corner"};
+  int32_t row = 1;
+  for (int day = 11; day <= 17; ++day) {
+    for (int i = 0; i < 5; ++i) AddEvent(At(2021, 4, day, 8 + i), At(2021, 4, day, 9 + i), kTexts[i], row++);
+    RWValue size;
+    size.SetReal(14);
+    AddEvent(At(2021, 4, day, 14), At(2021, 4, day, 15), kTexts[2], row++).SetProperty(PSCode("size"), size);
+  }
+  VNOldMonthView& view = Rebuilt();
+  std::map<std::pair<std::u16string, const RWStyle*>, std::set<double>> heightsOf;
+  std::map<std::u16string, std::set<const RWStyle*>> stylesOf;
+  for (int16_t column = 1; column <= 7; ++column) {
+    const VNDayRecord& day = view.DayRecords()[static_cast<size_t>(2 * 7 + column - 1)];
+    ASSERT_EQ(day.items.size(), 6u);
+    for (const VNDayRecord::Item& entry : day.items) {
+      const VNMonthEvent& line = *entry.item;
+      RWStyle* style = line.OwnStyle() != nullptr ? line.OwnStyle() : area_->GetStyle(7, -1);
+      const double height = line.rect.bottom - line.rect.top;
+      EXPECT_EQ(height, WrappedHeightAlone(Composer(), line, style)) << "row " << entry.row;
+      heightsOf[{line.Text().Data(), style}].insert(height);
+      stylesOf[line.Text().Data()].insert(style);
+    }
+  }
+  // The month holds what a memo could get wrong: a text and style in two widths that wrap it to
+  // different heights, and a text in two styles.
+  bool widthsDiffer = false;
+  for (const auto& entry : heightsOf) widthsDiffer |= entry.second.size() > 1;
+  EXPECT_TRUE(widthsDiffer);
+  EXPECT_GT(stylesOf[u"Spring release planning with the team"].size(), 1u);
+  EXPECT_TRUE(Clean());
+}
+
+TEST_F(MonthViewLayout, AStyleChangedBetweenRebuildsIsMeasuredAgain) {
+  AddEvent(At(2021, 4, 14, 9), At(2021, 4, 14, 10), "Standup", 1);
+  AddEvent(At(2021, 4, 15, 9), At(2021, 4, 15, 10), "Standup", 2);
+  AddBanner(Day(2021, 4, 13), Day(2021, 4, 15), "Trip", 3);
+  RWStyle* lines = area_->GetStyle(7, -1);
+  RWStyle* banners = area_->GetStyle(8, -1);
+  auto heights = [this] {
+    VNOldMonthView& view = Rebuilt();
+    const VNMonthEvent& line = *view.DayRecords()[2 * 7 + 3].items.at(0).item;
+    const VNMonthEvent& piece = *view.WeekRecords()[2].banners.at(0).piece;
+    return std::make_pair(line.rect.bottom - line.rect.top, piece.rect.bottom - piece.rect.top);
+  };
+  const auto before = heights();
+  for (RWStyle* style : {lines, banners}) {
+    RWValue size;
+    size.SetReal(style->GetSize() * 2);
+    style->SetProperty(PSCode("size"), size);
+  }
+  const auto after = heights();
+  EXPECT_GT(after.first, before.first);
+  EXPECT_GT(after.second, before.second);
+  // As measured alone in the new styles: the line's text box and the banner's line height.
+  const VNMonthEvent& line = *View().DayRecords()[2 * 7 + 3].items.at(0).item;
+  RWRect box{0, 0, 0, line.rect.right - line.rect.left - 2};
+  Composer().MeasureTextBox(line.Text().Data(), lines, box, false, false, false, nullptr);
+  EXPECT_DOUBLE_EQ(after.first, box.bottom - box.top);
+  double ascent = 0, descent = 0, leading = 0;
+  Composer().MeasureString(u"Trip", 4, banners, &ascent, &descent, &leading);
+  EXPECT_EQ(after.second, std::ceil(ascent + descent + leading) + 3);
   EXPECT_TRUE(Clean());
 }
 
