@@ -7,7 +7,6 @@
 // The last line prints the ratio; with --benchmark_repetitions the medians are used.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -56,7 +55,7 @@ void ExpandAndSort(benchmark::State& state) {
     };
     expand(s.Area().Calendar());
     for (const int32_t id : s.Area().CalendarIds()) expand(*iCal::CICalendar::sICalendars.at(id));
-    std::stable_sort(instances.begin(), instances.end(), iCal::CICalendarComponentExpanded::SortByDateTime);
+    iCal::CICalendarComponentExpanded::Sort(instances);
     benchmark::DoNotOptimize(instances.data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));

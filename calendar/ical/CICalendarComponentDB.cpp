@@ -92,6 +92,11 @@ class CICalendarComponentDB::KeyIndex {
   size_t mCount = 0;
 };
 
+uint64_t CICalendarComponentDB::NextGeneration() {
+  static std::atomic<uint64_t> sGenerations{0};
+  return ++sGenerations;
+}
+
 size_t CICalendarComponentDB::UIDHash::operator()(const cdstring& uid) const {
   return static_cast<size_t>(HashKey(View(uid)));
 }
@@ -104,6 +109,7 @@ CICalendarComponentDB::~CICalendarComponentDB() {
 bool CICalendarComponentDB::AddComponent(CICalendarComponent* c) {
   const cdstring& key = c->GetMapKey();
   if (key.empty()) return false;
+  mGeneration = NextGeneration();
   // One search finds the component filed under the key or the place for a new one.
   auto filed = mComponents.lower_bound(key);
   KeyIndex* index = mKeyIndex.load(std::memory_order_relaxed);
@@ -147,6 +153,7 @@ bool CICalendarComponentDB::AddComponent(CICalendarComponent* c) {
 }
 
 void CICalendarComponentDB::RemoveAllComponents() {
+  mGeneration = NextGeneration();
   for (auto& entry : mComponents) {
     entry.second->Removed();
     delete entry.second;

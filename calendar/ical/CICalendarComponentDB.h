@@ -40,6 +40,11 @@ class CICalendarComponentDB {
   CICalendarComponent* Find(const cdstring& key) const;
   void CollectTimezones(std::set<cdstring>& tzids) const;
 
+  // A number that changes with every component filed or removed, never the same for two
+  // databases or for one database at two times: a component that learnt something of the
+  // database keeps the generation it learnt it at (CICalendarComponentRecurExpand.cpp).
+  uint64_t GetGeneration() const { return mGeneration; }
+
   const ComponentMap& GetComponents() const { return mComponents; }
   ComponentMap::const_iterator begin() const { return mComponents.begin(); }
   ComponentMap::const_iterator end() const { return mComponents.end(); }
@@ -57,7 +62,11 @@ class CICalendarComponentDB {
     size_t operator()(const cdstring& uid) const;
   };
 
+  // A generation from the counter of the whole process, so that no two are the same.
+  static uint64_t NextGeneration();
+
   ComponentMap mComponents;
+  uint64_t mGeneration = NextGeneration();
   // The RECURRENCE-IDs of the overridden instances filed for a UID, by UID: every recurring
   // master asks when it expands, so the question costs one hash, however many components and
   // UIDs the database holds.

@@ -42,9 +42,10 @@ class CICalendarComponentExpanded {
   static bool SortByDateTime(const cdsharedptr<CICalendarComponentExpanded>& a,
                              const cdsharedptr<CICalendarComponentExpanded>& b);
   // Sorts a list into SortByDateTime's order, stably (instances that tie keep their order), by
-  // numbers computed once per instance (CICalendarExpandedSort.cpp): the sort to use on a list
-  // of any size. Where the instances' zones make SortByDateTime no order at all (a floating
-  // time beside several zones), timed instances go by their instants. Null holders go last.
+  // numbers computed once per instance and a radix sort (CICalendarExpandedSort.cpp): the sort
+  // to use on a list of any size, in time proportional to its length. Where the instances'
+  // zones make SortByDateTime no order at all (a floating time beside several zones), timed
+  // instances go by their instants. Null holders go last.
   static void Sort(CICalendarExpandedList& list);
 
   CICalendarComponentRecur* GetOwner() const { return mOwner; }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "CICalendarDateTimeKey.h"
+
 namespace iCal {
 
 CICalendarComponentRecur::CICalendarComponentRecur(int32_t calendarRef, int32_t serial)
@@ -9,21 +11,24 @@ CICalendarComponentRecur::CICalendarComponentRecur(int32_t calendarRef, int32_t 
 
 CICalendarComponentRecur::CICalendarComponentRecur(const CICalendarComponentRecur& other)
     : CICalendarComponent(other),
+      mRecurrences(other.mRecurrences != nullptr ? new CICalendarRecurrenceSet(*other.mRecurrences) : nullptr),
+      mHasRecurrenceID(other.mHasRecurrenceID),
+      mWallKeysKnown(other.mWallKeysKnown),
+      mStartWallKey(other.mStartWallKey),
+      mEndWallKey(other.mEndWallKey),
       mMaster(other.mMaster != nullptr && other.mMaster != &other ? other.mMaster : this),
       mMapKey(other.mMapKey),
       mSummary(other.mSummary),
       mStamp(other.mStamp),
       mHasStamp(other.mHasStamp),
-      mStart(other.mStart),
       mHasStart(other.mHasStart),
-      mEnd(other.mEnd),
       mHasEnd(other.mHasEnd),
       mEndFromDuration(other.mEndFromDuration),
-      mHasRecurrenceID(other.mHasRecurrenceID),
       mAdjustFuture(other.mAdjustFuture),
       mAdjustPrior(other.mAdjustPrior),
       mRecurrenceID(other.mRecurrenceID),
-      mRecurrences(other.mRecurrences != nullptr ? new CICalendarRecurrenceSet(*other.mRecurrences) : nullptr) {}
+      mStart(other.mStart),
+      mEnd(other.mEnd) {}
 
 CICalendarComponentRecur::~CICalendarComponentRecur() { delete mRecurrences; }
 
@@ -62,8 +67,10 @@ cdstring CICalendarComponentRecur::MapKey(const cdstring& uid, const cdstring& r
 
 void CICalendarComponentRecur::Finalise() {
   CICalendarComponent::Finalise();
+  ForgetOverrides();  // the UID may have changed
   mHasStamp = LoadValue("DTSTAMP", mStamp);
   LoadStartAndEnd(mStart, mHasStart, mEnd, mHasEnd, mEndFromDuration);
+  TimesChanged();
   LoadValue("SUMMARY", mSummary);
   mHasRecurrenceID = LoadValue("RECURRENCE-ID", mRecurrenceID);
   UpdateMapKey();
@@ -87,7 +94,19 @@ void CICalendarComponentRecur::Finalise() {
   }
 }
 
-void CICalendarComponentRecur::FixStartEnd() { KeepEndAfterStart(mStart, mHasStart, mEnd, mEndFromDuration); }
+void CICalendarComponentRecur::FixStartEnd() {
+  KeepEndAfterStart(mStart, mHasStart, mEnd, mEndFromDuration);
+  TimesChanged();
+}
+
+void CICalendarComponentRecur::SetEnd(const CICalendarDateTime& end) {
+  mEnd = end;
+  TimesChanged();
+}
+
+void CICalendarComponentRecur::TimesChanged() {
+  mWallKeysKnown = WallKey(mStart, mStartWallKey) && WallKey(mEnd, mEndWallKey);
+}
 
 void CICalendarComponentRecur::KeepEndAfterStart(const CICalendarDateTime& start, bool hasStart,
                                                  CICalendarDateTime& end, bool& endFromDuration) {
@@ -107,7 +126,13 @@ void CICalendarComponentRecur::KeepEndAfterStart(const CICalendarDateTime& start
 
 void CICalendarComponentRecur::SetUID(const cdstring& uid) {
   CICalendarComponent::SetUID(uid);
+  ForgetOverrides();
   UpdateMapKey();
+}
+
+void CICalendarComponentRecur::Duplicated() {
+  CICalendarComponent::Duplicated();
+  ForgetOverrides();
 }
 
 void CICalendarComponentRecur::UpdateMapKey() {
@@ -130,11 +155,9 @@ void CICalendarComponentRecur::InitFromMaster() {
   const bool ownDuration = HasProperty("DURATION");
   if (!HasProperty("DTEND") && !ownDuration) {
     mEnd = mStart + (mMaster->mEnd - mMaster->mStart);
-    return;
-  }
-  // An own DURATION counts from the instance's start, also when the instance has its own
-  // DTSTART: the master's DTEND that Finalise fell back to must not win over it.
-  if (ownDuration && !HasProperty("DTEND")) {
+  } else if (ownDuration && !HasProperty("DTEND")) {
+    // An own DURATION counts from the instance's start, also when the instance has its own
+    // DTSTART: the master's DTEND that Finalise fell back to must not win over it.
     CICalendarDuration duration;
     CICalendarComponent::LoadValue("DURATION", duration);
     mEnd = mStart + duration;
@@ -142,6 +165,7 @@ void CICalendarComponentRecur::InitFromMaster() {
     mEndFromDuration = true;
     FixStartEnd();
   }
+  TimesChanged();
 }
 
 cdstring CICalendarComponentRecur::GetDescription() const {

@@ -35,6 +35,7 @@ class CICalendarComponentRecur : public CICalendarComponent {
   const cdstring& GetMapKey() const override { return mMapKey; }
   cdstring GetMasterKey() const override { return MapKey(mUID); }
   void SetUID(const cdstring& uid) override;
+  void Duplicated() override;
   void InitDTSTAMP() override;
   bool IsMaster() const override { return !mHasRecurrenceID; }
 
@@ -96,22 +97,47 @@ class CICalendarComponentRecur : public CICalendarComponent {
   // The database key from UID, RECURRENCE-ID and serial number (see the top of this file).
   void UpdateMapKey();
   bool HasFallback() const { return mMaster != nullptr && mMaster != this; }
+  // Replaces the end (a to-do's due date); the wall keys follow.
+  void SetEnd(const CICalendarDateTime& end);
 
+  // What every expansion reads first, kept together ahead of the rest
+  // (CICalendarComponentRecurExpand.cpp): whether the component recurs, and for a single
+  // occurrence the wall keys of its start and end, which settle most periods without reading the
+  // date-times themselves.
+  CICalendarRecurrenceSet* mRecurrences = nullptr;
+  bool mHasRecurrenceID = false;
+
+ private:
+  // Recomputes the wall keys; every change of mStart or mEnd ends with it.
+  void TimesChanged();
+  // The database generation at which this component's UID was found to have no overridden
+  // instance (0: not known); a change of the UID forgets it.
+  void ForgetOverrides() { mNoOverridesAt = 0; }
+  // Whether the single occurrence overlaps the period.
+  bool OccursWithin(const CICalendarPeriod& period) const;
+
+  bool mWallKeysKnown = false;  // mStart and mEnd have wall keys (CICalendarDateTimeKey.h)
+  int64_t mStartWallKey = 0;
+  int64_t mEndWallKey = 0;
+  uint64_t mNoOverridesAt = 0;
+
+ protected:
   CICalendarComponentRecur* mMaster;
   cdstring mMapKey;
   cdstring mSummary;
   CICalendarDateTime mStamp;
   bool mHasStamp = false;
-  CICalendarDateTime mStart;
   bool mHasStart = false;
-  CICalendarDateTime mEnd;
   bool mHasEnd = false;
   bool mEndFromDuration = false;
-  bool mHasRecurrenceID = false;
   bool mAdjustFuture = false;
   bool mAdjustPrior = false;
   CICalendarDateTime mRecurrenceID;
-  CICalendarRecurrenceSet* mRecurrences = nullptr;
+
+ private:
+  // Written only where TimesChanged follows.
+  CICalendarDateTime mStart;
+  CICalendarDateTime mEnd;
 };
 
 }  // namespace iCal

@@ -1,9 +1,21 @@
 // Expansion of a recurring component over a displayed period into expanded instances.
+//
+// A month of a large calendar asks every component, and most of them have nothing in the
+// month. What settles that is kept apart from the date-times, ahead of the component's other
+// members, so that the question reads little of each component:
+// - a single occurrence compares the wall keys of its start and end with those of the period
+//   (CICalendarDateTimeKey.h); only one within the widest offset change of the period's ends
+//   compares its date-times. The keys follow every change of the start or end, and depend on
+//   no zone, so no change of the zone database makes them stale.
+// - a recurring master remembers the generation of its database (which changes with every
+//   component filed or removed) at which its UID had no overridden instance, and asks the
+//   database again only when the generation or the UID has changed since.
 #include <algorithm>
 #include <vector>
 
 #include "CICalendar.h"
 #include "CICalendarComponentRecur.h"
+#include "CICalendarDateTimeKey.h"
 #include "CICalendarDateTimeSort.h"
 
 namespace iCal {
@@ -42,9 +54,17 @@ CICalendarComponentRecur* FutureOwner(const RecurList& future, const CICalendarD
 
 }  // namespace
 
+bool CICalendarComponentRecur::OccursWithin(const CICalendarPeriod& period) const {
+  int64_t from = 0;
+  int64_t to = 0;
+  if (mWallKeysKnown && WallKey(period.GetStart(), from) && WallKey(period.GetEnd(), to) &&
+      (mEndWallKey <= from - kWidestOffsetChange || mStartWallKey >= to + kWidestOffsetChange))
+    return false;
+  return mEnd.CompareDateTime(period.GetStart()) > 0 && mStart.CompareDateTime(period.GetEnd()) < 0;
+}
+
 bool CICalendarComponentRecur::WithinPeriod(const CICalendarPeriod& period) {
-  if (!IsRecurring())
-    return mEnd.CompareDateTime(period.GetStart()) > 0 && mStart.CompareDateTime(period.GetEnd()) < 0;
+  if (!IsRecurring()) return OccursWithin(period);
   CICalendarDateTimeList dates;
   mRecurrences->Expand(mStart, period, dates);
   return !dates.empty();
@@ -52,8 +72,8 @@ bool CICalendarComponentRecur::WithinPeriod(const CICalendarPeriod& period) {
 
 void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICalendarExpandedList& out) {
   // An overridden instance is one occurrence even when it carries recurrence data of its own.
-  if (!IsRecurring() || mHasRecurrenceID) {
-    if (WithinPeriod(period))
+  if (mHasRecurrenceID || !IsRecurring()) {
+    if (OccursWithin(period))
       Append(out, new CICalendarComponentExpanded(this, mHasRecurrenceID ? &mRecurrenceID : nullptr));
     return;
   }
@@ -66,10 +86,15 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
   if (calendar == nullptr) return;
   // The overridden instances are filed in the database of this component's own kind.
   const CICalendarComponentDB& db = calendar->GetDatabase(GetType());
+  if (db.GetGeneration() == mNoOverridesAt) {
+    AppendAll(out, this, dates);
+    return;
+  }
 
   CICalendarDateTimeList rids;
   db.GetRecurrenceIDs(mUID, rids);
   if (rids.empty()) {
+    mNoOverridesAt = db.GetGeneration();
     AppendAll(out, this, dates);
     return;
   }

@@ -1,6 +1,12 @@
 // Numbers that order date-times as CompareDateTime orders them by their fields, so that sorting
 // and searching compare integers instead of date-times.
 //
+// A wall key is the count of seconds from 1970-01-01 00:00 to the value's wall-clock time, its
+// zone aside (a date-only value counts from the start of its day). Two values whose wall keys
+// lie kWidestOffsetChange or more apart compare as their wall keys do, whatever their zones and
+// whether they are date-only, so a search can settle on numbers everything but the values near
+// its bounds.
+//
 // A key packs the fields into one 64-bit integer whose order is the lexicographic order of
 // (year, month, day[, hours, minutes, seconds]): the year times 2^26, then 4 bits of month, 5
 // of day, 5 of hours, 6 of minutes and 6 of seconds. Every normalised value fits; a field that
@@ -11,6 +17,7 @@
 #include <cstdint>
 
 #include "CICalendarDateTime.h"
+#include "CICalendarUtils.h"
 
 namespace iCal {
 
@@ -37,6 +44,20 @@ inline bool FieldKey(const CICalendarDateTime& d, int64_t& key) {
   if (!DateKey(d, key) || !Fits(d.GetHours(), 5) || !Fits(d.GetMinutes(), 6) || !Fits(d.GetSeconds(), 6))
     return false;
   key += int64_t(d.GetHours()) << 12 | int64_t(d.GetMinutes()) << 6 | int64_t(d.GetSeconds());
+  return true;
+}
+
+// The wall key of a value whose fields lie in their ranges (a date-only value's time aside);
+// false for any other, which only CompareDateTime orders.
+inline bool WallKey(const CICalendarDateTime& d, int64_t& seconds) {
+  if (d.GetMonth() < 1 || d.GetMonth() > 12 || d.GetDay() < 1 || d.GetDay() > DaysInMonth(d.GetMonth(), d.GetYear()))
+    return false;
+  seconds = d.DaysSince1970Wide() * 86400;
+  if (d.IsDateOnly()) return true;
+  if (d.GetHours() < 0 || d.GetHours() > 23 || d.GetMinutes() < 0 || d.GetMinutes() > 59 || d.GetSeconds() < 0 ||
+      d.GetSeconds() > 59)
+    return false;
+  seconds += (int64_t(d.GetHours()) * 60 + d.GetMinutes()) * 60 + d.GetSeconds();
   return true;
 }
 

@@ -9,7 +9,8 @@
 //   (posix times) when they use several zones (then pairs in different zones are compared by
 //   instant).
 // - end: only timed instances compare ends, the later end first; chosen by fields or instants as
-//   the starts are, over the list's timed ends.
+//   the starts are, over the list's timed ends. Kept as the start's number less the end's, which
+//   orders instances of one start as their ends do and spans a narrower range.
 // - serial: the owner's serial as an unsigned number; then the place in the list, so that
 //   instances that tie on every key keep their order (a stable sort).
 // With one zone besides floating the order is SortByDateTime's exactly. With several, pairs
@@ -21,9 +22,17 @@
 // A list where no number can stand for the comparison (a timed start with a date-only end, or
 // fields not normalised) is sorted by SortByDateTime itself. Null holders go last.
 //
+// How the numbers are sorted: each field less its least value within the instance's group
+// needs few bits (a month of starts about 24, the ends beside them and the serials of a large
+// calendar about 17 each), so the fields usually pack into one 64-bit key, group highest and
+// serial lowest. Those keys go through a least-significant-digit radix sort: a few passes of
+// at most 11 bits, each stable, so the list's order decides among equal keys; the time grows
+// with the number of instances alone. Keys that would need more than 64 bits (serials or
+// dates spread over their whole ranges) are sorted by comparing the fields.
+//
 // Why: SortByDateTime compares two date-times with zone checks on every comparison, and on a
 // large list each comparison reads two instances far apart in memory. Here each instance is
-// read once, in list order, and the sort moves 32-byte records that lie together.
+// read once, in list order, and the sort moves 16-byte records that lie together.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -36,21 +45,21 @@ namespace iCal {
 
 namespace {
 
-struct SortRecord {
+// What an instance sorts by, field by field.
+struct SortFields {
   int64_t start;
-  int64_t laterEnd;  // the end negated, so that the later end sorts first; 0 when all-day
+  int64_t laterEnd;  // the start's number less the end's; 0 when all-day
   uint32_t group;    // 0 all-day, 1 timed, 2 a null holder
   uint32_t serial;
-  uint64_t index;  // the place in the list before sorting
 };
 
-bool operator<(const SortRecord& a, const SortRecord& b) {
-  if (a.group != b.group) return a.group < b.group;
-  if (a.start != b.start) return a.start < b.start;
-  if (a.laterEnd != b.laterEnd) return a.laterEnd < b.laterEnd;
-  if (a.serial != b.serial) return a.serial < b.serial;
-  return a.index < b.index;
-}
+constexpr uint32_t kGroups = 3;
+
+// The fields packed into one number, and the place in the list before sorting.
+struct PackedKey {
+  uint64_t key;
+  uint32_t index;
+};
 
 // Whether the values compare by their fields: at most one zone other than floating among them.
 class ZoneSet {
@@ -69,50 +78,175 @@ class ZoneSet {
   bool mSeveral = false;
 };
 
-// The records of the list; false when some instance has no numbers that stand for it. One pass
-// reads each instance for its fields and zones; a second reads the instants of timed instances
-// when their zones ask for them.
-bool MakeRecords(const CICalendarExpandedList& list, std::vector<SortRecord>& records) {
+// The fields of every instance of the list; false when some instance has no numbers that stand
+// for it. One pass reads each instance for its fields and zones; a second reads the instants of
+// timed instances when their zones ask for them.
+bool MakeFields(const CICalendarExpandedList& list, std::vector<SortFields>& fields) {
   ZoneSet starts;
   ZoneSet ends;
   bool startFields = true;  // every timed start has a field key
   bool endFields = true;
-  records.resize(list.size());
+  fields.resize(list.size());
   for (size_t i = 0; i < list.size(); ++i) {
-    SortRecord& r = records[i];
+    SortFields& f = fields[i];
     const CICalendarComponentExpanded* instance = list[i].get();
     if (instance == nullptr) {
-      r = {0, 0, 2, 0, i};
+      f = {0, 0, 2, 0};
       continue;
     }
-    r.serial = static_cast<uint32_t>(instance->GetOwnerSerial());
-    r.index = i;
+    f.serial = static_cast<uint32_t>(instance->GetOwnerSerial());
     const CICalendarDateTime& start = instance->GetInstanceStart();
     if (start.IsDateOnly()) {
-      r.group = 0;
-      r.laterEnd = 0;
-      if (!DateKey(start, r.start)) return false;
+      f.group = 0;
+      f.laterEnd = 0;
+      if (!DateKey(start, f.start)) return false;
       continue;
     }
     const CICalendarDateTime& end = instance->GetInstanceEnd();
     if (end.IsDateOnly()) return false;  // compares by date with every time of its day
-    r.group = 1;
+    f.group = 1;
     int64_t endKey = 0;
-    startFields = FieldKey(start, r.start) && startFields;
+    startFields = FieldKey(start, f.start) && startFields;
     endFields = FieldKey(end, endKey) && endFields;
-    r.laterEnd = -endKey;
+    f.laterEnd = f.start - endKey;
     starts.Add(start.GetTimezone());
     ends.Add(end.GetTimezone());
   }
   if ((starts.ByFields() && !startFields) || (ends.ByFields() && !endFields)) return false;
   if (starts.ByFields() && ends.ByFields()) return true;
-  for (SortRecord& r : records) {
-    if (r.group != 1) continue;
-    const CICalendarComponentExpanded& instance = *list[r.index];
-    if (!starts.ByFields()) r.start = instance.GetInstanceStart().GetPosixTime();
-    if (!ends.ByFields()) r.laterEnd = -instance.GetInstanceEnd().GetPosixTime();
+  for (size_t i = 0; i < list.size(); ++i) {
+    SortFields& f = fields[i];
+    if (f.group != 1) continue;
+    const CICalendarComponentExpanded& instance = *list[i];
+    const int64_t endKey = f.start - f.laterEnd;
+    if (!starts.ByFields()) f.start = instance.GetInstanceStart().GetPosixTime();
+    f.laterEnd = f.start - (ends.ByFields() ? endKey : instance.GetInstanceEnd().GetPosixTime());
   }
   return true;
+}
+
+// Bits of an unsigned number (0 for 0).
+int BitWidth(uint64_t v) {
+  int bits = 0;
+  for (; v != 0; v >>= 1) ++bits;
+  return bits;
+}
+
+// A field's least value in each group and the bits its values above those need.
+class FieldRange {
+ public:
+  void Add(uint32_t group, int64_t v) {
+    Range& r = mRanges[group];
+    if (!r.used || v < r.least) r.least = v;
+    if (!r.used || v > r.most) r.most = v;
+    r.used = true;
+  }
+  int Bits() const {
+    int bits = 0;
+    for (const Range& r : mRanges)
+      if (r.used) bits = std::max(bits, BitWidth(static_cast<uint64_t>(r.most) - static_cast<uint64_t>(r.least)));
+    return bits;
+  }
+  // v above the least value of its group (computed without overflow).
+  uint64_t Above(uint32_t group, int64_t v) const {
+    return static_cast<uint64_t>(v) - static_cast<uint64_t>(mRanges[group].least);
+  }
+
+ private:
+  struct Range {
+    bool used = false;
+    int64_t least = 0;
+    int64_t most = 0;
+  };
+  Range mRanges[kGroups];
+};
+
+// Packs the fields into keys, group highest, then start, end and serial; false when they need
+// more than 64 bits.
+bool PackKeys(const std::vector<SortFields>& fields, std::vector<PackedKey>& keys, int& keyBits) {
+  FieldRange starts;
+  FieldRange ends;
+  FieldRange serials;
+  uint32_t lastGroup = 0;
+  for (const SortFields& f : fields) {
+    lastGroup = std::max(lastGroup, f.group);
+    // Only timed instances compare ends; a null holder compares nothing but its place.
+    if (f.group == 2) continue;
+    starts.Add(f.group, f.start);
+    if (f.group == 1) ends.Add(f.group, f.laterEnd);
+    serials.Add(f.group, f.serial);
+  }
+  const int serialBits = serials.Bits();
+  const int endBits = ends.Bits();
+  const int startBits = starts.Bits();
+  const int groupBits = BitWidth(lastGroup);
+  keyBits = serialBits + endBits + startBits + groupBits;
+  if (keyBits > 64) return false;
+  const int endShift = serialBits;
+  const int startShift = endShift + endBits;
+  const int groupShift = startShift + startBits;
+  // A shift by the whole width of the number is not defined: a field of no bits adds nothing.
+  const auto place = [](uint64_t v, int shift, int bits) { return bits == 0 ? 0 : v << shift; };
+  keys.resize(fields.size());
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const SortFields& f = fields[i];
+    uint64_t key = place(f.group, groupShift, groupBits);
+    if (f.group != 2) {
+      key |= place(starts.Above(f.group, f.start), startShift, startBits);
+      if (f.group == 1) key |= place(ends.Above(f.group, f.laterEnd), endShift, endBits);
+      key |= place(serials.Above(f.group, f.serial), 0, serialBits);
+    }
+    keys[i] = {key, static_cast<uint32_t>(i)};
+  }
+  return true;
+}
+
+constexpr int kDigitBits = 11;
+
+// Sorts the keys by their lowest keyBits bits, stably: one counting pass for every digit, then
+// one pass per digit that moves each key to its digit's place (a digit every key shares is
+// skipped).
+void RadixSort(std::vector<PackedKey>& keys, int keyBits) {
+  const size_t n = keys.size();
+  if (keyBits == 0 || n < 2) return;
+  const int passes = (keyBits + kDigitBits - 1) / kDigitBits;
+  const int width = (keyBits + passes - 1) / passes;
+  const size_t buckets = size_t(1) << width;
+  const uint64_t mask = buckets - 1;
+  std::vector<uint32_t> counts(passes * buckets, 0);
+  for (const PackedKey& k : keys)
+    for (int p = 0; p < passes; ++p) ++counts[p * buckets + ((k.key >> (p * width)) & mask)];
+  std::vector<PackedKey> moved(n);
+  for (int p = 0; p < passes; ++p) {
+    const int shift = p * width;
+    uint32_t* places = &counts[p * buckets];
+    if (places[(keys[0].key >> shift) & mask] == n) continue;
+    uint32_t before = 0;
+    for (size_t b = 0; b < buckets; ++b) {
+      const uint32_t here = places[b];
+      places[b] = before;
+      before += here;
+    }
+    for (const PackedKey& k : keys) moved[places[(k.key >> shift) & mask]++] = k;
+    keys.swap(moved);
+  }
+}
+
+// The order of the fields themselves, the place in the list last: for keys wider than 64 bits.
+void SortByFields(const std::vector<SortFields>& fields, std::vector<PackedKey>& keys) {
+  keys.resize(fields.size());
+  for (size_t i = 0; i < fields.size(); ++i) keys[i] = {0, static_cast<uint32_t>(i)};
+  std::sort(keys.begin(), keys.end(), [&fields](const PackedKey& x, const PackedKey& y) {
+    const SortFields& a = fields[x.index];
+    const SortFields& b = fields[y.index];
+    if (a.group != b.group) return a.group < b.group;
+    if (a.group != 2) {
+      if (a.start != b.start) return a.start < b.start;
+      if (a.laterEnd != b.laterEnd) return a.laterEnd < b.laterEnd;
+      if (a.serial != b.serial) return a.serial < b.serial;
+    }
+    return x.index < y.index;
+  });
 }
 
 bool NullLast(const cdsharedptr<CICalendarComponentExpanded>& a, const cdsharedptr<CICalendarComponentExpanded>& b) {
@@ -120,19 +254,33 @@ bool NullLast(const cdsharedptr<CICalendarComponentExpanded>& a, const cdsharedp
   return CICalendarComponentExpanded::SortByDateTime(a, b);
 }
 
+// How far ahead the holders are fetched while the list is put in order.
+constexpr size_t kFetchAhead = 16;
+
 }  // namespace
 
 void CICalendarComponentExpanded::Sort(CICalendarExpandedList& list) {
   if (list.size() < 2) return;
-  std::vector<SortRecord> records;
-  if (!MakeRecords(list, records)) {
+  std::vector<SortFields> fields;
+  // The records name places in the list by 32 bits.
+  if (list.size() > UINT32_MAX || !MakeFields(list, fields)) {
     std::stable_sort(list.begin(), list.end(), NullLast);
     return;
   }
-  std::sort(records.begin(), records.end());
+  std::vector<PackedKey> keys;
+  int keyBits = 0;
+  if (PackKeys(fields, keys, keyBits)) {
+    std::vector<SortFields>().swap(fields);
+    RadixSort(keys, keyBits);
+  } else {
+    SortByFields(fields, keys);
+  }
   CICalendarExpandedList sorted;
   sorted.reserve(list.size());
-  for (const SortRecord& r : records) sorted.push_back(std::move(list[r.index]));
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (i + kFetchAhead < keys.size()) __builtin_prefetch(&list[keys[i + kFetchAhead].index]);
+    sorted.push_back(std::move(list[keys[i].index]));
+  }
   list.swap(sorted);
 }
 

@@ -162,15 +162,30 @@ class CICalendarRecurrence {
   std::vector<int32_t> mBySetPos;
   RecurrenceWeekday mWeekstart = eRecurrence_WEEKDAY_MO;
 
+  // The places in the cache of the last range asked (CICalendarRecurrenceExpand.cpp): values
+  // from first on may lie in it, from inner on they do, from innerEnd on they may, from last on
+  // they do not. Found for the range's wall keys from and to.
+  struct CachedSlice {
+    int64_t from = 0;
+    int64_t to = 0;
+    size_t first = 0;
+    size_t inner = 0;
+    size_t innerEnd = 0;
+    size_t last = 0;
+  };
+
   bool mCached = false;
+  bool mFullyCached = false;
+  // The cached values are normalised and ascending by wall-clock time: a range is found by
+  // halving their wall keys (CICalendarRecurrenceExpand.cpp).
+  bool mCacheAscending = false;
+  bool mSliceValid = false;  // mSlice holds the last range asked of this cache
   CICalendarDateTime mCacheStart;
   CICalendarDateTime mCacheUpto;
-  bool mFullyCached = false;
   CICalendarDateTimeList mRecurrences;
+  std::vector<int64_t> mCacheWallKeys;  // of the cached values, while they are ascending
+  CachedSlice mSlice;
   bool mCutShort = false;  // the last generation stopped at a limit of the class
-  // The cached values are normalised and ascending by wall-clock time: a range is found by
-  // halving (CICalendarRecurrenceExpand.cpp).
-  bool mCacheAscending = false;
   int32_t mStartWeekday = -1;  // of the start of the last general expansion (-1 before one)
 };
 

@@ -36,9 +36,12 @@
 //   wall-clock time after the gap (CICalendarRepeatFilter).
 // - The cache holds every instance from the start up to the end of the widest range asked so
 //   far. When its values are normalised and ascending by their wall-clock times (as generation
-//   leaves them), a range is found in it by halving: whatever the zones, a value more than the
-//   widest offset change before the range start (or after its end) by wall-clock time lies
-//   outside the range, so only the values between those two points are compared exactly.
+//   leaves them), the cache keeps their wall keys (CICalendarDateTimeKey.h) beside them and a
+//   range is found by halving those: whatever the zones, a value more than the widest offset
+//   change before the range start (or after its end) by wall-clock time lies outside the range,
+//   and one more than that after the start and before the end lies inside it, so only the
+//   values near the two ends are compared exactly. The places found are kept for the next
+//   question of the same range (a month redrawn), until the cache changes.
 // - Limits keep every expansion finite whatever the rule and range (CICalendarRecurrence.h):
 //   at most kMaxCandidates candidates per set, kMaxSteps anchor steps and kMaxInstances
 //   instances per generation; a generation that reaches one stops there as if at the range
@@ -74,29 +77,33 @@ bool AdvanceYear(CICalendarDateTime& current, int32_t interval) {
   return true;
 }
 
-// Seconds from 1970-01-01 00:00 to a normalised value's wall-clock time (its zone aside);
-// false for a value whose fields are not all in their ranges.
-bool WallSeconds(const CICalendarDateTime& d, int64_t& seconds) {
-  if (d.GetMonth() < 1 || d.GetMonth() > 12 || d.GetDay() < 1 || d.GetDay() > DaysInMonth(d.GetMonth(), d.GetYear()) ||
-      d.GetHours() < 0 || d.GetHours() > 23 || d.GetMinutes() < 0 || d.GetMinutes() > 59 || d.GetSeconds() < 0 ||
-      d.GetSeconds() > 59)
-    return false;
-  seconds = ((d.DaysSince1970Wide() * 24 + d.GetHours()) * 60 + d.GetMinutes()) * 60 + d.GetSeconds();
-  return true;
-}
-
-// Whether every value is normalised and none comes before the one before it by wall-clock time.
-bool AscendingByWallClock(const CICalendarDateTimeList& items) {
+// The wall keys of the values, when every value is normalised and none comes before the one
+// before it by wall-clock time; false (keys emptied) otherwise.
+bool AscendingWallKeys(const CICalendarDateTimeList& items, std::vector<int64_t>& keys) {
+  keys.clear();
+  keys.reserve(items.size());
   int64_t previous = INT64_MIN;
   for (const CICalendarDateTime& i : items) {
     int64_t seconds = 0;
-    if (!WallSeconds(i, seconds) || seconds < previous) return false;
+    if (!WallKey(i, seconds) || seconds < previous) {
+      keys.clear();
+      return false;
+    }
+    keys.push_back(seconds);
     previous = seconds;
   }
   return true;
 }
 
 }  // namespace
+
+void CICalendarRecurrence::ClearCache() {
+  mCached = false;
+  mFullyCached = false;
+  mCacheAscending = false;
+  mRecurrences.clear();
+  mCacheWallKeys.clear();
+}
 
 void CICalendarRecurrence::Expand(const CICalendarDateTime& start, const CICalendarPeriod& range,
                                   CICalendarDateTimeList& out) {
@@ -114,31 +121,41 @@ void CICalendarRecurrence::Expand(const CICalendarDateTime& start, const CICalen
     mCacheUpto = range.GetEnd();
     // A generation cut short by a limit is good only up to its last instance.
     if (!mFullyCached && mCutShort && !mRecurrences.empty()) mCacheUpto = mRecurrences.back();
-    mCacheAscending = AscendingByWallClock(mRecurrences);
+    mCacheAscending = AscendingWallKeys(mRecurrences, mCacheWallKeys);
+    mSliceValid = false;
   }
-  auto first = mRecurrences.cbegin();
-  auto last = mRecurrences.cend();
+  // Without wall keys every cached value is compared exactly.
+  CachedSlice slice{0, 0, 0, 0, 0, mRecurrences.size()};
   int64_t from = 0;
   int64_t to = 0;
-  if (mCacheAscending && WallSeconds(range.GetStart(), from) && WallSeconds(range.GetEnd(), to)) {
-    const auto wallBefore = [](int64_t limit) {
-      return [limit](const CICalendarDateTime& i) {
-        int64_t seconds = 0;
-        WallSeconds(i, seconds);
-        return seconds < limit;
-      };
-    };
-    first = std::partition_point(first, last, wallBefore(from - kWidestOffsetChange));
-    last = std::partition_point(first, last, wallBefore(to + kWidestOffsetChange));
+  if (mCacheAscending && WallKey(range.GetStart(), from) && WallKey(range.GetEnd(), to)) {
+    if (!mSliceValid || mSlice.from != from || mSlice.to != to) {
+      const auto begin = mCacheWallKeys.cbegin();
+      const auto end = mCacheWallKeys.cend();
+      const auto firstAtLeast = [&](int64_t key) { return size_t(std::lower_bound(begin, end, key) - begin); };
+      const auto firstAbove = [&](int64_t key) { return size_t(std::upper_bound(begin, end, key) - begin); };
+      mSlice.from = from;
+      mSlice.to = to;
+      mSlice.first = firstAtLeast(from - kWidestOffsetChange);
+      mSlice.inner = firstAtLeast(from + kWidestOffsetChange);
+      mSlice.innerEnd = std::max(mSlice.inner, firstAbove(to - kWidestOffsetChange));
+      mSlice.last = std::max(mSlice.innerEnd, firstAtLeast(to + kWidestOffsetChange));
+      mSliceValid = true;
+    }
+    slice = mSlice;
   }
   const auto inRange = [&range](const CICalendarDateTime& i) {
     return !Before(i, range.GetStart()) && Before(i, range.GetEnd());
   };
-  size_t count = 0;
-  for (auto i = first; i != last; ++i) count += inRange(*i) ? 1 : 0;
+  size_t count = slice.innerEnd - slice.inner;
+  for (size_t i = slice.first; i != slice.inner; ++i) count += inRange(mRecurrences[i]) ? 1 : 0;
+  for (size_t i = slice.innerEnd; i != slice.last; ++i) count += inRange(mRecurrences[i]) ? 1 : 0;
   out.reserve(out.size() + count);
-  for (auto i = first; i != last; ++i)
-    if (inRange(*i)) out.push_back(*i);
+  for (size_t i = slice.first; i != slice.inner; ++i)
+    if (inRange(mRecurrences[i])) out.push_back(mRecurrences[i]);
+  out.insert(out.end(), mRecurrences.cbegin() + slice.inner, mRecurrences.cbegin() + slice.innerEnd);
+  for (size_t i = slice.innerEnd; i != slice.last; ++i)
+    if (inRange(mRecurrences[i])) out.push_back(mRecurrences[i]);
 }
 
 bool CICalendarRecurrence::SimpleExpand(const CICalendarDateTime& start, const CICalendarDateTime& upto,

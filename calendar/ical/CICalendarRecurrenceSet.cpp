@@ -1,5 +1,7 @@
 #include "CICalendarRecurrenceSet.h"
 
+#include <algorithm>
+
 #include "CICalendarDateTimeSort.h"
 
 namespace iCal {
@@ -14,7 +16,10 @@ bool InRange(const CICalendarDateTime& t, const CICalendarPeriod& range) {
 
 void CICalendarRecurrenceSet::Expand(const CICalendarDateTime& start, const CICalendarPeriod& range,
                                      CICalendarDateTimeList& out) {
-  CICalendarDateTimeList included;
+  // The instances are gathered in out itself when it is empty (an expansion's own list), so
+  // that they are copied once; otherwise apart, and appended at the end.
+  CICalendarDateTimeList apart;
+  CICalendarDateTimeList& included = out.empty() ? out : apart;
   if (InRange(start, range)) included.push_back(start);
   for (CICalendarRecurrence& rule : mRrules) rule.Expand(start, range, included);
   for (const CICalendarDateTime& date : mRdates)
@@ -27,15 +32,15 @@ void CICalendarRecurrenceSet::Expand(const CICalendarDateTime& start, const CICa
   for (CICalendarRecurrence& rule : mExrules) rule.Expand(start, range, excluded);
   for (const CICalendarDateTime& date : mExdates)
     if (InRange(date, range)) excluded.push_back(date);
-  if (excluded.empty()) {
-    out.insert(out.end(), included.begin(), included.end());
-    return;
+  if (!excluded.empty()) {
+    SortDateTimes(excluded);
+    RemoveRepeatedDateTimes(excluded);
+    const CICalendarDateTimeMatcher matcher(excluded);
+    included.erase(std::remove_if(included.begin(), included.end(),
+                                  [&matcher](const CICalendarDateTime& t) { return matcher.Contains(t); }),
+                   included.end());
   }
-  SortDateTimes(excluded);
-  RemoveRepeatedDateTimes(excluded);
-  const CICalendarDateTimeMatcher matcher(excluded);
-  for (const CICalendarDateTime& t : included)
-    if (!matcher.Contains(t)) out.push_back(t);
+  if (&included != &out) out.insert(out.end(), included.begin(), included.end());
 }
 
 }  // namespace iCal

@@ -111,13 +111,6 @@ void CICalendarRecurrence::Clear() {
   ClearCache();
 }
 
-void CICalendarRecurrence::ClearCache() {
-  mCached = false;
-  mFullyCached = false;
-  mCacheAscending = false;
-  mRecurrences.clear();
-}
-
 void CICalendarRecurrence::ParseText(const char* text, size_t length) {
   Clear();
   std::string buffer(text, length);  // the parts are cut apart in place

@@ -17,12 +17,14 @@ void CICalendarVToDo::Finalise() {
 
   // The due date: DUE, else DTSTART + DURATION; without either the to-do has no due date and
   // the end stays as the recurring component left it.
-  if (LoadValue("DUE", mEnd)) {
+  CICalendarDateTime due;
+  if (LoadValue("DUE", due)) {
+    SetEnd(due);
     mHasEnd = true;
   } else {
     CICalendarDuration duration;
     if (LoadValue("DURATION", duration)) {
-      mEnd = mStart + duration;
+      SetEnd(GetStart() + duration);
       mHasEnd = true;
     } else {
       mHasEnd = false;

@@ -12,6 +12,7 @@
 #include "CICalendar.h"
 #include "CICalendarComponentExpanded.h"
 #include "CICalendarComponentKinds.h"
+#include "CICalendarTimezoneOffset.h"
 #include "CICalendarVEvent.h"
 
 namespace {
@@ -230,6 +231,215 @@ TEST(ExpandPeriod, OverriddenToDo) {
   EXPECT_EQ(Expand(cal->GetVToDos(), "u:T", Period(kFrom, kTo)),
             (std::vector<std::string>{"20240314T100000/20240315T000000 i u:T",
                                       "20240316T100000/20240317T000000 i u:T"}));
+}
+
+// Content lines into an existing component, then Finalise (as the parser leaves it).
+void SetLines(CICalendarComponentRecur& component, const Lines& lines) {
+  for (const char* name : {"DTSTART", "DTEND", "DURATION", "DUE"}) component.RemoveProperties(name);
+  for (const char* line : lines) {
+    CICalendarProperty p;
+    p.Parse(line);
+    component.AddProperty(p);
+  }
+  component.Finalise();
+}
+
+// The component filed under key in the database of events or of to-dos.
+CICalendarComponentRecur* Filed(CICalendar& cal, const char* key) {
+  CICalendarComponent* found = cal.GetVEvents().Find(key);
+  if (found == nullptr) found = cal.GetVToDos().Find(key);
+  return found != nullptr ? found->AsRecurring() : nullptr;
+}
+
+// The expansion of the component filed under key; nothing when none is.
+std::vector<std::string> ExpandFiled(CICalendar& cal, const char* key, const CICalendarPeriod& period) {
+  CICalendarComponentRecur* component = Filed(cal, key);
+  CICalendarExpandedList out;
+  if (component != nullptr) component->ExpandPeriod(period, out);
+  return Describe(out);
+}
+
+// A single occurrence settles most periods on numbers kept beside its start and end: every way
+// its start or end changes, the next expansion sees the change.
+TEST(ExpandPeriod, SingleOccurrenceFollowsEveryChangeOfItsTimes) {
+  const CICalendarPeriod period = Period(kFrom, kTo);
+  struct Case {
+    const char* name;
+    Lines lines;
+    const char* key;
+    void (*change)(CICalendar& cal);
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {"moved into the period",
+       {EVENT("DTSTART:20240301T100000", "DTEND:20240301T110000")},
+       "u:A",
+       [](CICalendar& cal) {
+         Filed(cal, "u:A")->SetStartEnd(CICalendarDateTime(2024, 3, 12, 9, 0, 0), CICalendarDateTime(2024, 3, 12, 10, 0, 0));
+       },
+       {},
+       {"20240312T090000/20240312T100000 u:A"}},
+      {"moved out of the period",
+       {EVENT("DTSTART:20240312T100000", "DTEND:20240312T110000")},
+       "u:A",
+       [](CICalendar& cal) {
+         Filed(cal, "u:A")->SetStartEnd(CICalendarDateTime(2024, 4, 12, 9, 0, 0), CICalendarDateTime(2024, 4, 12, 10, 0, 0));
+       },
+       {"20240312T100000/20240312T110000 u:A"},
+       {}},
+      {"new properties read again after a move",
+       {EVENT("DTSTART:20240301T100000", "DTEND:20240301T110000")},
+       "u:A",
+       [](CICalendar& cal) {
+         CICalendarComponentRecur& event = *Filed(cal, "u:A");
+         event.SetStartEnd(CICalendarDateTime(2024, 2, 1, 9, 0, 0), CICalendarDateTime(2024, 2, 1, 10, 0, 0));
+         SetLines(event, {"DTSTART:20240301T100000", "DTEND:20240311T110000"});
+       },
+       {},
+       {"20240301T100000/20240311T110000 u:A"}},
+      {"a to-do's due date",
+       {"BEGIN:VTODO", "UID:T", "DTSTART:20240301T100000", "DUE:20240302T100000", "END:VTODO"},
+       "u:T",
+       [](CICalendar& cal) { SetLines(*Filed(cal, "u:T"), {"DTSTART:20240301T100000", "DUE:20240313T100000"}); },
+       {},
+       {"20240301T100000/20240313T100000 u:T"}},
+      // The instances have no DTSTART: filed, they read their master's first, then take their
+      // RECURRENCE-ID (and the master's length when they have no end of their own).
+      {"an overridden instance filed after its master",
+       {EVENT("DTSTART:20240301T100000", "DTEND:20240301T110000", "RRULE:FREQ=DAILY")},
+       "r:A20240312T100000",
+       [](CICalendar& cal) {
+         auto* instance = new CICalendarVEvent(cal.GetRef(), cal.NextSerial());
+         SetLines(*instance, {"UID:A", "RECURRENCE-ID:20240312T100000", "DTEND:20240312T120000"});
+         cal.GetVEvents().AddComponent(instance);
+       },
+       {},
+       {"20240312T100000/20240312T120000 i r:A20240312T100000"}},
+      {"an overridden instance with the master's length",
+       {EVENT("DTSTART:20240301T100000", "DTEND:20240301T110000", "RRULE:FREQ=DAILY")},
+       "r:A20240312T100000",
+       [](CICalendar& cal) {
+         auto* instance = new CICalendarVEvent(cal.GetRef(), cal.NextSerial());
+         SetLines(*instance, {"UID:A", "RECURRENCE-ID:20240312T100000", "SUMMARY:moved"});
+         cal.GetVEvents().AddComponent(instance);
+       },
+       {},
+       {"20240312T100000/20240312T110000 i r:A20240312T100000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto cal = ParseCalendar(c.lines);
+    EXPECT_EQ(ExpandFiled(*cal, c.key, period), c.before);
+    c.change(*cal);
+    EXPECT_EQ(ExpandFiled(*cal, c.key, period), c.after);
+  }
+}
+
+// Fixed offsets: "Plus1" one hour east of UTC, "Minus1" one hour west.
+int32_t HourOffsets(const cdstring& tzid, const CICalendarDateTime&) {
+  if (tzid == "Plus1") return 3600;
+  if (tzid == "Minus1") return -3600;
+  return 0;
+}
+
+// Near the period's ends a single occurrence compares its date-times with the period's, by
+// instant where their zones differ: wall-clock times outside the period may stand for instants
+// inside it, and the other way round.
+TEST(ExpandPeriod, SingleOccurrenceNearThePeriodEndsComparesInstants) {
+  const TimezoneOffsetLookup previous = SetTimezoneOffsetLookup(&HourOffsets);
+  const CICalendarPeriod period = Period("20240310T000000Z", "20240317T000000Z");
+  const struct {
+    const char* name;
+    Lines lines;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"ends after the start by instant, before it by wall clock",
+       {EVENT("DTSTART;TZID=Minus1:20240309T220000", "DTEND;TZID=Minus1:20240309T233000")},
+       {"20240309T220000/20240309T233000 u:A"}},
+      {"ends before the start by instant, after it by wall clock",
+       {EVENT("DTSTART;TZID=Plus1:20240309T230000", "DTEND;TZID=Plus1:20240310T003000")},
+       {}},
+      {"starts before the end by instant, after it by wall clock",
+       {EVENT("DTSTART;TZID=Plus1:20240317T003000", "DTEND;TZID=Plus1:20240317T013000")},
+       {"20240317T003000/20240317T013000 u:A"}},
+      {"starts after the end by instant, before it by wall clock",
+       {EVENT("DTSTART;TZID=Minus1:20240316T233000", "DTEND;TZID=Minus1:20240317T003000")},
+       {}},
+      {"all-day on the day before", {EVENT("DTSTART;VALUE=DATE:20240309")}, {}},
+      {"all-day on the last day", {EVENT("DTSTART;VALUE=DATE:20240316")}, {"20240316/20240317 u:A"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto cal = ParseCalendar(c.lines);
+    EXPECT_EQ(Expand(cal->GetVEvents(), "u:A", period), c.expected);
+  }
+  SetTimezoneOffsetLookup(previous);
+}
+
+// A recurring master keeps the generation of its database at which its UID had no overridden
+// instance: an instance filed later, or another UID, is seen at the next expansion.
+TEST(ExpandPeriod, MasterSeesOverridesFiledOrFoundAfterItsLastExpansion) {
+  const CICalendarPeriod period = Period(kFrom, kTo);
+  const std::vector<std::string> all{
+      "20240310T100000/20240310T110000 i u:A", "20240311T100000/20240311T110000 i u:A",
+      "20240312T100000/20240312T110000 i u:A", "20240313T100000/20240313T110000 i u:A",
+      "20240314T100000/20240314T110000 i u:A", "20240315T100000/20240315T110000 i u:A",
+      "20240316T100000/20240316T110000 i u:A"};
+  std::vector<std::string> without12 = all;
+  without12.erase(without12.begin() + 2);
+  auto overrideOf = [](CICalendar& cal, const char* uid) {
+    auto* instance = new CICalendarVEvent(cal.GetRef(), cal.NextSerial());
+    SetLines(*instance, {uid, "RECURRENCE-ID:20240312T100000", "DTSTART:20240320T100000"});
+    cal.GetVEvents().AddComponent(instance);
+  };
+  {
+    SCOPED_TRACE("an instance filed after the master expanded");
+    auto cal = ParseCalendar({EVENT("DTSTART:20240301T100000", "DTEND:20240301T110000", "RRULE:FREQ=DAILY")});
+    EXPECT_EQ(Expand(cal->GetVEvents(), "u:A", period), all);
+    overrideOf(*cal, "UID:A");
+    EXPECT_EQ(Expand(cal->GetVEvents(), "u:A", period), without12);
+  }
+  {
+    SCOPED_TRACE("a UID that has overridden instances");
+    auto cal = ParseCalendar({EVENT("DTSTART:20240301T100000", "DTEND:20240301T110000", "RRULE:FREQ=DAILY")});
+    overrideOf(*cal, "UID:B");
+    EXPECT_EQ(Expand(cal->GetVEvents(), "u:A", period), all);
+    auto* master = dynamic_cast<CICalendarComponentRecur*>(cal->GetVEvents().Find("u:A"));
+    ASSERT_NE(master, nullptr);
+    master->SetUID("B");
+    CICalendarExpandedList out;
+    master->ExpandPeriod(period, out);
+    EXPECT_EQ(out.size(), 6u);
+  }
+  {
+    SCOPED_TRACE("a UID read again from the properties");
+    auto cal = ParseCalendar({EVENT("DTSTART:20240301T100000", "DTEND:20240301T110000", "RRULE:FREQ=DAILY")});
+    overrideOf(*cal, "UID:B");
+    EXPECT_EQ(Expand(cal->GetVEvents(), "u:A", period), all);
+    auto* master = dynamic_cast<CICalendarComponentRecur*>(cal->GetVEvents().Find("u:A"));
+    ASSERT_NE(master, nullptr);
+    master->RemoveProperties("UID");
+    master->AddProperty(CICalendarProperty("UID", cdstring("B")));
+    master->Finalise();
+    CICalendarExpandedList out;
+    master->ExpandPeriod(period, out);
+    EXPECT_EQ(out.size(), 6u);
+  }
+  {
+    // Overridden instances without a UID are filed under the empty UID, which a duplicate has.
+    SCOPED_TRACE("a duplicate, whose UID is emptied");
+    auto cal = ParseCalendar({EVENT("DTSTART:20240301T100000", "DTEND:20240301T110000", "RRULE:FREQ=DAILY"),
+                              "BEGIN:VEVENT", "RECURRENCE-ID:20240312T100000", "DTSTART:20240320T100000",
+                              "END:VEVENT"});
+    EXPECT_EQ(Expand(cal->GetVEvents(), "u:A", period), all);
+    auto* master = dynamic_cast<CICalendarComponentRecur*>(cal->GetVEvents().Find("u:A"));
+    ASSERT_NE(master, nullptr);
+    master->Duplicated();
+    CICalendarExpandedList out;
+    master->ExpandPeriod(period, out);
+    EXPECT_EQ(out.size(), 6u);
+  }
 }
 
 TEST(SortByDateTime, Orderings) {

@@ -108,6 +108,45 @@ TEST_F(ExpandedSort, RandomListsInZonesWhereTheComparisonIsAnOrder) {
   }
 }
 
+// Sort packs what it sorts by into one number per instance where that fits into 64 bits and
+// compares the fields themselves where it does not: lists whose dates and serials spread over
+// ranges of every width, with ties on every key, sort as a stable sort by SortByDateTime.
+TEST_F(ExpandedSort, KeysOfEveryWidthSortAsTheComparisonSorts) {
+  const struct {
+    const char* name;
+    int32_t years;    // the dates spread over this many years from 2024 (days of one month else)
+    int32_t serials;  // owners of serials 1 to this, and as many of their negatives when wide
+    bool wideSerials;
+  } cases[] = {
+      {"a month, few owners", 0, 5, false},
+      {"a month, many owners", 0, 700, false},
+      {"centuries", 900, 40, false},
+      {"a month, serials over their whole range", 0, 40, true},
+      {"centuries, serials over their whole range", 900, 40, true},
+  };
+  std::mt19937 random(7);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<CICalendarVEvent*> owners;
+    for (int32_t serial = 1; serial <= c.serials; ++serial) {
+      owners.push_back(Owner(serial, serial % 5 == 0, serial % 3 == 0 ? 1 : 3600 * (serial % 4)));
+      if (c.wideSerials) owners.push_back(Owner(-serial, serial % 5 == 0, 1800));
+    }
+    CICalendarExpandedList list;
+    for (int i = 0; i < 3000; ++i) {
+      CICalendarVEvent* owner = owners[random() % owners.size()];
+      const int32_t year = 2024 + (c.years > 0 ? static_cast<int32_t>(random() % c.years) : 0);
+      const int32_t day = 1 + static_cast<int32_t>(random() % 28);
+      const CICalendarDateTime start = owner->GetStart().IsDateOnly()
+                                           ? CICalendarDateTime(year, 3, day)
+                                           : CICalendarDateTime(year, 3, day, 8 + static_cast<int32_t>(random() % 3),
+                                                                15 * static_cast<int32_t>(random() % 4), 0);
+      list.emplace_back(new CICalendarComponentExpanded(owner, &start));
+    }
+    ExpectComparatorOrder(list);
+  }
+}
+
 // A floating time beside two zones compares with each by its fields, the zones with each other
 // by instant: no order. Sort puts the timed instances in the order of their instants (floating
 // read as UTC, the default zone of the module being floating).

@@ -114,6 +114,12 @@ TEST(ExpansionCache, RangeInsideTheCacheGivesWhatAFullScanGives) {
       {"FREQ=DAILY", "20240301T100000", nullptr, "20240310T000000", "20240312T000000", "Plus13", 2},
       {"FREQ=DAILY", "20240301", nullptr, "20240310T120000Z", "20240312T120000Z", nullptr, 2},
       {"FREQ=WEEKLY;BYDAY=SU,MO", "20240303", nullptr, "20240310", "20240312", nullptr, 2},
+      // Ranges longer than twice the widest offset change: the values in their middle are taken
+      // without comparing, those near either end are compared.
+      {"FREQ=DAILY", "20240301T200000", "Minus11", "20240310T000000Z", "20240320T000000Z", nullptr, 10},
+      {"FREQ=DAILY", "20240301T100000", "Plus13", "20240310T000000Z", "20240320T000000Z", nullptr, 10},
+      {"FREQ=HOURLY;INTERVAL=7", "20240301T000000Z", nullptr, "20240310T000000", "20240317T000000", "Plus13", 24},
+      {"FREQ=DAILY", "20240301", nullptr, "20240310T120000Z", "20240318T120000Z", "Minus11", 8},
   };
   const iCal::CICalendarPeriod wide(DT("20240301T000000Z"), DT("20240401T000000Z"));
   for (const auto& c : cases) {
@@ -132,6 +138,45 @@ TEST(ExpansionCache, RangeInsideTheCacheGivesWhatAFullScanGives) {
     EXPECT_EQ(out.size(), c.instances);
   }
   iCal::SetTimezoneOffsetLookup(previous);
+}
+
+// The places of a range in the cache are kept for the next question of the same range: every
+// answer is the one a rule that never answered before gives, whatever the rule, its start and
+// its cache went through in between.
+TEST(ExpansionCache, KeptPlacesOfARangeFollowEveryChange) {
+  const iCal::CICalendarPeriod march = Range("20240301T000000", "20240401T000000");
+  const iCal::CICalendarPeriod april = Range("20240401T000000", "20240501T000000");
+  const iCal::CICalendarPeriod wide = Range("20240101T000000", "20250101T000000");
+  const iCal::CICalendarDateTime start = DT("20240105T090000");
+  const iCal::CICalendarDateTime later = DT("20240202T070000");
+  iCal::CICalendarRecurrence rule = Rule("FREQ=DAILY;BYHOUR=9,17");
+  const struct Step {
+    const char* what;
+    void (*change)(iCal::CICalendarRecurrence&);
+    const iCal::CICalendarDateTime& start;
+    const iCal::CICalendarPeriod& range;
+  } steps[] = {
+      {"first question", nullptr, start, march},
+      {"the same range again", nullptr, start, march},
+      {"another range", nullptr, start, april},
+      {"the first range again", nullptr, start, march},
+      {"another interval", [](iCal::CICalendarRecurrence& r) { r.SetInterval(3); }, start, march},
+      {"a count", [](iCal::CICalendarRecurrence& r) { r.SetCount(40); }, start, march},
+      {"another start", nullptr, later, march},
+      {"a cache grown wider", nullptr, later, wide},
+      {"the first range in the wider cache", nullptr, later, march},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.change != nullptr) step.change(rule);
+    iCal::CICalendarRecurrence fresh = rule;
+    fresh.SetInterval(fresh.GetInterval());  // drops the copied cache
+    CICalendarDateTimeList expected;
+    fresh.Expand(step.start, step.range, expected);
+    CICalendarDateTimeList out;
+    rule.Expand(step.start, step.range, out);
+    EXPECT_EQ(Texts(out), Texts(expected));
+  }
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
-// The order of the month view's instances: the engine's SortByDateTime (all-day instances
-// first, by start date; then the timed ones by start, the later end first, then by the owner's
-// serial), equal instances keeping their order.
+// The order of the month view's instances: the engine's (CICalendarComponentExpanded::Sort),
+// SortByDateTime's order with equal instances keeping their order: all-day instances first, by
+// start date; then the timed ones by start, the later end first, then by the owner's serial.
+// Where SortByDateTime is no order at all (a floating time beside timed instances in several
+// zones), the timed instances go by their instants, the floating ones read in the default zone.
 #pragma once
 
 #include "CICalendarComponentExpanded.h"
 
-// Sorts the list. When the instances' date-times are in one time zone (floating ones go with
-// any), every comparison of the engine's order is one of fields, so a key made once per instance
-// from its fields gives that order; otherwise, or when a field lies outside its range, the list
-// is sorted by the engine's comparison itself.
+// Sorts the list (null holders last).
 void SortInstances(iCal::CICalendarExpandedList& list);

@@ -1,9 +1,11 @@
 // The order of the month view's instances against the engine's comparison in a stable merge
 // sort, on random lists: all-day and timed instances with shared starts and ends, several
 // instances of one owner, serials compared as unsigned, in one zone, floating beside a zone, and
-// in zones that differ (sorted by the engine's comparison itself).
+// in zones that differ. Where the comparison is no order (a floating time beside several zones)
+// the timed instances go by their instants.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -25,7 +27,23 @@ using iCal::CICalendarVEvent;
 struct Zones {
   const char* what;
   std::vector<CICalendarTimezone> zones;  // each time stamp takes one at random
+  bool byInstant = false;                 // the engine's comparison is no order here
 };
+
+// All-day instances first, by date; timed ones by the instant of their start, the later end
+// first; then by the owner's serial as unsigned.
+bool ByInstant(const cdsharedptr<CICalendarComponentExpanded>& a, const cdsharedptr<CICalendarComponentExpanded>& b) {
+  if (a->IsAllDay() != b->IsAllDay()) return a->IsAllDay();
+  if (a->IsAllDay()) {
+    if (const int32_t days = a->GetInstanceStart().CompareDateTime(b->GetInstanceStart())) return days < 0;
+  } else {
+    const int64_t startA = a->GetInstanceStart().GetPosixTime(), startB = b->GetInstanceStart().GetPosixTime();
+    if (startA != startB) return startA < startB;
+    const int64_t endA = a->GetInstanceEnd().GetPosixTime(), endB = b->GetInstanceEnd().GetPosixTime();
+    if (endA != endB) return endA > endB;
+  }
+  return static_cast<uint32_t>(a->GetOwnerSerial()) < static_cast<uint32_t>(b->GetOwnerSerial());
+}
 
 // The fixture zones give the zones their offsets (Paris 2 hours ahead of UTC in May, New York
 // 4 hours behind), so that across zones the order of the instants differs from that of the fields.
@@ -38,7 +56,7 @@ TEST_F(InstanceOrder, RandomListsSortAsTheEngineComparisonDoes) {
       {"UTC", {CICalendarTimezone(true, "")}},
       {"floating beside one zone", {CICalendarTimezone(), paris}},
       {"two zones", {paris, CICalendarTimezone(true, "")}},
-      {"three zones", {paris, CICalendarTimezone(false, "Fixture/NewYork"), CICalendarTimezone()}},
+      {"three zones", {paris, CICalendarTimezone(false, "Fixture/NewYork"), CICalendarTimezone()}, true},
   };
   uint32_t seed = 7;
   auto next = [&seed](uint32_t n) { return ((seed = seed * 1103515245u + 12345u) >> 16) % n; };
@@ -66,7 +84,10 @@ TEST_F(InstanceOrder, RandomListsSortAsTheEngineComparisonDoes) {
         list.push_back(cdsharedptr<CICalendarComponentExpanded>(instance));
       }
       CICalendarExpandedList expected = list;
-      StableMergeSort(expected, CICalendarComponentExpanded::SortByDateTime);
+      if (setting.byInstant)
+        std::stable_sort(expected.begin(), expected.end(), ByInstant);
+      else
+        StableMergeSort(expected, CICalendarComponentExpanded::SortByDateTime);
       SortInstances(list);
       ASSERT_EQ(list.size(), expected.size());
       for (size_t i = 0; i < list.size(); ++i)
