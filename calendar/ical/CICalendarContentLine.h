@@ -22,12 +22,16 @@ bool ReadFoldedLine(std::istream& in, cdstring& lookahead, cdstring& line);
 // Text is taken from the stream up to each LF in one piece (the stream searches its own buffer)
 // rather than a character at a time; a lone CR, which also ends a line, is found afterwards in
 // that piece. So the look-ahead may have taken the stream up to the next LF when the caller
-// stops early.
+// stops early. The line after the one answered is looked at in the stream's buffer where it
+// lies whole and clean (ended by LF or CR LF, no CR or 0 before), and taken only when the
+// next line is read or the reader goes: until then the stream's position is at that line's
+// start, its state what taking it would leave.
 class ContentLineReader {
  public:
   explicit ContentLineReader(std::istream& in) : mIn(in) {}
   ContentLineReader(const ContentLineReader&) = delete;
   ContentLineReader& operator=(const ContentLineReader&) = delete;
+  ~ContentLineReader();
 
   // Reads the next content line into Line(); false when ReadFoldedLine would answer false.
   bool Next();
@@ -40,6 +44,8 @@ class ContentLineReader {
   bool ReadPhysicalLine(std::string& out);
   // Empty: nothing read ahead, as in ReadFoldedLine.
   std::string& Lookahead() { return mBuffers[mLineAt ^ 1]; }
+  // Looks at the next line where it lies, when it is clean; its length into length.
+  bool PeekNextLine(size_t& length);
 
   std::istream& mIn;
   std::string mBuffers[2];  // the line and the look-ahead, which trade places
@@ -48,6 +54,10 @@ class ContentLineReader {
   size_t mPieceNext = 0;   // where its next line begins
   bool mPieceLeft = false;  // whether lines of it are still to be answered
   bool mPieceAtEnd = false;  // it ends with the end of data, not with a LF
+  // The line read ahead in the stream's buffer, not taken yet (0 bytes: none): the bytes it
+  // takes with its end, and its length. The look-ahead buffer is empty meanwhile.
+  size_t mPeekedTaken = 0;
+  size_t mPeekedLength = 0;
 };
 
 // Writes line folded into pieces of at most kFoldLength bytes (never splitting a UTF-8

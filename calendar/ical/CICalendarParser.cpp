@@ -186,8 +186,7 @@ bool CICalendar::Parse(std::istream& in) {
           skipped.Begin(line, current->GetEndDelimiter().c_str());
           break;
         }
-        CICalendarProperty p;
-        if (p.ParseInPlace(line.data())) current->AddProperty(std::move(p));
+        current->GetProperties().EmplaceParsed(line.data(), line.size());
         break;
       }
     }

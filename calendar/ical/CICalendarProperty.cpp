@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "CICalendarContentLine.h"
 #include "CICalendarPropertyNames.h"
 #include "cstringutils.h"
@@ -98,30 +102,80 @@ bool CICalendarProperty::Parse(const cdstring& line) {
   return ParseInPlace(buffer.data());
 }
 
-bool CICalendarProperty::ParseInPlace(char* cursor) {
-  char* token = nullptr;
+bool CICalendarProperty::ParseInPlace(char* line) {
+  const char* end = line + std::strlen(line);
+  LineName name;
+  char* rest = ReadLineName(line, end, name);
+  if (rest == nullptr) return false;
+  cdstring text;
+  if (name.mKnown != nullptr)
+    text = name.mKnown->mName;
+  else
+    text.assign(name.mText, name.mLength);
+  return ParseAfterName(text, name.mKnown, rest, end);
+}
+
+namespace {
+
+// The first ";" or ":" from p on, or end: the end of a bare name.
+char* FindNameEnd(char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i semicolon = _mm_set1_epi8(';');
+  const __m128i colon = _mm_set1_epi8(':');
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, semicolon), _mm_cmpeq_epi8(v, colon)));
+    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+#endif
+  while (p != end && *p != ';' && *p != ':') ++p;
+  return p;
+}
+
+}  // namespace
+
+char* CICalendarProperty::ReadLineName(char* line, const char* end, LineName& name) {
+  char* cursor = line;
+  char* token = line;
   size_t length = 0;
-  if (!strquotedspan(&cursor, ";:", &token, &length) || *cursor == 0) return false;
-  // A name is written bare, so a quoted name that could not be read back from that is refused:
-  // one beginning with white space (it would read as the continuation of the line before,
-  // taking that property with it) or a double quote, or one holding a delimiter.
-  if (std::strchr(" \t\v\f\"", token[0]) != nullptr || std::memchr(token, ':', length) != nullptr ||
-      std::memchr(token, ';', length) != nullptr)
-    return false;
+  if (*cursor != ' ' && *cursor != '"') {
+    // A bare name, the usual line: it runs to the first ";" or ":", as strquotedspan reads it,
+    // and so holds neither.
+    cursor = FindNameEnd(cursor, end);
+    length = static_cast<size_t>(cursor - token);
+    if (length == 0 || cursor == end || token[0] == '\t' || token[0] == '\v' || token[0] == '\f') return nullptr;
+  } else {
+    if (!strquotedspan(&cursor, ";:", &token, &length) || *cursor == 0) return nullptr;
+    // A name is written bare, so a quoted name that could not be read back from that is
+    // refused: one beginning with white space (it would read as the continuation of the line
+    // before, taking that property with it) or a double quote, or one holding a delimiter.
+    if (std::strchr(" \t\v\f\"", token[0]) != nullptr || std::memchr(token, ':', length) != nullptr ||
+        std::memchr(token, ';', length) != nullptr)
+      return nullptr;
+  }
+  name.mText = token;
+  name.mLength = length;
+  name.mKnown = FindKnownPropertyName(token, length);
+  return cursor;
+}
+
+bool CICalendarProperty::ParseAfterName(const cdstring& name, const KnownPropertyName* known, char* cursor,
+                                        const char* end) {
   // A name the engine knows shares its interned text and brings its value type along.
-  if (const KnownPropertyName* known = FindKnownPropertyName(token, length)) {
-    mName = known->mName;
+  mName = name;
+  if (known != nullptr) {
     mDefaultType = known->mDefaultType >= 0 ? known->mDefaultType : kNoDefaultType;
     mMultiValued = known->mMultiValued;
   } else {
-    mName.assign(token, length);
     mDefaultType = kNoDefaultType;
     mMultiValued = false;
   }
+  char* token = nullptr;
+  size_t length = 0;
   for (;;) {
     switch (*cursor) {
       case 0: return mValue != nullptr;
-      case ':': ParseValue(cursor + 1); return true;
+      case ':': ParseValueText(cursor + 1, static_cast<size_t>(end - (cursor + 1))); return true;
       case ';': break;
       default: return false;  // text after a closing quote, or an unterminated quote
     }
@@ -146,7 +200,9 @@ bool CICalendarProperty::ParseInPlace(char* cursor) {
   }
 }
 
-void CICalendarProperty::ParseValue(const char* text) {
+void CICalendarProperty::ParseValue(const char* text) { ParseValueText(text, std::strlen(text)); }
+
+void CICalendarProperty::ParseValueText(const char* text, size_t length) {
   SetValue(nullptr);
   // The tables are built once; asking them empty inline spares a call per property.
   if (sDefaultValueTypes.empty() || sMultiValues.empty() || CICalendarValue::sValueTypes.mByName.empty() ||
@@ -154,21 +210,26 @@ void CICalendarProperty::ParseValue(const char* text) {
     InitValueTypeMaps();
   const int32_t defaultType = DefaultType();
   int32_t type = defaultType != kNoDefaultType ? defaultType : int32_t{CICalendarValue::eValueType_Text};
-  const auto valueParam = mAttributes.find("VALUE");
-  if (valueParam != mAttributes.end()) {
-    const auto named = CICalendarValue::sValueTypes.mByName.find(valueParam->second.GetFirstValue());
-    if (named != CICalendarValue::sValueTypes.mByName.end()) type = named->second;
+  // Most properties have no parameters: no look-up is needed to know that VALUE and TZID are
+  // absent.
+  const bool hasAttributes = !mAttributes.empty();
+  if (hasAttributes) {
+    const auto valueParam = mAttributes.find("VALUE");
+    if (valueParam != mAttributes.end()) {
+      const auto named = CICalendarValue::sValueTypes.mByName.find(valueParam->second.GetFirstValue());
+      if (named != CICalendarValue::sValueTypes.mByName.end()) type = named->second;
+    }
   }
   CICalendarValue* value;
   if (mMultiValued) {
     value = new CICalendarMultiValue(type);
-    value->ParseText(text, std::strlen(text));
+    value->ParseText(text, length);
   } else {
-    value = CICalendarValue::CreateParsedValue(type, text, std::strlen(text));
+    value = CICalendarValue::CreateParsedValue(type, text, length);
   }
   mValue = value;
   if (type != CICalendarValue::eValueType_DateTime && type != CICalendarValue::eValueType_Time) return;
-  const cdstring& tzid = GetAttributeValue("TZID");
+  const cdstring& tzid = hasAttributes ? GetAttributeValue("TZID") : cdstring::sEmpty;
   if (auto* dt = ValueAs<CICalendarDateTimeValue>(value)) {
     dt->GetValue().SetTimezoneID(tzid);
   } else if (auto* list = ValueAs<CICalendarMultiValue>(value)) {

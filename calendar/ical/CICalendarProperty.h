@@ -15,6 +15,8 @@
 
 namespace iCal {
 
+struct KnownPropertyName;
+
 class CICalendarProperty {
  public:
   using AttributeMap = std::multimap<cdstring, CICalendarAttribute, cdstring_less,
@@ -43,6 +45,18 @@ class CICalendarProperty {
   // values are unquoted and decoded (CICalendarAttribute::DecodeValue) where they stand. The
   // document parser reads this way.
   bool ParseInPlace(char* line);
+  // The two halves of ParseInPlace, for a reader that makes the property where it stays; the
+  // line runs to end, where its 0 is (no 0 comes before). ReadLineName reads the name at the
+  // start of line and answers where its parameters or value begin, or null for a line refused
+  // by its name; ParseAfterName reads the rest of the line, from cursor on, into the property,
+  // which takes the name (the text of the name read, or the interned name of known).
+  struct LineName {
+    const char* mText = nullptr;
+    size_t mLength = 0;
+    const KnownPropertyName* mKnown = nullptr;  // null: a name the engine does not know
+  };
+  static char* ReadLineName(char* line, const char* end, LineName& name);
+  bool ParseAfterName(const cdstring& name, const KnownPropertyName* known, char* cursor, const char* end);
   // Replaces the value by one of the property's type read from text.
   void ParseValue(const char* text);
   // Makes the VALUE parameter agree with the value's type: VALUE names the type when it is not
@@ -81,6 +95,8 @@ class CICalendarProperty {
   static constexpr int32_t kDefaultTypeUnknown = -2;
   static constexpr int32_t kNoDefaultType = -1;
 
+  // ParseValue of the length bytes at text, which a 0 follows.
+  void ParseValueText(const char* text, size_t length);
   // The default value type of the name (kNoDefaultType when the table has none), looked up
   // once per name with whether its value is a list: writing a calendar asks it for every
   // property.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <new>
+#include <tuple>
 
 #include "CICalendarMemory.h"
+#include "CICalendarPropertyNames.h"
 
 namespace iCal {
 
@@ -24,11 +26,11 @@ int CICalendarPropertyMap::Compare(const Slot& slot, const Key& key) {
   return length < key.mLength ? -1 : (length > key.mLength ? 1 : 0);
 }
 
-template <typename Name, typename Property>
-CICalendarPropertyMap::value_type* CICalendarPropertyMap::NewEntry(Name&& name, Property&& p) {
+template <typename... Args>
+CICalendarPropertyMap::value_type* CICalendarPropertyMap::NewEntry(Args&&... args) {
   void* block = CICalendarMemory::Allocate(sizeof(value_type));
   try {
-    return new (block) value_type(std::forward<Name>(name), std::forward<Property>(p));
+    return new (block) value_type(std::forward<Args>(args)...);
   } catch (...) {
     CICalendarMemory::Free(block);
     throw;
@@ -137,24 +139,48 @@ std::pair<size_t, size_t> CICalendarPropertyMap::Range(const Key& key) const {
   return {first, end};
 }
 
+size_t CICalendarPropertyMap::UpperBound(uint64_t prefix) const {
+  size_t first = 0;
+  size_t high = mEntries.size();
+  while (first < high) {
+    const size_t middle = first + (high - first) / 2;
+    if (mEntries[middle].mPrefix <= prefix)
+      first = middle + 1;
+    else
+      high = middle;
+  }
+  return first;
+}
+
 CICalendarPropertyMap::iterator CICalendarPropertyMap::Insert(value_type* entry) {
   const Key key = KeyOf(entry->first);
-  // After every slot whose name is not after the new one's (see Range).
-  auto [at, last] = PrefixRun(key.mPrefix);
-  if (key.mLength < 8)
-    at = last;
-  else
-    while (at < last && Compare(mEntries[at], key) <= 0) ++at;
+  // After every slot whose name is not after the new one's (see Range): a name shorter than
+  // eight bytes is all in its prefix, so that is after the run of its prefix.
+  size_t at;
+  if (key.mLength < 8) {
+    at = UpperBound(key.mPrefix);
+  } else {
+    const size_t size = mEntries.size();
+    at = LowerBound(key.mPrefix);
+    while (at < size && mEntries[at].mPrefix == key.mPrefix && Compare(mEntries[at], key) <= 0) ++at;
+  }
   try {
     // Room for a component's usual properties at once, rather than growing one by one.
     if (mEntries.capacity() == 0) mEntries.reserve(8);
-    mEntries.insert(mEntries.begin() + static_cast<std::ptrdiff_t>(at), Slot{key.mPrefix, entry});
+    mEntries.push_back(Slot{key.mPrefix, entry});
   } catch (...) {
     DeleteEntry(entry);
     throw;
   }
+  // Moved into its place: slots are plain numbers and pointers.
+  Slot* slots = mEntries.data();
+  const size_t last = mEntries.size() - 1;
+  if (at != last) {
+    std::memmove(slots + at + 1, slots + at, (last - at) * sizeof(Slot));
+    slots[at] = Slot{key.mPrefix, entry};
+  }
   mNamesHeld |= MaskBit(key.mPrefix);
-  return iterator(mEntries.data() + at);
+  return iterator(slots + at);
 }
 
 CICalendarPropertyMap::iterator CICalendarPropertyMap::emplace(const cdstring& name, const CICalendarProperty& p) {
@@ -163,6 +189,31 @@ CICalendarPropertyMap::iterator CICalendarPropertyMap::emplace(const cdstring& n
 
 CICalendarPropertyMap::iterator CICalendarPropertyMap::emplace(cdstring&& name, CICalendarProperty&& p) {
   return Insert(NewEntry(std::move(name), std::move(p)));
+}
+
+bool CICalendarPropertyMap::EmplaceParsed(char* line, size_t length) {
+  CICalendarProperty::LineName name;
+  char* rest = CICalendarProperty::ReadLineName(line, line + length, name);
+  if (rest == nullptr) return false;
+  cdstring key;
+  if (name.mKnown != nullptr)
+    key = name.mKnown->mName;
+  else
+    key.assign(name.mText, name.mLength);
+  value_type* entry = NewEntry(std::piecewise_construct, std::forward_as_tuple(std::move(key)), std::forward_as_tuple());
+  bool read = false;
+  try {
+    read = entry->second.ParseAfterName(entry->first, name.mKnown, rest, line + length);
+  } catch (...) {
+    DeleteEntry(entry);
+    throw;
+  }
+  if (!read) {
+    DeleteEntry(entry);
+    return false;
+  }
+  Insert(entry);
+  return true;
 }
 
 std::pair<CICalendarPropertyMap::const_iterator, CICalendarPropertyMap::const_iterator>

@@ -93,6 +93,11 @@ class CICalendarPropertyMap {
   iterator emplace(const cdstring& name, const CICalendarProperty& p);
   iterator emplace(cdstring&& name, CICalendarProperty&& p);
 
+  // Reads a content line as CICalendarProperty::ParseInPlace reads it, into a new entry made
+  // where it stays, and adds that as emplace does; false, and nothing added, when the line
+  // gives no property. The line holds length bytes, none of them 0, and a 0 after them.
+  bool EmplaceParsed(char* line, size_t length);
+
   // The look-ups by name take a cdstring or a plain C string (null counting as the empty text).
   iterator find(const char* name) { return ToMutable(std::as_const(*this).find(name)); }
   const_iterator find(const char* name) const {
@@ -164,11 +169,12 @@ class CICalendarPropertyMap {
   static int Compare(const Slot& slot, const Key& key);
 
   // Entries come from the pool of the calendar being read, if any (CICalendarMemory.h).
-  template <typename Name, typename Property>
-  static value_type* NewEntry(Name&& name, Property&& p);
+  template <typename... Args>
+  static value_type* NewEntry(Args&&... args);
   static void DeleteEntry(value_type* entry) noexcept;
-  // The first slot whose prefix is not below prefix.
+  // The first slot whose prefix is not below prefix, and the first whose prefix is above it.
   size_t LowerBound(uint64_t prefix) const;
+  size_t UpperBound(uint64_t prefix) const;
   // The slots whose names begin with prefix (their first eight bytes), and those of the key.
   std::pair<size_t, size_t> PrefixRun(uint64_t prefix) const;
   // The first slot of the key, or the number of slots when none has it.

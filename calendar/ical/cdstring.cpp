@@ -47,7 +47,7 @@ void cdstring::Store(const char* s, size_t n) {
   SetFar(copy, n, kHeap);
 }
 
-cdstring& cdstring::operator=(const cdstring& other) {
+cdstring& cdstring::AssignSlow(const cdstring& other) {
   if (this == &other) return *this;
   if (other.mBytes[kTagByte] == static_cast<char>(kHeap)) {
     assign(other.FarText(), other.FarLength());
@@ -77,11 +77,11 @@ void cdstring::assign(const char* s, uint64_t n) {
   const size_t len = s == nullptr ? 0 : n == npos ? std::strlen(s) : strnlen(s, static_cast<size_t>(n));
   // The new text is copied before the old one goes: s may point into it.
   if (len <= kInlineLength) {
-    char text[kInlineLength];
-    std::memcpy(text, s != nullptr ? s : "", len);
+    char bytes[kSize] = {};
+    if (len != 0) std::memcpy(bytes, s, len);
+    bytes[kTagByte] = static_cast<char>(len);
     Release();
-    std::memset(mBytes, 0, kSize);
-    Store(text, len);
+    std::memcpy(mBytes, bytes, kSize);
     return;
   }
   char* copy = NewText(len);
