@@ -98,6 +98,7 @@ void CICalendarComponent::PrefetchText(int step) const {
     case 1:
     case 2:
     case 3:
+    case 4:
       mProperties.Prefetch(step - 1);
       break;
     default:

@@ -69,10 +69,30 @@ CICalendarPropertyMap& CICalendarPropertyMap::operator=(CICalendarPropertyMap&& 
 
 namespace {
 
-// The lines of size bytes from p.
+// Every line that the size bytes from p touch.
 void PrefetchBytes(const void* p, size_t size) {
-  const char* at = static_cast<const char*>(p);
-  for (size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(at + offset);
+  const uintptr_t first = reinterpret_cast<uintptr_t>(p) & ~uintptr_t(63);
+  const uintptr_t end = reinterpret_cast<uintptr_t>(p) + size;
+  for (uintptr_t line = first; line < end; line += 64) __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+void PrefetchText(const cdstring& text) {
+  const uint64_t length = text.length();
+  if (length > cdstring::kInlineLength) PrefetchBytes(text.c_str(), static_cast<size_t>(length));
+}
+
+// What a value keeps apart from itself (level 3, see Prefetch): the text of a plain text or
+// dummy value, the array of a list.
+void PrefetchValueData(const CICalendarValue* value) {
+  const int32_t valueClass = value->GetValueClass();
+  if (ValueClassIs<CICalendarPlainTextValue>(valueClass)) {
+    PrefetchText(static_cast<const CICalendarPlainTextValue*>(value)->GetValue());
+  } else if (valueClass == CICalendarValue::eClass_Dummy) {
+    PrefetchText(static_cast<const CICalendarDummyValue*>(value)->GetValue());
+  } else if (valueClass == CICalendarValue::eClass_Multi) {
+    const auto& values = static_cast<const CICalendarMultiValue*>(value)->GetValues();
+    PrefetchBytes(values.data(), values.size() * sizeof(values[0]));
+  }
 }
 
 }  // namespace
@@ -83,8 +103,14 @@ void CICalendarPropertyMap::Prefetch(int level) const {
     return;
   }
   for (const Slot& slot : mEntries) {
-    if (level == 1) PrefetchBytes(slot.mEntry, sizeof(value_type));
-    else if (const CICalendarValue* value = slot.mEntry->second.GetValue()) PrefetchBytes(value, 64);
+    if (level == 1) {
+      PrefetchBytes(slot.mEntry, sizeof(value_type));
+    } else if (const CICalendarValue* value = slot.mEntry->second.GetValue()) {
+      if (level == 2)
+        PrefetchBytes(value, 64);
+      else if (level == 3)
+        PrefetchValueData(value);
+    }
   }
 }
 

@@ -118,8 +118,9 @@ class CICalendarPropertyMap {
   size_t count(const cdstring& name) const { return count(name.c_str()); }
 
   // Asks the processor to fetch ahead what writing the properties reads, one level of pointers
-  // at a time: the array (level 0), the entries (1), the values (2). Each level reads only what
-  // the one before fetched. Changes nothing.
+  // at a time: the array (level 0), the entries (1), the values (2), the texts kept apart from
+  // the values and the arrays of lists (3). Each level reads only what the one before fetched.
+  // Changes nothing.
   void Prefetch(int level) const;
 
   // Removes the entries of the range, or every entry of name (answering how many went).
