@@ -5,9 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "cstringutils.h"
+
 
 namespace iCal {
 
@@ -66,26 +65,6 @@ struct GetArea : std::streambuf {
   static void Skip(std::streambuf* b, int n) { (b->*&GetArea::gbump)(n); }
 };
 
-// The first LF, CR or 0 among the n bytes at p, or p + n: one pass finds where a line ends
-// and whether it holds a byte that needs a closer look.
-const char* FindLineStop(const char* p, size_t n) {
-  size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i zero = _mm_setzero_si128();
-  for (; i + 16 <= n; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, zero));
-    const int mask = _mm_movemask_epi8(hit);
-    if (mask != 0) return p + i + __builtin_ctz(static_cast<unsigned>(mask));
-  }
-#endif
-  for (; i < n; ++i)
-    if (p[i] == '\n' || p[i] == '\r' || p[i] == 0) return p + i;
-  return p + n;
-}
-
 // A physical line that lies whole in the stream buffer's get area, ended there by LF or CR LF
 // and holding no CR and no 0: its text and the bytes it takes with its end.
 struct CleanLine {
@@ -94,12 +73,10 @@ struct CleanLine {
   size_t mTaken = 0;
 };
 
-// Finds the clean line at the start of buf's get area, if there is one; nothing is taken.
-bool PeekCleanLine(std::streambuf* buf, CleanLine& line) {
-  const char* next = GetArea::Next(buf);
-  const size_t available = static_cast<size_t>(GetArea::End(buf) - next);
-  const size_t stretch = std::min<size_t>(available, INT_MAX / 2);
-  const char* stop = FindLineStop(next, stretch);
+// Finds the clean line that starts at next, in a get area that ends at limit; nothing is taken.
+bool FindCleanLine(const char* next, const char* limit, CleanLine& line) {
+  const size_t stretch = static_cast<size_t>(limit - next);
+  const char* stop = strfindany(next, stretch, '\n', '\r', 0);
   const size_t n = static_cast<size_t>(stop - next);
   if (n == stretch) return false;
   // LF, or CR and LF: the usual ends. Anything else takes the general way.
@@ -109,6 +86,12 @@ bool PeekCleanLine(std::streambuf* buf, CleanLine& line) {
   line.mLength = n;
   line.mTaken = n + end;
   return true;
+}
+
+// Where the part of buf's get area that one skip may take ends (a skip counts in int).
+const char* TakeLimit(std::streambuf* buf) {
+  const char* next = GetArea::Next(buf);
+  return next + std::min<size_t>(static_cast<size_t>(GetArea::End(buf) - next), INT_MAX / 2);
 }
 
 // What TakeLine found.
@@ -133,7 +116,7 @@ TakenLine TakeLine(std::istream& in, std::string& out) {
   bool extracted = false;
   try {
     CleanLine clean;
-    if (PeekCleanLine(buf, clean)) {
+    if (FindCleanLine(GetArea::Next(buf), TakeLimit(buf), clean)) {
       out.assign(clean.mText, clean.mLength);
       GetArea::Skip(buf, static_cast<int>(clean.mTaken));
       return TakenLine::kClean;
@@ -241,8 +224,9 @@ ContentLineReader::~ContentLineReader() {
 
 bool ContentLineReader::PeekNextLine(size_t& length) {
   if (mPieceLeft || !mIn.good() || mIn.tie() != nullptr || mIn.rdbuf() == nullptr) return false;
+  std::streambuf* buf = mIn.rdbuf();
   CleanLine clean;
-  if (!PeekCleanLine(mIn.rdbuf(), clean)) return false;
+  if (!FindCleanLine(GetArea::Next(buf), TakeLimit(buf), clean)) return false;
   length = clean.mLength;
   mPeekedTaken = clean.mTaken;
   return true;
@@ -250,6 +234,31 @@ bool ContentLineReader::PeekNextLine(size_t& length) {
 
 bool ContentLineReader::Next() {
   std::string& line = Line();
+  if (mPeekedTaken != 0 && mPeekedLength != 0) {
+    // The usual case: the line read ahead lies clean in the stream's buffer, and so do the
+    // lines after it, which are looked at there too. The stream is as the peek left it.
+    std::streambuf* buf = mIn.rdbuf();
+    const char* const start = GetArea::Next(buf);
+    const char* const limit = TakeLimit(buf);
+    line.clear();  // then appended: cheaper than assign, which allows for overlapping text
+    line.append(start, mPeekedLength);
+    const char* at = start + mPeekedTaken;
+    CleanLine next;
+    while (FindCleanLine(at, limit, next)) {
+      if (next.mLength == 0 || !IsFoldBlank(at[0])) {
+        GetArea::Skip(buf, static_cast<int>(at - start));
+        mPeekedTaken = next.mTaken;
+        mPeekedLength = next.mLength;
+        return true;
+      }
+      line.append(at + 1, next.mLength - 1);
+      at += next.mTaken;
+    }
+    // The next line needs the general way: what was looked at so far is taken first.
+    GetArea::Skip(buf, static_cast<int>(at - start));
+    mPeekedTaken = 0;
+    return AppendContinuations();
+  }
   bool fresh = true;  // the line is still to be read from the stream
   if (mPeekedTaken != 0) {
     // The line read ahead without taking it: taking a clean line changes no stream state.
@@ -266,6 +275,10 @@ bool ContentLineReader::Next() {
     fresh = false;
   }
   if (fresh && (!ReadPhysicalLine(Line()) || mIn.fail())) return false;
+  return AppendContinuations();
+}
+
+bool ContentLineReader::AppendContinuations() {
   std::string& joined = Line();
   std::string& lookahead = Lookahead();
   while (true) {

@@ -46,6 +46,8 @@ class ContentLineReader {
   std::string& Lookahead() { return mBuffers[mLineAt ^ 1]; }
   // Looks at the next line where it lies, when it is clean; its length into length.
   bool PeekNextLine(size_t& length);
+  // Reads the lines that continue Line() and appends them; true.
+  bool AppendContinuations();
 
   std::istream& mIn;
   std::string mBuffers[2];  // the line and the look-ahead, which trade places

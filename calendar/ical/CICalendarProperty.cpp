@@ -7,9 +7,6 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "CICalendarContentLine.h"
 #include "CICalendarPropertyNames.h"
@@ -115,25 +112,6 @@ bool CICalendarProperty::ParseInPlace(char* line) {
   return ParseAfterName(text, name.mKnown, rest, end);
 }
 
-namespace {
-
-// The first ";" or ":" from p on, or end: the end of a bare name.
-char* FindNameEnd(char* p, const char* end) {
-#if defined(__SSE2__)
-  const __m128i semicolon = _mm_set1_epi8(';');
-  const __m128i colon = _mm_set1_epi8(':');
-  for (; end - p >= 16; p += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, semicolon), _mm_cmpeq_epi8(v, colon)));
-    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
-  }
-#endif
-  while (p != end && *p != ';' && *p != ':') ++p;
-  return p;
-}
-
-}  // namespace
-
 char* CICalendarProperty::ReadLineName(char* line, const char* end, LineName& name) {
   char* cursor = line;
   char* token = line;
@@ -141,7 +119,7 @@ char* CICalendarProperty::ReadLineName(char* line, const char* end, LineName& na
   if (*cursor != ' ' && *cursor != '"') {
     // A bare name, the usual line: it runs to the first ";" or ":", as strquotedspan reads it,
     // and so holds neither.
-    cursor = FindNameEnd(cursor, end);
+    cursor = strfindany(cursor, static_cast<size_t>(end - cursor), ';', ':');
     length = static_cast<size_t>(cursor - token);
     if (length == 0 || cursor == end || token[0] == '\t' || token[0] == '\v' || token[0] == '\f') return nullptr;
   } else {

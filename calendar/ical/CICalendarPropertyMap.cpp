@@ -179,7 +179,10 @@ size_t CICalendarPropertyMap::UpperBound(uint64_t prefix) const {
 }
 
 CICalendarPropertyMap::iterator CICalendarPropertyMap::Insert(value_type* entry) {
-  const Key key = KeyOf(entry->first);
+  return Insert(entry, KeyOf(entry->first));
+}
+
+CICalendarPropertyMap::iterator CICalendarPropertyMap::Insert(value_type* entry, const Key& key) {
   // After every slot whose name is not after the new one's (see Range): a name shorter than
   // eight bytes is all in its prefix, so that is after the run of its prefix.
   size_t at;
@@ -198,13 +201,10 @@ CICalendarPropertyMap::iterator CICalendarPropertyMap::Insert(value_type* entry)
     DeleteEntry(entry);
     throw;
   }
-  // Moved into its place: slots are plain numbers and pointers.
+  // Moved into its place, one slot at a time: they are few, plain numbers and pointers.
   Slot* slots = mEntries.data();
-  const size_t last = mEntries.size() - 1;
-  if (at != last) {
-    std::memmove(slots + at + 1, slots + at, (last - at) * sizeof(Slot));
-    slots[at] = Slot{key.mPrefix, entry};
-  }
+  for (size_t i = mEntries.size() - 1; i > at; --i) slots[i] = slots[i - 1];
+  slots[at] = Slot{key.mPrefix, entry};
   mNamesHeld |= MaskBit(key.mPrefix);
   return iterator(slots + at);
 }
@@ -226,6 +226,8 @@ bool CICalendarPropertyMap::EmplaceParsed(char* line, size_t length) {
     key = name.mKnown->mName;
   else
     key.assign(name.mText, name.mLength);
+  // The name's prefix, taken before the rest of the line is read (which may change the line).
+  const uint64_t prefix = PrefixOf(name.mText, name.mLength);
   value_type* entry = NewEntry(std::piecewise_construct, std::forward_as_tuple(std::move(key)), std::forward_as_tuple());
   bool read = false;
   try {
@@ -238,7 +240,7 @@ bool CICalendarPropertyMap::EmplaceParsed(char* line, size_t length) {
     DeleteEntry(entry);
     return false;
   }
-  Insert(entry);
+  Insert(entry, Key{entry->first.c_str(), name.mLength, prefix});
   return true;
 }
 

@@ -182,6 +182,7 @@ class CICalendarPropertyMap {
   size_t FirstOf(const Key& key) const;
   std::pair<size_t, size_t> Range(const Key& key) const;
   iterator Insert(value_type* entry);
+  iterator Insert(value_type* entry, const Key& key);
   iterator ToMutable(const_iterator at) { return iterator(at.Position()); }
 
   Entries mEntries;

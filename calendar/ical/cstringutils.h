@@ -4,6 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // A new heap copy (delete[]) of s; null when s is null or empty.
 char* strduplicate(const char* s);
 
@@ -22,3 +26,27 @@ int32_t strlistindex(const char* s, const char* const* list);
 
 // Index of the first list entry that starts s, ignoring ASCII case.
 int32_t strlistprefixindex(const char* s, const char* const* list);
+
+// The first of the given bytes among the n bytes at p, or p + n: the readers' one search for
+// where a token ends or what needs a closer look. Sixteen bytes at a time where the processor
+// allows; nothing beyond the n bytes is read. Meant for long spans: short ones are read a byte
+// at a time.
+template <typename... Bytes>
+const char* strfindany(const char* p, size_t n, Bytes... bytes) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i hit = (_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(bytes))) | ...);
+    const int mask = _mm_movemask_epi8(hit);
+    if (mask != 0) return p + i + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+#endif
+  for (; i < n; ++i)
+    if (((p[i] == static_cast<char>(bytes)) || ...)) return p + i;
+  return p + n;
+}
+template <typename... Bytes>
+char* strfindany(char* p, size_t n, Bytes... bytes) {
+  return const_cast<char*>(strfindany(static_cast<const char*>(p), n, bytes...));
+}
