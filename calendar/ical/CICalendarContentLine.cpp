@@ -76,7 +76,7 @@ struct CleanLine {
 // Finds the clean line that starts at next, in a get area that ends at limit; nothing is taken.
 bool FindCleanLine(const char* next, const char* limit, CleanLine& line) {
   const size_t stretch = static_cast<size_t>(limit - next);
-  const char* stop = strfindany(next, stretch, '\n', '\r', 0);
+  const char* stop = strfindany<'\n', '\r', 0>(next, stretch);
   const size_t n = static_cast<size_t>(stop - next);
   if (n == stretch) return false;
   // LF, or CR and LF: the usual ends. Anything else takes the general way.
@@ -342,12 +342,8 @@ void AppendFoldedLine(std::string& out, const std::string& line) {
   out.append("\r\n");
 }
 
-void FoldLineInPlace(std::string& out, size_t start) {
+void FoldLongLineInPlace(std::string& out, size_t start) {
   const size_t total = out.size() - start;
-  if (total <= kFoldLength) {
-    out.append("\r\n");
-    return;
-  }
   // The pieces first, then each moved to its place from the last to the first, so that no
   // piece is overwritten before it has moved: each moves right by the breaks before it.
   constexpr size_t kOnStack = 64;  // lines up to several thousand bytes need no allocation

@@ -68,7 +68,16 @@ void WriteFoldedLine(std::ostream& os, const std::string& line);
 // The text that WriteFoldedLine writes, appended to out.
 void AppendFoldedLine(std::string& out, const std::string& line);
 // The same folding of the line that out holds from start to its end, done where it stands (no
-// copy of the line is needed); the CRLF is appended.
-void FoldLineInPlace(std::string& out, size_t start);
+// copy of the line is needed); the CRLF is appended. Most lines fit one piece and only get
+// their CRLF.
+void FoldLongLineInPlace(std::string& out, size_t start);
+inline void FoldLineInPlace(std::string& out, size_t start) {
+  if (out.size() - start > kFoldLength) {
+    FoldLongLineInPlace(out, start);
+    return;
+  }
+  out.push_back('\r');
+  out.push_back('\n');
+}
 
 }  // namespace iCal

@@ -119,7 +119,7 @@ char* CICalendarProperty::ReadLineName(char* line, const char* end, LineName& na
   if (*cursor != ' ' && *cursor != '"') {
     // A bare name, the usual line: it runs to the first ";" or ":", as strquotedspan reads it,
     // and so holds neither.
-    cursor = strfindany(cursor, static_cast<size_t>(end - cursor), ';', ':');
+    cursor = strfindany<';', ':'>(cursor, static_cast<size_t>(end - cursor));
     length = static_cast<size_t>(cursor - token);
     if (length == 0 || cursor == end || token[0] == '\t' || token[0] == '\v' || token[0] == '\f') return nullptr;
   } else {
@@ -280,7 +280,7 @@ void CICalendarProperty::AppendLine(std::string& out) {
   SetupValueAttribute();
   // The line is composed where it goes, and the rare line too long for one piece folded there.
   const size_t start = out.size();
-  if (const char* name = mName.data()) out.append(name, std::strlen(name));
+  out.append(mName.c_str(), static_cast<size_t>(mName.length()));
   for (const auto& entry : mAttributes) {
     out.push_back(';');
     entry.second.AppendText(out);

@@ -43,7 +43,9 @@ class cdstring {
   // Inline and static texts are copied with the object, over a string that owns no heap text.
   cdstring& operator=(const cdstring& other) {
     if (other.mBytes[kTagByte] != static_cast<char>(kHeap) && mBytes[kTagByte] != static_cast<char>(kHeap)) {
-      std::memmove(mBytes, other.mBytes, kSize);
+      char bytes[kSize];  // through a copy, as other may be this string
+      std::memcpy(bytes, other.mBytes, kSize);
+      std::memcpy(mBytes, bytes, kSize);
       return *this;
     }
     return AssignSlow(other);
