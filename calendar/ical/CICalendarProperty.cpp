@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,7 +60,7 @@ CICalendarProperty::CICalendarProperty(const cdstring& name, const CICalendarDat
 }
 
 CICalendarProperty::CICalendarProperty(const CICalendarProperty& other)
-    : mName(other.mName), mAttributes(other.mAttributes),
+    : mName(other.mName), mAttributes(CopyAttributeMap(other.mAttributes)),
       mValue(other.mValue != nullptr ? other.mValue->clone() : nullptr), mDefaultType(other.mDefaultType),
       mMultiValued(other.mMultiValued) {}
 
@@ -74,7 +75,7 @@ CICalendarProperty& CICalendarProperty::operator=(const CICalendarProperty& othe
   if (this == &other) return *this;
   SetValue(other.mValue != nullptr ? other.mValue->clone() : nullptr);
   mName = other.mName;
-  mAttributes = other.mAttributes;
+  mAttributes = CopyAttributeMap(other.mAttributes);
   mDefaultType = other.mDefaultType;
   mMultiValued = other.mMultiValued;
   return *this;
@@ -88,9 +89,35 @@ void CICalendarProperty::SetValue(CICalendarValue* value) {
   mValue = value;
 }
 
+void CICalendarProperty::AttributeMapDeleter::operator()(AttributeMap* map) const noexcept {
+  map->~AttributeMap();
+  CICalendarMemory::Free(map);
+}
+
+CICalendarProperty::AttributeMapPtr CICalendarProperty::NewAttributeMap() {
+  return AttributeMapPtr(new (CICalendarMemory::Allocate(sizeof(AttributeMap))) AttributeMap);
+}
+
+CICalendarProperty::AttributeMapPtr CICalendarProperty::CopyAttributeMap(const AttributeMapPtr& map) {
+  if (map == nullptr) return nullptr;
+  void* block = CICalendarMemory::Allocate(sizeof(AttributeMap));
+  try {
+    return AttributeMapPtr(new (block) AttributeMap(*map));
+  } catch (...) {
+    CICalendarMemory::Free(block);
+    throw;
+  }
+}
+
+const CICalendarProperty::AttributeMap& CICalendarProperty::NoAttributes() {
+  static const AttributeMap sNone;
+  return sNone;
+}
+
 const cdstring& CICalendarProperty::GetAttributeValue(const char* name) const {
-  const auto found = mAttributes.find(name);
-  return found != mAttributes.end() ? found->second.GetFirstValue() : cdstring::sEmpty;
+  if (mAttributes == nullptr) return cdstring::sEmpty;
+  const auto found = mAttributes->find(name);
+  return found != mAttributes->end() ? found->second.GetFirstValue() : cdstring::sEmpty;
 }
 
 bool CICalendarProperty::Parse(const cdstring& line) {
@@ -174,7 +201,7 @@ bool CICalendarProperty::ParseAfterName(const cdstring& name, const KnownPropert
         attr.AddValue(more);
       }
     }
-    mAttributes.emplace(std::move(name), std::move(attr));
+    Attributes().emplace(std::move(name), std::move(attr));
   }
 }
 
@@ -190,10 +217,10 @@ void CICalendarProperty::ParseValueText(const char* text, size_t length) {
   int32_t type = defaultType != kNoDefaultType ? defaultType : int32_t{CICalendarValue::eValueType_Text};
   // Most properties have no parameters: no look-up is needed to know that VALUE and TZID are
   // absent.
-  const bool hasAttributes = !mAttributes.empty();
+  const bool hasAttributes = mAttributes != nullptr && !mAttributes->empty();
   if (hasAttributes) {
-    const auto valueParam = mAttributes.find("VALUE");
-    if (valueParam != mAttributes.end()) {
+    const auto valueParam = mAttributes->find("VALUE");
+    if (valueParam != mAttributes->end()) {
       const auto named = CICalendarValue::sValueTypes.mByName.find(valueParam->second.GetFirstValue());
       if (named != CICalendarValue::sValueTypes.mByName.end()) type = named->second;
     }
@@ -242,8 +269,8 @@ void CICalendarProperty::SetupValueAttribute() {
 }
 
 void CICalendarProperty::SetValueAttribute(const cdstring* type) {
-  if (type == nullptr && mAttributes.empty()) return;  // nothing to remove or add
-  const auto range = mAttributes.equal_range("VALUE");
+  if (type == nullptr && (mAttributes == nullptr || mAttributes->empty())) return;  // nothing to remove or add
+  const auto range = Attributes().equal_range("VALUE");
   if (range.first == range.second) {  // the usual case: nothing to remove
     if (type != nullptr) AddAttribute(CICalendarAttribute("VALUE", *type));
     return;
@@ -263,10 +290,10 @@ void CICalendarProperty::ReplaceValueAttributes(AttributeMap::iterator first, At
     const auto& known = CICalendarValue::sValueTypes.mByName;
     if (known.empty()) InitValueTypeMaps();
     while (first != last)
-      first = known.count(first->second.GetFirstValue()) != 0 ? mAttributes.erase(first) : std::next(first);
+      first = known.count(first->second.GetFirstValue()) != 0 ? mAttributes->erase(first) : std::next(first);
     return;
   }
-  mAttributes.erase(first, last);
+  mAttributes->erase(first, last);
   AddAttribute(CICalendarAttribute("VALUE", *type));
 }
 
@@ -281,9 +308,11 @@ void CICalendarProperty::AppendLine(std::string& out) {
   // The line is composed where it goes, and the rare line too long for one piece folded there.
   const size_t start = out.size();
   out.append(mName.c_str(), static_cast<size_t>(mName.length()));
-  for (const auto& entry : mAttributes) {
-    out.push_back(';');
-    entry.second.AppendText(out);
+  if (mAttributes != nullptr) {
+    for (const auto& entry : *mAttributes) {
+      out.push_back(';');
+      entry.second.AppendText(out);
+    }
   }
   out.push_back(':');
   if (mValue != nullptr) mValue->AppendText(out);

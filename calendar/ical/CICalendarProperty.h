@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <set>
 
@@ -73,18 +74,19 @@ class CICalendarProperty {
     mName = name;
     mDefaultType = kDefaultTypeUnknown;
   }
-  const AttributeMap& GetAttributes() const { return mAttributes; }
+  const AttributeMap& GetAttributes() const { return mAttributes != nullptr ? *mAttributes : NoAttributes(); }
   // The look-ups by name take a cdstring or a plain C string (no copy of the name is made).
-  bool HasAttribute(const cdstring& name) const { return mAttributes.find(name) != mAttributes.end(); }
-  bool HasAttribute(const char* name) const { return mAttributes.find(name) != mAttributes.end(); }
+  bool HasAttribute(const cdstring& name) const { return HasAttribute(name.c_str()); }
+  bool HasAttribute(const char* name) const { return mAttributes != nullptr && mAttributes->find(name) != mAttributes->end(); }
   // First value of the first parameter of that name (the empty text when there is none).
   const cdstring& GetAttributeValue(const cdstring& name) const { return GetAttributeValue(name.c_str()); }
   const cdstring& GetAttributeValue(const char* name) const;
-  void AddAttribute(const CICalendarAttribute& attr) { mAttributes.emplace(attr.GetName(), attr); }
-  void RemoveAttributes(const cdstring& name) { mAttributes.erase(name); }
+  void AddAttribute(const CICalendarAttribute& attr) { Attributes().emplace(attr.GetName(), attr); }
+  void RemoveAttributes(const cdstring& name) { RemoveAttributes(name.c_str()); }
   void RemoveAttributes(const char* name) {
-    const auto range = mAttributes.equal_range(name);
-    mAttributes.erase(range.first, range.second);
+    if (mAttributes == nullptr) return;
+    const auto range = mAttributes->equal_range(name);
+    mAttributes->erase(range.first, range.second);
   }
 
   CICalendarValue* GetValue() const { return mValue; }
@@ -107,8 +109,23 @@ class CICalendarProperty {
   // The same where the property has VALUE parameters, first to last.
   void ReplaceValueAttributes(AttributeMap::iterator first, AttributeMap::iterator last, const cdstring* type);
 
+  // The parameters are held apart, made when the first is added: most properties have none,
+  // and a property without them stays small (writing a calendar reads every property).
+  struct AttributeMapDeleter {
+    void operator()(AttributeMap* map) const noexcept;
+  };
+  using AttributeMapPtr = std::unique_ptr<AttributeMap, AttributeMapDeleter>;
+  // A new empty map, and a copy of a property's map (null for none).
+  static AttributeMapPtr NewAttributeMap();
+  static AttributeMapPtr CopyAttributeMap(const AttributeMapPtr& map);
+  static const AttributeMap& NoAttributes();
+  AttributeMap& Attributes() {
+    if (mAttributes == nullptr) mAttributes = NewAttributeMap();
+    return *mAttributes;
+  }
+
   cdstring mName;
-  AttributeMap mAttributes;
+  AttributeMapPtr mAttributes;
   CICalendarValue* mValue = nullptr;
   mutable int32_t mDefaultType = kDefaultTypeUnknown;
   mutable bool mMultiValued = false;  // known once mDefaultType is
