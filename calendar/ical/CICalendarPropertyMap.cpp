@@ -121,16 +121,16 @@ void CICalendarPropertyMap::clear() {
 }
 
 size_t CICalendarPropertyMap::LowerBound(uint64_t prefix) const {
-  size_t first = 0;
-  size_t high = mEntries.size();
-  while (first < high) {
-    const size_t middle = first + (high - first) / 2;
-    if (mEntries[middle].mPrefix < prefix)
-      first = middle + 1;
-    else
-      high = middle;
+  // Halving without a branch on the comparisons, which follow no pattern.
+  const Slot* base = mEntries.data();
+  size_t n = mEntries.size();
+  if (n == 0) return 0;
+  while (n > 1) {
+    const size_t half = n / 2;
+    base = base[half].mPrefix < prefix ? base + half : base;
+    n -= half;
   }
-  return first;
+  return static_cast<size_t>(base - mEntries.data()) + (base->mPrefix < prefix);
 }
 
 std::pair<size_t, size_t> CICalendarPropertyMap::PrefixRun(uint64_t prefix) const {
@@ -166,16 +166,15 @@ std::pair<size_t, size_t> CICalendarPropertyMap::Range(const Key& key) const {
 }
 
 size_t CICalendarPropertyMap::UpperBound(uint64_t prefix) const {
-  size_t first = 0;
-  size_t high = mEntries.size();
-  while (first < high) {
-    const size_t middle = first + (high - first) / 2;
-    if (mEntries[middle].mPrefix <= prefix)
-      first = middle + 1;
-    else
-      high = middle;
+  const Slot* base = mEntries.data();
+  size_t n = mEntries.size();
+  if (n == 0) return 0;
+  while (n > 1) {
+    const size_t half = n / 2;
+    base = base[half].mPrefix <= prefix ? base + half : base;
+    n -= half;
   }
-  return first;
+  return static_cast<size_t>(base - mEntries.data()) + (base->mPrefix <= prefix);
 }
 
 CICalendarPropertyMap::iterator CICalendarPropertyMap::Insert(value_type* entry) {
