@@ -195,15 +195,17 @@ CICalendarPropertyMap::iterator CICalendarPropertyMap::Insert(value_type* entry,
   try {
     // Room for a component's usual properties at once, rather than growing one by one.
     if (mEntries.capacity() == 0) mEntries.reserve(8);
-    mEntries.push_back(Slot{key.mPrefix, entry});
+    mEntries.emplace_back();
   } catch (...) {
     DeleteEntry(entry);
     throw;
   }
-  // Moved into its place, one slot at a time: they are few, plain numbers and pointers.
+  // The slots after the place move up one (they are few, plain numbers and pointers), and the
+  // new slot is written there field by field.
   Slot* slots = mEntries.data();
   for (size_t i = mEntries.size() - 1; i > at; --i) slots[i] = slots[i - 1];
-  slots[at] = Slot{key.mPrefix, entry};
+  slots[at].mPrefix = key.mPrefix;
+  slots[at].mEntry = entry;
   mNamesHeld |= MaskBit(key.mPrefix);
   return iterator(slots + at);
 }

@@ -58,7 +58,7 @@ struct NameWords {
   uint64_t mTail = 0;
 };
 
-NameWords WordsOf(const char* name, size_t length) {
+inline NameWords WordsOf(const char* name, size_t length) {
   NameWords w;
   if (length >= 8) {
     std::memcpy(&w.mHead, name, 8);
@@ -77,9 +77,9 @@ NameWords WordsOf(const char* name, size_t length) {
 }
 
 // Names are short, and every content line asks once.
-size_t Hash(const NameWords& w, size_t length) {
-  const uint64_t h = (w.mHead * 0x9E3779B97F4A7C15ull) ^ (w.mTail * 0xC2B2AE3D27D4EB4Full) ^ length;
-  return static_cast<size_t>((h ^ (h >> 32)) * 0x9E3779B97F4A7C15ull >> 56) & (kSlots - 1);
+inline size_t Hash(const NameWords& w, size_t length) {
+  const uint64_t h = (w.mHead ^ (w.mTail * 0xC2B2AE3D27D4EB4Full) ^ length) * 0x9E3779B97F4A7C15ull;
+  return static_cast<size_t>(h >> 56) & (kSlots - 1);
 }
 
 struct NameEntry {
@@ -113,22 +113,28 @@ struct NameTable {
   }
 };
 
-const NameTable& Names() {
+// Built by the first look-up; kept out of the look-up itself, which stays small.
+__attribute__((noinline)) const NameTable& BuildNames() {
   static const NameTable sTable;
   return sTable;
+}
+
+// The middle bytes of a name longer than sixteen bytes, which its words leave out.
+__attribute__((noinline)) bool SameMiddle(const NameEntry& entry, const char* name, size_t length) {
+  return std::memcmp(entry.mKnown.mName.c_str() + 8, name + 8, length - 16) == 0;
 }
 
 }  // namespace
 
 const KnownPropertyName* FindKnownPropertyName(const char* name, size_t length) {
-  const NameTable& table = Names();
+  static const NameTable& table = BuildNames();
   const NameWords words = WordsOf(name, length);
   for (size_t slot = Hash(words, length);; slot = (slot + 1) & (kSlots - 1)) {
     const uint8_t index = table.mSlots[slot];
     if (index == 0) return nullptr;
     const NameEntry& entry = table.mEntries[index - 1];
     if (entry.mLength == length && entry.mWords.mHead == words.mHead && entry.mWords.mTail == words.mTail &&
-        (length <= 16 || std::memcmp(entry.mKnown.mName.c_str() + 8, name + 8, length - 16) == 0))
+        (length <= 16 || SameMiddle(entry, name, length)))
       return &entry.mKnown;
   }
 }

@@ -50,7 +50,12 @@ void cdstring::Store(const char* s, size_t n) {
 cdstring& cdstring::AssignSlow(const cdstring& other) {
   if (this == &other) return *this;
   if (other.mBytes[kTagByte] == static_cast<char>(kHeap)) {
-    assign(other.FarText(), other.FarLength());
+    // A heap text holds no 0 and is longer than an inline one: copied as it stands.
+    const size_t n = static_cast<size_t>(other.FarLength());
+    char* copy = NewText(n);
+    std::memcpy(copy, other.FarText(), n + 1);
+    Release();
+    SetFar(copy, n, kHeap);
   } else {
     Release();
     std::memcpy(mBytes, other.mBytes, kSize);
