@@ -208,12 +208,12 @@ bool CICalendarProperty::ParseAfterName(const cdstring& name, const KnownPropert
 void CICalendarProperty::ParseValue(const char* text) { ParseValueText(text, std::strlen(text)); }
 
 void CICalendarProperty::ParseValueText(const char* text, size_t length) {
-  SetValue(nullptr);
+  if (mValue != nullptr) SetValue(nullptr);  // a property read afresh has none
   // The tables are built once; asking them empty inline spares a call per property.
   if (sDefaultValueTypes.empty() || sMultiValues.empty() || CICalendarValue::sValueTypes.mByName.empty() ||
       CICalendarValue::sValueTypes.mByType.empty())
     InitValueTypeMaps();
-  const int32_t defaultType = DefaultType();
+  const int32_t defaultType = mDefaultType != kDefaultTypeUnknown ? mDefaultType : DefaultType();
   int32_t type = defaultType != kNoDefaultType ? defaultType : int32_t{CICalendarValue::eValueType_Text};
   // Most properties have no parameters: no look-up is needed to know that VALUE and TZID are
   // absent.

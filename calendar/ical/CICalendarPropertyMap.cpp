@@ -120,19 +120,6 @@ void CICalendarPropertyMap::clear() {
   mNamesHeld = 0;
 }
 
-size_t CICalendarPropertyMap::LowerBound(uint64_t prefix) const {
-  // Halving without a branch on the comparisons, which follow no pattern.
-  const Slot* base = mEntries.data();
-  size_t n = mEntries.size();
-  if (n == 0) return 0;
-  while (n > 1) {
-    const size_t half = n / 2;
-    base = base[half].mPrefix < prefix ? base + half : base;
-    n -= half;
-  }
-  return static_cast<size_t>(base - mEntries.data()) + (base->mPrefix < prefix);
-}
-
 std::pair<size_t, size_t> CICalendarPropertyMap::PrefixRun(uint64_t prefix) const {
   const size_t size = mEntries.size();
   const size_t first = LowerBound(prefix);
@@ -163,18 +150,6 @@ std::pair<size_t, size_t> CICalendarPropertyMap::Range(const Key& key) const {
   size_t end = first;
   while (end < last && Compare(mEntries[end], key) == 0) ++end;
   return {first, end};
-}
-
-size_t CICalendarPropertyMap::UpperBound(uint64_t prefix) const {
-  const Slot* base = mEntries.data();
-  size_t n = mEntries.size();
-  if (n == 0) return 0;
-  while (n > 1) {
-    const size_t half = n / 2;
-    base = base[half].mPrefix <= prefix ? base + half : base;
-    n -= half;
-  }
-  return static_cast<size_t>(base - mEntries.data()) + (base->mPrefix <= prefix);
 }
 
 CICalendarPropertyMap::iterator CICalendarPropertyMap::Insert(value_type* entry) {

@@ -189,4 +189,29 @@ class CICalendarPropertyMap {
   uint64_t mNamesHeld = 0;  // the bits of the names held (and of some erased since)
 };
 
+inline size_t CICalendarPropertyMap::LowerBound(uint64_t prefix) const {
+  // Halving without a branch on the comparisons, which follow no pattern.
+  const Slot* base = mEntries.data();
+  size_t n = mEntries.size();
+  if (n == 0) return 0;
+  while (n > 1) {
+    const size_t half = n / 2;
+    base = base[half].mPrefix < prefix ? base + half : base;
+    n -= half;
+  }
+  return static_cast<size_t>(base - mEntries.data()) + (base->mPrefix < prefix);
+}
+
+inline size_t CICalendarPropertyMap::UpperBound(uint64_t prefix) const {
+  const Slot* base = mEntries.data();
+  size_t n = mEntries.size();
+  if (n == 0) return 0;
+  while (n > 1) {
+    const size_t half = n / 2;
+    base = base[half].mPrefix <= prefix ? base + half : base;
+    n -= half;
+  }
+  return static_cast<size_t>(base - mEntries.data()) + (base->mPrefix <= prefix);
+}
+
 }  // namespace iCal

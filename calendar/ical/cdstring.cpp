@@ -134,16 +134,26 @@ int cdstring::compare(const cdstring& s) const {
   const uint64_t an = length();
   const uint64_t bn = s.length();
   const size_t n = static_cast<size_t>(an < bn ? an : bn);
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
+  const auto words = [a, b](size_t at) {  // 0 when the eight bytes from at agree
     uint64_t wa;
     uint64_t wb;
-    std::memcpy(&wa, a + i, 8);
-    std::memcpy(&wb, b + i, 8);
-    if (wa != wb) return __builtin_bswap64(wa) < __builtin_bswap64(wb) ? -1 : 1;  // little-endian words
+    std::memcpy(&wa, a + at, 8);
+    std::memcpy(&wb, b + at, 8);
+    if (wa == wb) return 0;
+    return __builtin_bswap64(wa) < __builtin_bswap64(wb) ? -1 : 1;  // little-endian words
+  };
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8)
+    if (const int order = words(i)) return order;
+  if (i < n) {
+    if (n >= 8) {
+      // The last eight bytes, overlapping those already found equal.
+      if (const int order = words(n - 8)) return order;
+    } else {
+      for (; i < n; ++i)
+        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+    }
   }
-  for (; i < n; ++i)
-    if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
   return an < bn ? -1 : (an > bn ? 1 : 0);
 }
 
