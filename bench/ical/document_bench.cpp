@@ -10,7 +10,8 @@
 // memory and to serve the 10 MB buffers from its heap, so that no timed run waits for the
 // system to hand out pages (costly on a virtual machine; without this, a text stream that grew
 // by fresh mappings in one run and reused memory in the next varied threefold). After the runs
-// the engine's throughput is printed as a multiple of libical's.
+// the engine's throughput is printed as a multiple of libical's (from the medians when the runs
+// are repeated).
 #include <benchmark/benchmark.h>
 #include <libical/ical.h>
 #include <malloc.h>

@@ -1,18 +1,20 @@
 // The console report of a benchmark run, then one line per compared operation: the engine's
-// throughput as a multiple of its peer's (above 1 the engine is faster), from CPU time.
+// throughput as a multiple of its peer's (above 1 the engine is faster), from CPU time; with
+// repetitions, from the medians of them.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "run_times_reporter.h"
+
 namespace benchsupport {
 
-class PeerRatioReporter : public benchmark::ConsoleReporter {
+class PeerRatioReporter : public RunTimesReporter {
  public:
   struct Comparison {
     std::string operation;  // as printed
@@ -22,27 +24,18 @@ class PeerRatioReporter : public benchmark::ConsoleReporter {
 
   explicit PeerRatioReporter(std::vector<Comparison> comparisons) : mComparisons(std::move(comparisons)) {}
 
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        mCpuTime[run.run_name.function_name] = run.GetAdjustedCPUTime();
-  }
-
   void Finalize() override {
-    ConsoleReporter::Finalize();
+    RunTimesReporter::Finalize();
     for (const Comparison& c : mComparisons) {
-      const auto engine = mCpuTime.find(c.engine);
-      const auto peer = mCpuTime.find(c.peer);
-      if (engine == mCpuTime.end() || peer == mCpuTime.end() || engine->second <= 0) continue;
-      std::printf("%-10s engine throughput / libical throughput = %.2f\n", c.operation.c_str(),
-                  peer->second / engine->second);
+      const double engine = CpuTime(c.engine);
+      const double peer = CpuTime(c.peer);
+      if (engine <= 0 || peer <= 0) continue;
+      std::printf("%-10s engine throughput / libical throughput = %.2f\n", c.operation.c_str(), peer / engine);
     }
   }
 
  private:
   std::vector<Comparison> mComparisons;
-  std::map<std::string, double> mCpuTime;
 };
 
 }  // namespace benchsupport

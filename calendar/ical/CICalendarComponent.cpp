@@ -74,9 +74,18 @@ void CICalendarComponent::Generate(std::ostream& os, bool includePrivate) {
   os.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
+namespace {
+
+void AppendDelimiterLine(std::string& out, const cdstring& delimiter) {
+  out.append(delimiter.c_str(), static_cast<size_t>(delimiter.length()));
+  out.push_back('\r');
+  out.push_back('\n');
+}
+
+}  // namespace
+
 void CICalendarComponent::AppendText(std::string& out, bool includePrivate) {
-  out.append(GetBeginDelimiter().c_str());
-  out.append("\r\n");
+  AppendDelimiterLine(out, GetBeginDelimiter());
   AppendProperties(out);
   if (includePrivate) {
     if (!mRURL.empty()) AppendTextProperty(out, kPrivateRURL, mRURL);
@@ -84,8 +93,7 @@ void CICalendarComponent::AppendText(std::string& out, bool includePrivate) {
   }
   if (mEmbedded != nullptr)
     for (CICalendarComponent* child : *mEmbedded) child->AppendText(out, includePrivate);
-  out.append(GetEndDelimiter().c_str());
-  out.append("\r\n");
+  AppendDelimiterLine(out, GetEndDelimiter());
 }
 
 void CICalendarComponent::PrefetchText(int step) const {
@@ -98,6 +106,7 @@ void CICalendarComponent::PrefetchText(int step) const {
     case 1:
     case 2:
     case 3:
+    case 4:
       mProperties.Prefetch(step - 1);
       break;
     default:

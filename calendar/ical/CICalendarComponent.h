@@ -53,7 +53,7 @@ class CICalendarComponent : public CICalendarComponentBase {
   // What AppendText reads lies in several places linked by pointers. A writer of many components
   // fetches it ahead in kPrefetchSteps steps, each reading only what the step before fetched
   // (step 0 the component itself), while it writes the components before; changes nothing.
-  static constexpr int kPrefetchSteps = 7;
+  static constexpr int kPrefetchSteps = 8;
   void PrefetchText(int step) const;
 
   virtual CICalendarComponent* Clone() const = 0;

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "cstringutils.h"
+
+
 namespace iCal {
 
 namespace {
@@ -62,20 +65,62 @@ struct GetArea : std::streambuf {
   static void Skip(std::streambuf* b, int n) { (b->*&GetArea::gbump)(n); }
 };
 
+// A physical line that lies whole in the stream buffer's get area, ended there by LF or CR LF
+// and holding no CR and no 0: its text and the bytes it takes with its end.
+struct CleanLine {
+  const char* mText = nullptr;
+  size_t mLength = 0;
+  size_t mTaken = 0;
+};
+
+// Finds the clean line that starts at next, in a get area that ends at limit; nothing is taken.
+bool FindCleanLine(const char* next, const char* limit, CleanLine& line) {
+  const size_t stretch = static_cast<size_t>(limit - next);
+  const char* stop = strfindany<'\n', '\r', 0>(next, stretch);
+  const size_t n = static_cast<size_t>(stop - next);
+  if (n == stretch) return false;
+  // LF, or CR and LF: the usual ends. Anything else takes the general way.
+  const size_t end = *stop == '\n' ? 1 : *stop == '\r' && n + 1 < stretch && stop[1] == '\n' ? 2 : 0;
+  if (end == 0) return false;
+  line.mText = next;
+  line.mLength = n;
+  line.mTaken = n + end;
+  return true;
+}
+
+// Where the part of buf's get area that one skip may take ends (a skip counts in int).
+const char* TakeLimit(std::streambuf* buf) {
+  const char* next = GetArea::Next(buf);
+  return next + std::min<size_t>(static_cast<size_t>(GetArea::End(buf) - next), INT_MAX / 2);
+}
+
+// What TakeLine found.
+enum class TakenLine {
+  kOpen,     // no LF ended the text (or the stream failed): a CR before the end is still in out
+  kLF,       // a LF ended it, and the CR before the LF, if any, is left out of out
+  kClean,    // a LF or CR LF ended it, and out holds no CR and no 0
+};
+
 // What std::getline(in, out, '\n') does to out and to the stream, for a stream in a good
 // state: the characters up to the LF are searched and copied where the stream buffer keeps
-// them, a stretch at a time, instead of going through the general extraction loop. True when
-// a LF was found and the CR before it, if any, already left out of out (so the copy need not
-// be shortened afterwards); false when the caller still has to do that.
-bool TakeLine(std::istream& in, std::string& out) {
+// them, a stretch at a time, instead of going through the general extraction loop. A line
+// that lies whole in the stream's buffer and has no CR or 0 before its end is found in one
+// search, which also tells that it is clean.
+TakenLine TakeLine(std::istream& in, std::string& out) {
   std::streambuf* buf = in.rdbuf();
   if (buf == nullptr || in.tie() != nullptr) {
     std::getline(in, out, '\n');
-    return false;
+    return TakenLine::kOpen;
   }
   out.clear();
   bool extracted = false;
   try {
+    CleanLine clean;
+    if (FindCleanLine(GetArea::Next(buf), TakeLimit(buf), clean)) {
+      out.assign(clean.mText, clean.mLength);
+      GetArea::Skip(buf, static_cast<int>(clean.mTaken));
+      return TakenLine::kClean;
+    }
     for (;;) {
       const char* next = GetArea::Next(buf);
       const size_t available = static_cast<size_t>(GetArea::End(buf) - next);
@@ -83,13 +128,13 @@ bool TakeLine(std::istream& in, std::string& out) {
         const int c = buf->sgetc();  // fills the get area again
         if (c == std::streambuf::traits_type::eof()) {
           in.setstate(extracted ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
-          return false;
+          return TakenLine::kOpen;
         }
         if (GetArea::Next(buf) == GetArea::End(buf)) {
           // A stream buffer without a get area answers a character at a time.
           buf->sbumpc();
           extracted = true;
-          if (c == '\n') return false;
+          if (c == '\n') return TakenLine::kOpen;
           out.push_back(static_cast<char>(c));
         }
         continue;
@@ -104,7 +149,7 @@ bool TakeLine(std::istream& in, std::string& out) {
         else if (!out.empty() && out.back() == '\r')
           out.pop_back();
         GetArea::Skip(buf, static_cast<int>(n + 1));
-        return true;
+        return TakenLine::kLF;
       }
       out.append(next, n);
       GetArea::Skip(buf, static_cast<int>(n));
@@ -119,7 +164,7 @@ bool TakeLine(std::istream& in, std::string& out) {
     }
     if ((in.exceptions() & std::ios::badbit) != 0) throw;
   }
-  return false;
+  return TakenLine::kOpen;
 }
 
 }  // namespace
@@ -143,7 +188,9 @@ bool ContentLineReader::ReadPhysicalLine(std::string& out) {
     mIn.setstate(std::ios::failbit);  // as the refused sentry of ReadTextLine does
     return false;
   }
-  const bool crDropped = TakeLine(mIn, out);
+  const TakenLine taken = TakeLine(mIn, out);
+  if (taken == TakenLine::kClean) return true;
+  const bool crDropped = taken == TakenLine::kLF;
   if (mIn.fail()) {
     // Nothing was left: ReadTextLine answers an empty line and sets end-of-file only.
     mIn.clear(mIn.rdstate() & ~std::ios::failbit);
@@ -170,21 +217,91 @@ bool ContentLineReader::ReadPhysicalLine(std::string& out) {
   return true;
 }
 
+ContentLineReader::~ContentLineReader() {
+  // The line read ahead is taken now, as the stream would have given it up already.
+  if (mPeekedTaken != 0) GetArea::Skip(mIn.rdbuf(), static_cast<int>(mPeekedTaken));
+}
+
+bool ContentLineReader::PeekNextLine(size_t& length) {
+  if (mPieceLeft || !mIn.good() || mIn.tie() != nullptr || mIn.rdbuf() == nullptr) return false;
+  std::streambuf* buf = mIn.rdbuf();
+  CleanLine clean;
+  if (!FindCleanLine(GetArea::Next(buf), TakeLimit(buf), clean)) return false;
+  length = clean.mLength;
+  mPeekedTaken = clean.mTaken;
+  return true;
+}
+
 bool ContentLineReader::Next() {
-  if (!Lookahead().empty()) {
-    mLineAt ^= 1;  // the look-ahead becomes the line, its buffer the next look-ahead
-  } else if (!ReadPhysicalLine(Line()) || mIn.fail()) {
-    return false;
-  }
   std::string& line = Line();
+  if (mPeekedTaken != 0 && mPeekedLength != 0) {
+    // The usual case: the line read ahead lies clean in the stream's buffer, and so do the
+    // lines after it, which are looked at there too. The stream is as the peek left it.
+    std::streambuf* buf = mIn.rdbuf();
+    const char* const start = GetArea::Next(buf);
+    const char* const limit = TakeLimit(buf);
+    line.clear();  // then appended: cheaper than assign, which allows for overlapping text
+    line.append(start, mPeekedLength);
+    const char* at = start + mPeekedTaken;
+    CleanLine next;
+    while (FindCleanLine(at, limit, next)) {
+      if (next.mLength == 0 || !IsFoldBlank(at[0])) {
+        GetArea::Skip(buf, static_cast<int>(at - start));
+        mPeekedTaken = next.mTaken;
+        mPeekedLength = next.mLength;
+        return true;
+      }
+      line.append(at + 1, next.mLength - 1);
+      at += next.mTaken;
+    }
+    // The next line needs the general way: what was looked at so far is taken first.
+    GetArea::Skip(buf, static_cast<int>(at - start));
+    mPeekedTaken = 0;
+    return AppendContinuations();
+  }
+  bool fresh = true;  // the line is still to be read from the stream
+  if (mPeekedTaken != 0) {
+    // The line read ahead without taking it: taking a clean line changes no stream state.
+    std::streambuf* buf = mIn.rdbuf();
+    const size_t taken = mPeekedTaken;
+    mPeekedTaken = 0;
+    if (mPeekedLength != 0) {
+      line.assign(GetArea::Next(buf), mPeekedLength);
+      fresh = false;
+    }
+    GetArea::Skip(buf, static_cast<int>(taken));  // an empty line read ahead is dropped
+  } else if (!Lookahead().empty()) {
+    mLineAt ^= 1;  // the look-ahead becomes the line, its buffer the next look-ahead
+    fresh = false;
+  }
+  if (fresh && (!ReadPhysicalLine(Line()) || mIn.fail())) return false;
+  return AppendContinuations();
+}
+
+bool ContentLineReader::AppendContinuations() {
+  std::string& joined = Line();
   std::string& lookahead = Lookahead();
   while (true) {
+    // Usually the next line lies whole in the stream's buffer: it is looked at where it lies,
+    // and left there unless it continues this one.
+    size_t length = 0;
+    if (PeekNextLine(length)) {
+      const char* next = GetArea::Next(mIn.rdbuf());
+      if (length == 0 || !IsFoldBlank(next[0])) {
+        mPeekedLength = length;
+        return true;
+      }
+      joined.append(next + 1, length - 1);
+      GetArea::Skip(mIn.rdbuf(), static_cast<int>(mPeekedTaken));
+      mPeekedTaken = 0;
+      continue;
+    }
     if (!ReadPhysicalLine(lookahead) || mIn.fail()) {
       lookahead.clear();
       return true;
     }
     if (lookahead.empty() || !IsFoldBlank(lookahead[0])) return true;
-    line.append(lookahead, 1, std::string::npos);
+    joined.append(lookahead, 1, std::string::npos);
   }
 }
 
@@ -225,12 +342,8 @@ void AppendFoldedLine(std::string& out, const std::string& line) {
   out.append("\r\n");
 }
 
-void FoldLineInPlace(std::string& out, size_t start) {
+void FoldLongLineInPlace(std::string& out, size_t start) {
   const size_t total = out.size() - start;
-  if (total <= kFoldLength) {
-    out.append("\r\n");
-    return;
-  }
   // The pieces first, then each moved to its place from the last to the first, so that no
   // piece is overwritten before it has moved: each moves right by the breaks before it.
   constexpr size_t kOnStack = 64;  // lines up to several thousand bytes need no allocation

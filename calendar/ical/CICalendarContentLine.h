@@ -22,12 +22,16 @@ bool ReadFoldedLine(std::istream& in, cdstring& lookahead, cdstring& line);
 // Text is taken from the stream up to each LF in one piece (the stream searches its own buffer)
 // rather than a character at a time; a lone CR, which also ends a line, is found afterwards in
 // that piece. So the look-ahead may have taken the stream up to the next LF when the caller
-// stops early.
+// stops early. The line after the one answered is looked at in the stream's buffer where it
+// lies whole and clean (ended by LF or CR LF, no CR or 0 before), and taken only when the
+// next line is read or the reader goes: until then the stream's position is at that line's
+// start, its state what taking it would leave.
 class ContentLineReader {
  public:
   explicit ContentLineReader(std::istream& in) : mIn(in) {}
   ContentLineReader(const ContentLineReader&) = delete;
   ContentLineReader& operator=(const ContentLineReader&) = delete;
+  ~ContentLineReader();
 
   // Reads the next content line into Line(); false when ReadFoldedLine would answer false.
   bool Next();
@@ -40,6 +44,10 @@ class ContentLineReader {
   bool ReadPhysicalLine(std::string& out);
   // Empty: nothing read ahead, as in ReadFoldedLine.
   std::string& Lookahead() { return mBuffers[mLineAt ^ 1]; }
+  // Looks at the next line where it lies, when it is clean; its length into length.
+  bool PeekNextLine(size_t& length);
+  // Reads the lines that continue Line() and appends them; true.
+  bool AppendContinuations();
 
   std::istream& mIn;
   std::string mBuffers[2];  // the line and the look-ahead, which trade places
@@ -48,6 +56,10 @@ class ContentLineReader {
   size_t mPieceNext = 0;   // where its next line begins
   bool mPieceLeft = false;  // whether lines of it are still to be answered
   bool mPieceAtEnd = false;  // it ends with the end of data, not with a LF
+  // The line read ahead in the stream's buffer, not taken yet (0 bytes: none): the bytes it
+  // takes with its end, and its length. The look-ahead buffer is empty meanwhile.
+  size_t mPeekedTaken = 0;
+  size_t mPeekedLength = 0;
 };
 
 // Writes line folded into pieces of at most kFoldLength bytes (never splitting a UTF-8
@@ -56,7 +68,16 @@ void WriteFoldedLine(std::ostream& os, const std::string& line);
 // The text that WriteFoldedLine writes, appended to out.
 void AppendFoldedLine(std::string& out, const std::string& line);
 // The same folding of the line that out holds from start to its end, done where it stands (no
-// copy of the line is needed); the CRLF is appended.
-void FoldLineInPlace(std::string& out, size_t start);
+// copy of the line is needed); the CRLF is appended. Most lines fit one piece and only get
+// their CRLF.
+void FoldLongLineInPlace(std::string& out, size_t start);
+inline void FoldLineInPlace(std::string& out, size_t start) {
+  if (out.size() - start > kFoldLength) {
+    FoldLongLineInPlace(out, start);
+    return;
+  }
+  out.push_back('\r');
+  out.push_back('\n');
+}
 
 }  // namespace iCal

@@ -32,6 +32,20 @@ int32_t ReadField(const char* text, size_t from, size_t n) {
   return static_cast<int32_t>(std::strtol(buf, nullptr, 10));
 }
 
+// Eight bytes of text as a number (its byte order does not matter to AllDigits).
+uint64_t Word(const char* s) {
+  uint64_t word;
+  std::memcpy(&word, s, sizeof word);
+  return word;
+}
+
+// Whether every byte of the word is an ASCII digit: its high half is 3 and adding 6 leaves it so.
+bool AllDigits(uint64_t word) {
+  constexpr uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0ull;
+  constexpr uint64_t kDigitHigh = 0x3030303030303030ull;
+  return (word & kHighHalves) == kDigitHigh && ((word + 0x0606060606060606ull) & kHighHalves) == kDigitHigh;
+}
+
 }  // namespace
 
 size_t CICalendarDateTime::FormatText(char (&text)[96]) const {
@@ -89,23 +103,6 @@ void CICalendarDateTime::AppendText(std::string& out) const {
   out.append(text, FormatText(text));
 }
 
-namespace {
-
-// Eight bytes of text as a number (its byte order does not matter to AllDigits).
-uint64_t Word(const char* s) {
-  uint64_t word;
-  std::memcpy(&word, s, sizeof word);
-  return word;
-}
-
-// Whether every byte of the word is an ASCII digit: its high half is 3 and adding 6 leaves it so.
-bool AllDigits(uint64_t word) {
-  constexpr uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0ull;
-  constexpr uint64_t kDigitHigh = 0x3030303030303030ull;
-  return (word & kHighHalves) == kDigitHigh && ((word + 0x0606060606060606ull) & kHighHalves) == kDigitHigh;
-}
-
-}  // namespace
 
 bool CICalendarDateTime::IsDateTimeText(const char* s, size_t len) {
   while (len > 0 && (s[len - 1] == ' ' || s[len - 1] == '\t')) --len;
@@ -132,13 +129,30 @@ bool CICalendarDateTime::IsDateTimeText(const char* s, size_t len) {
 
 void CICalendarDateTime::ParseText(const char* s, size_t len) {
   if (len < 8) return;
-  mYear = ReadField(s, 0, 4);
-  mMonth = ReadField(s, 4, 2);
-  mDay = ReadField(s, 6, 2);
+  // Fields of plain digits, the usual case, are read in pairs once their digits are known.
+  const auto two = [s](size_t i) { return (s[i] - '0') * 10 + (s[i + 1] - '0'); };
+  if (AllDigits(Word(s))) {
+    mYear = two(0) * 100 + two(2);
+    mMonth = two(4);
+    mDay = two(6);
+  } else {
+    mYear = ReadField(s, 0, 4);
+    mMonth = ReadField(s, 4, 2);
+    mDay = ReadField(s, 6, 2);
+  }
   if (len >= 15 && s[8] == 'T') {
-    mHours = ReadField(s, 9, 2);
-    mMinutes = ReadField(s, 11, 2);
-    mSeconds = ReadField(s, 13, 2);
+    char time[8];
+    std::memcpy(time, s + 7, sizeof time);
+    time[0] = time[1] = '0';  // the byte before the T and the T itself, counted as digits
+    if (AllDigits(Word(time))) {
+      mHours = two(9);
+      mMinutes = two(11);
+      mSeconds = two(13);
+    } else {
+      mHours = ReadField(s, 9, 2);
+      mMinutes = ReadField(s, 11, 2);
+      mSeconds = ReadField(s, 13, 2);
+    }
     mDateOnly = false;
     mTimezone.SetUTC(len > 15 && s[15] == 'Z');
   } else {

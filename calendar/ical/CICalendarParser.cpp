@@ -47,11 +47,12 @@ bool Equals(const std::string& line, const cdstring& text) {
 }
 
 // The registry's entry for a begin line, or null. Every key is a begin line, so most lines are
-// told apart by their first letter without a search.
+// told apart by their first letter; the few keys are then compared by length first.
 const CICalendar::FactoryEntry* FindFactory(const CICalendar::FactoryMap& factories, const std::string& line) {
   if (line.empty() || line[0] != 'B') return nullptr;
-  const auto found = factories.find(line.c_str());
-  return found != factories.end() ? &found->second : nullptr;
+  for (const auto& entry : factories)
+    if (Equals(line, entry.first)) return &entry.second;
+  return nullptr;
 }
 
 // A begin line of a component: BEGIN: and a name of letters, digits and "-".
@@ -186,8 +187,7 @@ bool CICalendar::Parse(std::istream& in) {
           skipped.Begin(line, current->GetEndDelimiter().c_str());
           break;
         }
-        CICalendarProperty p;
-        if (p.ParseInPlace(line.data())) current->AddProperty(std::move(p));
+        current->GetProperties().EmplaceParsed(line.data(), line.size());
         break;
       }
     }

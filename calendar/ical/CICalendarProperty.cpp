@@ -3,9 +3,11 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
+
 
 #include "CICalendarContentLine.h"
 #include "CICalendarPropertyNames.h"
@@ -58,7 +60,7 @@ CICalendarProperty::CICalendarProperty(const cdstring& name, const CICalendarDat
 }
 
 CICalendarProperty::CICalendarProperty(const CICalendarProperty& other)
-    : mName(other.mName), mAttributes(other.mAttributes),
+    : mName(other.mName), mAttributes(CopyAttributeMap(other.mAttributes)),
       mValue(other.mValue != nullptr ? other.mValue->clone() : nullptr), mDefaultType(other.mDefaultType),
       mMultiValued(other.mMultiValued) {}
 
@@ -73,7 +75,7 @@ CICalendarProperty& CICalendarProperty::operator=(const CICalendarProperty& othe
   if (this == &other) return *this;
   SetValue(other.mValue != nullptr ? other.mValue->clone() : nullptr);
   mName = other.mName;
-  mAttributes = other.mAttributes;
+  mAttributes = CopyAttributeMap(other.mAttributes);
   mDefaultType = other.mDefaultType;
   mMultiValued = other.mMultiValued;
   return *this;
@@ -87,9 +89,35 @@ void CICalendarProperty::SetValue(CICalendarValue* value) {
   mValue = value;
 }
 
+void CICalendarProperty::AttributeMapDeleter::operator()(AttributeMap* map) const noexcept {
+  map->~AttributeMap();
+  CICalendarMemory::Free(map);
+}
+
+CICalendarProperty::AttributeMapPtr CICalendarProperty::NewAttributeMap() {
+  return AttributeMapPtr(new (CICalendarMemory::Allocate(sizeof(AttributeMap))) AttributeMap);
+}
+
+CICalendarProperty::AttributeMapPtr CICalendarProperty::CopyAttributeMap(const AttributeMapPtr& map) {
+  if (map == nullptr) return nullptr;
+  void* block = CICalendarMemory::Allocate(sizeof(AttributeMap));
+  try {
+    return AttributeMapPtr(new (block) AttributeMap(*map));
+  } catch (...) {
+    CICalendarMemory::Free(block);
+    throw;
+  }
+}
+
+const CICalendarProperty::AttributeMap& CICalendarProperty::NoAttributes() {
+  static const AttributeMap sNone;
+  return sNone;
+}
+
 const cdstring& CICalendarProperty::GetAttributeValue(const char* name) const {
-  const auto found = mAttributes.find(name);
-  return found != mAttributes.end() ? found->second.GetFirstValue() : cdstring::sEmpty;
+  if (mAttributes == nullptr) return cdstring::sEmpty;
+  const auto found = mAttributes->find(name);
+  return found != mAttributes->end() ? found->second.GetFirstValue() : cdstring::sEmpty;
 }
 
 bool CICalendarProperty::Parse(const cdstring& line) {
@@ -98,30 +126,61 @@ bool CICalendarProperty::Parse(const cdstring& line) {
   return ParseInPlace(buffer.data());
 }
 
-bool CICalendarProperty::ParseInPlace(char* cursor) {
-  char* token = nullptr;
+bool CICalendarProperty::ParseInPlace(char* line) {
+  const char* end = line + std::strlen(line);
+  LineName name;
+  char* rest = ReadLineName(line, end, name);
+  if (rest == nullptr) return false;
+  cdstring text;
+  if (name.mKnown != nullptr)
+    text = name.mKnown->mName;
+  else
+    text.assign(name.mText, name.mLength);
+  return ParseAfterName(text, name.mKnown, rest, end);
+}
+
+char* CICalendarProperty::ReadLineName(char* line, const char* end, LineName& name) {
+  char* cursor = line;
+  char* token = line;
   size_t length = 0;
-  if (!strquotedspan(&cursor, ";:", &token, &length) || *cursor == 0) return false;
-  // A name is written bare, so a quoted name that could not be read back from that is refused:
-  // one beginning with white space (it would read as the continuation of the line before,
-  // taking that property with it) or a double quote, or one holding a delimiter.
-  if (std::strchr(" \t\v\f\"", token[0]) != nullptr || std::memchr(token, ':', length) != nullptr ||
-      std::memchr(token, ';', length) != nullptr)
-    return false;
+  if (*cursor != ' ' && *cursor != '"') {
+    // A bare name, the usual line: it runs to the first ";" or ":", as strquotedspan reads it,
+    // and so holds neither.
+    cursor = strfindany<';', ':'>(cursor, static_cast<size_t>(end - cursor));
+    length = static_cast<size_t>(cursor - token);
+    if (length == 0 || cursor == end || token[0] == '\t' || token[0] == '\v' || token[0] == '\f') return nullptr;
+  } else {
+    if (!strquotedspan(&cursor, ";:", &token, &length) || *cursor == 0) return nullptr;
+    // A name is written bare, so a quoted name that could not be read back from that is
+    // refused: one beginning with white space (it would read as the continuation of the line
+    // before, taking that property with it) or a double quote, or one holding a delimiter.
+    if (std::strchr(" \t\v\f\"", token[0]) != nullptr || std::memchr(token, ':', length) != nullptr ||
+        std::memchr(token, ';', length) != nullptr)
+      return nullptr;
+  }
+  name.mText = token;
+  name.mLength = length;
+  name.mKnown = FindKnownPropertyName(token, length);
+  return cursor;
+}
+
+bool CICalendarProperty::ParseAfterName(const cdstring& name, const KnownPropertyName* known, char* cursor,
+                                        const char* end) {
   // A name the engine knows shares its interned text and brings its value type along.
-  if (const KnownPropertyName* known = FindKnownPropertyName(token, length)) {
-    mName = known->mName;
+  mName = name;
+  if (known != nullptr) {
     mDefaultType = known->mDefaultType >= 0 ? known->mDefaultType : kNoDefaultType;
     mMultiValued = known->mMultiValued;
   } else {
-    mName.assign(token, length);
     mDefaultType = kNoDefaultType;
     mMultiValued = false;
   }
+  char* token = nullptr;
+  size_t length = 0;
   for (;;) {
     switch (*cursor) {
       case 0: return mValue != nullptr;
-      case ':': ParseValue(cursor + 1); return true;
+      case ':': ParseValueText(cursor + 1, static_cast<size_t>(end - (cursor + 1))); return true;
       case ';': break;
       default: return false;  // text after a closing quote, or an unterminated quote
     }
@@ -142,33 +201,40 @@ bool CICalendarProperty::ParseInPlace(char* cursor) {
         attr.AddValue(more);
       }
     }
-    mAttributes.emplace(std::move(name), std::move(attr));
+    Attributes().emplace(std::move(name), std::move(attr));
   }
 }
 
-void CICalendarProperty::ParseValue(const char* text) {
-  SetValue(nullptr);
+void CICalendarProperty::ParseValue(const char* text) { ParseValueText(text, std::strlen(text)); }
+
+void CICalendarProperty::ParseValueText(const char* text, size_t length) {
+  if (mValue != nullptr) SetValue(nullptr);  // a property read afresh has none
   // The tables are built once; asking them empty inline spares a call per property.
   if (sDefaultValueTypes.empty() || sMultiValues.empty() || CICalendarValue::sValueTypes.mByName.empty() ||
       CICalendarValue::sValueTypes.mByType.empty())
     InitValueTypeMaps();
-  const int32_t defaultType = DefaultType();
+  const int32_t defaultType = mDefaultType != kDefaultTypeUnknown ? mDefaultType : DefaultType();
   int32_t type = defaultType != kNoDefaultType ? defaultType : int32_t{CICalendarValue::eValueType_Text};
-  const auto valueParam = mAttributes.find("VALUE");
-  if (valueParam != mAttributes.end()) {
-    const auto named = CICalendarValue::sValueTypes.mByName.find(valueParam->second.GetFirstValue());
-    if (named != CICalendarValue::sValueTypes.mByName.end()) type = named->second;
+  // Most properties have no parameters: no look-up is needed to know that VALUE and TZID are
+  // absent.
+  const bool hasAttributes = mAttributes != nullptr && !mAttributes->empty();
+  if (hasAttributes) {
+    const auto valueParam = mAttributes->find("VALUE");
+    if (valueParam != mAttributes->end()) {
+      const auto named = CICalendarValue::sValueTypes.mByName.find(valueParam->second.GetFirstValue());
+      if (named != CICalendarValue::sValueTypes.mByName.end()) type = named->second;
+    }
   }
   CICalendarValue* value;
   if (mMultiValued) {
     value = new CICalendarMultiValue(type);
-    value->ParseText(text, std::strlen(text));
+    value->ParseText(text, length);
   } else {
-    value = CICalendarValue::CreateParsedValue(type, text, std::strlen(text));
+    value = CICalendarValue::CreateParsedValue(type, text, length);
   }
   mValue = value;
   if (type != CICalendarValue::eValueType_DateTime && type != CICalendarValue::eValueType_Time) return;
-  const cdstring& tzid = GetAttributeValue("TZID");
+  const cdstring& tzid = hasAttributes ? GetAttributeValue("TZID") : cdstring::sEmpty;
   if (auto* dt = ValueAs<CICalendarDateTimeValue>(value)) {
     dt->GetValue().SetTimezoneID(tzid);
   } else if (auto* list = ValueAs<CICalendarMultiValue>(value)) {
@@ -203,8 +269,8 @@ void CICalendarProperty::SetupValueAttribute() {
 }
 
 void CICalendarProperty::SetValueAttribute(const cdstring* type) {
-  if (type == nullptr && mAttributes.empty()) return;  // nothing to remove or add
-  const auto range = mAttributes.equal_range("VALUE");
+  if (type == nullptr && (mAttributes == nullptr || mAttributes->empty())) return;  // nothing to remove or add
+  const auto range = Attributes().equal_range("VALUE");
   if (range.first == range.second) {  // the usual case: nothing to remove
     if (type != nullptr) AddAttribute(CICalendarAttribute("VALUE", *type));
     return;
@@ -224,10 +290,10 @@ void CICalendarProperty::ReplaceValueAttributes(AttributeMap::iterator first, At
     const auto& known = CICalendarValue::sValueTypes.mByName;
     if (known.empty()) InitValueTypeMaps();
     while (first != last)
-      first = known.count(first->second.GetFirstValue()) != 0 ? mAttributes.erase(first) : std::next(first);
+      first = known.count(first->second.GetFirstValue()) != 0 ? mAttributes->erase(first) : std::next(first);
     return;
   }
-  mAttributes.erase(first, last);
+  mAttributes->erase(first, last);
   AddAttribute(CICalendarAttribute("VALUE", *type));
 }
 
@@ -241,10 +307,12 @@ void CICalendarProperty::AppendLine(std::string& out) {
   SetupValueAttribute();
   // The line is composed where it goes, and the rare line too long for one piece folded there.
   const size_t start = out.size();
-  if (const char* name = mName.data()) out.append(name, std::strlen(name));
-  for (const auto& entry : mAttributes) {
-    out.push_back(';');
-    entry.second.AppendText(out);
+  out.append(mName.c_str(), static_cast<size_t>(mName.length()));
+  if (mAttributes != nullptr) {
+    for (const auto& entry : *mAttributes) {
+      out.push_back(';');
+      entry.second.AppendText(out);
+    }
   }
   out.push_back(':');
   if (mValue != nullptr) mValue->AppendText(out);

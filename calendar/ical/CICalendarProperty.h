@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <set>
 
@@ -14,6 +15,8 @@
 #include "cdstring.h"
 
 namespace iCal {
+
+struct KnownPropertyName;
 
 class CICalendarProperty {
  public:
@@ -43,6 +46,18 @@ class CICalendarProperty {
   // values are unquoted and decoded (CICalendarAttribute::DecodeValue) where they stand. The
   // document parser reads this way.
   bool ParseInPlace(char* line);
+  // The two halves of ParseInPlace, for a reader that makes the property where it stays; the
+  // line runs to end, where its 0 is (no 0 comes before). ReadLineName reads the name at the
+  // start of line and answers where its parameters or value begin, or null for a line refused
+  // by its name; ParseAfterName reads the rest of the line, from cursor on, into the property,
+  // which takes the name (the text of the name read, or the interned name of known).
+  struct LineName {
+    const char* mText = nullptr;
+    size_t mLength = 0;
+    const KnownPropertyName* mKnown = nullptr;  // null: a name the engine does not know
+  };
+  static char* ReadLineName(char* line, const char* end, LineName& name);
+  bool ParseAfterName(const cdstring& name, const KnownPropertyName* known, char* cursor, const char* end);
   // Replaces the value by one of the property's type read from text.
   void ParseValue(const char* text);
   // Makes the VALUE parameter agree with the value's type: VALUE names the type when it is not
@@ -59,18 +74,19 @@ class CICalendarProperty {
     mName = name;
     mDefaultType = kDefaultTypeUnknown;
   }
-  const AttributeMap& GetAttributes() const { return mAttributes; }
+  const AttributeMap& GetAttributes() const { return mAttributes != nullptr ? *mAttributes : NoAttributes(); }
   // The look-ups by name take a cdstring or a plain C string (no copy of the name is made).
-  bool HasAttribute(const cdstring& name) const { return mAttributes.find(name) != mAttributes.end(); }
-  bool HasAttribute(const char* name) const { return mAttributes.find(name) != mAttributes.end(); }
+  bool HasAttribute(const cdstring& name) const { return HasAttribute(name.c_str()); }
+  bool HasAttribute(const char* name) const { return mAttributes != nullptr && mAttributes->find(name) != mAttributes->end(); }
   // First value of the first parameter of that name (the empty text when there is none).
   const cdstring& GetAttributeValue(const cdstring& name) const { return GetAttributeValue(name.c_str()); }
   const cdstring& GetAttributeValue(const char* name) const;
-  void AddAttribute(const CICalendarAttribute& attr) { mAttributes.emplace(attr.GetName(), attr); }
-  void RemoveAttributes(const cdstring& name) { mAttributes.erase(name); }
+  void AddAttribute(const CICalendarAttribute& attr) { Attributes().emplace(attr.GetName(), attr); }
+  void RemoveAttributes(const cdstring& name) { RemoveAttributes(name.c_str()); }
   void RemoveAttributes(const char* name) {
-    const auto range = mAttributes.equal_range(name);
-    mAttributes.erase(range.first, range.second);
+    if (mAttributes == nullptr) return;
+    const auto range = mAttributes->equal_range(name);
+    mAttributes->erase(range.first, range.second);
   }
 
   CICalendarValue* GetValue() const { return mValue; }
@@ -81,6 +97,8 @@ class CICalendarProperty {
   static constexpr int32_t kDefaultTypeUnknown = -2;
   static constexpr int32_t kNoDefaultType = -1;
 
+  // ParseValue of the length bytes at text, which a 0 follows.
+  void ParseValueText(const char* text, size_t length);
   // The default value type of the name (kNoDefaultType when the table has none), looked up
   // once per name with whether its value is a list: writing a calendar asks it for every
   // property.
@@ -91,8 +109,23 @@ class CICalendarProperty {
   // The same where the property has VALUE parameters, first to last.
   void ReplaceValueAttributes(AttributeMap::iterator first, AttributeMap::iterator last, const cdstring* type);
 
+  // The parameters are held apart, made when the first is added: most properties have none,
+  // and a property without them stays small (writing a calendar reads every property).
+  struct AttributeMapDeleter {
+    void operator()(AttributeMap* map) const noexcept;
+  };
+  using AttributeMapPtr = std::unique_ptr<AttributeMap, AttributeMapDeleter>;
+  // A new empty map, and a copy of a property's map (null for none).
+  static AttributeMapPtr NewAttributeMap();
+  static AttributeMapPtr CopyAttributeMap(const AttributeMapPtr& map);
+  static const AttributeMap& NoAttributes();
+  AttributeMap& Attributes() {
+    if (mAttributes == nullptr) mAttributes = NewAttributeMap();
+    return *mAttributes;
+  }
+
   cdstring mName;
-  AttributeMap mAttributes;
+  AttributeMapPtr mAttributes;
   CICalendarValue* mValue = nullptr;
   mutable int32_t mDefaultType = kDefaultTypeUnknown;
   mutable bool mMultiValued = false;  // known once mDefaultType is

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <new>
+#include <tuple>
 
 #include "CICalendarMemory.h"
+#include "CICalendarPropertyNames.h"
 
 namespace iCal {
 
@@ -24,11 +26,11 @@ int CICalendarPropertyMap::Compare(const Slot& slot, const Key& key) {
   return length < key.mLength ? -1 : (length > key.mLength ? 1 : 0);
 }
 
-template <typename Name, typename Property>
-CICalendarPropertyMap::value_type* CICalendarPropertyMap::NewEntry(Name&& name, Property&& p) {
+template <typename... Args>
+CICalendarPropertyMap::value_type* CICalendarPropertyMap::NewEntry(Args&&... args) {
   void* block = CICalendarMemory::Allocate(sizeof(value_type));
   try {
-    return new (block) value_type(std::forward<Name>(name), std::forward<Property>(p));
+    return new (block) value_type(std::forward<Args>(args)...);
   } catch (...) {
     CICalendarMemory::Free(block);
     throw;
@@ -67,10 +69,30 @@ CICalendarPropertyMap& CICalendarPropertyMap::operator=(CICalendarPropertyMap&& 
 
 namespace {
 
-// The lines of size bytes from p.
+// Every line that the size bytes from p touch.
 void PrefetchBytes(const void* p, size_t size) {
-  const char* at = static_cast<const char*>(p);
-  for (size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(at + offset);
+  const uintptr_t first = reinterpret_cast<uintptr_t>(p) & ~uintptr_t(63);
+  const uintptr_t end = reinterpret_cast<uintptr_t>(p) + size;
+  for (uintptr_t line = first; line < end; line += 64) __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+void PrefetchText(const cdstring& text) {
+  const uint64_t length = text.length();
+  if (length > cdstring::kInlineLength) PrefetchBytes(text.c_str(), static_cast<size_t>(length));
+}
+
+// What a value keeps apart from itself (level 3, see Prefetch): the text of a plain text or
+// dummy value, the array of a list.
+void PrefetchValueData(const CICalendarValue* value) {
+  const int32_t valueClass = value->GetValueClass();
+  if (ValueClassIs<CICalendarPlainTextValue>(valueClass)) {
+    PrefetchText(static_cast<const CICalendarPlainTextValue*>(value)->GetValue());
+  } else if (valueClass == CICalendarValue::eClass_Dummy) {
+    PrefetchText(static_cast<const CICalendarDummyValue*>(value)->GetValue());
+  } else if (valueClass == CICalendarValue::eClass_Multi) {
+    const auto& values = static_cast<const CICalendarMultiValue*>(value)->GetValues();
+    PrefetchBytes(values.data(), values.size() * sizeof(values[0]));
+  }
 }
 
 }  // namespace
@@ -81,8 +103,14 @@ void CICalendarPropertyMap::Prefetch(int level) const {
     return;
   }
   for (const Slot& slot : mEntries) {
-    if (level == 1) PrefetchBytes(slot.mEntry, sizeof(value_type));
-    else if (const CICalendarValue* value = slot.mEntry->second.GetValue()) PrefetchBytes(value, 64);
+    if (level == 1) {
+      PrefetchBytes(slot.mEntry, sizeof(value_type));
+    } else if (const CICalendarValue* value = slot.mEntry->second.GetValue()) {
+      if (level == 2)
+        PrefetchBytes(value, 64);
+      else if (level == 3)
+        PrefetchValueData(value);
+    }
   }
 }
 
@@ -90,19 +118,6 @@ void CICalendarPropertyMap::clear() {
   for (const Slot& slot : mEntries) DeleteEntry(slot.mEntry);
   mEntries.clear();
   mNamesHeld = 0;
-}
-
-size_t CICalendarPropertyMap::LowerBound(uint64_t prefix) const {
-  size_t first = 0;
-  size_t high = mEntries.size();
-  while (first < high) {
-    const size_t middle = first + (high - first) / 2;
-    if (mEntries[middle].mPrefix < prefix)
-      first = middle + 1;
-    else
-      high = middle;
-  }
-  return first;
 }
 
 std::pair<size_t, size_t> CICalendarPropertyMap::PrefixRun(uint64_t prefix) const {
@@ -138,23 +153,36 @@ std::pair<size_t, size_t> CICalendarPropertyMap::Range(const Key& key) const {
 }
 
 CICalendarPropertyMap::iterator CICalendarPropertyMap::Insert(value_type* entry) {
-  const Key key = KeyOf(entry->first);
-  // After every slot whose name is not after the new one's (see Range).
-  auto [at, last] = PrefixRun(key.mPrefix);
-  if (key.mLength < 8)
-    at = last;
-  else
-    while (at < last && Compare(mEntries[at], key) <= 0) ++at;
+  return Insert(entry, KeyOf(entry->first));
+}
+
+CICalendarPropertyMap::iterator CICalendarPropertyMap::Insert(value_type* entry, const Key& key) {
+  // After every slot whose name is not after the new one's (see Range): a name shorter than
+  // eight bytes is all in its prefix, so that is after the run of its prefix.
+  size_t at;
+  if (key.mLength < 8) {
+    at = UpperBound(key.mPrefix);
+  } else {
+    const size_t size = mEntries.size();
+    at = LowerBound(key.mPrefix);
+    while (at < size && mEntries[at].mPrefix == key.mPrefix && Compare(mEntries[at], key) <= 0) ++at;
+  }
   try {
     // Room for a component's usual properties at once, rather than growing one by one.
     if (mEntries.capacity() == 0) mEntries.reserve(8);
-    mEntries.insert(mEntries.begin() + static_cast<std::ptrdiff_t>(at), Slot{key.mPrefix, entry});
+    mEntries.emplace_back();
   } catch (...) {
     DeleteEntry(entry);
     throw;
   }
+  // The slots after the place move up one (they are few, plain numbers and pointers), and the
+  // new slot is written there field by field.
+  Slot* slots = mEntries.data();
+  for (size_t i = mEntries.size() - 1; i > at; --i) slots[i] = slots[i - 1];
+  slots[at].mPrefix = key.mPrefix;
+  slots[at].mEntry = entry;
   mNamesHeld |= MaskBit(key.mPrefix);
-  return iterator(mEntries.data() + at);
+  return iterator(slots + at);
 }
 
 CICalendarPropertyMap::iterator CICalendarPropertyMap::emplace(const cdstring& name, const CICalendarProperty& p) {
@@ -163,6 +191,33 @@ CICalendarPropertyMap::iterator CICalendarPropertyMap::emplace(const cdstring& n
 
 CICalendarPropertyMap::iterator CICalendarPropertyMap::emplace(cdstring&& name, CICalendarProperty&& p) {
   return Insert(NewEntry(std::move(name), std::move(p)));
+}
+
+bool CICalendarPropertyMap::EmplaceParsed(char* line, size_t length) {
+  CICalendarProperty::LineName name;
+  char* rest = CICalendarProperty::ReadLineName(line, line + length, name);
+  if (rest == nullptr) return false;
+  cdstring key;
+  if (name.mKnown != nullptr)
+    key = name.mKnown->mName;
+  else
+    key.assign(name.mText, name.mLength);
+  // The name's prefix, taken before the rest of the line is read (which may change the line).
+  const uint64_t prefix = PrefixOf(name.mText, name.mLength);
+  value_type* entry = NewEntry(std::piecewise_construct, std::forward_as_tuple(std::move(key)), std::forward_as_tuple());
+  bool read = false;
+  try {
+    read = entry->second.ParseAfterName(entry->first, name.mKnown, rest, line + length);
+  } catch (...) {
+    DeleteEntry(entry);
+    throw;
+  }
+  if (!read) {
+    DeleteEntry(entry);
+    return false;
+  }
+  Insert(entry, Key{entry->first.c_str(), name.mLength, prefix});
+  return true;
 }
 
 std::pair<CICalendarPropertyMap::const_iterator, CICalendarPropertyMap::const_iterator>

@@ -93,6 +93,11 @@ class CICalendarPropertyMap {
   iterator emplace(const cdstring& name, const CICalendarProperty& p);
   iterator emplace(cdstring&& name, CICalendarProperty&& p);
 
+  // Reads a content line as CICalendarProperty::ParseInPlace reads it, into a new entry made
+  // where it stays, and adds that as emplace does; false, and nothing added, when the line
+  // gives no property. The line holds length bytes, none of them 0, and a 0 after them.
+  bool EmplaceParsed(char* line, size_t length);
+
   // The look-ups by name take a cdstring or a plain C string (null counting as the empty text).
   iterator find(const char* name) { return ToMutable(std::as_const(*this).find(name)); }
   const_iterator find(const char* name) const {
@@ -113,8 +118,9 @@ class CICalendarPropertyMap {
   size_t count(const cdstring& name) const { return count(name.c_str()); }
 
   // Asks the processor to fetch ahead what writing the properties reads, one level of pointers
-  // at a time: the array (level 0), the entries (1), the values (2). Each level reads only what
-  // the one before fetched. Changes nothing.
+  // at a time: the array (level 0), the entries (1), the values (2), the texts kept apart from
+  // the values and the arrays of lists (3). Each level reads only what the one before fetched.
+  // Changes nothing.
   void Prefetch(int level) const;
 
   // Removes the entries of the range, or every entry of name (answering how many went).
@@ -164,21 +170,48 @@ class CICalendarPropertyMap {
   static int Compare(const Slot& slot, const Key& key);
 
   // Entries come from the pool of the calendar being read, if any (CICalendarMemory.h).
-  template <typename Name, typename Property>
-  static value_type* NewEntry(Name&& name, Property&& p);
+  template <typename... Args>
+  static value_type* NewEntry(Args&&... args);
   static void DeleteEntry(value_type* entry) noexcept;
-  // The first slot whose prefix is not below prefix.
+  // The first slot whose prefix is not below prefix, and the first whose prefix is above it.
   size_t LowerBound(uint64_t prefix) const;
+  size_t UpperBound(uint64_t prefix) const;
   // The slots whose names begin with prefix (their first eight bytes), and those of the key.
   std::pair<size_t, size_t> PrefixRun(uint64_t prefix) const;
   // The first slot of the key, or the number of slots when none has it.
   size_t FirstOf(const Key& key) const;
   std::pair<size_t, size_t> Range(const Key& key) const;
   iterator Insert(value_type* entry);
+  iterator Insert(value_type* entry, const Key& key);
   iterator ToMutable(const_iterator at) { return iterator(at.Position()); }
 
   Entries mEntries;
   uint64_t mNamesHeld = 0;  // the bits of the names held (and of some erased since)
 };
+
+inline size_t CICalendarPropertyMap::LowerBound(uint64_t prefix) const {
+  // Halving without a branch on the comparisons, which follow no pattern.
+  const Slot* base = mEntries.data();
+  size_t n = mEntries.size();
+  if (n == 0) return 0;
+  while (n > 1) {
+    const size_t half = n / 2;
+    base = base[half].mPrefix < prefix ? base + half : base;
+    n -= half;
+  }
+  return static_cast<size_t>(base - mEntries.data()) + (base->mPrefix < prefix);
+}
+
+inline size_t CICalendarPropertyMap::UpperBound(uint64_t prefix) const {
+  const Slot* base = mEntries.data();
+  size_t n = mEntries.size();
+  if (n == 0) return 0;
+  while (n > 1) {
+    const size_t half = n / 2;
+    base = base[half].mPrefix <= prefix ? base + half : base;
+    n -= half;
+  }
+  return static_cast<size_t>(base - mEntries.data()) + (base->mPrefix <= prefix);
+}
 
 }  // namespace iCal

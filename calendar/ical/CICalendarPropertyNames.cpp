@@ -50,63 +50,92 @@ const char* const kOtherNames[] = {"BEGIN", "END", "VERSION", "PRODID", "CALSCAL
 // Open addressing over a power of two well above the number of names.
 constexpr size_t kSlots = 256;
 
-// From the first and the last bytes (eight, four or single ones, by the length), read as
-// numbers, and the length: names are short, and every content line asks once.
-size_t Hash(const char* name, size_t length) {
-  uint64_t head = 0;
-  uint64_t tail = 0;
+// A name's first and last eight bytes (four, or single ones, when it is shorter), read as
+// numbers: with the length they tell apart every name of up to sixteen bytes, so that most
+// look-ups compare three numbers and no text.
+struct NameWords {
+  uint64_t mHead = 0;
+  uint64_t mTail = 0;
+};
+
+inline NameWords WordsOf(const char* name, size_t length) {
+  NameWords w;
   if (length >= 8) {
-    std::memcpy(&head, name, 8);
-    std::memcpy(&tail, name + length - 8, 8);
+    std::memcpy(&w.mHead, name, 8);
+    std::memcpy(&w.mTail, name + length - 8, 8);
   } else if (length >= 4) {
     uint32_t first;
     uint32_t last;
     std::memcpy(&first, name, 4);
     std::memcpy(&last, name + length - 4, 4);
-    head = first;
-    tail = last;
+    w.mHead = uint64_t(first) << 32 | last;
   } else if (length > 0) {
-    head = uint64_t(static_cast<unsigned char>(name[0])) << 16 |
-           uint64_t(static_cast<unsigned char>(name[length / 2])) << 8 | static_cast<unsigned char>(name[length - 1]);
+    w.mHead = uint64_t(static_cast<unsigned char>(name[0])) << 16 |
+              uint64_t(static_cast<unsigned char>(name[length / 2])) << 8 | static_cast<unsigned char>(name[length - 1]);
   }
-  const uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ length;
-  return static_cast<size_t>((h ^ (h >> 32)) * 0x9E3779B97F4A7C15ull >> 56) & (kSlots - 1);
+  return w;
 }
 
+// Names are short, and every content line asks once.
+inline size_t Hash(const NameWords& w, size_t length) {
+  const uint64_t h = (w.mHead ^ (w.mTail * 0xC2B2AE3D27D4EB4Full) ^ length) * 0x9E3779B97F4A7C15ull;
+  return static_cast<size_t>(h >> 56) & (kSlots - 1);
+}
+
+struct NameEntry {
+  NameWords mWords;
+  size_t mLength = 0;
+  KnownPropertyName mKnown;
+};
+
 struct NameTable {
-  KnownPropertyName mEntries[std::size(kDefaultValueTypes) + std::size(kOtherNames)];
-  const KnownPropertyName* mSlots[kSlots] = {};
+  NameEntry mEntries[std::size(kDefaultValueTypes) + std::size(kOtherNames)];
+  uint8_t mSlots[kSlots] = {};  // an entry's index + 1; 0 for a free slot
   size_t mCount = 0;
 
   void Add(const char* name, int32_t type) {
     bool multi = false;
     for (const char* m : kMultiValuedNames) multi = multi || std::strcmp(m, name) == 0;
-    KnownPropertyName& entry = mEntries[mCount++];
-    entry = {cdstring::Interned(name), type, multi};
-    size_t slot = Hash(name, std::strlen(name));
-    while (mSlots[slot] != nullptr) slot = (slot + 1) & (kSlots - 1);
-    mSlots[slot] = &entry;
+    const size_t length = std::strlen(name);
+    NameEntry& entry = mEntries[mCount++];
+    entry.mWords = WordsOf(name, length);
+    entry.mLength = length;
+    entry.mKnown = {cdstring::Interned(name), type, multi};
+    size_t slot = Hash(entry.mWords, length);
+    while (mSlots[slot] != 0) slot = (slot + 1) & (kSlots - 1);
+    mSlots[slot] = static_cast<uint8_t>(mCount);
   }
 
   NameTable() {
+    static_assert(std::size(kDefaultValueTypes) + std::size(kOtherNames) < 255, "indexes fit a slot");
     for (const DefaultValueType& d : kDefaultValueTypes) Add(d.mName, d.mType);
     for (const char* name : kOtherNames) Add(name, -1);
   }
 };
 
-const NameTable& Names() {
+// Built by the first look-up; kept out of the look-up itself, which stays small.
+__attribute__((noinline)) const NameTable& BuildNames() {
   static const NameTable sTable;
   return sTable;
+}
+
+// The middle bytes of a name longer than sixteen bytes, which its words leave out.
+__attribute__((noinline)) bool SameMiddle(const NameEntry& entry, const char* name, size_t length) {
+  return std::memcmp(entry.mKnown.mName.c_str() + 8, name + 8, length - 16) == 0;
 }
 
 }  // namespace
 
 const KnownPropertyName* FindKnownPropertyName(const char* name, size_t length) {
-  const NameTable& table = Names();
-  for (size_t slot = Hash(name, length);; slot = (slot + 1) & (kSlots - 1)) {
-    const KnownPropertyName* entry = table.mSlots[slot];
-    if (entry == nullptr) return nullptr;
-    if (entry->mName.length() == length && std::memcmp(entry->mName.c_str(), name, length) == 0) return entry;
+  static const NameTable& table = BuildNames();
+  const NameWords words = WordsOf(name, length);
+  for (size_t slot = Hash(words, length);; slot = (slot + 1) & (kSlots - 1)) {
+    const uint8_t index = table.mSlots[slot];
+    if (index == 0) return nullptr;
+    const NameEntry& entry = table.mEntries[index - 1];
+    if (entry.mLength == length && entry.mWords.mHead == words.mHead && entry.mWords.mTail == words.mTail &&
+        (length <= 16 || SameMiddle(entry, name, length)))
+      return &entry.mKnown;
   }
 }
 

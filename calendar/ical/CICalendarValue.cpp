@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "cstringutils.h"
 #include "strappend.h"
 
 namespace iCal {
@@ -45,25 +46,50 @@ CICalendarValue* CICalendarValue::CreateValue(int32_t type) {
   }
 }
 
-CICalendarValue* CICalendarValue::CreateParsedValue(int32_t type, const char* text, size_t length) {
-  CICalendarValue* value = CreateValue(type);
-  bool readable = true;
-  if (type == eValueType_Duration) {
-    readable = static_cast<CICalendarDurationValue*>(value)->ParseWhole(text);  // as CreateValue made it
-  } else {
-    value->ParseText(text, length);
-  }
-  if (type == eValueType_Date || type == eValueType_DateTime) {
-    readable = CICalendarDateTime::IsDateTimeText(text, length);
-  } else if (type == eValueType_Recur) {
-    readable = static_cast<const CICalendarRecurrenceValue*>(value)->GetValue().IsUsable();  // as CreateValue made it
-  }
-  if (readable) return value;
-  // Kept as it was read: written back unchanged, and never taken for a date or a rule.
-  delete value;
-  value = new CICalendarDummyValue(type);
+namespace {
+
+// A value that could not be read as its type: kept as it was read, written back unchanged, and
+// never taken for a date or a rule.
+CICalendarValue* NewUnreadValue(int32_t type, const char* text, size_t length) {
+  CICalendarValue* value = new CICalendarDummyValue(type);
   value->ParseText(text, length);
   return value;
+}
+
+}  // namespace
+
+CICalendarValue* CICalendarValue::CreateParsedValue(int32_t type, const char* text, size_t length) {
+  // The types of most values are read by their classes' own readers, named directly.
+  switch (type) {
+    case eValueType_Text: {
+      auto* value = new CICalendarTextValue;
+      value->CICalendarTextValue::ParseText(text, length);
+      return value;
+    }
+    case eValueType_Date:
+    case eValueType_DateTime: {
+      if (!CICalendarDateTime::IsDateTimeText(text, length)) return NewUnreadValue(type, text, length);
+      auto* value = new CICalendarDateTimeValue;
+      value->CICalendarDateTimeValue::ParseText(text, length);
+      return value;
+    }
+    case eValueType_Duration: {
+      auto* value = new CICalendarDurationValue;
+      if (value->ParseWhole(text)) return value;
+      delete value;
+      return NewUnreadValue(type, text, length);
+    }
+    default:
+      break;
+  }
+  CICalendarValue* value = CreateValue(type);
+  value->ParseText(text, length);
+  bool readable = true;
+  if (type == eValueType_Recur)
+    readable = static_cast<const CICalendarRecurrenceValue*>(value)->GetValue().IsUsable();  // as CreateValue made it
+  if (readable) return value;
+  delete value;
+  return NewUnreadValue(type, text, length);
 }
 
 void CICalendarDateTimeValue::ParseText(const char* text, size_t length) {
@@ -218,17 +244,14 @@ void WriteTextEscaped(std::ostream& os, const cdstring& text) {
 
 void AppendTextEscaped(std::string& out, const cdstring& text) {
   const char* s = text.c_str();
+  const char* const end = s + text.length();
   for (;;) {
-    const size_t run = std::strcspn(s, "\r\n;\\,");
-    out.append(s, run);
-    s += run;
-    switch (*s) {
-      case 0: return;
-      case '\r': out.append("\\r"); break;
-      case '\n': out.append("\\n"); break;
-      default: out.push_back('\\'); out.push_back(*s); break;
-    }
-    ++s;
+    const char* special = strfindany<'\r', '\n', ';', '\\', ','>(s, static_cast<size_t>(end - s));
+    out.append(s, static_cast<size_t>(special - s));
+    if (special == end) return;
+    out.push_back('\\');
+    out.push_back(*special == '\r' ? 'r' : *special == '\n' ? 'n' : *special);
+    s = special + 1;
   }
 }
 

@@ -47,10 +47,15 @@ void cdstring::Store(const char* s, size_t n) {
   SetFar(copy, n, kHeap);
 }
 
-cdstring& cdstring::operator=(const cdstring& other) {
+cdstring& cdstring::AssignSlow(const cdstring& other) {
   if (this == &other) return *this;
   if (other.mBytes[kTagByte] == static_cast<char>(kHeap)) {
-    assign(other.FarText(), other.FarLength());
+    // A heap text holds no 0 and is longer than an inline one: copied as it stands.
+    const size_t n = static_cast<size_t>(other.FarLength());
+    char* copy = NewText(n);
+    std::memcpy(copy, other.FarText(), n + 1);
+    Release();
+    SetFar(copy, n, kHeap);
   } else {
     Release();
     std::memcpy(mBytes, other.mBytes, kSize);
@@ -77,11 +82,11 @@ void cdstring::assign(const char* s, uint64_t n) {
   const size_t len = s == nullptr ? 0 : n == npos ? std::strlen(s) : strnlen(s, static_cast<size_t>(n));
   // The new text is copied before the old one goes: s may point into it.
   if (len <= kInlineLength) {
-    char text[kInlineLength];
-    std::memcpy(text, s != nullptr ? s : "", len);
+    char bytes[kSize] = {};
+    if (len != 0) std::memcpy(bytes, s, len);
+    bytes[kTagByte] = static_cast<char>(len);
     Release();
-    std::memset(mBytes, 0, kSize);
-    Store(text, len);
+    std::memcpy(mBytes, bytes, kSize);
     return;
   }
   char* copy = NewText(len);
@@ -129,16 +134,26 @@ int cdstring::compare(const cdstring& s) const {
   const uint64_t an = length();
   const uint64_t bn = s.length();
   const size_t n = static_cast<size_t>(an < bn ? an : bn);
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
+  const auto words = [a, b](size_t at) {  // 0 when the eight bytes from at agree
     uint64_t wa;
     uint64_t wb;
-    std::memcpy(&wa, a + i, 8);
-    std::memcpy(&wb, b + i, 8);
-    if (wa != wb) return __builtin_bswap64(wa) < __builtin_bswap64(wb) ? -1 : 1;  // little-endian words
+    std::memcpy(&wa, a + at, 8);
+    std::memcpy(&wb, b + at, 8);
+    if (wa == wb) return 0;
+    return __builtin_bswap64(wa) < __builtin_bswap64(wb) ? -1 : 1;  // little-endian words
+  };
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8)
+    if (const int order = words(i)) return order;
+  if (i < n) {
+    if (n >= 8) {
+      // The last eight bytes, overlapping those already found equal.
+      if (const int order = words(n - 8)) return order;
+    } else {
+      for (; i < n; ++i)
+        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+    }
   }
-  for (; i < n; ++i)
-    if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
   return an < bn ? -1 : (an > bn ? 1 : 0);
 }
 

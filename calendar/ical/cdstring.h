@@ -40,7 +40,16 @@ class cdstring {
   // text is made, now or when the string is copied.
   static cdstring Interned(const char* text);
 
-  cdstring& operator=(const cdstring& other);
+  // Inline and static texts are copied with the object, over a string that owns no heap text.
+  cdstring& operator=(const cdstring& other) {
+    if (other.mBytes[kTagByte] != static_cast<char>(kHeap) && mBytes[kTagByte] != static_cast<char>(kHeap)) {
+      char bytes[kSize];  // through a copy, as other may be this string
+      std::memcpy(bytes, other.mBytes, kSize);
+      std::memcpy(mBytes, bytes, kSize);
+      return *this;
+    }
+    return AssignSlow(other);
+  }
   cdstring& operator=(const char* s);
   cdstring& operator=(cdstring&& other) noexcept;
 
@@ -104,6 +113,8 @@ class cdstring {
     if (mBytes[kTagByte] == static_cast<char>(kHeap)) FreeHeapText();
   }
   void FreeHeapText() noexcept;
+  // operator= where either side holds a heap text.
+  cdstring& AssignSlow(const cdstring& other);
   void CopyHeapText(const cdstring& other);
   // Room for a heap text of n bytes and its 0, and giving it back.
   static char* NewText(size_t n);

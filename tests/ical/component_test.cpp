@@ -321,4 +321,37 @@ TEST(PropertyMap, AgreesWithAMultimap) {
   }
 }
 
+// Lines read into the map where their entries stay (as the parser reads them) are ordered as a
+// multimap orders them, and a refused line adds nothing.
+TEST(PropertyMap, ReadLinesAgreeWithAMultimap) {
+  // As written, and as kept (a quoted name loses its quotes).
+  const std::pair<std::string, std::string> names[] = {
+      {"A", "A"}, {"ABCDEFG", "ABCDEFG"}, {"ABCDEFGH", "ABCDEFGH"}, {"ABCDEFGHI", "ABCDEFGHI"},
+      {"ABCDEFGHIA", "ABCDEFGHIA"}, {"ABCDEFGX", "ABCDEFGX"}, {"DTSTART", "DTSTART"}, {"DTSTAMP", "DTSTAMP"},
+      {"DTEND", "DTEND"}, {"X-KALVERTO-PRIVATE-RURL", "X-KALVERTO-PRIVATE-RURL"},
+      {"X-KALVERTO-PRIVATE-ETAG", "X-KALVERTO-PRIVATE-ETAG"}, {"X-KALVERTO-PRIVATE", "X-KALVERTO-PRIVATE"},
+      {"\"X-KALVERTO-PRIVATE-RURL\"", "X-KALVERTO-PRIVATE-RURL"}, {"\"Q\"", "Q"}};
+  std::mt19937 random(20240612);
+  CICalendarPropertyMap map;
+  std::multimap<std::string, std::string> expected;
+  for (int step = 0; step < 300; ++step) {
+    const auto& name = names[random() % std::size(names)];
+    const bool refused = random() % 5 == 0;  // an unterminated quote in a parameter
+    const std::string value = std::to_string(step);
+    std::string line = name.first + (refused ? ";P=\"open:" : ";P=\"^'q:;\":") + value;
+    EXPECT_EQ(map.EmplaceParsed(line.data(), line.size()), !refused) << line;
+    if (!refused) expected.emplace(name.second, value);
+    std::vector<std::string> want;
+    for (const auto& entry : expected) want.push_back(entry.first + "=" + entry.second);
+    std::vector<std::string> got;
+    for (const auto& entry : map) {
+      std::string text;
+      entry.second.GetValue()->AppendText(text);  // as read, whatever the type made of it
+      got.push_back(std::string(entry.first.c_str()) + "=" + text);
+      EXPECT_STREQ(entry.second.GetAttributeValue("P").c_str(), "\"q:;");
+    }
+    ASSERT_EQ(got, want) << step;
+  }
+}
+
 }  // namespace

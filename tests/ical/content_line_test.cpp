@@ -1,11 +1,16 @@
 // Content lines: parameters, value-type choice, writing, folding and unfolding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <sstream>
+#include <streambuf>
 #include <string>
 
 #include "CICalendarContentLine.h"
 #include "CICalendarProperty.h"
+#include "CICalendarPropertyNames.h"
 
 namespace {
 
@@ -140,10 +145,59 @@ TEST(ContentLine, TzidReachesDateTimes) {
     EXPECT_STREQ(static_cast<iCal::CICalendarDateTimeValue*>(v)->GetValue().GetTimezoneID().c_str(), "A/B");
 }
 
+// Names are looked up by their first and last eight bytes and their length; a longer name is
+// told apart by its middle too.
+TEST(ContentLine, KnownNamesAndTheirLookAlikes) {
+  for (size_t i = 0; i < iCal::kDefaultValueTypeCount; ++i) {
+    const char* name = iCal::kDefaultValueTypes[i].mName;
+    const iCal::KnownPropertyName* known = iCal::FindKnownPropertyName(name, std::strlen(name));
+    ASSERT_NE(known, nullptr) << name;
+    EXPECT_STREQ(known->mName.c_str(), name);
+    EXPECT_EQ(known->mDefaultType, iCal::kDefaultValueTypes[i].mType) << name;
+  }
+  const char* const others[] = {"X-KALVERTO-PRIVATE-RURM", "X-KALVERTO-PRIVATX-RURL", "X-KALVERTO-PRIVATE-RUR",
+                                "DTSTARTX", "DTSTAR", "UI", "UIDS", "PERCENT-COMPLETX", "REQUEST-STATUT", ""};
+  for (const char* name : others) EXPECT_EQ(iCal::FindKnownPropertyName(name, std::strlen(name)), nullptr) << name;
+  // Same length, same first and last eight bytes, another middle.
+  std::string lookalike = "X-KALVERTO-ALARM-STATUS";
+  lookalike[10] = '_';
+  EXPECT_EQ(iCal::FindKnownPropertyName(lookalike.data(), lookalike.size()), nullptr);
+  // The length bounds the name: a known name's start is not that name.
+  EXPECT_EQ(iCal::FindKnownPropertyName("DTSTARTED", 7)->mDefaultType, iCal::CICalendarValue::eValueType_DateTime);
+}
+
+// Parameters are held apart from the property and made with the first one: copies, assignments
+// and moves carry them (or their absence) over, and each copy keeps its own.
+TEST(ContentLine, ParametersFollowCopiesAndMoves) {
+  CICalendarProperty none;
+  ASSERT_TRUE(none.Parse("SUMMARY:plain"));
+  EXPECT_TRUE(none.GetAttributes().empty());
+  none.RemoveAttributes("TZID");
+  EXPECT_FALSE(none.HasAttribute("TZID"));
+  CICalendarProperty some;
+  ASSERT_TRUE(some.Parse("X-A;P=1;Q=\"a,b\":v"));
+
+  CICalendarProperty copied(some);
+  CICalendarProperty assigned;
+  assigned = some;
+  CICalendarProperty cleared(some);
+  cleared = none;
+  CICalendarProperty filled(none);
+  filled = some;
+  for (CICalendarProperty* p : {&copied, &assigned, &filled}) EXPECT_EQ(Written(*p), "X-A;P=1;Q=\"a,b\":v\r\n");
+  EXPECT_EQ(Written(cleared), "SUMMARY:plain\r\n");
+  copied.RemoveAttributes("P");
+  EXPECT_EQ(Written(copied), "X-A;Q=\"a,b\":v\r\n");
+  EXPECT_EQ(Written(some), "X-A;P=1;Q=\"a,b\":v\r\n");  // the original keeps its own
+  CICalendarProperty moved(std::move(assigned));
+  EXPECT_EQ(Written(moved), "X-A;P=1;Q=\"a,b\":v\r\n");
+}
+
 TEST(ContentLine, RejectedLines) {
   const char* const lines[] = {
       "NOCOLON", ";X=1:y", "A;=1:y", "A;B", "A;B=1", "A;B=\"x\"y:z", "A;B=\"unterminated:z",
       "A;B=\"x\\", "", "A", "\"\tX\":1", "\" X\":1", "\"\\\"X\":1", "\"X:Y\":1", "\"X;Y\":1",
+      "\tX:1", "\vX:1", "\fX:1",  // a bare name beginning with white space, too
   };
   for (const char* line : lines) {
     CICalendarProperty p;
@@ -243,6 +297,87 @@ TEST(ContentLine, ReaderAgreesWithReadFoldedLine) {
       }
       EXPECT_EQ(actualIn.rdstate(), expectedIn.rdstate()) << i;
       if (!expected) break;
+    }
+  }
+}
+
+// A stream buffer that hands its text out a few bytes at a time, each piece in a buffer that the
+// next piece overwrites: lines, their ends and their continuations fall across refills, text
+// kept from a piece that is gone reads as the next piece's bytes, and the byte after a piece
+// reads as a LF (a reader that looks past the piece it was given takes a line end that is not
+// there).
+class PiecewiseBuf : public std::streambuf {
+ public:
+  PiecewiseBuf(std::string text, size_t piece) : mText(std::move(text)), mPiece(piece), mBuffer(piece + 1, '\n') {}
+
+ protected:
+  int_type underflow() override {
+    if (mAt >= mText.size()) return traits_type::eof();
+    const size_t n = std::min(mPiece, mText.size() - mAt);
+    mText.copy(mBuffer.data(), n, mAt);
+    mBuffer[n] = '\n';
+    mAt += n;
+    setg(mBuffer.data(), mBuffer.data(), mBuffer.data() + n);
+    return traits_type::to_int_type(mBuffer[0]);
+  }
+
+ private:
+  std::string mText;
+  size_t mPiece;
+  size_t mAt = 0;
+  std::string mBuffer;
+};
+
+// The rest of a stream, read a character at a time.
+std::string Rest(std::istream& in) {
+  in.clear();
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The reader looks at the next line where the stream buffer holds it, and takes it only when it
+// reads on or goes. Whatever the pieces the stream gives, it answers the lines ReadFoldedLine
+// reads, leaves the stream in the same state after each line, and, once it is gone, has taken
+// the same text (but where a lone CR ended a line: it may have taken up to the next LF).
+TEST(ContentLine, ReaderAgreesAcrossBufferRefills) {
+  const std::string inputs[] = {
+      "BEGIN:VEVENT\r\nDESCRIPTION:one two three four five six seven\r\n  eight nine\r\n\tten\r\n"
+      "SUMMARY:x\r\n\r\nUID:u\r\nEND:VEVENT\r\n",
+      "A:1\nB:2\n C\n\nD:3",
+      "A:1\r\n\r\n\r\nB:2\r\n \r\n x\r\n\r\n",
+      "\r\nA:1\r\r\nB:2\r",
+      "A:a\rb\r\n c\r\nD:" + std::string(1, '\0') + "zero\r\nE:e",
+      "LONG:" + std::string(70, 'x') + "\r\n " + std::string(40, 'y') + "\r\n " + std::string(3, 'z') + "\r\nLAST:1\r\n",
+      "ONE:1",
+  };
+  for (const std::string& input : inputs) {
+    // A lone CR ends a line too: with one, the reader may have taken more when it goes.
+    bool loneCR = false;
+    for (size_t at = 0; at < input.size(); ++at)
+      loneCR = loneCR || (input[at] == '\r' && (at + 1 == input.size() || input[at + 1] != '\n'));
+    for (size_t piece = 1; piece <= 48; ++piece) {
+      for (int stopAfter = 1; stopAfter <= 12; ++stopAfter) {
+        SCOPED_TRACE("piece " + std::to_string(piece) + ", lines " + std::to_string(stopAfter) + ": " + input);
+        PiecewiseBuf expectedBuf(input, piece);
+        PiecewiseBuf actualBuf(input, piece);
+        std::istream expectedIn(&expectedBuf);
+        std::istream actualIn(&actualBuf);
+        cdstring lookahead, line;
+        {
+          iCal::ContentLineReader reader(actualIn);
+          for (int i = 0; i < stopAfter; ++i) {
+            const bool expected = iCal::ReadFoldedLine(expectedIn, lookahead, line);
+            ASSERT_EQ(reader.Next(), expected) << i;
+            if (expected) {
+              ASSERT_EQ(reader.Line(), std::string(line.c_str())) << i;
+            }
+            ASSERT_EQ(actualIn.rdstate(), expectedIn.rdstate()) << i;
+            if (!expected) break;
+          }
+        }
+        if (!loneCR) {
+          EXPECT_EQ(Rest(actualIn), Rest(expectedIn));
+        }
+      }
     }
   }
 }

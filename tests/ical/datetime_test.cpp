@@ -287,6 +287,8 @@ TEST(DateTime, Parse) {
       {"20240704T090503", false, false, "2024-07-04 09:05:03"},
       {"20240704T090503Z", false, true, "2024-07-04 09:05:03"},
       {"20240704X090503", true, false, "2024-07-04 00:00:00"},
+      {"20240704T09x503", false, false, "2024-07-04 09:00:03"},  // a field that is no number reads as 0
+      {"2024070xT090503", false, false, "2024-07-00 09:05:03"},
       {"2024-12-01", true, false, "2024--1-02 00:00:00"},  // misread, repaired only by Normalise
       {"abcdefgh", true, false, "0000-00-00 00:00:00"},
   };

@@ -192,4 +192,29 @@ TEST(CStringHelpers, ListIndex) {
   EXPECT_EQ(strlistprefixindex("BYDA", parts), -1);
 }
 
+// The search looks sixteen bytes at a time, the last sixteen overlapping those before: every
+// length around those steps, a byte it looks for at every place (or none, or two), in a buffer
+// of exactly that length so that a look past its end shows under the sanitizer.
+TEST(CStringHelpers, FindAnyAtEveryPlace) {
+  const auto separator = [](const char* p, size_t n) { return strfindany<';', ':'>(p, n); };
+  const auto lineStop = [](const char* p, size_t n) { return strfindany<'\n', '\r', 0>(p, n); };
+  for (size_t n = 0; n <= 50; ++n) {
+    std::unique_ptr<char[]> text(new char[n]);
+    for (size_t none = 0; none < n; ++none) text[none] = 'a';
+    EXPECT_EQ(separator(text.get(), n), text.get() + n) << n;
+    for (size_t at = 0; at < n; ++at) {
+      for (size_t i = 0; i < n; ++i) text[i] = 'a';
+      text[at] = ':';
+      EXPECT_EQ(separator(text.get(), n), text.get() + at) << n << " " << at;
+      for (size_t later = at + 1; later < n; ++later) {
+        text[later] = ';';
+        EXPECT_EQ(separator(text.get(), n), text.get() + at) << n << " " << at << " " << later;
+        text[later] = 'a';
+      }
+      text[at] = 0;
+      EXPECT_EQ(lineStop(text.get(), n), text.get() + at) << n << " " << at;
+    }
+  }
+}
+
 }  // namespace

@@ -143,4 +143,31 @@ TEST(Values, TextEscaping) {
   EXPECT_EQ(os.str(), "a\\;b\\,c\\r\\n\\\\");
 }
 
+// Escaping looks for the bytes it escapes sixteen at a time: every length around those steps,
+// each byte it escapes at every place, against the escaping done a byte at a time.
+TEST(Values, TextEscapingAtEveryPlace) {
+  const auto byteAtATime = [](const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+      if (c == '\r') out += "\\r";
+      else if (c == '\n') out += "\\n";
+      else if (c == ';' || c == '\\' || c == ',') out += std::string("\\") + c;
+      else out += c;
+    }
+    return out;
+  };
+  for (size_t n = 0; n <= 40; ++n) {
+    for (const char special : {'\r', '\n', ';', '\\', ','}) {
+      for (size_t at = 0; at <= n; ++at) {
+        std::string text(n, 'a');
+        if (at < n) text[at] = special;
+        if (at + 3 < n) text[at + 3] = ',';
+        std::string written = "prefix";
+        iCal::AppendTextEscaped(written, cdstring(text.c_str()));
+        EXPECT_EQ(written, "prefix" + byteAtATime(text)) << n << " " << at;
+      }
+    }
+  }
+}
+
 }  // namespace
