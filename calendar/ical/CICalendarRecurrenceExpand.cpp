@@ -41,7 +41,8 @@
 //   change before the range start (or after its end) by wall-clock time lies outside the range,
 //   and one more than that after the start and before the end lies inside it, so only the
 //   values near the two ends are compared exactly. The places found are kept for the next
-//   question of the same range (a month redrawn), until the cache changes.
+//   question of the same range (a month redrawn), until the cache changes; the next range
+//   (the next month) is searched from them.
 // - Limits keep every expansion finite whatever the rule and range (CICalendarRecurrence.h):
 //   at most kMaxCandidates candidates per set, kMaxSteps anchor steps and kMaxInstances
 //   instances per generation; a generation that reaches one stops there as if at the range
@@ -95,6 +96,21 @@ bool AscendingWallKeys(const CICalendarDateTimeList& items, std::vector<int64_t>
   return true;
 }
 
+// The first place from from on whose key is at least key, where every key before from is less:
+// steps of growing length from from, then halving within the last step, so that a place near
+// from is found reading keys near it.
+size_t FirstAtLeast(const std::vector<int64_t>& keys, size_t from, int64_t key) {
+  const size_t n = keys.size();
+  size_t below = from;  // every key before it is less than key
+  size_t probe = from;
+  for (size_t step = 1; probe < n && keys[probe] < key; step *= 2) {
+    below = probe + 1;
+    probe = below + step;
+  }
+  const auto begin = keys.cbegin();
+  return size_t(std::lower_bound(begin + below, begin + std::min(probe, n), key) - begin);
+}
+
 }  // namespace
 
 void CICalendarRecurrence::ClearCache() {
@@ -130,16 +146,19 @@ void CICalendarRecurrence::Expand(const CICalendarDateTime& start, const CICalen
   int64_t to = 0;
   if (mCacheAscending && WallKey(range.GetStart(), from) && WallKey(range.GetEnd(), to)) {
     if (!mSliceValid || mSlice.from != from || mSlice.to != to) {
-      const auto begin = mCacheWallKeys.cbegin();
-      const auto end = mCacheWallKeys.cend();
-      const auto firstAtLeast = [&](int64_t key) { return size_t(std::lower_bound(begin, end, key) - begin); };
-      const auto firstAbove = [&](int64_t key) { return size_t(std::upper_bound(begin, end, key) - begin); };
+      const std::vector<int64_t>& keys = mCacheWallKeys;
+      // The first place is searched from the last range's when that lies before it (the next
+      // month), else in the whole cache; each further place from the one before it.
+      const int64_t firstKey = from - kWidestOffsetChange;
+      size_t first = 0;
+      if (mSliceValid && mSlice.first <= keys.size() && (mSlice.first == 0 || keys[mSlice.first - 1] < firstKey))
+        first = mSlice.first;
       mSlice.from = from;
       mSlice.to = to;
-      mSlice.first = firstAtLeast(from - kWidestOffsetChange);
-      mSlice.inner = firstAtLeast(from + kWidestOffsetChange);
-      mSlice.innerEnd = std::max(mSlice.inner, firstAbove(to - kWidestOffsetChange));
-      mSlice.last = std::max(mSlice.innerEnd, firstAtLeast(to + kWidestOffsetChange));
+      mSlice.first = FirstAtLeast(keys, first, firstKey);
+      mSlice.inner = FirstAtLeast(keys, mSlice.first, from + kWidestOffsetChange);
+      mSlice.innerEnd = FirstAtLeast(keys, mSlice.inner, to - kWidestOffsetChange + 1);
+      mSlice.last = FirstAtLeast(keys, mSlice.innerEnd, to + kWidestOffsetChange);
       mSliceValid = true;
     }
     slice = mSlice;
