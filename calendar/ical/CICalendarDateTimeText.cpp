@@ -129,30 +129,25 @@ bool CICalendarDateTime::IsDateTimeText(const char* s, size_t len) {
 
 void CICalendarDateTime::ParseText(const char* s, size_t len) {
   if (len < 8) return;
-  // Fields of plain digits, the usual case, are read in pairs once their digits are known.
-  const auto two = [s](size_t i) { return (s[i] - '0') * 10 + (s[i + 1] - '0'); };
-  if (AllDigits(Word(s))) {
-    mYear = two(0) * 100 + two(2);
-    mMonth = two(4);
-    mDay = two(6);
-  } else {
-    mYear = ReadField(s, 0, 4);
-    mMonth = ReadField(s, 4, 2);
-    mDay = ReadField(s, 6, 2);
-  }
+  // Fields of plain digits, the usual case, are read in pairs once their digits are known;
+  // others as ReadField reads them.
+  const auto pair = [s](size_t i) { return (s[i] - '0') * 10 + (s[i + 1] - '0'); };
+  const auto field = [s, &pair](bool digits, size_t at, size_t width) {
+    if (!digits) return ReadField(s, at, width);
+    return width == 4 ? pair(at) * 100 + pair(at + 2) : pair(at);
+  };
+  const bool dateDigits = AllDigits(Word(s));
+  mYear = field(dateDigits, 0, 4);
+  mMonth = field(dateDigits, 4, 2);
+  mDay = field(dateDigits, 6, 2);
   if (len >= 15 && s[8] == 'T') {
     char time[8];
     std::memcpy(time, s + 7, sizeof time);
     time[0] = time[1] = '0';  // the byte before the T and the T itself, counted as digits
-    if (AllDigits(Word(time))) {
-      mHours = two(9);
-      mMinutes = two(11);
-      mSeconds = two(13);
-    } else {
-      mHours = ReadField(s, 9, 2);
-      mMinutes = ReadField(s, 11, 2);
-      mSeconds = ReadField(s, 13, 2);
-    }
+    const bool timeDigits = AllDigits(Word(time));
+    mHours = field(timeDigits, 9, 2);
+    mMinutes = field(timeDigits, 11, 2);
+    mSeconds = field(timeDigits, 13, 2);
     mDateOnly = false;
     mTimezone.SetUTC(len > 15 && s[15] == 'Z');
   } else {

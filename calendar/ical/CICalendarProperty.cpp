@@ -131,12 +131,7 @@ bool CICalendarProperty::ParseInPlace(char* line) {
   LineName name;
   char* rest = ReadLineName(line, end, name);
   if (rest == nullptr) return false;
-  cdstring text;
-  if (name.mKnown != nullptr)
-    text = name.mKnown->mName;
-  else
-    text.assign(name.mText, name.mLength);
-  return ParseAfterName(text, name.mKnown, rest, end);
+  return ParseAfterName(name.Text(), name.mKnown, rest, end);
 }
 
 char* CICalendarProperty::ReadLineName(char* line, const char* end, LineName& name) {

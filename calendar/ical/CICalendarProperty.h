@@ -11,12 +11,11 @@
 #include "CICalendarAttribute.h"
 #include "CICalendarDateTime.h"
 #include "CICalendarMemory.h"
+#include "CICalendarPropertyNames.h"
 #include "CICalendarValue.h"
 #include "cdstring.h"
 
 namespace iCal {
-
-struct KnownPropertyName;
 
 class CICalendarProperty {
  public:
@@ -55,6 +54,13 @@ class CICalendarProperty {
     const char* mText = nullptr;
     size_t mLength = 0;
     const KnownPropertyName* mKnown = nullptr;  // null: a name the engine does not know
+    // The name as the property keeps it: the interned text of a known name.
+    cdstring Text() const {
+      if (mKnown != nullptr) return mKnown->mName;
+      cdstring text;
+      text.assign(mText, mLength);
+      return text;
+    }
   };
   static char* ReadLineName(char* line, const char* end, LineName& name);
   bool ParseAfterName(const cdstring& name, const KnownPropertyName* known, char* cursor, const char* end);

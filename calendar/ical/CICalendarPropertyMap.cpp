@@ -197,11 +197,7 @@ bool CICalendarPropertyMap::EmplaceParsed(char* line, size_t length) {
   CICalendarProperty::LineName name;
   char* rest = CICalendarProperty::ReadLineName(line, line + length, name);
   if (rest == nullptr) return false;
-  cdstring key;
-  if (name.mKnown != nullptr)
-    key = name.mKnown->mName;
-  else
-    key.assign(name.mText, name.mLength);
+  cdstring key = name.Text();
   // The name's prefix, taken before the rest of the line is read (which may change the line).
   const uint64_t prefix = PrefixOf(name.mText, name.mLength);
   value_type* entry = NewEntry(std::piecewise_construct, std::forward_as_tuple(std::move(key)), std::forward_as_tuple());

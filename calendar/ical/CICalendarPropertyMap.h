@@ -203,15 +203,8 @@ inline size_t CICalendarPropertyMap::LowerBound(uint64_t prefix) const {
 }
 
 inline size_t CICalendarPropertyMap::UpperBound(uint64_t prefix) const {
-  const Slot* base = mEntries.data();
-  size_t n = mEntries.size();
-  if (n == 0) return 0;
-  while (n > 1) {
-    const size_t half = n / 2;
-    base = base[half].mPrefix <= prefix ? base + half : base;
-    n -= half;
-  }
-  return static_cast<size_t>(base - mEntries.data()) + (base->mPrefix <= prefix);
+  // The slots not above prefix are those below the next number.
+  return prefix == ~uint64_t(0) ? mEntries.size() : LowerBound(prefix + 1);
 }
 
 }  // namespace iCal
