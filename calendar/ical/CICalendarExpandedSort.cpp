@@ -228,15 +228,25 @@ bool PackKeys(const Records<SortFields>& fields, Records<PackedKey>& keys, int& 
   return true;
 }
 
-constexpr int kDigitBits = 11;
+constexpr int kFewestDigitBits = 4;
+constexpr int kMostDigitBits = 11;  // the counts of a pass stay within the nearest cache
 
 // Sorts the keys by their lowest keyBits bits, stably: one counting pass for every digit, then
 // one pass per digit that moves each key to its digit's place (a digit every key shares is
-// skipped).
+// skipped). A pass costs about a step per key and one per possible digit, so the digits are as
+// wide as makes the fewest steps for this many keys.
 void RadixSort(Records<PackedKey>& keys, int keyBits) {
   const size_t n = keys.size();
   if (keyBits == 0 || n < 2) return;
-  const int passes = (keyBits + kDigitBits - 1) / kDigitBits;
+  int passes = 0;
+  size_t steps = SIZE_MAX;
+  for (int bits = kFewestDigitBits; bits <= kMostDigitBits; ++bits) {
+    const int p = (keyBits + bits - 1) / bits;
+    if (const size_t s = p * (n + (size_t(1) << bits)); s < steps) {
+      steps = s;
+      passes = p;
+    }
+  }
   const int width = (keyBits + passes - 1) / passes;
   const size_t buckets = size_t(1) << width;
   const uint64_t mask = buckets - 1;
