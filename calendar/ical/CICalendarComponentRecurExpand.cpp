@@ -55,11 +55,12 @@ CICalendarComponentRecur* FutureOwner(const RecurList& future, const CICalendarD
 }  // namespace
 
 bool CICalendarComponentRecur::OccursWithin(const CICalendarPeriod& period) const {
-  int64_t from = 0;
-  int64_t to = 0;
-  if (mWallKeysKnown && WallKey(period.GetStart(), from) && WallKey(period.GetEnd(), to) &&
-      (mEndWallKey <= from - kWidestOffsetChange || mStartWallKey >= to + kWidestOffsetChange))
-    return false;
+  if (mWallKeysKnown) {
+    int64_t from = 0;
+    if (WallKey(period.GetStart(), from) && mEndWallKey <= from - kWidestOffsetChange) return false;
+    int64_t to = 0;
+    if (WallKey(period.GetEnd(), to) && mStartWallKey >= to + kWidestOffsetChange) return false;
+  }
   return mEnd.CompareDateTime(period.GetStart()) > 0 && mStart.CompareDateTime(period.GetEnd()) < 0;
 }
 

@@ -50,9 +50,11 @@ inline bool FieldKey(const CICalendarDateTime& d, int64_t& key) {
 // The wall key of a value whose fields lie in their ranges (a date-only value's time aside);
 // false for any other, which only CompareDateTime orders.
 inline bool WallKey(const CICalendarDateTime& d, int64_t& seconds) {
-  if (d.GetMonth() < 1 || d.GetMonth() > 12 || d.GetDay() < 1 || d.GetDay() > DaysInMonth(d.GetMonth(), d.GetYear()))
+  // Every month has its first 28 days: the length of the month is looked up for the others only.
+  if (d.GetMonth() < 1 || d.GetMonth() > 12 || d.GetDay() < 1 ||
+      (d.GetDay() > 28 && d.GetDay() > DaysInMonth(d.GetMonth(), d.GetYear())))
     return false;
-  seconds = d.DaysSince1970Wide() * 86400;
+  seconds = DaysFromCivil(d.GetYear(), d.GetMonth(), d.GetDay()) * 86400;
   if (d.IsDateOnly()) return true;
   if (d.GetHours() < 0 || d.GetHours() > 23 || d.GetMinutes() < 0 || d.GetMinutes() > 59 || d.GetSeconds() < 0 ||
       d.GetSeconds() > 59)

@@ -35,6 +35,7 @@
 // read once, in list order, and the sort moves 16-byte records that lie together.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "CICalendarComponentExpanded.h"
@@ -61,6 +62,34 @@ struct PackedKey {
   uint32_t index;
 };
 
+// Records left unset when made: every one is written before it is read, so the pass that would
+// first clear them (megabytes on a large list) is saved.
+template <class T>
+class Records {
+ public:
+  explicit Records(size_t n) : mData(new T[n]), mSize(n) {}
+  size_t size() const { return mSize; }
+  T& operator[](size_t i) { return mData[i]; }
+  const T& operator[](size_t i) const { return mData[i]; }
+  T* begin() { return mData.get(); }
+  T* end() { return mData.get() + mSize; }
+  const T* begin() const { return mData.get(); }
+  const T* end() const { return mData.get() + mSize; }
+  void swap(Records& other) noexcept {
+    mData.swap(other.mData);
+    std::swap(mSize, other.mSize);
+  }
+  // Gives the memory back before the records go out of scope.
+  void Release() {
+    mData.reset();
+    mSize = 0;
+  }
+
+ private:
+  std::unique_ptr<T[]> mData;
+  size_t mSize;
+};
+
 // Whether the values compare by their fields: at most one zone other than floating among them.
 class ZoneSet {
  public:
@@ -81,12 +110,11 @@ class ZoneSet {
 // The fields of every instance of the list; false when some instance has no numbers that stand
 // for it. One pass reads each instance for its fields and zones; a second reads the instants of
 // timed instances when their zones ask for them.
-bool MakeFields(const CICalendarExpandedList& list, std::vector<SortFields>& fields) {
+bool MakeFields(const CICalendarExpandedList& list, Records<SortFields>& fields) {
   ZoneSet starts;
   ZoneSet ends;
   bool startFields = true;  // every timed start has a field key
   bool endFields = true;
-  fields.resize(list.size());
   for (size_t i = 0; i < list.size(); ++i) {
     SortFields& f = fields[i];
     const CICalendarComponentExpanded* instance = list[i].get();
@@ -163,7 +191,7 @@ class FieldRange {
 
 // Packs the fields into keys, group highest, then start, end and serial; false when they need
 // more than 64 bits.
-bool PackKeys(const std::vector<SortFields>& fields, std::vector<PackedKey>& keys, int& keyBits) {
+bool PackKeys(const Records<SortFields>& fields, Records<PackedKey>& keys, int& keyBits) {
   FieldRange starts;
   FieldRange ends;
   FieldRange serials;
@@ -187,7 +215,6 @@ bool PackKeys(const std::vector<SortFields>& fields, std::vector<PackedKey>& key
   const int groupShift = startShift + startBits;
   // A shift by the whole width of the number is not defined: a field of no bits adds nothing.
   const auto place = [](uint64_t v, int shift, int bits) { return bits == 0 ? 0 : v << shift; };
-  keys.resize(fields.size());
   for (size_t i = 0; i < fields.size(); ++i) {
     const SortFields& f = fields[i];
     uint64_t key = place(f.group, groupShift, groupBits);
@@ -201,22 +228,32 @@ bool PackKeys(const std::vector<SortFields>& fields, std::vector<PackedKey>& key
   return true;
 }
 
-constexpr int kDigitBits = 11;
+constexpr int kFewestDigitBits = 4;
+constexpr int kMostDigitBits = 11;  // the counts of a pass stay within the nearest cache
 
 // Sorts the keys by their lowest keyBits bits, stably: one counting pass for every digit, then
 // one pass per digit that moves each key to its digit's place (a digit every key shares is
-// skipped).
-void RadixSort(std::vector<PackedKey>& keys, int keyBits) {
+// skipped). A pass costs about a step per key and one per possible digit, so the digits are as
+// wide as makes the fewest steps for this many keys.
+void RadixSort(Records<PackedKey>& keys, int keyBits) {
   const size_t n = keys.size();
   if (keyBits == 0 || n < 2) return;
-  const int passes = (keyBits + kDigitBits - 1) / kDigitBits;
+  int passes = 0;
+  size_t steps = SIZE_MAX;
+  for (int bits = kFewestDigitBits; bits <= kMostDigitBits; ++bits) {
+    const int p = (keyBits + bits - 1) / bits;
+    if (const size_t s = p * (n + (size_t(1) << bits)); s < steps) {
+      steps = s;
+      passes = p;
+    }
+  }
   const int width = (keyBits + passes - 1) / passes;
   const size_t buckets = size_t(1) << width;
   const uint64_t mask = buckets - 1;
   std::vector<uint32_t> counts(passes * buckets, 0);
   for (const PackedKey& k : keys)
     for (int p = 0; p < passes; ++p) ++counts[p * buckets + ((k.key >> (p * width)) & mask)];
-  std::vector<PackedKey> moved(n);
+  Records<PackedKey> moved(n);
   for (int p = 0; p < passes; ++p) {
     const int shift = p * width;
     uint32_t* places = &counts[p * buckets];
@@ -233,8 +270,7 @@ void RadixSort(std::vector<PackedKey>& keys, int keyBits) {
 }
 
 // The order of the fields themselves, the place in the list last: for keys wider than 64 bits.
-void SortByFields(const std::vector<SortFields>& fields, std::vector<PackedKey>& keys) {
-  keys.resize(fields.size());
+void SortByFields(const Records<SortFields>& fields, Records<PackedKey>& keys) {
   for (size_t i = 0; i < fields.size(); ++i) keys[i] = {0, static_cast<uint32_t>(i)};
   std::sort(keys.begin(), keys.end(), [&fields](const PackedKey& x, const PackedKey& y) {
     const SortFields& a = fields[x.index];
@@ -261,19 +297,20 @@ constexpr size_t kFetchAhead = 16;
 
 void CICalendarComponentExpanded::Sort(CICalendarExpandedList& list) {
   if (list.size() < 2) return;
-  std::vector<SortFields> fields;
   // The records name places in the list by 32 bits.
-  if (list.size() > UINT32_MAX || !MakeFields(list, fields)) {
+  Records<SortFields> fields(list.size() <= UINT32_MAX ? list.size() : 0);
+  if (fields.size() == 0 || !MakeFields(list, fields)) {
     std::stable_sort(list.begin(), list.end(), NullLast);
     return;
   }
-  std::vector<PackedKey> keys;
+  Records<PackedKey> keys(list.size());
   int keyBits = 0;
   if (PackKeys(fields, keys, keyBits)) {
-    std::vector<SortFields>().swap(fields);
+    fields.Release();  // before the radix sort takes as much again as the keys
     RadixSort(keys, keyBits);
   } else {
     SortByFields(fields, keys);
+    fields.Release();
   }
   CICalendarExpandedList sorted;
   sorted.reserve(list.size());
