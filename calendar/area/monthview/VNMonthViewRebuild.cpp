@@ -91,7 +91,7 @@ void VNOldMonthView::Rebuild() {
   mTracking.item = nullptr;
   mTimedItems.DeleteAll();
   mBannerPieces.DeleteAll();
-  mMadeInstances.clear();
+  mMadeInstances.clear();  // the items borrowed them: they go after the items
   LayoutColumns();
 
   if (mRangeStart.GetHours() != 0 || mRangeStart.GetMinutes() != 0 || mRangeStart.GetSeconds() != 0) {
@@ -153,7 +153,7 @@ void VNOldMonthView::Rebuild() {
                             instances.end());
       SortInstances(instances);
     }
-    LineTimeTexts times(!iCal::Is24HourClock());
+    mTimeTexts.Reset(!iCal::Is24HourClock());
     for (size_t i = 0; i < instances.size(); ++i) {
       if (i + 2 * kFetchAhead < instances.size() && instances[i + 2 * kFetchAhead])
         Fetch(instances[i + 2 * kFetchAhead].get(), sizeof(iCal::CICalendarComponentExpanded));
@@ -161,12 +161,12 @@ void VNOldMonthView::Rebuild() {
       if (i + kFetchAhead < instances.size() && instances[i + kFetchAhead])
         if (const iCal::CICalendarComponentRecur* owner = instances[i + kFetchAhead]->GetOwner())
           Fetch(owner, sizeof(iCal::CICalendarVEvent));
-      const cdsharedptr<iCal::CICalendarComponentExpanded>& instance = instances[i];
-      if (!instance) continue;
+      const iCal::CICalendarComponentExpanded* instance = instances[i].get();
+      if (instance == nullptr) continue;
       if (instance->IsAllDay()) {
-        AddBanner(instance);
+        AddBanner(*instance);
       } else {
-        AddTimedItem(instance, times);
+        AddTimedItem(*instance);
       }
     }
   }
@@ -200,9 +200,8 @@ void VNOldMonthView::FindTrackedItem() {
   }
 }
 
-void VNOldMonthView::AddTimedItem(const cdsharedptr<iCal::CICalendarComponentExpanded>& instance,
-                                  LineTimeTexts& times) {
-  const iCal::CICalendarDateTime& start = instance->GetInstanceStart();
+void VNOldMonthView::AddTimedItem(const iCal::CICalendarComponentExpanded& instance) {
+  const iCal::CICalendarDateTime& start = instance.GetInstanceStart();
   if (mArea->UnusedDaysMode() < 2 && !InRange(start)) return;
   if (mCellDates.empty()) return;
   const int64_t dayIndex = (start - mCellDates.front()).GetTotalSeconds() / kSecondsPerDay;
@@ -211,19 +210,19 @@ void VNOldMonthView::AddTimedItem(const cdsharedptr<iCal::CICalendarComponentExp
 
   auto* item = new VNMonthEvent(this);
   mTimedItems.Append(item);
-  item->SetInstance(instance, SummaryOf(*instance), false, false, false);
+  item->SetInstance(instance, SummaryOf(instance), false, false, false);
   item->span = 1;
   mDays[static_cast<size_t>(dayIndex)].items.push_back(VNDayRecord::Item{item->Row(), item});
 
   const VNAdvancedProperties& settings = Settings();
   if (settings.show_time != 0 && settings.event_times_valid != 0) {
-    item->timeText = times.Of(start.GetAdjustedTime(mArea->Timezone()));
+    item->timeText = &mTimeTexts.Of(start.GetAdjustedTime(mArea->Timezone()));
   }
 }
 
-void VNOldMonthView::AddBanner(const cdsharedptr<iCal::CICalendarComponentExpanded>& instance) {
-  iCal::CICalendarDateTime s = instance->GetInstanceStart();
-  iCal::CICalendarDateTime e = instance->GetInstanceEnd();  // exclusive
+void VNOldMonthView::AddBanner(const iCal::CICalendarComponentExpanded& instance) {
+  iCal::CICalendarDateTime s = instance.GetInstanceStart();
+  iCal::CICalendarDateTime e = instance.GetInstanceEnd();  // exclusive
   bool cutStart = false;
   bool cutEnd = false;
   if (mArea->UnusedDaysMode() < 2) {
@@ -237,8 +236,8 @@ void VNOldMonthView::AddBanner(const cdsharedptr<iCal::CICalendarComponentExpand
       cutEnd = true;
     }
   }
-  const int32_t row = HostRowOf(*instance);
-  const char* summary = SummaryOf(*instance);
+  const int32_t row = HostRowOf(instance);
+  const char* summary = SummaryOf(instance);
   VNMonthEvent* previous = nullptr;
   for (uint32_t w = 1; w <= mWeekCount; ++w) {
     const size_t weekStart = static_cast<size_t>(w - 1) * 7;
