@@ -11,7 +11,7 @@
 #include "CICalendarVEvent.h"
 #include "area/display/VNCalendar.h"
 #include "area/monthview/InstanceOrder.h"
-#include "area/monthview/LineTimeTexts.h"
+#include "area/monthview/MemoryFetch.h"
 #include "area/monthview/VNOldMonthView.h"
 #include "area/object/VNArea.h"
 #include "area/settings/VNAdvancedProperties.h"
@@ -69,17 +69,27 @@ int32_t HostRowOf(const iCal::CICalendarComponentExpanded& instance) {
 }
 
 // Placing an instance reads it and the event it comes from, which lie anywhere in memory (the
-// list is in date order, the instances and events in the order they were made): both are asked
-// for whole some instances ahead, so that placing does not wait on memory for each read in turn.
-// The instance is asked for first, its event once the instance has come.
-constexpr size_t kFetchAhead = 8;
+// list is in date order, the instances and events in the order they were made): the lines it
+// reads are asked for ahead (MemoryFetch.h), the instance first, its event once the instance
+// has come.
 
-// Asks memory for the lines that hold the bytes at p, reading nothing (a prefetch never faults).
-// Always inlined: a function of prefetches alone counts as free of effects, and a call of it
-// would be dropped.
-[[gnu::always_inline]] inline void Fetch(const void* p, size_t bytes) {
-  const char* first = static_cast<const char*>(p);
-  for (size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(first + offset);
+// The lines of an instance up to its start (its owner, its start), which every placing reads.
+[[gnu::always_inline]] inline void FetchInstance(const iCal::CICalendarComponentExpanded& instance) {
+  const char* first = reinterpret_cast<const char*>(&instance);
+  const char* start = reinterpret_cast<const char*>(&instance.GetInstanceStart());
+  monthfetch::Lines(first, static_cast<size_t>(start - first) + sizeof(iCal::CICalendarDateTime));
+}
+
+// What placing reads of an instance that has come: an all-day one's end, and of its event (a
+// VEVENT, ExpandEvents) the head (type, embedded components), the summary and its own fields.
+[[gnu::always_inline]] inline void FetchEvent(const iCal::CICalendarComponentExpanded& instance) {
+  if (instance.IsAllDay()) monthfetch::Lines(&instance.GetInstanceEnd(), sizeof(iCal::CICalendarDateTime));
+  const iCal::CICalendarComponentRecur* owner = instance.GetOwner();
+  if (owner == nullptr) return;
+  constexpr size_t kHead = 128;
+  monthfetch::Lines(owner, kHead);
+  monthfetch::Lines(&owner->GetSummary(), sizeof(cdstring));
+  monthfetch::EventOwnFields(owner);
 }
 
 }  // namespace
@@ -155,12 +165,9 @@ void VNOldMonthView::Rebuild() {
     }
     mTimeTexts.Reset(!iCal::Is24HourClock());
     for (size_t i = 0; i < instances.size(); ++i) {
-      if (i + 2 * kFetchAhead < instances.size() && instances[i + 2 * kFetchAhead])
-        Fetch(instances[i + 2 * kFetchAhead].get(), sizeof(iCal::CICalendarComponentExpanded));
-      // The events expanded here are VEVENTs (ExpandEvents).
-      if (i + kFetchAhead < instances.size() && instances[i + kFetchAhead])
-        if (const iCal::CICalendarComponentRecur* owner = instances[i + kFetchAhead]->GetOwner())
-          Fetch(owner, sizeof(iCal::CICalendarVEvent));
+      constexpr size_t kAhead = monthfetch::kAhead;
+      if (i + 2 * kAhead < instances.size() && instances[i + 2 * kAhead]) FetchInstance(*instances[i + 2 * kAhead]);
+      if (i + kAhead < instances.size() && instances[i + kAhead]) FetchEvent(*instances[i + kAhead]);
       const iCal::CICalendarComponentExpanded* instance = instances[i].get();
       if (instance == nullptr) continue;
       if (instance->IsAllDay()) {
