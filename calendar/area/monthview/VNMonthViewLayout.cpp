@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "area/monthview/BannerStack.h"
-#include "area/monthview/MemoryFetch.h"
 #include "area/monthview/VNOldMonthView.h"
 #include "area/object/VNArea.h"
 #include "area/settings/VNAdvancedProperties.h"
@@ -29,17 +28,14 @@ const char16_t* TextOf(const XF::UString& text) { return text.Data() != nullptr 
 
 // The style of each item of entries (itemOf gives it, or null), into styles: its event's own,
 // else the area's style id, looked up into fallback when first needed. The events lie anywhere in
-// memory: their styles are read in a loop of their own, each event's asked for some items ahead
-// (MemoryFetch.h), so that the reads go to memory together.
+// memory: their styles are read in a loop of their own, where the reads do not wait on each
+// other and go to memory together.
 template <class Entries, class ItemOf>
 void ReadStyles(const Entries& entries, ItemOf itemOf, VNArea& area, int32_t id, RWStyle*& fallback,
                 std::vector<RWStyle*>& styles) {
   styles.clear();
-  for (size_t k = 0; k < entries.size(); ++k) {
-    if (k + monthfetch::kAhead < entries.size())
-      if (const VNMonthEvent* later = itemOf(entries[k + monthfetch::kAhead]))
-        monthfetch::EventOwnFields(later->MasterEvent());
-    const VNMonthEvent* item = itemOf(entries[k]);
+  for (const auto& entry : entries) {
+    const VNMonthEvent* item = itemOf(entry);
     RWStyle* style = item != nullptr ? item->OwnStyle() : nullptr;
     if (style == nullptr && item != nullptr) {
       if (fallback == nullptr) fallback = area.GetStyle(id, -1);

@@ -3,6 +3,7 @@
 // banner pieces (AddBanner).
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "CICalendar.h"
 #include "CICalendarComponentRecur.h"
@@ -11,7 +12,6 @@
 #include "CICalendarVEvent.h"
 #include "area/display/VNCalendar.h"
 #include "area/monthview/InstanceOrder.h"
-#include "area/monthview/MemoryFetch.h"
 #include "area/monthview/VNOldMonthView.h"
 #include "area/object/VNArea.h"
 #include "area/settings/VNAdvancedProperties.h"
@@ -70,26 +70,41 @@ int32_t HostRowOf(const iCal::CICalendarComponentExpanded& instance) {
 
 // Placing an instance reads it and the event it comes from, which lie anywhere in memory (the
 // list is in date order, the instances and events in the order they were made): the lines it
-// reads are asked for ahead (MemoryFetch.h), the instance first, its event once the instance
-// has come.
+// reads are asked for some instances ahead, so that placing does not wait on memory for each read
+// in turn. The instance is asked for first, its event once the instance has come. Only the lines
+// placing reads are asked for: fetches of whole events fill the memory queue with lines nobody
+// reads, and every further fetch then waits for room in it.
+constexpr size_t kFetchAhead = 8;
+
+// Asks memory for the lines that hold the bytes from p on, reading nothing (a prefetch never
+// faults). Always inlined: a function of prefetches alone counts as free of effects, and a call
+// of it would be dropped.
+[[gnu::always_inline]] inline void Fetch(const void* p, size_t bytes) {
+  constexpr uintptr_t kLine = 64;
+  const uintptr_t end = reinterpret_cast<uintptr_t>(p) + bytes;
+  for (uintptr_t line = reinterpret_cast<uintptr_t>(p) & ~(kLine - 1); line < end; line += kLine)
+    __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
 
 // The lines of an instance up to its start (its owner, its start), which every placing reads.
 [[gnu::always_inline]] inline void FetchInstance(const iCal::CICalendarComponentExpanded& instance) {
   const char* first = reinterpret_cast<const char*>(&instance);
   const char* start = reinterpret_cast<const char*>(&instance.GetInstanceStart());
-  monthfetch::Lines(first, static_cast<size_t>(start - first) + sizeof(iCal::CICalendarDateTime));
+  Fetch(first, static_cast<size_t>(start - first) + sizeof(iCal::CICalendarDateTime));
 }
 
 // What placing reads of an instance that has come: an all-day one's end, and of its event (a
-// VEVENT, ExpandEvents) the head (type, embedded components), the summary and its own fields.
+// VEVENT, ExpandEvents) the head (type, embedded components), the summary and the fields the
+// event class declares itself (status, host row, style), which come last in it.
 [[gnu::always_inline]] inline void FetchEvent(const iCal::CICalendarComponentExpanded& instance) {
-  if (instance.IsAllDay()) monthfetch::Lines(&instance.GetInstanceEnd(), sizeof(iCal::CICalendarDateTime));
+  if (instance.IsAllDay()) Fetch(&instance.GetInstanceEnd(), sizeof(iCal::CICalendarDateTime));
   const iCal::CICalendarComponentRecur* owner = instance.GetOwner();
   if (owner == nullptr) return;
   constexpr size_t kHead = 128;
-  monthfetch::Lines(owner, kHead);
-  monthfetch::Lines(&owner->GetSummary(), sizeof(cdstring));
-  monthfetch::EventOwnFields(owner);
+  constexpr size_t kOwnFields = 32;
+  Fetch(owner, kHead);
+  Fetch(&owner->GetSummary(), sizeof(cdstring));
+  Fetch(reinterpret_cast<const char*>(owner) + sizeof(iCal::CICalendarVEvent) - kOwnFields, kOwnFields);
 }
 
 }  // namespace
@@ -165,9 +180,9 @@ void VNOldMonthView::Rebuild() {
     }
     mTimeTexts.Reset(!iCal::Is24HourClock());
     for (size_t i = 0; i < instances.size(); ++i) {
-      constexpr size_t kAhead = monthfetch::kAhead;
-      if (i + 2 * kAhead < instances.size() && instances[i + 2 * kAhead]) FetchInstance(*instances[i + 2 * kAhead]);
-      if (i + kAhead < instances.size() && instances[i + kAhead]) FetchEvent(*instances[i + kAhead]);
+      if (i + 2 * kFetchAhead < instances.size() && instances[i + 2 * kFetchAhead])
+        FetchInstance(*instances[i + 2 * kFetchAhead]);
+      if (i + kFetchAhead < instances.size() && instances[i + kFetchAhead]) FetchEvent(*instances[i + kFetchAhead]);
       const iCal::CICalendarComponentExpanded* instance = instances[i].get();
       if (instance == nullptr) continue;
       if (instance->IsAllDay()) {
