@@ -4,7 +4,9 @@
 // weeks (the events beyond what the host arrays bind in further calendars the area shows,
 // MonthViewBench.h). Goals: a flat cost per event, the rebuild of 100,000 events costing per event at most
 // 1.2 times what that of 1,000 does, and a rebuild of 10,000 events inside one frame at 60 Hz.
-// The last line prints the ratio; with --benchmark_repetitions the medians are used.
+// The month view's own part (the rebuild less the bare expansion and sort) is printed beside it,
+// with its own ratio. The last line prints the rebuild's ratio; with --benchmark_repetitions the
+// medians are used.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -61,20 +63,27 @@ void ExpandAndSort(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// The last lines: the costs per event, the rebuild of 10,000 events against one frame, and the
-// ratio of the largest size's rebuild cost per event to the smallest's.
+// The last lines: the costs per event, the month view's own part per event and its ratio, the
+// rebuild of 10,000 events against one frame, and the ratio of the largest size's rebuild cost
+// per event to the smallest's.
 void PrintRatio(const benchsupport::RunTimesReporter& times) {
   std::printf("\n");
   double perEvent[kSizeCount] = {};
+  double ownPerEvent[kSizeCount] = {};
   for (int i = 0; i < kSizeCount; ++i) {
     const std::string size = std::to_string(kSizes[i]);
     const double rebuild = times.RealTime("rebuild/" + size);
     const double bare = times.RealTime("expand_and_sort/" + size);
     if (rebuild <= 0 || bare <= 0) return;
     perEvent[i] = rebuild / kSizes[i];
-    std::printf("%6d events: rebuild %.2f us per event, bare expansion and sort %.2f us per event (x%.1f)\n",
-                kSizes[i], perEvent[i], bare / kSizes[i], rebuild / bare);
+    ownPerEvent[i] = (rebuild - bare) / kSizes[i];
+    std::printf("%6d events: rebuild %.2f us per event, bare expansion and sort %.2f us per event (x%.1f), "
+                "month view's own part %.2f us per event\n",
+                kSizes[i], perEvent[i], bare / kSizes[i], rebuild / bare, ownPerEvent[i]);
   }
+  if (ownPerEvent[0] > 0)
+    std::printf("month view's own part per event at 100,000 / at 1,000 = %.3f (rebuild less expansion and sort)\n",
+                ownPerEvent[kSizeCount - 1] / ownPerEvent[0]);
   std::printf("rebuild of 10,000 events: %.2f ms (goal: at most one 60 Hz frame, %.1f ms)\n",
               times.RealTime("rebuild/10000") / 1000, kFrameMicroseconds / 1000);
   std::printf("rebuild cost per event at 100,000 / at 1,000 = %.3f (goal: at most 1.2)\n",

@@ -1,7 +1,5 @@
 #include "area/display/VNEvent.h"
 
-#include <string>
-
 #include "CICalendarVEvent.h"
 
 namespace {
@@ -24,11 +22,12 @@ const PSPropertyInfo kEventItemTable[] = {
     {0, 0, kPSXMLNone, 0, nullptr, nullptr, 0, 0, 0, 0},
 };
 
-const char* StatusMark(int32_t status) {
+// The mark shown before the text of an event of that status (UTF-16), and its length.
+const char16_t* StatusMark(int32_t status, int32_t& length) {
   switch (status) {
-    case iCal::CICalendarVEvent::eStatus_Confirmed: return "\xE2\x9C\x93";  // U+2713
-    case iCal::CICalendarVEvent::eStatus_Tentative: return "?? ";
-    default: return "";
+    case iCal::CICalendarVEvent::eStatus_Confirmed: length = 1; return u"\u2713";
+    case iCal::CICalendarVEvent::eStatus_Tentative: length = 3; return u"?? ";
+    default: length = 0; return u"";
   }
 }
 
@@ -47,18 +46,29 @@ VNEvent::VNEvent(VNView* owner) : PSObject(kPSKindToDo), mOwner(owner) {}
 
 VNEvent::~VNEvent() = default;
 
+const iCal::CICalendarDateTime& VNEvent::Start() const {
+  static const iCal::CICalendarDateTime kNoDate;
+  return mInstance != nullptr ? mInstance->GetInstanceStart() : kNoDate;
+}
+
+const iCal::CICalendarDateTime& VNEvent::End() const {
+  static const iCal::CICalendarDateTime kNoDate;
+  return mInstance != nullptr ? mInstance->GetInstanceEnd() : kNoDate;
+}
+
 const PSPropertyInfo* VNEvent::GetPropertyTable() const { return kEventItemTable; }
 
-void VNEvent::SetInstance(const cdsharedptr<iCal::CICalendarComponentExpanded>& instance, const char* text,
-                          bool banner, bool starts, bool ends) {
-  mInstance = instance;
-  mMaster = mInstance ? dynamic_cast<iCal::CICalendarVEvent*>(mInstance->GetOwner()) : nullptr;
-  if (mInstance) mPeriod = iCal::CICalendarPeriod(mInstance->GetInstanceStart(), mInstance->GetInstanceEnd());
+void VNEvent::SetInstance(const iCal::CICalendarComponentExpanded& instance, const char* text, bool banner,
+                          bool starts, bool ends) {
+  mInstance = &instance;
+  mMaster = dynamic_cast<iCal::CICalendarVEvent*>(instance.GetOwner());
   const iCal::CICalendarVEvent* master = MasterEvent();
   const int32_t status = master != nullptr ? master->GetStatus() : iCal::CICalendarVEvent::eStatus_None;
-  std::string shown = StatusMark(status);
-  if (text != nullptr) shown += text;
-  mText.SetUTF8(shown.c_str(), static_cast<int32_t>(shown.size()));
+  // The text straight into the item's string, the mark (if any) put before it.
+  int32_t markLength = 0;
+  const char16_t* mark = StatusMark(status, markLength);
+  mText.SetUTF8(text, -1);
+  mText.Insert(0, mark, markLength);
   mBanner = banner ? 1 : 0;
   mStarts = starts ? 1 : 0;
   mEnds = ends ? 1 : 0;
@@ -69,7 +79,7 @@ void VNEvent::SetInstance(const cdsharedptr<iCal::CICalendarComponentExpanded>& 
 bool VNEvent::GetProperty(int32_t code, RWValue& out, int flags) {
   if (code == kOid) return PSObject::GetProperty(code, out, flags);
   if (code == kRecurring) {
-    out.SetBool(mInstance && mInstance->IsInstance());
+    out.SetBool(mInstance != nullptr && mInstance->IsInstance());
     return true;
   }
   iCal::CICalendarVEvent* master = MasterEvent();

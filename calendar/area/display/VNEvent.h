@@ -7,9 +7,8 @@
 #include <cstdint>
 
 #include "CICalendarComponentExpanded.h"
-#include "CICalendarPeriod.h"
+#include "CICalendarDateTime.h"
 #include "Framework/UString.h"
-#include "cdsharedptr.h"
 #include "core/PSObject.h"
 
 class VNView;
@@ -27,19 +26,26 @@ class VNEvent : public PSObject {
   bool GetProperty(int32_t code, RWValue& out, int flags) override;
   bool SetProperty(int32_t code, const RWValue& value) override;
 
-  // Keeps the occurrence; the shown text is the status mark ("✓" confirmed, "?? " tentative)
+  // Shows the occurrence; the shown text is the status mark ("✓" confirmed, "?? " tentative)
   // followed by text (UTF-8). banner, starts and ends: a piece of an all-day bar, and whether
   // the bar starts and ends in it.
-  void SetInstance(const cdsharedptr<iCal::CICalendarComponentExpanded>& instance, const char* text,
-                   bool banner, bool starts, bool ends);
+  // The occurrence is borrowed, not held: whoever makes the item keeps the instance until the
+  // item is gone (the month view holds every instance of a rebuild until the next rebuild has
+  // deleted its items). Holding it here would touch its use count, which lies anywhere in
+  // memory, once when the item is made and again when it goes.
+  void SetInstance(const iCal::CICalendarComponentExpanded& instance, const char* text, bool banner, bool starts,
+                   bool ends);
 
   // The event component the occurrence comes from; null without an occurrence.
   iCal::CICalendarVEvent* MasterEvent() const { return mMaster; }
 
   VNView* Owner() const { return mOwner; }
-  const cdsharedptr<iCal::CICalendarComponentExpanded>& Instance() const { return mInstance; }
+  // The occurrence shown (borrowed), or null.
+  const iCal::CICalendarComponentExpanded* Instance() const { return mInstance; }
   const XF::UString& Text() const { return mText; }
-  const iCal::CICalendarPeriod& Period() const { return mPeriod; }
+  // The occurrence's start and end; an all-zero date without an occurrence.
+  const iCal::CICalendarDateTime& Start() const;
+  const iCal::CICalendarDateTime& End() const;
   bool IsBanner() const { return mBanner != 0; }
   bool Starts() const { return mStarts != 0; }
   bool Ends() const { return mEnds != 0; }
@@ -50,7 +56,7 @@ class VNEvent : public PSObject {
 
  private:
   VNView* mOwner;
-  cdsharedptr<iCal::CICalendarComponentExpanded> mInstance;
+  const iCal::CICalendarComponentExpanded* mInstance = nullptr;  // not owned
   iCal::CICalendarVEvent* mMaster = nullptr;  // the instance's owner as an event, found once
   XF::UString mText;
   uint8_t mBanner = 0;
@@ -59,5 +65,4 @@ class VNEvent : public PSObject {
   uint8_t mCancelled = 0;
   uint8_t mHappeningNow = 0;
   uint8_t mHasAlarm = 0;
-  iCal::CICalendarPeriod mPeriod;
 };

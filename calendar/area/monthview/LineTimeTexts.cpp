@@ -12,12 +12,19 @@ void MakeText(const iCal::CICalendarDateTime& time, bool twelveHour, XF::UString
 
 }  // namespace
 
+void LineTimeTexts::Reset(bool twelveHour) {
+  mTwelveHour = twelveHour;
+  mByMinute.clear();
+  mOther.clear();
+}
+
 const XF::UString& LineTimeTexts::Of(const iCal::CICalendarDateTime& time) {
   const int hours = time.GetHours();
   const int minutes = time.GetMinutes();
   if (hours < 0 || hours >= 24 || minutes < 0 || minutes >= 60) {
-    MakeText(time, mTwelveHour, mOther);
-    return mOther;
+    mOther.emplace_back();
+    MakeText(time, mTwelveHour, mOther.back());
+    return mOther.back();
   }
   if (mByMinute.empty()) mByMinute.resize(kMinutesPerDay);
   XF::UString& text = mByMinute[static_cast<size_t>(hours * 60 + minutes)];

@@ -20,13 +20,15 @@ class VNMonthEvent : public VNEvent {
   int32_t Row() const;
   // The event's own style, or null when it has none.
   RWStyle* OwnStyle() const;
+  // " " and the start time, or empty.
+  const XF::UString& TimeText() const;
 
   int16_t span = 1;
   int16_t firstColumn = 0;  // pieces: the columns covered, from 1
   int16_t lastColumn = 0;
   VNMonthEvent* previousPiece = nullptr;  // not owned
   VNMonthEvent* nextPiece = nullptr;      // not owned
-  XF::UString timeText;                   // " " and the start time, or empty
+  const XF::UString* timeText = nullptr;  // one of the view's time texts (LineTimeTexts), or null
   double timeWidth = 0;
   RWRect rect;  // absolute: view coordinates plus the view's origin
 };

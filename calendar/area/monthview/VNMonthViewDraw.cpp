@@ -258,11 +258,11 @@ void VNOldMonthView::DrawDayLines(VNDayRecord& day, const VNAdvancedProperties& 
     } else {
       text.left = r.left + 1;
     }
-    const bool showTime = !item->timeText.IsEmpty() && (text.right - text.left) * 0.5 > item->timeWidth;
+    const bool showTime = !item->TimeText().IsEmpty() && (text.right - text.left) * 0.5 > item->timeWidth;
     if (showTime) text.right -= item->timeWidth + 1;
     composer.DrawTextBox(TextOf(item->Text()), style, text, settings.word_wrap != 0, false, false, 2, nullptr);
     if (showTime)
-      composer.DrawTextBox(TextOf(item->timeText), style,
+      composer.DrawTextBox(TextOf(item->TimeText()), style,
                            RWRect{text.top, text.right, text.bottom, text.right + 1 + item->timeWidth}, false, false,
                            false, 0, nullptr);
     delete highlight;

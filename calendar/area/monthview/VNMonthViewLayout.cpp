@@ -165,8 +165,9 @@ void VNOldMonthView::LayoutItem(VNMonthEvent& item, RWStyle* style, RWRect& area
   const VNAdvancedProperties& settings = Settings();
   const double indent = settings.event_marker != 0 ? 7 : 1;
   RWRect r{area.top + 2, area.left + 2 + indent, area.top + 2, area.right - 2};
-  if (!item.timeText.IsEmpty()) {
-    double width = memo.StringWidth(item.timeText.Data(), item.timeText.Length(), style);
+  const XF::UString& time = item.TimeText();
+  if (!time.IsEmpty()) {
+    double width = memo.StringWidth(time.Data(), time.Length(), style);
     if (memo.Composer().IsScreen()) width = std::ceil(width);
     item.timeWidth = width;
     if ((r.right - r.left + 1) * 0.5 > width) r.right -= width + 1;

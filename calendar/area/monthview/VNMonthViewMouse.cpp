@@ -137,9 +137,8 @@ void VNOldMonthView::TrackBannerResize(const UIEvent& event) {
   // A start may not reach the banner's end (exclusive), an end may not go before its start.
   bool refused = mTracking.item == nullptr;
   if (!refused) {
-    const iCal::CICalendarPeriod& period = mTracking.item->Period();
-    refused = mTracking.state == VNMouseTracking::kBannerStart ? CompareDays(date, period.GetEnd()) >= 0
-                                                              : CompareDays(date, period.GetStart()) < 0;
+    refused = mTracking.state == VNMouseTracking::kBannerStart ? CompareDays(date, mTracking.item->End()) >= 0
+                                                              : CompareDays(date, mTracking.item->Start()) < 0;
   }
   const RWRect place = refused ? RWRect{} : DayDropPlace(week, column);
   gDropPlaceKind = kDropOnDay;
@@ -197,7 +196,7 @@ void VNOldMonthView::StartDrag() {
     gDragText = mTracking.item->Text();
     if (settings.show_time != 0 && settings.event_times_valid != 0) {
       const cdstring time =
-          mTracking.item->Period().GetStart().GetAdjustedTime(mArea->Timezone()).GetTime(!iCal::Is24HourClock());
+          mTracking.item->Start().GetAdjustedTime(mArea->Timezone()).GetTime(!iCal::Is24HourClock());
       gDragText.AppendChar(u'\t');
       gDragText.AppendUTF8(time.c_str());
     }

@@ -3,6 +3,7 @@
 // banner pieces (AddBanner).
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "CICalendar.h"
 #include "CICalendarComponentRecur.h"
@@ -11,7 +12,6 @@
 #include "CICalendarVEvent.h"
 #include "area/display/VNCalendar.h"
 #include "area/monthview/InstanceOrder.h"
-#include "area/monthview/LineTimeTexts.h"
 #include "area/monthview/VNOldMonthView.h"
 #include "area/object/VNArea.h"
 #include "area/settings/VNAdvancedProperties.h"
@@ -69,17 +69,42 @@ int32_t HostRowOf(const iCal::CICalendarComponentExpanded& instance) {
 }
 
 // Placing an instance reads it and the event it comes from, which lie anywhere in memory (the
-// list is in date order, the instances and events in the order they were made): both are asked
-// for whole some instances ahead, so that placing does not wait on memory for each read in turn.
-// The instance is asked for first, its event once the instance has come.
+// list is in date order, the instances and events in the order they were made): the lines it
+// reads are asked for some instances ahead, so that placing does not wait on memory for each read
+// in turn. The instance is asked for first, its event once the instance has come. Only the lines
+// placing reads are asked for: fetches of whole events fill the memory queue with lines nobody
+// reads, and every further fetch then waits for room in it.
 constexpr size_t kFetchAhead = 8;
 
-// Asks memory for the lines that hold the bytes at p, reading nothing (a prefetch never faults).
-// Always inlined: a function of prefetches alone counts as free of effects, and a call of it
-// would be dropped.
+// Asks memory for the lines that hold the bytes from p on, reading nothing (a prefetch never
+// faults). Always inlined: a function of prefetches alone counts as free of effects, and a call
+// of it would be dropped.
 [[gnu::always_inline]] inline void Fetch(const void* p, size_t bytes) {
-  const char* first = static_cast<const char*>(p);
-  for (size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(first + offset);
+  constexpr uintptr_t kLine = 64;
+  const uintptr_t end = reinterpret_cast<uintptr_t>(p) + bytes;
+  for (uintptr_t line = reinterpret_cast<uintptr_t>(p) & ~(kLine - 1); line < end; line += kLine)
+    __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+// The lines of an instance up to its start (its owner, its start), which every placing reads.
+[[gnu::always_inline]] inline void FetchInstance(const iCal::CICalendarComponentExpanded& instance) {
+  const char* first = reinterpret_cast<const char*>(&instance);
+  const char* start = reinterpret_cast<const char*>(&instance.GetInstanceStart());
+  Fetch(first, static_cast<size_t>(start - first) + sizeof(iCal::CICalendarDateTime));
+}
+
+// What placing reads of an instance that has come: an all-day one's end, and of its event (a
+// VEVENT, ExpandEvents) the head (type, embedded components), the summary and the fields the
+// event class declares itself (status, host row, style), which come last in it.
+[[gnu::always_inline]] inline void FetchEvent(const iCal::CICalendarComponentExpanded& instance) {
+  if (instance.IsAllDay()) Fetch(&instance.GetInstanceEnd(), sizeof(iCal::CICalendarDateTime));
+  const iCal::CICalendarComponentRecur* owner = instance.GetOwner();
+  if (owner == nullptr) return;
+  constexpr size_t kHead = 128;
+  constexpr size_t kOwnFields = 32;
+  Fetch(owner, kHead);
+  Fetch(&owner->GetSummary(), sizeof(cdstring));
+  Fetch(reinterpret_cast<const char*>(owner) + sizeof(iCal::CICalendarVEvent) - kOwnFields, kOwnFields);
 }
 
 }  // namespace
@@ -91,7 +116,7 @@ void VNOldMonthView::Rebuild() {
   mTracking.item = nullptr;
   mTimedItems.DeleteAll();
   mBannerPieces.DeleteAll();
-  mMadeInstances.clear();
+  mMadeInstances.clear();  // the items borrowed them: they go after the items
   LayoutColumns();
 
   if (mRangeStart.GetHours() != 0 || mRangeStart.GetMinutes() != 0 || mRangeStart.GetSeconds() != 0) {
@@ -153,20 +178,17 @@ void VNOldMonthView::Rebuild() {
                             instances.end());
       SortInstances(instances);
     }
-    LineTimeTexts times(!iCal::Is24HourClock());
+    mTimeTexts.Reset(!iCal::Is24HourClock());
     for (size_t i = 0; i < instances.size(); ++i) {
       if (i + 2 * kFetchAhead < instances.size() && instances[i + 2 * kFetchAhead])
-        Fetch(instances[i + 2 * kFetchAhead].get(), sizeof(iCal::CICalendarComponentExpanded));
-      // The events expanded here are VEVENTs (ExpandEvents).
-      if (i + kFetchAhead < instances.size() && instances[i + kFetchAhead])
-        if (const iCal::CICalendarComponentRecur* owner = instances[i + kFetchAhead]->GetOwner())
-          Fetch(owner, sizeof(iCal::CICalendarVEvent));
-      const cdsharedptr<iCal::CICalendarComponentExpanded>& instance = instances[i];
-      if (!instance) continue;
+        FetchInstance(*instances[i + 2 * kFetchAhead]);
+      if (i + kFetchAhead < instances.size() && instances[i + kFetchAhead]) FetchEvent(*instances[i + kFetchAhead]);
+      const iCal::CICalendarComponentExpanded* instance = instances[i].get();
+      if (instance == nullptr) continue;
       if (instance->IsAllDay()) {
-        AddBanner(instance);
+        AddBanner(*instance);
       } else {
-        AddTimedItem(instance, times);
+        AddTimedItem(*instance);
       }
     }
   }
@@ -200,9 +222,8 @@ void VNOldMonthView::FindTrackedItem() {
   }
 }
 
-void VNOldMonthView::AddTimedItem(const cdsharedptr<iCal::CICalendarComponentExpanded>& instance,
-                                  LineTimeTexts& times) {
-  const iCal::CICalendarDateTime& start = instance->GetInstanceStart();
+void VNOldMonthView::AddTimedItem(const iCal::CICalendarComponentExpanded& instance) {
+  const iCal::CICalendarDateTime& start = instance.GetInstanceStart();
   if (mArea->UnusedDaysMode() < 2 && !InRange(start)) return;
   if (mCellDates.empty()) return;
   const int64_t dayIndex = (start - mCellDates.front()).GetTotalSeconds() / kSecondsPerDay;
@@ -211,19 +232,19 @@ void VNOldMonthView::AddTimedItem(const cdsharedptr<iCal::CICalendarComponentExp
 
   auto* item = new VNMonthEvent(this);
   mTimedItems.Append(item);
-  item->SetInstance(instance, SummaryOf(*instance), false, false, false);
+  item->SetInstance(instance, SummaryOf(instance), false, false, false);
   item->span = 1;
   mDays[static_cast<size_t>(dayIndex)].items.push_back(VNDayRecord::Item{item->Row(), item});
 
   const VNAdvancedProperties& settings = Settings();
   if (settings.show_time != 0 && settings.event_times_valid != 0) {
-    item->timeText = times.Of(start.GetAdjustedTime(mArea->Timezone()));
+    item->timeText = &mTimeTexts.Of(start.GetAdjustedTime(mArea->Timezone()));
   }
 }
 
-void VNOldMonthView::AddBanner(const cdsharedptr<iCal::CICalendarComponentExpanded>& instance) {
-  iCal::CICalendarDateTime s = instance->GetInstanceStart();
-  iCal::CICalendarDateTime e = instance->GetInstanceEnd();  // exclusive
+void VNOldMonthView::AddBanner(const iCal::CICalendarComponentExpanded& instance) {
+  iCal::CICalendarDateTime s = instance.GetInstanceStart();
+  iCal::CICalendarDateTime e = instance.GetInstanceEnd();  // exclusive
   bool cutStart = false;
   bool cutEnd = false;
   if (mArea->UnusedDaysMode() < 2) {
@@ -237,8 +258,8 @@ void VNOldMonthView::AddBanner(const cdsharedptr<iCal::CICalendarComponentExpand
       cutEnd = true;
     }
   }
-  const int32_t row = HostRowOf(*instance);
-  const char* summary = SummaryOf(*instance);
+  const int32_t row = HostRowOf(instance);
+  const char* summary = SummaryOf(instance);
   VNMonthEvent* previous = nullptr;
   for (uint32_t w = 1; w <= mWeekCount; ++w) {
     const size_t weekStart = static_cast<size_t>(w - 1) * 7;

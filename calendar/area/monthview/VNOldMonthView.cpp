@@ -37,6 +37,11 @@ RWStyle* VNMonthEvent::OwnStyle() const {
   return master != nullptr ? master->GetStyle() : nullptr;
 }
 
+const XF::UString& VNMonthEvent::TimeText() const {
+  static const XF::UString kNone;
+  return timeText != nullptr ? *timeText : kNone;
+}
+
 VNView* CreateMonthView(VNArea* area) { return new VNOldMonthView(area); }
 
 VNOldMonthView::VNOldMonthView(VNArea* area) : VNView(area) {
@@ -44,7 +49,11 @@ VNOldMonthView::VNOldMonthView(VNArea* area) : VNView(area) {
   mArea->GetAdvancedProperties(true);
 }
 
-VNOldMonthView::~VNOldMonthView() = default;
+// The items borrow the instances the view holds: they go first.
+VNOldMonthView::~VNOldMonthView() {
+  mTimedItems.DeleteAll();
+  mBannerPieces.DeleteAll();
+}
 
 const VNAdvancedProperties& VNOldMonthView::Settings() const { return *mArea->GetAdvancedProperties(true); }
 
@@ -169,8 +178,8 @@ void VNOldMonthView::UpdateNowFlags(const iCal::CICalendarDateTime& now) {
   bool changed = false;
   for (VNEvent* item : mTimedItems) {
     if (item == nullptr || item->IsBanner()) continue;
-    const bool happening = !item->IsCancelled() && item->Period().GetStart().CompareDateTime(now) <= 0 &&
-                           now.CompareDateTime(item->Period().GetEnd()) < 0;
+    const bool happening =
+        !item->IsCancelled() && item->Start().CompareDateTime(now) <= 0 && now.CompareDateTime(item->End()) < 0;
     if (happening != item->IsHappeningNow()) {
       item->SetHappeningNow(happening);
       changed = true;

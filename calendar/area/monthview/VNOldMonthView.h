@@ -21,13 +21,13 @@
 #include <vector>
 
 #include "CICalendarComponentExpanded.h"
+#include "area/monthview/LineTimeTexts.h"
 #include "area/monthview/SelectionBits.h"
 #include "area/monthview/VNMonthEvent.h"
 #include "area/monthview/VNView.h"
 #include "core/RWArray.h"
 #include "core/RWRect.h"
 
-class LineTimeTexts;
 class RWMeasureMemo;
 class RWStyle;
 class VNAdvancedProperties;
@@ -101,9 +101,10 @@ class VNOldMonthView : public VNView {
   void SyncDate() override;
   void LocateDateCell() override;
 
-  // Placement of one instance (Rebuild); a line takes its time text from the rebuild's texts.
-  void AddTimedItem(const cdsharedptr<iCal::CICalendarComponentExpanded>& instance, LineTimeTexts& times);
-  void AddBanner(const cdsharedptr<iCal::CICalendarComponentExpanded>& instance);
+  // Placement of one instance (Rebuild), which the view holds until its items are gone; a line
+  // points at its time text among the view's.
+  void AddTimedItem(const iCal::CICalendarComponentExpanded& instance);
+  void AddBanner(const iCal::CICalendarComponentExpanded& instance);
   // The layout pass over every week; one line in the events area (its top moves down past the
   // line); one piece on the band (its bottom moves up above the piece); each in the style given.
   // The pass's measurements go through its memo (null without a composer: no line height).
@@ -183,6 +184,7 @@ class VNOldMonthView : public VNView {
   // memory. Their last holder: the next rebuild frees them front to back once the items are gone,
   // where the items (in date order) would free them from anywhere in memory.
   iCal::CICalendarExpandedList mMadeInstances;
+  LineTimeTexts mTimeTexts;  // the lines' time texts, kept with the lines
   SelectionBits mBannerSelection{0};                 // bit n-1: banner row n
   SelectionBits mDaySelection{0};                    // bit n-1: cell n
   std::vector<VNDayRecord> mDays;

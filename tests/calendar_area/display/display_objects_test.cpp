@@ -158,11 +158,12 @@ TEST_F(VNEventTest, TheShownTextCarriesTheStatusMark) {
   for (const auto& c : cases) {
     VNEvent item(nullptr);
     const auto occurrence = Occurrence(c.summary, c.status);
-    item.SetInstance(occurrence, c.summary, false, true, true);
+    item.SetInstance(*occurrence, c.summary, false, true, true);
     EXPECT_EQ(Utf8(item.Text()), c.shown);
     EXPECT_EQ(item.IsCancelled(), c.cancelled);
     EXPECT_FALSE(item.HasAlarm());
-    EXPECT_EQ(occurrence.use_count(), 2);
+    EXPECT_EQ(item.Instance(), occurrence.get());
+    EXPECT_EQ(occurrence.use_count(), 1);  // borrowed: the maker of the item holds it
   }
 }
 
@@ -171,7 +172,7 @@ TEST_F(VNEventTest, PropertiesGoToTheEventComponent) {
   auto* master = static_cast<iCal::CICalendarVEvent*>(occurrence->GetOwner());
   master->AddComponent(new iCal::CICalendarVAlarm(calendar.GetRef(), 0));
   VNEvent item(nullptr);
-  item.SetInstance(occurrence, "Lunch", true, false, true);
+  item.SetInstance(*occurrence, "Lunch", true, false, true);
   EXPECT_TRUE(item.HasAlarm());
   EXPECT_TRUE(item.IsBanner());
   EXPECT_FALSE(item.Starts());

@@ -292,8 +292,8 @@ TEST_F(MonthViewLayout, LineTimesFollowTheLocalesClock) {
     const std::vector<VNDayRecord::Item>& items = view.DayRecords()[2 * 7 + 3].items;
     ASSERT_EQ(items.size(), 2u);
     auto text = [](const XF::UString& s) { return s.IsEmpty() ? std::u16string() : std::u16string(s.Data()); };
-    EXPECT_EQ(text(items[0].item->timeText), c.night);
-    EXPECT_EQ(text(items[1].item->timeText), c.afternoon);
+    EXPECT_EQ(text(items[0].item->TimeText()), c.night);
+    EXPECT_EQ(text(items[1].item->TimeText()), c.afternoon);
     EXPECT_EQ(items[0].item->timeWidth > 0, c.showTime != 0 && c.timesValid != 0);
   }
   EXPECT_TRUE(Clean());
@@ -312,9 +312,9 @@ TEST_F(MonthViewLayout, LinesOfOneTimeOfDayShowOneText) {
   const std::vector<VNDayRecord::Item>& thursday = view.DayRecords()[2 * 7 + 4].items;
   ASSERT_EQ(wednesday.size(), 2u);
   ASSERT_EQ(thursday.size(), 1u);
-  EXPECT_EQ(std::u16string(wednesday[0].item->timeText.Data()), u" 9:05 AM");
-  EXPECT_EQ(std::u16string(wednesday[1].item->timeText.Data()), u" 2:05 PM");
-  EXPECT_EQ(std::u16string(thursday[0].item->timeText.Data()), u" 9:05 AM");
+  EXPECT_EQ(std::u16string(wednesday[0].item->TimeText().Data()), u" 9:05 AM");
+  EXPECT_EQ(std::u16string(wednesday[1].item->TimeText().Data()), u" 2:05 PM");
+  EXPECT_EQ(std::u16string(thursday[0].item->TimeText().Data()), u" 9:05 AM");
   EXPECT_TRUE(Clean());
 }
 
