@@ -107,8 +107,7 @@ iCal::CICalendarPeriod Month(int year, int month) {
 
 size_t ExpandAndSort(iCal::CICalendar& cal, const iCal::CICalendarPeriod& period) {
   iCal::CICalendarExpandedList instances;
-  for (const auto& entry : cal.GetVEvents())
-    static_cast<iCal::CICalendarComponentRecur*>(entry.second)->ExpandPeriod(period, instances);
+  cal.GetVEvents().ExpandPeriod(period, instances);
   iCal::CICalendarComponentExpanded::Sort(instances);
   return instances.size();
 }

@@ -1,9 +1,12 @@
 #include "CICalendarComponentDB.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "CICalendarComponentRecur.h"
+#include "CICalendarDateTimeKey.h"
 
 namespace iCal {
 
@@ -194,6 +197,49 @@ CICalendarComponentDB::KeyIndex* CICalendarComponentDB::Index() const {
 
 CICalendarComponent* CICalendarComponentDB::Find(const cdstring& key) const {
   return Index()->Find(View(key));
+}
+
+void CICalendarComponentDB::MakeWalk() {
+  mWalk.clear();
+  mWalk.reserve(mComponents.size());
+  for (const auto& entry : mComponents) {
+    CICalendarComponentRecur* component = entry.second->AsRecurring();
+    if (component == nullptr) continue;
+    WalkEntry walk{component, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()};
+    component->OccurrenceWallKeys(walk.mStartKey, walk.mEndKey);
+    mWalk.push_back(walk);
+  }
+  mWalkGeneration = mGeneration;
+  mWalkTimesChanges = CICalendarComponentRecur::TimesChangeCount();
+}
+
+void CICalendarComponentDB::ExpandPeriod(const CICalendarPeriod& period, CICalendarExpandedList& out,
+                                         const CICalendarPeriod* instants) {
+  if (mWalkGeneration != mGeneration || mWalkTimesChanges != CICalendarComponentRecur::TimesChangeCount())
+    MakeWalk();
+  // An occurrence that ends a widest offset change before the earliest start asked for, or
+  // starts as much after the latest end, has no instance in either period
+  // (CICalendarComponentRecur::OccursWithin).
+  int64_t from = std::numeric_limits<int64_t>::min();
+  int64_t to = std::numeric_limits<int64_t>::max();
+  int64_t start = 0;
+  int64_t end = 0;
+  if (WallKey(period.GetStart(), start) && WallKey(period.GetEnd(), end)) {
+    int64_t instantsStart = start;
+    int64_t instantsEnd = end;
+    if (instants == nullptr ||
+        (WallKey(instants->GetStart(), instantsStart) && WallKey(instants->GetEnd(), instantsEnd))) {
+      from = std::min(start, instantsStart) - kWidestOffsetChange;
+      to = std::max(end, instantsEnd) + kWidestOffsetChange;
+    }
+  }
+  for (const WalkEntry& entry : mWalk) {
+    if (entry.mEndKey <= from || entry.mStartKey >= to) continue;
+    CICalendarComponentRecur* component = entry.mComponent;
+    const bool instant = instants != nullptr && !component->IsRecurring() &&
+                         component->GetEnd().CompareDateTime(component->GetStart()) == 0;
+    component->ExpandPeriod(instant ? *instants : period, out, mWalkDates);
+  }
 }
 
 void CICalendarComponentDB::CollectTimezones(std::set<cdstring>& tzids) const {

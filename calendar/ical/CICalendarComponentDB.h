@@ -10,10 +10,15 @@
 #include <vector>
 
 #include "CICalendarComponent.h"
+#include "CICalendarComponentExpanded.h"
 #include "CICalendarDateTime.h"
+#include "CICalendarDateTimeSort.h"
+#include "CICalendarPeriod.h"
 #include "cdstring.h"
 
 namespace iCal {
+
+class CICalendarComponentRecur;
 
 class CICalendarComponentDB {
  public:
@@ -39,6 +44,17 @@ class CICalendarComponentDB {
   // changes the database.
   CICalendarComponent* Find(const cdstring& key) const;
   void CollectTimezones(std::set<cdstring>& tzids) const;
+
+  // Expands every event, to-do or journal entry filed over period into out, in key order, as
+  // CICalendarComponentRecur::ExpandPeriod expands one; with instants, a single occurrence of no
+  // length (end equal to start, no recurrence) expands over instants instead. The walk reads a
+  // list of the components kept in one array with the wall keys of single occurrences
+  // (CICalendarDateTimeKey.h), so that those far from the period are passed over without
+  // reading them; the list is made again at the first walk after a component was filed or
+  // removed, or any component's times changed. Not on several threads at once: expanding fills
+  // the rules' caches.
+  void ExpandPeriod(const CICalendarPeriod& period, CICalendarExpandedList& out,
+                    const CICalendarPeriod* instants = nullptr);
 
   // A number that changes with every component filed or removed, never the same for two
   // databases or for one database at two times: a component that learnt something of the
@@ -72,6 +88,19 @@ class CICalendarComponentDB {
   // UIDs the database holds.
   std::unordered_map<cdstring, std::vector<CICalendarDateTime>, UIDHash> mRecurrenceIndex;
   mutable std::atomic<KeyIndex*> mKeyIndex{nullptr};
+
+  // One component of the expansion walk, with the wall keys of its single occurrence (the
+  // widest span when it recurs or has no keys, so that it is always read).
+  struct WalkEntry {
+    CICalendarComponentRecur* mComponent;
+    int64_t mStartKey;
+    int64_t mEndKey;
+  };
+  void MakeWalk();
+  std::vector<WalkEntry> mWalk;
+  uint64_t mWalkGeneration = 0;  // the generation and times change count the walk was made at
+  uint64_t mWalkTimesChanges = 0;
+  CICalendarDateTimeList mWalkDates;  // the dates of one component's expansion, reused
   mutable std::mutex mIndexing;
 };
 

@@ -1,10 +1,15 @@
 #include "CICalendarComponentRecur.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "CICalendarDateTimeKey.h"
 
 namespace iCal {
+
+namespace {
+std::atomic<uint64_t> sTimesChanges{0};
+}  // namespace
 
 CICalendarComponentRecur::CICalendarComponentRecur(int32_t calendarRef, int32_t serial)
     : CICalendarComponent(calendarRef, serial), mMaster(this) {}
@@ -106,7 +111,10 @@ void CICalendarComponentRecur::SetEnd(const CICalendarDateTime& end) {
 
 void CICalendarComponentRecur::TimesChanged() {
   mWallKeysKnown = WallKey(mStart, mStartWallKey) && WallKey(mEnd, mEndWallKey);
+  sTimesChanges.fetch_add(1, std::memory_order_relaxed);
 }
+
+uint64_t CICalendarComponentRecur::TimesChangeCount() { return sTimesChanges.load(std::memory_order_relaxed); }
 
 void CICalendarComponentRecur::KeepEndAfterStart(const CICalendarDateTime& start, bool hasStart,
                                                  CICalendarDateTime& end, bool& endFromDuration) {

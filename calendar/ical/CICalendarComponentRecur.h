@@ -87,6 +87,15 @@ class CICalendarComponentRecur : public CICalendarComponent {
   // master that overridden instances replace are left out (those give their own instances),
   // and THISANDPRIOR / THISANDFUTURE overrides take over the dates their ranges cover.
   void ExpandPeriod(const CICalendarPeriod& period, CICalendarExpandedList& out);
+  // The same, working in dates (emptied first): a caller expanding many components passes the
+  // same list to each, so that it grows once.
+  void ExpandPeriod(const CICalendarPeriod& period, CICalendarExpandedList& out, CICalendarDateTimeList& dates);
+  // The wall keys of the start and end of a single occurrence (CICalendarDateTimeKey.h); false
+  // for a component that expands a recurrence set, or whose times have none.
+  bool OccurrenceWallKeys(int64_t& start, int64_t& end) const;
+  // A count of the changes of every component's start, end or recurrence in the process, so
+  // that what was learnt of a database's components is known to be stale once it moved.
+  static uint64_t TimesChangeCount();
   // The order of overridden instances: by start, a date-only start first among equal ones,
   // then by their masters' DTSTAMP.
   static bool SortByStart(const CICalendarComponentRecur* a, const CICalendarComponentRecur* b);

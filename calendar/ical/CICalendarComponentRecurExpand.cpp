@@ -71,7 +71,20 @@ bool CICalendarComponentRecur::WithinPeriod(const CICalendarPeriod& period) {
   return !dates.empty();
 }
 
+bool CICalendarComponentRecur::OccurrenceWallKeys(int64_t& start, int64_t& end) const {
+  if (!mWallKeysKnown || (!mHasRecurrenceID && IsRecurring())) return false;
+  start = mStartWallKey;
+  end = mEndWallKey;
+  return true;
+}
+
 void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICalendarExpandedList& out) {
+  CICalendarDateTimeList dates;
+  ExpandPeriod(period, out, dates);
+}
+
+void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICalendarExpandedList& out,
+                                            CICalendarDateTimeList& dates) {
   // An overridden instance is one occurrence even when it carries recurrence data of its own.
   if (mHasRecurrenceID || !IsRecurring()) {
     if (OccursWithin(period))
@@ -80,7 +93,7 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
   }
 
   // The instance starts in the period, ascending and without repeats.
-  CICalendarDateTimeList dates;
+  dates.clear();
   mRecurrences->Expand(mStart, period, dates);
 
   CICalendar* calendar = CICalendar::GetICalendar(mCalendarRef);

@@ -504,4 +504,75 @@ TEST(SortByDateTime, SortsAnExpandedWeek) {
                            }));
 }
 
+// The database's walk against each component expanded in key order, the month view's way: an
+// event of no length over instants, every other over the period.
+std::vector<std::string> OneByOne(CICalendarComponentDB& db, const CICalendarPeriod& period,
+                                  const CICalendarPeriod& instants) {
+  CICalendarExpandedList out;
+  for (const auto& entry : db) {
+    auto* event = entry.second->AsRecurring();
+    const bool instant = !event->IsRecurring() && event->GetEnd().CompareDateTime(event->GetStart()) == 0;
+    event->ExpandPeriod(instant ? instants : period, out);
+  }
+  return Describe(out);
+}
+
+std::vector<std::string> Walk(CICalendarComponentDB& db, const CICalendarPeriod& period,
+                              const CICalendarPeriod& instants) {
+  CICalendarExpandedList out;
+  db.ExpandPeriod(period, out, &instants);
+  return Describe(out);
+}
+
+TEST(ExpandPeriodWalk, MatchesEachComponentAndFollowsChanges) {
+  auto cal = ParseCalendar({
+      "BEGIN:VEVENT", "UID:edge", "DTSTART:20240301T000000", "DTEND:20240301T010000", "END:VEVENT",
+      "BEGIN:VEVENT", "UID:span", "DTSTART;VALUE=DATE:20240225", "DTEND;VALUE=DATE:20240405", "END:VEVENT",
+      "BEGIN:VEVENT", "UID:day", "DTSTART;VALUE=DATE:20240331", "END:VEVENT",
+      "BEGIN:VEVENT", "UID:late", "DTSTART:20240331T230000", "DTEND:20240401T003000", "END:VEVENT",
+      "BEGIN:VEVENT", "UID:utc", "DTSTART:20240229T230000Z", "DTEND:20240229T235959Z", "END:VEVENT",
+      "BEGIN:VEVENT", "UID:utcin", "DTSTART:20240331T233000Z", "DTEND:20240401T010000Z", "END:VEVENT",
+      "BEGIN:VEVENT", "UID:point", "DTSTART:20240301T000000", "END:VEVENT",
+      "BEGIN:VEVENT", "UID:far", "DTSTART:20230105T100000", "DTEND:20230105T110000", "END:VEVENT",
+      "BEGIN:VEVENT", "UID:daily", "DTSTART:20240220T080000", "DURATION:PT1H", "RRULE:FREQ=DAILY;COUNT=12",
+      "END:VEVENT",
+  });
+  CICalendarComponentDB& db = cal->GetVEvents();
+  const CICalendarPeriod periods[][2] = {
+      {Period("20240301T000000", "20240401T000000"), Period("20240229T235959", "20240401T000000")},
+      {Period("20240229T000000", "20240301T000000"), Period("20240228T235959", "20240301T000000")},
+      {Period("20240401T000000", "20240402T000000"), Period("20240331T235959", "20240402T000000")},
+      {Period("20230101T000000", "20230201T000000"), Period("20221231T235959", "20230201T000000")},
+  };
+  const auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (const auto& p : periods) EXPECT_EQ(Walk(db, p[0], p[1]), OneByOne(db, p[0], p[1]));
+  };
+  check("as read");
+  EXPECT_EQ(Walk(db, periods[0][0], periods[0][1]).size(), 8u);  // all but "far", "daily" on 1 day
+
+  // An event moved into the month after a walk: a stale span would pass it over.
+  auto* far = db.Find("u:far")->AsRecurring();
+  CICalendarDateTime start;
+  CICalendarDateTime end;
+  start.Parse("20240315T100000");
+  end.Parse("20240315T110000");
+  far->SetStartEnd(start, end);
+  check("moved in");
+  EXPECT_EQ(Walk(db, periods[0][0], periods[0][1]).size(), 9u);
+  far->SetStartEnd(CICalendarDateTime(2023, 1, 5), CICalendarDateTime(2023, 1, 6));
+  check("moved out");
+
+  // A component replaced under its key, and everything removed.
+  auto replacement = ParseCalendar({"BEGIN:VEVENT", "UID:far", "DTSTART:20240310T090000", "DTEND:20240310T100000",
+                                    "END:VEVENT"});
+  CICalendarComponentDB& other = replacement->GetVEvents();
+  auto* copy = new CICalendarVEvent(*static_cast<CICalendarVEvent*>(other.Find("u:far")));
+  EXPECT_TRUE(db.AddComponent(copy));
+  check("replaced");
+  EXPECT_EQ(Walk(db, periods[0][0], periods[0][1]).size(), 9u);
+  db.RemoveAllComponents();
+  EXPECT_TRUE(Walk(db, periods[0][0], periods[0][1]).empty());
+}
+
 }  // namespace

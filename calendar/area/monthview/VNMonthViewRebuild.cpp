@@ -50,12 +50,7 @@ void ExpandEvents(iCal::CICalendar& calendar, const iCal::CICalendarPeriod& peri
   earlier.SetSeconds(earlier.GetSeconds() - 1);
   earlier.Normalise();
   const iCal::CICalendarPeriod opened(earlier, period.GetEnd());
-  for (const auto& entry : calendar.GetVEvents()) {
-    auto* event = dynamic_cast<iCal::CICalendarComponentRecur*>(entry.second);
-    if (event == nullptr) continue;
-    const bool pointInTime = !event->IsRecurring() && event->GetEnd().CompareDateTime(event->GetStart()) == 0;
-    event->ExpandPeriod(pointInTime ? opened : period, out);
-  }
+  calendar.GetVEvents().ExpandPeriod(period, out, &opened);
 }
 
 const char* SummaryOf(const iCal::CICalendarComponentExpanded& instance) {
