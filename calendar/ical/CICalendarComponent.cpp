@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <new>
 #include <string>
 
 #include "CICalendar.h"
@@ -28,6 +29,18 @@ cdstring Digest24(const char* text) {
   return cut;
 }
 
+// The list of embedded components comes from the pool of the calendar being read, as the
+// components do (an event read with an alarm makes one).
+CICalendarComponent::ComponentList* NewComponentList() {
+  void* block = CICalendarMemory::Allocate(sizeof(CICalendarComponent::ComponentList));
+  return new (block) CICalendarComponent::ComponentList;
+}
+
+void DeleteComponentList(CICalendarComponent::ComponentList* list) noexcept {
+  list->~vector();
+  CICalendarMemory::Free(list);
+}
+
 }  // namespace
 
 CICalendarComponent::CICalendarComponent(int32_t calendarRef, int32_t serial)
@@ -44,7 +57,7 @@ CICalendarComponent::CICalendarComponent(const CICalendarComponent& other)
       mChanged(other.mChanged),
       mSerial(other.mSerial) {
   if (other.mEmbedded != nullptr) {
-    mEmbedded = new ComponentList;
+    mEmbedded = NewComponentList();
     for (const CICalendarComponent* child : *other.mEmbedded) {
       CICalendarComponent* copy = child->Clone();
       copy->mOwner = this;
@@ -56,7 +69,7 @@ CICalendarComponent::CICalendarComponent(const CICalendarComponent& other)
 CICalendarComponent::~CICalendarComponent() {
   if (mEmbedded != nullptr) {
     for (CICalendarComponent* child : *mEmbedded) delete child;
-    delete mEmbedded;
+    DeleteComponentList(mEmbedded);
   }
 }
 
@@ -147,7 +160,7 @@ void CICalendarComponent::LoadStartAndEnd(CICalendarDateTime& start, bool& hasSt
 }
 
 void CICalendarComponent::Embed(CICalendarComponent* child) {
-  if (mEmbedded == nullptr) mEmbedded = new ComponentList;
+  if (mEmbedded == nullptr) mEmbedded = NewComponentList();
   mEmbedded->push_back(child);
   child->mOwner = this;
 }

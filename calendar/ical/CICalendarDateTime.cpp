@@ -21,7 +21,12 @@ int64_t Carry(int64_t& value, int64_t unit) {
 
 }  // namespace
 
-CICalendarDateTime::CICalendarDateTime() : mTimezone(CICalendarManager::DefaultTimezone()) {}
+// Components make several date-times each: the default zone is copied from the manager in
+// place, with no zone made and destroyed in between (floating stays as constructed).
+CICalendarDateTime::CICalendarDateTime() {
+  if (const CICalendarManager* manager = CICalendarManager::sICalendarManager)
+    mTimezone = manager->GetDefaultTimezone();
+}
 
 CICalendarDateTime::CICalendarDateTime(int32_t year, int32_t month, int32_t day, const CICalendarTimezone* zone)
     : mYear(year), mMonth(month), mDay(day), mDateOnly(true), mTimezone(ZoneOrDefault(zone)) {}

@@ -162,7 +162,14 @@ bool CICalendar::Parse(std::istream& in) {
       }
       case eInComponent:
       case eInEmbedded: {
-        if (Equals(line, current->GetEndDelimiter())) {
+        // An end line begins with E and a begin line with B: the lines of properties, most of
+        // the text, go straight to their reading.
+        const char first = line[0];
+        if (first != 'B' && first != 'E') {
+          current->GetProperties().EmplaceParsed(line.data(), line.size());
+          break;
+        }
+        if (first == 'E' && Equals(line, current->GetEndDelimiter())) {
           current->Finalise();
           if (state == eInEmbedded) {
             if (parent->AddComponent(current.get())) current.release();

@@ -61,9 +61,11 @@ CICalendarVAlarm::~CICalendarVAlarm() {
 void CICalendarVAlarm::Finalise() {
   CICalendarComponent::Finalise();
 
-  if (HasProperty("ACTION")) {
-    cdstring action;
-    LoadValue("ACTION", action);
+  // Each property is looked up once and its value read where it lies: the alarm has no master
+  // to fall back to, so its first property of a name is what LoadValue would read.
+  if (const CICalendarProperty* property = FindProperty("ACTION")) {
+    const auto* text = ValueAs<CICalendarPlainTextValue>(property->GetValue());
+    const cdstring& action = text != nullptr ? text->GetValue() : cdstring::sEmpty;
     if (action == "AUDIO") mActionKind = eAction_Audio;
     else if (action == "DISPLAY") mActionKind = eAction_Display;
     else if (action == "EMAIL") mActionKind = eAction_Email;
@@ -73,9 +75,12 @@ void CICalendarVAlarm::Finalise() {
   }
 
   if (const CICalendarProperty* trigger = FindProperty("TRIGGER")) {
-    if (LoadValue("TRIGGER", mTriggerOn)) {
+    const CICalendarValue* value = trigger->GetValue();
+    if (const auto* on = ValueAs<CICalendarDateTimeValue>(value)) {
+      mTriggerOn = on->GetValue();
       mTriggerAbsolute = true;
-    } else if (LoadValue("TRIGGER", mTriggerOffset)) {
+    } else if (const auto* offset = ValueAs<CICalendarDurationValue>(value)) {
+      mTriggerOffset = offset->GetValue();
       mTriggerAbsolute = false;
       if (!trigger->HasAttribute("RELATED")) {
         mRelatedToStart = true;
@@ -90,9 +95,9 @@ void CICalendarVAlarm::Finalise() {
   LoadValue("REPEAT", mRepeatCount, CICalendarValue::eValueType_Integer);
   LoadValue("DURATION", mRepeatInterval);
 
-  if (HasProperty(kAlarmStatus)) {
-    cdstring status;
-    LoadValue(kAlarmStatus, status);
+  if (const CICalendarProperty* property = FindProperty(kAlarmStatus)) {
+    const auto* text = ValueAs<CICalendarPlainTextValue>(property->GetValue());
+    const cdstring& status = text != nullptr ? text->GetValue() : cdstring::sEmpty;
     if (status == "COMPLETED") mStatus = eStatus_Completed;
     else if (status == "DISABLED") mStatus = eStatus_Disabled;
     else mStatus = eStatus_Pending;

@@ -331,6 +331,10 @@ TEST(Manager, DefaultZoneOfNewDateTimes) {
     EXPECT_EQ(iCal::CICalendarManager::sICalendarManager, &manager);
     manager.SetDefaultTimezone(kUTC);
     EXPECT_TRUE(CICalendarDateTime(2024, 1, 1).IsUTC());
+    EXPECT_TRUE(CICalendarDateTime().IsUTC());
+    manager.SetDefaultTimezone(iCal::CICalendarTimezone(false, "Europe/Berlin"));
+    EXPECT_STREQ(CICalendarDateTime().GetTimezoneID().c_str(), "Europe/Berlin");
+    manager.SetDefaultTimezone(kUTC);
     {
       iCal::CICalendarManager second;  // copies the current default zone
       EXPECT_TRUE(second.GetDefaultTimezone().GetUTC());
