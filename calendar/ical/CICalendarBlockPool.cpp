@@ -12,45 +12,12 @@ namespace {
 constexpr size_t kSlabSize = size_t(64) << 10;
 constexpr size_t kGranule = 16;
 constexpr size_t kKeptEmpty = 16;  // empty slabs kept for the next round
-constexpr size_t kCachedPools = 16;  // pools whose blocks a thread keeps ahead
-constexpr size_t kCacheBatch = 32;   // blocks moved between a thread and the slabs at once
-constexpr size_t kNoSlot = kCachedPools;
-
-std::atomic<size_t> sSlots{0};
-
-size_t NextSlot() {
-  const size_t slot = sSlots.fetch_add(1, std::memory_order_relaxed);
-  return slot < kCachedPools ? slot : kNoSlot;
-}
 
 }  // namespace
 
 struct CICalendarBlockPool::FreeBlock {
   FreeBlock* mNext;
 };
-
-struct CICalendarBlockPool::ThreadCache {
-  CICalendarBlockPool* mPool = nullptr;
-  FreeBlock* mHead = nullptr;
-  size_t mCount = 0;
-};
-
-// A thread's caches; they go back to their pools when the thread ends.
-struct CICalendarBlockPool::ThreadCaches {
-  ThreadCache mCaches[kCachedPools];
-  ~ThreadCaches();
-};
-
-namespace {
-// Whether this thread's caches may still be used: false once they went back.
-thread_local bool tCachesLive = true;
-}  // namespace
-
-CICalendarBlockPool::ThreadCaches::~ThreadCaches() {
-  tCachesLive = false;
-  for (ThreadCache& cache : mCaches)
-    if (cache.mPool != nullptr) cache.mPool->Drain(cache, 0);
-}
 
 // At the start of every slab; its blocks follow.
 struct alignas(64) CICalendarBlockPool::Slab {
@@ -68,42 +35,7 @@ CICalendarBlockPool::CICalendarBlockPool(size_t largest)
     : mLargest((std::max(largest, sizeof(FreeBlock)) + sizeof(Slab*) + kGranule - 1) / kGranule * kGranule -
                sizeof(Slab*)),
       mBlockSize(mLargest + sizeof(Slab*)),
-      mBlocksPerSlab((kSlabSize - sizeof(Slab)) / mBlockSize),
-      mSlot(NextSlot()) {}
-
-CICalendarBlockPool::~CICalendarBlockPool() {
-  if (ThreadCache* cache = Cache()) {
-    Drain(*cache, 0);
-    cache->mPool = nullptr;
-  }
-}
-
-CICalendarBlockPool::ThreadCache* CICalendarBlockPool::Cache() {
-  if (mSlot == kNoSlot || !tCachesLive || mClosed.load(std::memory_order_relaxed)) return nullptr;
-  thread_local ThreadCaches tCaches;
-  ThreadCache& cache = tCaches.mCaches[mSlot];
-  cache.mPool = this;
-  return &cache;
-}
-
-void CICalendarBlockPool::Refill(ThreadCache& cache) {
-  const std::lock_guard<std::mutex> hold(mLock);
-  for (; cache.mCount < kCacheBatch; ++cache.mCount) {
-    auto* block = static_cast<FreeBlock*>(TakeLocked());
-    block->mNext = cache.mHead;
-    cache.mHead = block;
-  }
-}
-
-void CICalendarBlockPool::Drain(ThreadCache& cache, size_t keep) noexcept {
-  if (cache.mCount <= keep) return;
-  const std::lock_guard<std::mutex> hold(mLock);
-  for (; cache.mCount > keep; --cache.mCount) {
-    FreeBlock* block = cache.mHead;
-    cache.mHead = block->mNext;
-    GiveLocked(block);
-  }
-}
+      mBlocksPerSlab((kSlabSize - sizeof(Slab)) / mBlockSize) {}
 
 void CICalendarBlockPool::List(Slab* slab) {
   slab->mPrevious = nullptr;
@@ -141,18 +73,7 @@ CICalendarBlockPool::Slab*& CICalendarBlockPool::OwnerOf(void* block) const {
 
 void* CICalendarBlockPool::Take(size_t bytes) {
   if (!kPoolsInUse || bytes > mLargest) return ::operator new(bytes);
-  if (ThreadCache* cache = Cache()) {
-    if (cache->mCount == 0) Refill(*cache);
-    FreeBlock* block = cache->mHead;
-    cache->mHead = block->mNext;
-    --cache->mCount;
-    return block;
-  }
   const std::lock_guard<std::mutex> hold(mLock);
-  return TakeLocked();
-}
-
-void* CICalendarBlockPool::TakeLocked() {
   Slab* slab = mRoomy != nullptr ? mRoomy : NewSlab();
   void* block;
   if (FreeBlock* reused = slab->mFree) {
@@ -174,18 +95,7 @@ void CICalendarBlockPool::Give(void* block, size_t bytes) noexcept {
     ::operator delete(block);
     return;
   }
-  if (ThreadCache* cache = Cache()) {
-    auto* freed = static_cast<FreeBlock*>(block);
-    freed->mNext = cache->mHead;
-    cache->mHead = freed;
-    if (++cache->mCount == 2 * kCacheBatch) Drain(*cache, kCacheBatch);
-    return;
-  }
   const std::lock_guard<std::mutex> hold(mLock);
-  GiveLocked(block);
-}
-
-void CICalendarBlockPool::GiveLocked(void* block) noexcept {
   Slab* slab = OwnerOf(block);
   auto* freed = static_cast<FreeBlock*>(block);
   freed->mNext = slab->mFree;
@@ -201,7 +111,6 @@ void CICalendarBlockPool::GiveLocked(void* block) noexcept {
 }
 
 void CICalendarBlockPool::Close() noexcept {
-  if (ThreadCache* cache = Cache()) Drain(*cache, 0);
   const std::lock_guard<std::mutex> hold(mLock);
   mClosed = true;
   for (Slab* slab = mRoomy; slab != nullptr;) {

@@ -9,19 +9,10 @@
 // object: taking a block is a step in a slab, giving one back a push on that slab's free list.
 // A slab whose blocks have all come back goes back to the heap, but for a few kept for the
 // next round. Blocks may be taken and given back on any thread (a lock guards the slabs).
-//
-// Each thread keeps a few blocks of each pool ahead (up to kCachedPools pools): most takes and
-// gives touch that thread's list alone, and the lock is taken once for a batch of blocks. A
-// lock for every block would cost more than its own work: a locked instruction waits for every
-// read before it, so a month of instances freed in date order (all over memory) would wait on
-// memory for each instance in turn instead of for many at once. A thread's blocks go back to
-// the slabs when the thread ends. So a pool must outlive every thread that used it but the one
-// that destroys it (a pool of the process or the module always does).
 // Under AddressSanitizer every block comes from operator new, so that the sanitizer still sees
 // each one.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <mutex>
 
@@ -31,8 +22,6 @@ class CICalendarBlockPool {
  public:
   // A pool for objects of at most largest bytes.
   explicit CICalendarBlockPool(size_t largest);
-  // Takes back the blocks this thread keeps ahead.
-  ~CICalendarBlockPool();
   CICalendarBlockPool(const CICalendarBlockPool&) = delete;
   CICalendarBlockPool& operator=(const CICalendarBlockPool&) = delete;
 
@@ -42,12 +31,11 @@ class CICalendarBlockPool {
   // Gives back a block of Take of the same size (null does nothing).
   void Give(void* block, size_t bytes) noexcept;
   // For the end of the process or the module: the empty slabs go back to the heap now, and
-  // every other one as soon as its last block comes back (those other threads keep ahead, when
-  // the threads end). The pool stays usable, without keeping blocks ahead.
+  // every other one as soon as its last block comes back. The pool stays usable.
   void Close() noexcept;
 
   // Closes a pool of the process or the module when the statics go. The pool itself is a
-  // static that outlives the Closer, so blocks may still come back after that.
+  // static whose destruction does nothing, so blocks may still come back after that.
   class Closer {
    public:
     explicit Closer(CICalendarBlockPool& pool) : mPool(pool) {}
@@ -62,18 +50,6 @@ class CICalendarBlockPool {
  private:
   struct Slab;
   struct FreeBlock;
-  struct ThreadCache;
-  struct ThreadCaches;
-
-  // This thread's blocks of this pool, or null when the pool keeps none ahead.
-  ThreadCache* Cache();
-  // Moves a batch of blocks from the slabs to the cache, and from the cache back until it holds
-  // keep (both under the lock).
-  void Refill(ThreadCache& cache);
-  void Drain(ThreadCache& cache, size_t keep) noexcept;
-  // One block from the slabs, and one back to its slab (the lock held).
-  void* TakeLocked();
-  void GiveLocked(void* block) noexcept;
 
   void List(Slab* slab);
   void Unlist(Slab* slab);
@@ -87,8 +63,7 @@ class CICalendarBlockPool {
   std::mutex mLock;
   Slab* mRoomy = nullptr;  // the slabs that have room, empty ones included
   size_t mEmpty = 0;
-  std::atomic<bool> mClosed{false};
-  const size_t mSlot;  // this pool's place among every thread's caches
+  bool mClosed = false;
 };
 
 }  // namespace iCal
