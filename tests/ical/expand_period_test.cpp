@@ -575,4 +575,29 @@ TEST(ExpandPeriodWalk, MatchesEachComponentAndFollowsChanges) {
   EXPECT_TRUE(Walk(db, periods[0][0], periods[0][1]).empty());
 }
 
+// Fixed offsets as wide as zones go: "Plus14" fourteen hours east of UTC, "Minus12" twelve west.
+int32_t WidestOffsets(const cdstring& tzid, const CICalendarDateTime&) {
+  if (tzid == "Plus14") return 14 * 3600;
+  if (tzid == "Minus12") return -12 * 3600;
+  return 0;
+}
+
+// Zoned events whose wall-clock times lie outside a UTC period by most of a day, while their
+// instants lie inside it: the walk must not pass them over by their wall keys.
+TEST(ExpandPeriodWalk, ReadsZonedEventsWhoseWallTimesLieOutsideThePeriod) {
+  const TimezoneOffsetLookup previous = SetTimezoneOffsetLookup(&WidestOffsets);
+  auto cal = ParseCalendar({
+      "BEGIN:VEVENT", "UID:east", "DTSTART;TZID=Plus14:20240317T120000", "DTEND;TZID=Plus14:20240317T130000",
+      "END:VEVENT",
+      "BEGIN:VEVENT", "UID:west", "DTSTART;TZID=Minus12:20240309T140000", "DTEND;TZID=Minus12:20240309T150000",
+      "END:VEVENT",
+  });
+  CICalendarComponentDB& db = cal->GetVEvents();
+  const CICalendarPeriod period = Period("20240310T000000Z", "20240317T000000Z");
+  const CICalendarPeriod instants = Period("20240309T235959Z", "20240317T000000Z");
+  EXPECT_EQ(Walk(db, period, instants), OneByOne(db, period, instants));
+  EXPECT_EQ(Walk(db, period, instants).size(), 2u);
+  SetTimezoneOffsetLookup(previous);
+}
+
 }  // namespace
