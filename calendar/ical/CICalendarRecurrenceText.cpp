@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "CICalendarRecurrence.h"
@@ -14,9 +15,11 @@ namespace iCal {
 
 namespace {
 
-const char* const kFrequencies[] = {"SECONDLY", "MINUTELY", "HOURLY", "DAILY", "WEEKLY", "MONTHLY", "YEARLY", nullptr};
-const char* const kWeekdays[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA", nullptr};
+constexpr const char* kFrequencies[] = {"SECONDLY", "MINUTELY", "HOURLY", "DAILY", "WEEKLY", "MONTHLY", "YEARLY",
+                                        nullptr};
+constexpr const char* kWeekdays[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA", nullptr};
 const char* const kFreqPart[] = {"FREQ=", nullptr};
+constexpr char kFreqName[] = "FREQ=";
 
 // Producers write blanks around list items ("BYDAY=MO, TU") and rule parts: they are skipped.
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -27,9 +30,53 @@ const char* SkipBlanks(const char* p) {
 
 enum Part { eUntil, eCount, eInterval, eBySecond, eByMinute, eByHour, eByDay, eByMonthDay, eByYearDay, eByWeekNo,
             eByMonth, eBySetPos, eWkst };
-const char* const kParts[] = {"UNTIL=",     "COUNT=",     "INTERVAL=", "BYSECOND=", "BYMINUTE=",
-                              "BYHOUR=",    "BYDAY=",     "BYMONTHDAY=", "BYYEARDAY=", "BYWEEKNO=",
-                              "BYMONTH=",   "BYSETPOS=",  "WKST=",     nullptr};
+constexpr const char* kParts[] = {"UNTIL=",     "COUNT=",     "INTERVAL=", "BYSECOND=", "BYMINUTE=",
+                                  "BYHOUR=",    "BYDAY=",     "BYMONTHDAY=", "BYYEARDAY=", "BYWEEKNO=",
+                                  "BYMONTH=",   "BYSETPOS=",  "WKST=",     nullptr};
+
+// A list of names with their lengths, looked up in two ways that answer alike: byte for byte,
+// which finds a name written as the list writes it (upper case, as producers write rules), and
+// then, for any other text, without regard to case as strlistindex compares. No two names of
+// a list are equal without regard to case, so the name a text equals byte for byte is also the
+// first that it equals without regard to case.
+template <size_t N>
+struct NameList {
+  const char* const* mNames;  // N names and the null that ends the list
+  uint8_t mLengths[N] = {};
+
+  constexpr explicit NameList(const char* const (&names)[N + 1]) : mNames(names) {
+    for (size_t i = 0; i < N; ++i)
+      while (names[i][mLengths[i]] != 0) ++mLengths[i];
+  }
+  // The index of the name equal to the length bytes at text, or -1.
+  int32_t Find(const char* text, size_t length) const {
+    for (size_t i = 0; i < N; ++i)
+      if (mLengths[i] == length && std::memcmp(text, mNames[i], length) == 0) return static_cast<int32_t>(i);
+    return -1;
+  }
+  // strlistindex(text, list) for the 0-terminated text.
+  int32_t Index(const char* text) const {
+    const int32_t exact = Find(text, std::strlen(text));
+    return exact >= 0 ? exact : strlistindex(text, mNames);
+  }
+};
+template <size_t M>
+NameList(const char* const (&)[M]) -> NameList<M - 1>;
+
+constexpr NameList kFrequencyNames(kFrequencies);
+constexpr NameList kWeekdayNames(kWeekdays);
+constexpr NameList kPartNames(kParts);
+
+// strlistprefixindex(token, kParts). Every part name ends with its only "=", so the name that
+// begins a token is as long as the token up to its first "=": a token whose name is written
+// as the list writes it is found by comparing those bytes.
+int32_t PartIndex(const char* token) {
+  if (const char* equals = std::strchr(token, '=')) {
+    const int32_t exact = kPartNames.Find(token, static_cast<size_t>(equals - token) + 1);
+    if (exact >= 0) return exact;
+  }
+  return strlistprefixindex(token, kParts);
+}
 
 // A decimal like strtol; false when it lies outside 32 bits. No digits read as 0.
 bool ReadNumber(const char*& p, int32_t& out) {
@@ -50,7 +97,16 @@ int32_t ReadPositive(const char* p) {
   return v < 1 ? 1 : static_cast<int32_t>(v);
 }
 
+// Room for as many items as the list text has pieces, at once.
+template <typename T>
+void ReserveItems(const char* p, std::vector<T>& list) {
+  size_t pieces = 1;
+  for (const char* comma = std::strchr(p, ','); comma != nullptr; comma = std::strchr(comma + 1, ',')) ++pieces;
+  list.reserve(list.size() + pieces);
+}
+
 void ReadNumberList(const char* p, std::vector<int32_t>& list) {
+  ReserveItems(p, list);
   while (true) {
     int32_t n = 0;
     if (!ReadNumber(p, n)) return;
@@ -62,6 +118,7 @@ void ReadNumberList(const char* p, std::vector<int32_t>& list) {
 }
 
 void ReadWeekdayList(const char* p, std::vector<CICalendarRecurrence::WeekdayNum>& list) {
+  ReserveItems(p, list);
   while (true) {
     int32_t ordinal = 0;
     p = SkipBlanks(p);
@@ -70,7 +127,7 @@ void ReadWeekdayList(const char* p, std::vector<CICalendarRecurrence::WeekdayNum
     }
     if (p[0] == 0 || p[1] == 0) return;
     const char code[3] = {p[0], p[1], 0};
-    const int32_t weekday = strlistindex(code, kWeekdays);
+    const int32_t weekday = kWeekdayNames.Index(code);
     if (weekday < 0) return;
     list.emplace_back(ordinal, static_cast<RecurrenceWeekday>(weekday));
     p = SkipBlanks(p + 2);
@@ -113,8 +170,17 @@ void CICalendarRecurrence::Clear() {
 
 void CICalendarRecurrence::ParseText(const char* text, size_t length) {
   Clear();
-  std::string buffer(text, length);  // the parts are cut apart in place
-  char* cursor = buffer.data();
+  // The parts are cut apart in place, in a copy of the text: on the stack when it is short, as
+  // rules are.
+  char onStack[128];
+  std::unique_ptr<char[]> onHeap;
+  char* cursor = onStack;
+  if (length >= sizeof onStack) {
+    onHeap = std::make_unique<char[]>(length + 1);
+    cursor = onHeap.get();
+  }
+  std::memcpy(cursor, text, length);
+  cursor[length] = 0;
 
   // The next part up to ";" as a 0-terminated text in the buffer, without the blanks at its
   // end, or null when there is none.
@@ -133,8 +199,9 @@ void CICalendarRecurrence::ParseText(const char* text, size_t length) {
   // not start recurring.
   mUsable = false;
   const char* first = next();
-  if (first == nullptr || strlistprefixindex(first, kFreqPart) != 0) return;
-  const int32_t freq = strlistindex(SkipBlanks(first + 5), kFrequencies);
+  if (first == nullptr) return;
+  if (std::strncmp(first, kFreqName, sizeof kFreqName - 1) != 0 && strlistprefixindex(first, kFreqPart) != 0) return;
+  const int32_t freq = kFrequencyNames.Index(SkipBlanks(first + 5));
   if (freq < 0) return;
   mFreq = static_cast<RecurrenceFrequency>(freq);
   mUsable = true;
@@ -142,7 +209,7 @@ void CICalendarRecurrence::ParseText(const char* text, size_t length) {
   while (true) {
     const char* token = next();
     if (token == nullptr) return;
-    const int32_t part = strlistprefixindex(token, kParts);
+    const int32_t part = PartIndex(token);
     if (part < 0) return;
     const char* value = SkipBlanks(std::strchr(token, '=') + 1);
     auto numberList = [&](std::vector<int32_t>& list) {
@@ -178,7 +245,7 @@ void CICalendarRecurrence::ParseText(const char* text, size_t length) {
         ReadWeekdayList(value, mByDay);
         break;
       case eWkst: {
-        const int32_t weekday = strlistindex(value, kWeekdays);
+        const int32_t weekday = kWeekdayNames.Index(value);
         if (weekday < 0) return;
         mWeekstart = static_cast<RecurrenceWeekday>(weekday);
         break;

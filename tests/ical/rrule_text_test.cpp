@@ -1,7 +1,9 @@
 // RRULE text in and out.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
+#include <vector>
 
 #include "CICalendarRecurrence.h"
 #include "ical_test_support.h"
@@ -54,6 +56,63 @@ TEST(RRuleText, RoundTrip) {
        "FREQ=SECONDLY;BYSECOND=0,30;BYMINUTE=1;BYHOUR=2;BYMONTHDAY=-1;BYYEARDAY=100;BYWEEKNO=-3;BYMONTH=13;BYSETPOS=-1,2"},
   };
   for (const auto& c : cases) EXPECT_STREQ(Rule(c.in).GetText().c_str(), c.out) << c.in;
+}
+
+// Every name of a rule (part, frequency, weekday) is read alike in upper, lower and mixed case:
+// names written as rules write them are matched byte for byte, others without regard to case.
+TEST(RRuleText, NamesInAnyCase) {
+  const auto spellings = [](const std::string& name) {
+    std::string lower = name;
+    std::string mixed = name;
+    for (size_t i = 0; i < name.size(); ++i) {
+      lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+      if (i % 2 == 1) mixed[i] = lower[i];
+    }
+    return std::vector<std::string>{name, lower, mixed};
+  };
+  const char* const frequencies[] = {"SECONDLY", "MINUTELY", "HOURLY", "DAILY", "WEEKLY", "MONTHLY", "YEARLY"};
+  for (int i = 0; i < 7; ++i) {
+    for (const std::string& freq : spellings(frequencies[i])) {
+      for (const std::string& part : spellings("FREQ=")) {
+        const CICalendarRecurrence r = Rule((part + freq).c_str());
+        EXPECT_TRUE(r.IsUsable()) << part << freq;
+        EXPECT_EQ(r.GetFreq(), i) << part << freq;
+      }
+    }
+  }
+  const char* const weekdays[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+  for (int i = 0; i < 7; ++i) {
+    for (const std::string& day : spellings(weekdays[i])) {
+      const CICalendarRecurrence r = Rule(("FREQ=WEEKLY;BYDAY=" + day + ",2" + day + ";WKST=" + day).c_str());
+      ASSERT_EQ(r.GetByDay().size(), 2u) << day;
+      EXPECT_EQ(r.GetByDay()[0], CICalendarRecurrence::WeekdayNum(0, static_cast<iCal::RecurrenceWeekday>(i))) << day;
+      EXPECT_EQ(r.GetByDay()[1], CICalendarRecurrence::WeekdayNum(2, static_cast<iCal::RecurrenceWeekday>(i))) << day;
+      EXPECT_EQ(r.GetWeekStart(), i) << day;
+    }
+  }
+  const struct {
+    const char* part;  // with its value
+    const char* text;  // the rule FREQ=DAILY with it, as written back
+  } parts[] = {
+      {"UNTIL=20250101", "FREQ=DAILY;UNTIL=20250101"},  {"COUNT=4", "FREQ=DAILY;COUNT=4"},
+      {"INTERVAL=3", "FREQ=DAILY;INTERVAL=3"},          {"BYSECOND=5", "FREQ=DAILY;BYSECOND=5"},
+      {"BYMINUTE=6", "FREQ=DAILY;BYMINUTE=6"},          {"BYHOUR=7", "FREQ=DAILY;BYHOUR=7"},
+      {"BYDAY=TU", "FREQ=DAILY;BYDAY=TU"},              {"BYMONTHDAY=8", "FREQ=DAILY;BYMONTHDAY=8"},
+      {"BYYEARDAY=9", "FREQ=DAILY;BYYEARDAY=9"},        {"BYWEEKNO=10", "FREQ=DAILY;BYWEEKNO=10"},
+      {"BYMONTH=11", "FREQ=DAILY;BYMONTH=11"},          {"BYSETPOS=12", "FREQ=DAILY;BYSETPOS=12"},
+      {"WKST=SU", "FREQ=DAILY;WKST=SU"},
+      // Names that begin like a part, or a part's name and more, are no parts: the reading ends.
+      {"BYMONTHX=1;COUNT=2", "FREQ=DAILY"},             {"BYMONTHDAYS=1;COUNT=2", "FREQ=DAILY"},
+      {"COUNTS=1;INTERVAL=2", "FREQ=DAILY"},
+  };
+  for (const auto& c : parts) {
+    const std::string part = c.part;
+    const size_t equals = part.find('=');
+    for (const std::string& name : spellings(part.substr(0, equals))) {
+      const std::string text = "FREQ=DAILY;" + name + part.substr(equals);
+      EXPECT_STREQ(Rule(text.c_str()).GetText().c_str(), c.text) << text;
+    }
+  }
 }
 
 TEST(RRuleText, ParsedFields) {
