@@ -128,11 +128,10 @@ std::pair<size_t, size_t> CICalendarPropertyMap::PrefixRun(uint64_t prefix) cons
   return {first, last};
 }
 
-size_t CICalendarPropertyMap::FirstOf(const Key& key) const {
+size_t CICalendarPropertyMap::FirstOfLong(const Key& key) const {
   // As Range, stopping at the first slot of the key.
   const size_t size = mEntries.size();
   for (size_t at = LowerBound(key.mPrefix); at < size && mEntries[at].mPrefix == key.mPrefix; ++at) {
-    if (key.mLength < 8) return at;
     const int order = Compare(mEntries[at], key);
     if (order == 0) return at;
     if (order > 0) break;
@@ -157,16 +156,6 @@ CICalendarPropertyMap::iterator CICalendarPropertyMap::Insert(value_type* entry)
 }
 
 CICalendarPropertyMap::iterator CICalendarPropertyMap::Insert(value_type* entry, const Key& key) {
-  // After every slot whose name is not after the new one's (see Range): a name shorter than
-  // eight bytes is all in its prefix, so that is after the run of its prefix.
-  size_t at;
-  if (key.mLength < 8) {
-    at = UpperBound(key.mPrefix);
-  } else {
-    const size_t size = mEntries.size();
-    at = LowerBound(key.mPrefix);
-    while (at < size && mEntries[at].mPrefix == key.mPrefix && Compare(mEntries[at], key) <= 0) ++at;
-  }
   try {
     // Room for a component's usual properties at once, rather than growing one by one.
     if (mEntries.capacity() == 0) mEntries.reserve(8);
@@ -175,10 +164,19 @@ CICalendarPropertyMap::iterator CICalendarPropertyMap::Insert(value_type* entry,
     DeleteEntry(entry);
     throw;
   }
-  // The slots after the place move up one (they are few, plain numbers and pointers), and the
-  // new slot is written there field by field.
+  // The new slot goes after every slot whose name is not after its own (see Range): the slots
+  // after it are few, and move up one as they are passed, from the last. A name shorter than
+  // eight bytes is all in its prefix, so it goes after the run of its prefix.
   Slot* slots = mEntries.data();
-  for (size_t i = mEntries.size() - 1; i > at; --i) slots[i] = slots[i - 1];
+  size_t at = mEntries.size() - 1;
+  while (at > 0) {
+    const Slot& before = slots[at - 1];
+    const bool after = before.mPrefix > key.mPrefix ||
+                       (before.mPrefix == key.mPrefix && key.mLength >= 8 && Compare(before, key) > 0);
+    if (!after) break;
+    slots[at] = before;
+    --at;
+  }
   slots[at].mPrefix = key.mPrefix;
   slots[at].mEntry = entry;
   mNamesHeld |= MaskBit(key.mPrefix);

@@ -173,13 +173,19 @@ class CICalendarPropertyMap {
   template <typename... Args>
   static value_type* NewEntry(Args&&... args);
   static void DeleteEntry(value_type* entry) noexcept;
-  // The first slot whose prefix is not below prefix, and the first whose prefix is above it.
+  // The first slot whose prefix is not below prefix.
   size_t LowerBound(uint64_t prefix) const;
-  size_t UpperBound(uint64_t prefix) const;
   // The slots whose names begin with prefix (their first eight bytes), and those of the key.
   std::pair<size_t, size_t> PrefixRun(uint64_t prefix) const;
-  // The first slot of the key, or the number of slots when none has it.
-  size_t FirstOf(const Key& key) const;
+  // The first slot of the key, or the number of slots when none has it. A name shorter than
+  // eight bytes is all in its prefix (see Range), and is found inline; a longer one by
+  // FirstOfLong.
+  size_t FirstOf(const Key& key) const {
+    if (key.mLength >= 8) return FirstOfLong(key);
+    const size_t at = LowerBound(key.mPrefix);
+    return at < mEntries.size() && mEntries[at].mPrefix == key.mPrefix ? at : mEntries.size();
+  }
+  size_t FirstOfLong(const Key& key) const;
   std::pair<size_t, size_t> Range(const Key& key) const;
   iterator Insert(value_type* entry);
   iterator Insert(value_type* entry, const Key& key);
@@ -200,11 +206,6 @@ inline size_t CICalendarPropertyMap::LowerBound(uint64_t prefix) const {
     n -= half;
   }
   return static_cast<size_t>(base - mEntries.data()) + (base->mPrefix < prefix);
-}
-
-inline size_t CICalendarPropertyMap::UpperBound(uint64_t prefix) const {
-  // The slots not above prefix are those below the next number.
-  return prefix == ~uint64_t(0) ? mEntries.size() : LowerBound(prefix + 1);
 }
 
 }  // namespace iCal
