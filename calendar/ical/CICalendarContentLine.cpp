@@ -232,16 +232,31 @@ bool ContentLineReader::PeekNextLine(size_t& length) {
   return true;
 }
 
+void ContentLineReader::SetClean(const char* text, size_t length) {
+  if (mClean.size() <= length) mClean.resize(std::max(length + 1, 2 * mClean.size()));
+  std::memcpy(mClean.data(), text, length);
+  mClean[length] = 0;
+  mCleanLength = length;
+}
+
+void ContentLineReader::AppendClean(const char* text, size_t length) {
+  const size_t total = mCleanLength + length;
+  if (mClean.size() <= total) mClean.resize(std::max(total + 1, 2 * mClean.size()));
+  std::memcpy(mClean.data() + mCleanLength, text, length);
+  mClean[total] = 0;
+  mCleanLength = total;
+}
+
 bool ContentLineReader::Next() {
-  std::string& line = Line();
   if (mPeekedTaken != 0 && mPeekedLength != 0) {
     // The usual case: the line read ahead lies clean in the stream's buffer, and so do the
-    // lines after it, which are looked at there too. The stream is as the peek left it.
+    // lines after it, which are looked at there too. The stream is as the peek left it. The
+    // line is copied into plain storage, without a string's bookkeeping.
     std::streambuf* buf = mIn.rdbuf();
     const char* const start = GetArea::Next(buf);
     const char* const limit = TakeLimit(buf);
-    line.clear();  // then appended: cheaper than assign, which allows for overlapping text
-    line.append(start, mPeekedLength);
+    SetClean(start, mPeekedLength);
+    mInClean = true;
     const char* at = start + mPeekedTaken;
     CleanLine next;
     while (FindCleanLine(at, limit, next)) {
@@ -251,14 +266,19 @@ bool ContentLineReader::Next() {
         mPeekedLength = next.mLength;
         return true;
       }
-      line.append(at + 1, next.mLength - 1);
+      AppendClean(at + 1, next.mLength - 1);
       at += next.mTaken;
     }
-    // The next line needs the general way: what was looked at so far is taken first.
+    // The next line needs the general way: what was looked at so far is taken first, and the
+    // line goes to its buffer, which that way appends to.
     GetArea::Skip(buf, static_cast<int>(at - start));
     mPeekedTaken = 0;
+    Buffer().assign(mClean.data(), mCleanLength);
+    mInClean = false;
     return AppendContinuations();
   }
+  mInClean = false;
+  std::string& line = Buffer();
   bool fresh = true;  // the line is still to be read from the stream
   if (mPeekedTaken != 0) {
     // The line read ahead without taking it: taking a clean line changes no stream state.
@@ -274,12 +294,12 @@ bool ContentLineReader::Next() {
     mLineAt ^= 1;  // the look-ahead becomes the line, its buffer the next look-ahead
     fresh = false;
   }
-  if (fresh && (!ReadPhysicalLine(Line()) || mIn.fail())) return false;
+  if (fresh && (!ReadPhysicalLine(Buffer()) || mIn.fail())) return false;
   return AppendContinuations();
 }
 
 bool ContentLineReader::AppendContinuations() {
-  std::string& joined = Line();
+  std::string& joined = Buffer();
   std::string& lookahead = Lookahead();
   while (true) {
     // Usually the next line lies whole in the stream's buffer: it is looked at where it lies,

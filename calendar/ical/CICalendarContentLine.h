@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "cdstring.h"
 
@@ -35,10 +36,18 @@ class ContentLineReader {
 
   // Reads the next content line into Line(); false when ReadFoldedLine would answer false.
   bool Next();
-  // The line just read. The caller may change it (the property reader unquotes in place).
-  std::string& Line() { return mBuffers[mLineAt]; }
+  // The line just read, and its text as the caller may change it (the property reader unquotes
+  // in place), which a 0 follows.
+  std::string_view Line() { return std::string_view(LineText(), mInClean ? mCleanLength : Buffer().size()); }
+  char* LineText() { return mInClean ? mClean.data() : Buffer().data(); }
 
  private:
+  // The buffer of the line read the general way.
+  std::string& Buffer() { return mBuffers[mLineAt]; }
+  // The line read where it lay clean in the stream's buffer goes into mClean, used as plain
+  // storage (its size only grows): its first length bytes, and a 0.
+  void SetClean(const char* text, size_t length);
+  void AppendClean(const char* text, size_t length);
   // One physical line into out, as ReadTextLine reads it (the same text, the same answer, the
   // same stream state afterwards).
   bool ReadPhysicalLine(std::string& out);
@@ -52,6 +61,9 @@ class ContentLineReader {
   std::istream& mIn;
   std::string mBuffers[2];  // the line and the look-ahead, which trade places
   size_t mLineAt = 0;
+  std::string mClean;         // the line read from clean lines in the stream's buffer
+  size_t mCleanLength = 0;
+  bool mInClean = false;      // the line is in mClean rather than in Buffer()
   std::string mPiece;      // the text up to the last LF taken from the stream
   size_t mPieceNext = 0;   // where its next line begins
   bool mPieceLeft = false;  // whether lines of it are still to be answered

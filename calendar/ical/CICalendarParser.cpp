@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "CICalendar.h"
@@ -40,15 +41,15 @@ enum ParserState { eOutside, eInCalendar, eInComponent, eInEmbedded };
 
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
-bool StartsWith(const std::string& line, const char* prefix) { return line.compare(0, std::strlen(prefix), prefix) == 0; }
+bool StartsWith(std::string_view line, const char* prefix) { return line.compare(0, std::strlen(prefix), prefix) == 0; }
 
-bool Equals(const std::string& line, const cdstring& text) {
+bool Equals(std::string_view line, const cdstring& text) {
   return line.size() == text.length() && std::memcmp(line.data(), text.c_str(), line.size()) == 0;
 }
 
 // The registry's entry for a begin line, or null. Every key is a begin line, so most lines are
 // told apart by their first letter; the few keys are then compared by length first.
-const CICalendar::FactoryEntry* FindFactory(const CICalendar::FactoryMap& factories, const std::string& line) {
+const CICalendar::FactoryEntry* FindFactory(const CICalendar::FactoryMap& factories, std::string_view line) {
   if (line.empty() || line[0] != 'B') return nullptr;
   for (const auto& entry : factories)
     if (Equals(line, entry.first)) return &entry.second;
@@ -56,7 +57,7 @@ const CICalendar::FactoryEntry* FindFactory(const CICalendar::FactoryMap& factor
 }
 
 // A begin line of a component: BEGIN: and a name of letters, digits and "-".
-bool IsBeginLine(const std::string& line) {
+bool IsBeginLine(std::string_view line) {
   if (line.size() <= 6 || line[0] != 'B' || !StartsWith(line, "BEGIN:")) return false;
   for (size_t i = 6; i < line.size(); ++i)
     if (!std::isalnum(static_cast<unsigned char>(line[i])) && line[i] != '-') return false;
@@ -70,14 +71,15 @@ class SkippedComponent {
  public:
   bool Active() const { return mDepth != 0; }
   // Starts skipping at a begin line.
-  void Begin(const std::string& line, const char* enclosingEnd) {
-    mEnd = "END:" + line.substr(6);
+  void Begin(std::string_view line, const char* enclosingEnd) {
+    mEnd = "END:";
+    mEnd.append(line.substr(6));
     mBegin = line;
     mEnclosingEnd = enclosingEnd;
     mDepth = 1;
   }
   // Reads a line while skipping; true when the line belongs to the skipped component.
-  bool Consume(const std::string& line) {
+  bool Consume(std::string_view line) {
     if (line == mEnclosingEnd) {
       mDepth = 0;
       return false;
@@ -121,12 +123,13 @@ bool CICalendar::Parse(std::istream& in) {
   ContentLineReader reader(in);
   while (!in.fail()) {
     if (!reader.Next()) break;
-    std::string& line = reader.Line();
+    std::string_view line = reader.Line();
+    char* const text = reader.LineText();  // the line, followed by a 0
     if (skipped.Active() && skipped.Consume(line)) continue;
     switch (state) {
       case eOutside:
         // A UTF-8 byte-order mark may precede the first line.
-        if (StartsWith(line, kByteOrderMark)) line.erase(0, std::strlen(kByteOrderMark));
+        if (StartsWith(line, kByteOrderMark)) line.remove_prefix(std::strlen(kByteOrderMark));
         if (line == "BEGIN:VCALENDAR") {
           seen = true;
           state = eInCalendar;
@@ -150,7 +153,7 @@ bool CICalendar::Parse(std::istream& in) {
           skipped.Begin(line, "END:VCALENDAR");
         } else if (nested == 0) {
           CICalendarProperty p;
-          if (!p.ParseInPlace(line.data())) break;
+          if (!p.ParseInPlace(text)) break;
           if (!VersionAccepted(p)) return false;
           if (p.GetName() == "VERSION" || p.GetName() == "CALSCALE" || p.GetName() == "PRODID") break;
           // A text of several calendars (one message each) repeats METHOD, which a calendar
@@ -164,9 +167,9 @@ bool CICalendar::Parse(std::istream& in) {
       case eInEmbedded: {
         // An end line begins with E and a begin line with B: the lines of properties, most of
         // the text, go straight to their reading.
-        const char first = line[0];
+        const char first = text[0];
         if (first != 'B' && first != 'E') {
-          current->GetProperties().EmplaceParsed(line.data(), line.size());
+          current->GetProperties().EmplaceParsed(text, line.size());
           break;
         }
         if (first == 'E' && Equals(line, current->GetEndDelimiter())) {
@@ -194,7 +197,7 @@ bool CICalendar::Parse(std::istream& in) {
           skipped.Begin(line, current->GetEndDelimiter().c_str());
           break;
         }
-        current->GetProperties().EmplaceParsed(line.data(), line.size());
+        current->GetProperties().EmplaceParsed(text, line.size());
         break;
       }
     }

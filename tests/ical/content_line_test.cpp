@@ -283,6 +283,8 @@ TEST(ContentLine, ReaderAgreesWithReadFoldedLine) {
       "",
       " lone continuation\r\n\x0b vertical tab\r\n\x0c form feed",
       std::string("A:1") + '\0' + "hidden\r\nB:" + '\0' + "\r\n" + withZero + "\r\n " + withZero,
+      // Lines read where they lie in the stream's buffer, each shorter than the one before.
+      "FIRST:1\r\nDESCRIPTION:a longer line\r\n folded once\r\n\tand twice\r\nSUMMARY:short\r\nX:1\r\n\r\nY\r\n",
   };
   for (const std::string& input : inputs) {
     std::istringstream expectedIn(input);
@@ -294,6 +296,9 @@ TEST(ContentLine, ReaderAgreesWithReadFoldedLine) {
       ASSERT_EQ(reader.Next(), expected) << i;
       if (expected) {
         EXPECT_EQ(reader.Line(), std::string(line.c_str())) << i;
+        // The parser reads the line's text in place, up to the 0 after it.
+        EXPECT_EQ(reader.Line().data(), reader.LineText()) << i;
+        EXPECT_EQ(reader.LineText()[reader.Line().size()], 0) << i;
       }
       EXPECT_EQ(actualIn.rdstate(), expectedIn.rdstate()) << i;
       if (!expected) break;
@@ -348,6 +353,7 @@ TEST(ContentLine, ReaderAgreesAcrossBufferRefills) {
       "A:a\rb\r\n c\r\nD:" + std::string(1, '\0') + "zero\r\nE:e",
       "LONG:" + std::string(70, 'x') + "\r\n " + std::string(40, 'y') + "\r\n " + std::string(3, 'z') + "\r\nLAST:1\r\n",
       "ONE:1",
+      "A:1\r\nBB:22222\r\n 3\r\nC:4\r\nD\r\n\r\nE:5\r\n",
   };
   for (const std::string& input : inputs) {
     // A lone CR ends a line too: with one, the reader may have taken more when it goes.
@@ -369,6 +375,7 @@ TEST(ContentLine, ReaderAgreesAcrossBufferRefills) {
             ASSERT_EQ(reader.Next(), expected) << i;
             if (expected) {
               ASSERT_EQ(reader.Line(), std::string(line.c_str())) << i;
+              ASSERT_EQ(reader.LineText()[reader.Line().size()], 0) << i;
             }
             ASSERT_EQ(actualIn.rdstate(), expectedIn.rdstate()) << i;
             if (!expected) break;
