@@ -195,10 +195,13 @@ bool CICalendarPropertyMap::EmplaceParsed(char* line, size_t length) {
   CICalendarProperty::LineName name;
   char* rest = CICalendarProperty::ReadLineName(line, line + length, name);
   if (rest == nullptr) return false;
-  cdstring key = name.Text();
   // The name's prefix, taken before the rest of the line is read (which may change the line).
   const uint64_t prefix = PrefixOf(name.mText, name.mLength);
-  value_type* entry = NewEntry(std::piecewise_construct, std::forward_as_tuple(std::move(key)), std::forward_as_tuple());
+  // A known name's interned text is copied straight into the entry.
+  value_type* entry =
+      name.mKnown != nullptr
+          ? NewEntry(std::piecewise_construct, std::forward_as_tuple(name.mKnown->mName), std::forward_as_tuple())
+          : NewEntry(std::piecewise_construct, std::forward_as_tuple(name.Text()), std::forward_as_tuple());
   bool read = false;
   try {
     read = entry->second.ParseAfterName(entry->first, name.mKnown, rest, line + length);
