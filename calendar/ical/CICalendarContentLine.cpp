@@ -232,16 +232,18 @@ bool ContentLineReader::PeekNextLine(size_t& length) {
   return true;
 }
 
-void ContentLineReader::SetClean(const char* text, size_t length) {
-  if (mClean.size() <= length) mClean.resize(std::max(length + 1, 2 * mClean.size()));
+void ContentLineReader::GrowClean(size_t size) { mClean.resize(std::max(size, 2 * mClean.size())); }
+
+inline void ContentLineReader::SetClean(const char* text, size_t length) {
+  if (mClean.size() <= length) GrowClean(length + 1);
   std::memcpy(mClean.data(), text, length);
   mClean[length] = 0;
   mCleanLength = length;
 }
 
-void ContentLineReader::AppendClean(const char* text, size_t length) {
+inline void ContentLineReader::AppendClean(const char* text, size_t length) {
   const size_t total = mCleanLength + length;
-  if (mClean.size() <= total) mClean.resize(std::max(total + 1, 2 * mClean.size()));
+  if (mClean.size() <= total) GrowClean(total + 1);
   std::memcpy(mClean.data() + mCleanLength, text, length);
   mClean[total] = 0;
   mCleanLength = total;

@@ -48,6 +48,8 @@ class ContentLineReader {
   // storage (its size only grows): its first length bytes, and a 0.
   void SetClean(const char* text, size_t length);
   void AppendClean(const char* text, size_t length);
+  // Makes mClean at least size bytes (the rare case, kept out of the two above).
+  __attribute__((noinline)) void GrowClean(size_t size);
   // One physical line into out, as ReadTextLine reads it (the same text, the same answer, the
   // same stream state afterwards).
   bool ReadPhysicalLine(std::string& out);
