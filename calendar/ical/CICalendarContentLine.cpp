@@ -74,7 +74,8 @@ struct CleanLine {
 };
 
 // Finds the clean line that starts at next, in a get area that ends at limit; nothing is taken.
-bool FindCleanLine(const char* next, const char* limit, CleanLine& line) {
+// Made inline where it is used: it runs once per physical line.
+__attribute__((always_inline)) inline bool FindCleanLine(const char* next, const char* limit, CleanLine& line) {
   const size_t stretch = static_cast<size_t>(limit - next);
   const char* stop = strfindany<'\n', '\r', 0>(next, stretch);
   const size_t n = static_cast<size_t>(stop - next);
