@@ -159,6 +159,25 @@ char* CICalendarProperty::ReadLineName(char* line, const char* end, LineName& na
   return cursor;
 }
 
+namespace {
+
+// strquotedspan(&cursor, delimiters, &token, &length) over a line that runs to end, where its 0
+// is: a token that starts at once and is not quoted, the usual one, is found by one search
+// inline (for the delimiters and a 0, where strquotedspan stops too).
+template <char... Delimiters>
+bool ReadSpan(char*& cursor, const char* end, const char* delimiters, char*& token, size_t& length) {
+  if (*cursor != ' ' && *cursor != '"') {
+    char* stop = strfindany<Delimiters..., 0>(cursor, static_cast<size_t>(end - cursor));
+    token = cursor;
+    length = static_cast<size_t>(stop - cursor);
+    cursor = stop;
+    return length != 0;
+  }
+  return strquotedspan(&cursor, delimiters, &token, &length);
+}
+
+}  // namespace
+
 bool CICalendarProperty::ParseAfterName(const cdstring& name, const KnownPropertyName* known, char* cursor,
                                         const char* end) {
   // A name the engine knows shares its interned text and brings its value type along.
@@ -180,17 +199,17 @@ bool CICalendarProperty::ParseAfterName(const cdstring& name, const KnownPropert
       default: return false;  // text after a closing quote, or an unterminated quote
     }
     ++cursor;
-    if (!strquotedspan(&cursor, "=", &token, &length) || *cursor != '=') return false;
+    if (!ReadSpan<'='>(cursor, end, "=", token, length) || *cursor != '=') return false;
     cdstring name;
     name.assign(token, length);
     ++cursor;
     cdstring first;
-    if (strquotedspan(&cursor, ":;,", &token, &length))
+    if (ReadSpan<':', ';', ','>(cursor, end, ":;,", token, length))
       first.assign(token, CICalendarAttribute::DecodeValue(token, length));
     CICalendarAttribute attr(name, first);
     while (*cursor == ',') {
       ++cursor;
-      if (strquotedspan(&cursor, ":;,", &token, &length)) {
+      if (ReadSpan<':', ';', ','>(cursor, end, ":;,", token, length)) {
         cdstring more;
         more.assign(token, CICalendarAttribute::DecodeValue(token, length));
         attr.AddValue(more);
