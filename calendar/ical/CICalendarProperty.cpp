@@ -164,6 +164,12 @@ namespace {
 // strquotedspan(&cursor, delimiters, &token, &length) over a line that runs to end, where its 0
 // is: a token that starts at once and is not quoted, the usual one, is found by one search
 // inline (for the delimiters and a 0, where strquotedspan stops too).
+// Whether the text is the name, byte for byte.
+template <size_t N>
+bool IsName(const cdstring& text, const char (&name)[N]) {
+  return text.length() == N - 1 && std::memcmp(text.c_str(), name, N - 1) == 0;
+}
+
 template <char... Delimiters>
 bool ReadSpan(char*& cursor, const char* end, const char* delimiters, char*& token, size_t& length) {
   if (*cursor != ' ' && *cursor != '"') {
@@ -230,14 +236,21 @@ void CICalendarProperty::ParseValueText(const char* text, size_t length) {
   const int32_t defaultType = mDefaultType != kDefaultTypeUnknown ? mDefaultType : DefaultType();
   int32_t type = defaultType != kNoDefaultType ? defaultType : int32_t{CICalendarValue::eValueType_Text};
   // Most properties have no parameters: no look-up is needed to know that VALUE and TZID are
-  // absent.
-  const bool hasAttributes = mAttributes != nullptr && !mAttributes->empty();
-  if (hasAttributes) {
-    const auto valueParam = mAttributes->find("VALUE");
-    if (valueParam != mAttributes->end()) {
-      const auto named = CICalendarValue::sValueTypes.mByName.find(valueParam->second.GetFirstValue());
-      if (named != CICalendarValue::sValueTypes.mByName.end()) type = named->second;
+  // absent. Those that have some have few: one pass over them finds the first of each name, the
+  // one a look-up by name finds.
+  const CICalendarAttribute* valueParam = nullptr;
+  const CICalendarAttribute* tzidParam = nullptr;
+  if (mAttributes != nullptr) {
+    for (const auto& entry : *mAttributes) {
+      if (valueParam == nullptr && IsName(entry.first, "VALUE"))
+        valueParam = &entry.second;
+      else if (tzidParam == nullptr && IsName(entry.first, "TZID"))
+        tzidParam = &entry.second;
     }
+  }
+  if (valueParam != nullptr) {
+    const auto named = CICalendarValue::sValueTypes.mByName.find(valueParam->GetFirstValue());
+    if (named != CICalendarValue::sValueTypes.mByName.end()) type = named->second;
   }
   CICalendarValue* value;
   if (mMultiValued) {
@@ -248,7 +261,7 @@ void CICalendarProperty::ParseValueText(const char* text, size_t length) {
   }
   mValue = value;
   if (type != CICalendarValue::eValueType_DateTime && type != CICalendarValue::eValueType_Time) return;
-  const cdstring& tzid = hasAttributes ? GetAttributeValue("TZID") : cdstring::sEmpty;
+  const cdstring& tzid = tzidParam != nullptr ? tzidParam->GetFirstValue() : cdstring::sEmpty;
   if (auto* dt = ValueAs<CICalendarDateTimeValue>(value)) {
     dt->GetValue().SetTimezoneID(tzid);
   } else if (auto* list = ValueAs<CICalendarMultiValue>(value)) {

@@ -139,6 +139,27 @@ TEST(ContentLine, TzidReachesDateTimes) {
   EXPECT_FALSE(dt.IsUTC());
   EXPECT_EQ(dt.GetHours(), 9);
 
+  // Of several TZID or VALUE parameters, the first of each name counts, wherever they stand.
+  const struct {
+    const char* line;
+    const char* tzid;
+    int32_t type;
+  } repeated[] = {
+      {"DTSTART;X=1;TZID=A/B;TZID=C/D;VALUE=DATE-TIME:20240101T090000", "A/B", 4},
+      {"DTSTART;VALUE=DATE-TIME;TZID=A/B;VALUE=DATE;TZID=C/D:20240101T090000", "A/B", 4},
+      {"DTSTART;VALUE=BOGUS;VALUE=DATE-TIME;TZID=C/D:20240101T090000", "C/D", 4},
+      {"X-COUNT;VALUE=INTEGER;VALUE=TEXT:5", "", 8},
+      {"X-COUNT;VALUE=TEXT;VALUE=INTEGER:5", "", 11},
+  };
+  for (const auto& c : repeated) {
+    CICalendarProperty q;
+    ASSERT_TRUE(q.Parse(c.line)) << c.line;
+    EXPECT_EQ(q.GetValue()->GetType(), c.type) << c.line;
+    if (const auto* v = dynamic_cast<const iCal::CICalendarDateTimeValue*>(q.GetValue())) {
+      EXPECT_STREQ(v->GetValue().GetTimezoneID().c_str(), c.tzid) << c.line;
+    }
+  }
+
   CICalendarProperty list;
   ASSERT_TRUE(list.Parse("RDATE;TZID=A/B:20240101T090000,20240102T090000"));
   for (auto* v : static_cast<iCal::CICalendarMultiValue*>(list.GetValue())->GetValues())
