@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "CICalendarComponentRecur.h"
+#include "CICalendarDateTimeKey.h"
 #include "CICalendarValue.h"
 #include "CICalendarVAlarmActions.h"
 
@@ -27,6 +28,21 @@ CICalendarDateTime StepsAfter(const CICalendarDateTime& from, int64_t steps, int
   if (interval != 0 && steps > limit / std::llabs(interval)) total = interval > 0 ? limit : -limit;
   else total = steps * interval;
   return from + CICalendarDuration(total);
+}
+
+// Whether then lies more than seconds before now (now - then, as the date-times subtract). Wall
+// keys further apart than that by the widest offset change settle it without asking a zone for
+// an offset, as for the alarms of past events read from a file; only values near the bound
+// subtract.
+bool BehindByMoreThan(const CICalendarDateTime& now, const CICalendarDateTime& then, int64_t seconds) {
+  int64_t nowKey = 0;
+  int64_t thenKey = 0;
+  if (!now.IsDateOnly() && !then.IsDateOnly() && WallKey(now, nowKey) && WallKey(then, thenKey)) {
+    const int64_t apart = nowKey - thenKey;
+    if (apart > seconds + kWidestOffsetChange) return true;
+    if (apart < seconds - kWidestOffsetChange) return false;
+  }
+  return (now - then).GetTotalSeconds() > seconds;
 }
 
 }  // namespace
@@ -180,7 +196,7 @@ void CICalendarVAlarm::InitNextTrigger() {
   }
 
   // Already announced, or missed by more than a day: move on to the next repetition, or finish.
-  if (trigger.CompareDateTime(mLastTrigger) == 0 || (now - trigger).GetTotalSeconds() > kMissedAfterSeconds) {
+  if (trigger.CompareDateTime(mLastTrigger) == 0 || BehindByMoreThan(now, trigger, kMissedAfterSeconds)) {
     if (mRepeatsDone == mRepeatCount) {
       mStatus = eStatus_Completed;
       return;

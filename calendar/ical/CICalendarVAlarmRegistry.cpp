@@ -2,7 +2,9 @@
 // and the queue of notifications by due time. Calendars read on several threads at once file
 // their alarms here, so each change holds the registry's lock; reading the two containers
 // directly is for one thread only.
+#include <iterator>
 #include <mutex>
+#include <utility>
 
 #include "CICalendarVAlarm.h"
 
@@ -50,15 +52,35 @@ void CICalendarVAlarm::Dequeue(const NotificationPtr& notification) {
   }
 }
 
+namespace {
+
+// The holder of notification, which may be null: a null one is held as a move leaves a holder
+// behind, without a use count, so that filing the alarms of past events allocates nothing.
+CICalendarVAlarm::NotificationPtr HolderOf(calstore::CCalendarNotification* notification) {
+  using NotificationPtr = CICalendarVAlarm::NotificationPtr;
+  if (notification != nullptr) return NotificationPtr(notification);
+  static const NotificationPtr sNone = [] {
+    NotificationPtr made;
+    NotificationPtr taken(std::move(made));
+    return made;
+  }();
+  return sNone;
+}
+
+}  // namespace
+
 void CICalendarVAlarm::AddNotification(CICalendarVAlarm* alarm) {
   const std::lock_guard<std::mutex> hold(sRegistryLock);
   if (!sRegistryAlive) return;
-  // One search finds the alarm or the place where it goes.
-  const auto at = sNotifications.lower_bound(alarm);
-  if (at != sNotifications.end() && at->first == alarm) return;
-  NotificationPtr notification(alarm->MakeNotification());
-  sNotifications.emplace_hint(at, alarm, notification);
-  if (notification) sNotificationQueue.insert(notification);
+  // One search finds the alarm or the place where it goes; the alarms of a calendar being read
+  // mostly lie at rising addresses, which go at the end without a search.
+  auto at = sNotifications.end();
+  if (!sNotifications.empty() && !sNotifications.key_comp()(std::prev(at)->first, alarm)) {
+    at = sNotifications.lower_bound(alarm);
+    if (at != sNotifications.end() && at->first == alarm) return;
+  }
+  const auto filed = sNotifications.emplace_hint(at, alarm, HolderOf(alarm->MakeNotification()));
+  if (filed->second) sNotificationQueue.insert(filed->second);
 }
 
 void CICalendarVAlarm::RemoveNotification(CICalendarVAlarm* alarm) {
@@ -76,9 +98,8 @@ void CICalendarVAlarm::ChangeNotification(CICalendarVAlarm* alarm) {
   const auto entry = sNotifications.find(alarm);
   if (entry == sNotifications.end()) return;
   if (entry->second) Dequeue(entry->second);
-  NotificationPtr notification(alarm->MakeNotification());
-  entry->second = notification;
-  if (notification) sNotificationQueue.insert(notification);
+  entry->second = HolderOf(alarm->MakeNotification());
+  if (entry->second) sNotificationQueue.insert(entry->second);
 }
 
 void CICalendarVAlarm::ClearNotifications() {

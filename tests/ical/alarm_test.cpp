@@ -215,6 +215,18 @@ TEST_F(Alarms, NextTriggerFromOwner) {
        "20300110T100000Z"},
       {"VEVENT", "DTSTART:20300110T100000Z\r\n", "TRIGGER:PT0S\r\n", "20300111T100001Z", 1, nullptr, nullptr},
       {"VEVENT", "DTSTART:20300110T100000Z\r\n", "TRIGGER:PT0S\r\n", "20300112T100000Z", 1, nullptr, nullptr},
+      // The day is counted between instants, not between wall-clock times: 10:00 in Paris is 09:00
+      // UTC and 10:00 in New York 15:00 UTC.
+      {"VEVENT", "DTSTART;TZID=Fixture/Paris:20300110T100000\r\n", "TRIGGER:PT0S\r\n", "20300111T090000Z", 0,
+       "20300110T100000", "20300110T090000Z"},
+      {"VEVENT", "DTSTART;TZID=Fixture/Paris:20300110T100000\r\n", "TRIGGER:PT0S\r\n", "20300111T090001Z", 1,
+       nullptr, nullptr},
+      {"VEVENT", "DTSTART;TZID=Fixture/NewYork:20300110T100000\r\n", "TRIGGER:PT0S\r\n", "20300111T150000Z", 0,
+       "20300110T100000", "20300110T150000Z"},
+      {"VEVENT", "DTSTART;TZID=Fixture/NewYork:20300110T100000\r\n", "TRIGGER:PT0S\r\n", "20300111T150001Z", 1,
+       nullptr, nullptr},
+      {"VEVENT", "DTSTART;TZID=Fixture/NewYork:20300110T100000\r\n", "TRIGGER:PT0S\r\n", "20300120T000000Z", 1,
+       nullptr, nullptr},
       {"VEVENT", "DTSTART:20300110T100000Z\r\n", "TRIGGER:PT0S\r\nX-KALVERTO-ALARM-STATUS:DISABLED\r\n",
        "20300101T000000Z", 2, nullptr, nullptr},
       {"VEVENT", "DTSTART:20300110T100000Z\r\n", "TRIGGER:PT0S\r\nX-KALVERTO-ALARM-STATUS:OTHER\r\n",
@@ -368,11 +380,18 @@ TEST_F(Alarms, EqualDueTimesAreQueuedInArrivalOrder) {
     EXPECT_EQ(CICalendarVAlarm::sNotifications.count(gone), 0u);
     EXPECT_EQ(QueuedAlarms(), (std::vector<CICalendarVAlarm*>{c, kept}));
 
-    // Entering an alarm twice keeps its first notification.
-    const auto* before = CICalendarVAlarm::sNotifications[kept].get();
-    kept->Added();
-    EXPECT_EQ(CICalendarVAlarm::sNotifications[kept].get(), before);
-    EXPECT_EQ(CICalendarVAlarm::sNotificationQueue.size(), 2u);
+    // Entering an alarm twice keeps its first notification, wherever its address lies among the
+    // filed ones (the last one included).
+    for (CICalendarVAlarm* again : {c, kept}) {
+      const auto* before = CICalendarVAlarm::sNotifications[again].get();
+      again->Added();
+      EXPECT_EQ(CICalendarVAlarm::sNotifications[again].get(), before);
+      EXPECT_EQ(CICalendarVAlarm::sNotificationQueue.size(), 2u);
+    }
+    // Entered again, the alarm taken out goes after the equal one.
+    gone->Added();
+    EXPECT_EQ(CICalendarVAlarm::sNotifications.size(), 3u);
+    EXPECT_EQ(QueuedAlarms(), (std::vector<CICalendarVAlarm*>{c, kept, gone}));
   }
   EXPECT_TRUE(CICalendarVAlarm::sNotifications.empty());
 }
