@@ -199,6 +199,34 @@ CICalendarComponent* CICalendarComponentDB::Find(const cdstring& key) const {
   return Index()->Find(View(key));
 }
 
+namespace {
+
+// How many components ahead the walk asks memory for what it reads.
+constexpr size_t kWalkFetchAhead = 8;
+// The head of a recurring component, where what an expansion reads first lies
+// (CICalendarComponentRecur.h): its first lines.
+constexpr size_t kHeadBytes = 256;
+
+// Asks memory for lines, reading nothing (a prefetch never faults). Always inlined: a function
+// of prefetches alone counts as free of effects, and a call of it would be dropped.
+[[gnu::always_inline]] inline void FetchLines(const void* p, size_t bytes) {
+  constexpr uintptr_t kLine = 64;
+  const uintptr_t end = reinterpret_cast<uintptr_t>(p) + bytes;
+  for (uintptr_t line = reinterpret_cast<uintptr_t>(p) & ~(kLine - 1); line < end; line += kLine)
+    __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+[[gnu::always_inline]] inline void FetchHead(const CICalendarComponentRecur* component) {
+  FetchLines(component, kHeadBytes);
+}
+
+// The recurrence set of a component whose head has come.
+[[gnu::always_inline]] inline void FetchRecurrences(const CICalendarComponentRecur& component) {
+  if (const CICalendarRecurrenceSet* set = component.GetRecurrenceSet()) FetchLines(set, sizeof(*set));
+}
+
+}  // namespace
+
 void CICalendarComponentDB::MakeWalk() {
   mWalk.clear();
   mWalk.reserve(mComponents.size());
@@ -233,8 +261,17 @@ void CICalendarComponentDB::ExpandPeriod(const CICalendarPeriod& period, CICalen
       to = std::max(end, instantsEnd) + kWidestOffsetChange;
     }
   }
-  for (const WalkEntry& entry : mWalk) {
-    if (entry.mEndKey <= from || entry.mStartKey >= to) continue;
+  const auto read = [from, to](const WalkEntry& entry) { return entry.mEndKey > from && entry.mStartKey < to; };
+  const size_t count = mWalk.size();
+  for (size_t i = 0; i < count; ++i) {
+    // The components read lie anywhere in memory: what their expansion reads first is asked
+    // for some components ahead, the head of each, then what its head points at.
+    if (i + 2 * kWalkFetchAhead < count && read(mWalk[i + 2 * kWalkFetchAhead]))
+      FetchHead(mWalk[i + 2 * kWalkFetchAhead].mComponent);
+    if (i + kWalkFetchAhead < count && read(mWalk[i + kWalkFetchAhead]))
+      FetchRecurrences(*mWalk[i + kWalkFetchAhead].mComponent);
+    const WalkEntry& entry = mWalk[i];
+    if (!read(entry)) continue;
     CICalendarComponentRecur* component = entry.mComponent;
     const bool instant = instants != nullptr && !component->IsRecurring() &&
                          component->GetEnd().CompareDateTime(component->GetStart()) == 0;
