@@ -111,8 +111,7 @@ void VNOldMonthView::Rebuild() {
   mTracking.item = nullptr;
   mTimedItems.DeleteAll();
   mBannerPieces.DeleteAll();
-  // The items borrowed the instances: they go after the items.
-  iCal::CICalendarComponentExpanded::Release(mShownInstances);
+  mMadeInstances.clear();  // the items borrowed them: they go after the items
   LayoutColumns();
 
   if (mRangeStart.GetHours() != 0 || mRangeStart.GetMinutes() != 0 || mRangeStart.GetSeconds() != 0) {
@@ -159,6 +158,7 @@ void VNOldMonthView::Rebuild() {
         iCal::CICalendarDateTime(after.GetYear(), after.GetMonth(), after.GetDay(), 0, 0, 0, &rangeZone));
     if (mArea->Calendar().IsVisible()) {
       ExpandEvents(mArea->Calendar(), period, instances);
+      mMadeInstances.insert(mMadeInstances.end(), instances.begin(), instances.end());
       SortInstances(instances);
     }
     for (const int32_t id : mArea->CalendarIds()) {
@@ -167,7 +167,10 @@ void VNOldMonthView::Rebuild() {
       auto* calendar = dynamic_cast<VNCalendar*>(found->second);
       if (calendar == nullptr || !calendar->IsVisible()) continue;
       calendar->AddListener(mArea);
+      const size_t sorted = instances.size();
       ExpandEvents(*calendar, period, instances);
+      mMadeInstances.insert(mMadeInstances.end(), instances.begin() + static_cast<std::ptrdiff_t>(sorted),
+                            instances.end());
       SortInstances(instances);
     }
     mTimeTexts.Reset(!iCal::Is24HourClock());
@@ -184,7 +187,6 @@ void VNOldMonthView::Rebuild() {
       }
     }
   }
-  mShownInstances.swap(instances);
   if (mViewRect.right - mViewRect.left >= 1e-5 && mViewRect.bottom - mViewRect.top >= 1e-5) LayoutEvents();
 
   const VNAdvancedProperties& settings = Settings();

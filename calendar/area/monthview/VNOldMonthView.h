@@ -180,10 +180,10 @@ class VNOldMonthView : public VNView {
   int16_t mTodayColumn = 0;
   std::vector<iCal::CICalendarDateTime> mCellDates;  // week count x 7 + 1: the cells, then the day after
   RWArray<VNEvent> mBannerPieces;                    // owned VNMonthEvent pieces
-  // The instances the items show, in the month view's order, which is also their order in
-  // memory (CICalendarComponentExpanded::Relocate). Their last holder: the next rebuild frees
-  // them once the items are gone.
-  iCal::CICalendarExpandedList mShownInstances;
+  // The instances the items show, in the order the engine made them, which is their order in
+  // memory. Their last holder: the next rebuild frees them front to back once the items are gone,
+  // where the items (in date order) would free them from anywhere in memory.
+  iCal::CICalendarExpandedList mMadeInstances;
   LineTimeTexts mTimeTexts;  // the lines' time texts, kept with the lines
   SelectionBits mBannerSelection{0};                 // bit n-1: banner row n
   SelectionBits mDaySelection{0};                    // bit n-1: cell n
