@@ -7,6 +7,7 @@
 
 #include "CICalendarComponentRecur.h"
 #include "CICalendarDateTimeKey.h"
+#include "CICalendarFetch.h"
 
 namespace iCal {
 
@@ -206,15 +207,6 @@ constexpr size_t kWalkFetchAhead = 8;
 // The head of a recurring component, where what an expansion reads first lies
 // (CICalendarComponentRecur.h): its first lines.
 constexpr size_t kHeadBytes = 256;
-
-// Asks memory for lines, reading nothing (a prefetch never faults). Always inlined: a function
-// of prefetches alone counts as free of effects, and a call of it would be dropped.
-[[gnu::always_inline]] inline void FetchLines(const void* p, size_t bytes) {
-  constexpr uintptr_t kLine = 64;
-  const uintptr_t end = reinterpret_cast<uintptr_t>(p) + bytes;
-  for (uintptr_t line = reinterpret_cast<uintptr_t>(p) & ~(kLine - 1); line < end; line += kLine)
-    __builtin_prefetch(reinterpret_cast<const void*>(line));
-}
 
 [[gnu::always_inline]] inline void FetchHead(const CICalendarComponentRecur* component) {
   FetchLines(component, kHeadBytes);

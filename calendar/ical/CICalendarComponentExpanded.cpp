@@ -4,6 +4,7 @@
 
 #include "CICalendarComponentRecur.h"
 #include "CICalendarDuration.h"
+#include "CICalendarFetch.h"
 #include "CICalendarBlockPool.h"
 
 namespace iCal {
@@ -78,17 +79,10 @@ namespace {
 // How many holders ahead Release asks memory for what it reads.
 constexpr size_t kFetchAhead = 8;
 
-// Asks memory for the lines of an instance and its use count, reading neither (a prefetch never
-// faults). Always inlined: a function of prefetches alone counts as free of effects, and a call
-// of it would be dropped.
+// Asks memory for an instance and its use count (CICalendarFetch.h).
 [[gnu::always_inline]] inline void FetchInstance(const cdsharedptr<CICalendarComponentExpanded>& held) {
   held.prefetch();
-  constexpr uintptr_t kLine = 64;
-  const uintptr_t first = reinterpret_cast<uintptr_t>(held.get());
-  if (first == 0) return;
-  const uintptr_t end = first + sizeof(CICalendarComponentExpanded);
-  for (uintptr_t line = (first & ~(kLine - 1)) + kLine; line < end; line += kLine)
-    __builtin_prefetch(reinterpret_cast<const void*>(line));
+  FetchLines(held.get(), sizeof(CICalendarComponentExpanded));
 }
 
 }  // namespace
