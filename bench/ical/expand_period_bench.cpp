@@ -1,5 +1,6 @@
 // The month view's work for one redraw: every event of a calendar expanded over a month into
-// expanded instances, then sorted into the month view's order (CICalendarComponentExpanded::Sort).
+// expanded instances, sorted into the month view's order (CICalendarComponentExpanded::Sort) and
+// freed as the month view frees them (CICalendarComponentExpanded::Release).
 // Calendars of 1,000, 10,000 and 100,000 events mix single events (timed and all-day), daily and
 // weekly series, and series with overridden instances (plain and THISANDFUTURE). The last line
 // compares the cost per event at 100,000 events (and at 10,000) with the cost at 1,000: the goal
@@ -109,7 +110,9 @@ size_t ExpandAndSort(iCal::CICalendar& cal, const iCal::CICalendarPeriod& period
   iCal::CICalendarExpandedList instances;
   cal.GetVEvents().ExpandPeriod(period, instances);
   iCal::CICalendarComponentExpanded::Sort(instances);
-  return instances.size();
+  const size_t made = instances.size();
+  iCal::CICalendarComponentExpanded::Release(instances);
+  return made;
 }
 
 // The same month redrawn: the rules' caches already hold the month after the first round.

@@ -7,6 +7,7 @@
 
 #include "CICalendarComponentRecur.h"
 #include "CICalendarDateTimeKey.h"
+#include "CICalendarFetch.h"
 
 namespace iCal {
 
@@ -199,6 +200,25 @@ CICalendarComponent* CICalendarComponentDB::Find(const cdstring& key) const {
   return Index()->Find(View(key));
 }
 
+namespace {
+
+// How many components ahead the walk asks memory for what it reads.
+constexpr size_t kWalkFetchAhead = 8;
+// The head of a recurring component, where what an expansion reads first lies
+// (CICalendarComponentRecur.h): its first lines.
+constexpr size_t kHeadBytes = 256;
+
+[[gnu::always_inline]] inline void FetchHead(const CICalendarComponentRecur* component) {
+  FetchLines(component, kHeadBytes);
+}
+
+// The recurrence set of a component whose head has come.
+[[gnu::always_inline]] inline void FetchRecurrences(const CICalendarComponentRecur& component) {
+  if (const CICalendarRecurrenceSet* set = component.GetRecurrenceSet()) FetchLines(set, sizeof(*set));
+}
+
+}  // namespace
+
 void CICalendarComponentDB::MakeWalk() {
   mWalk.clear();
   mWalk.reserve(mComponents.size());
@@ -233,8 +253,17 @@ void CICalendarComponentDB::ExpandPeriod(const CICalendarPeriod& period, CICalen
       to = std::max(end, instantsEnd) + kWidestOffsetChange;
     }
   }
-  for (const WalkEntry& entry : mWalk) {
-    if (entry.mEndKey <= from || entry.mStartKey >= to) continue;
+  const auto read = [from, to](const WalkEntry& entry) { return entry.mEndKey > from && entry.mStartKey < to; };
+  const size_t count = mWalk.size();
+  for (size_t i = 0; i < count; ++i) {
+    // The components read lie anywhere in memory: what their expansion reads first is asked
+    // for some components ahead, the head of each, then what its head points at.
+    if (i + 2 * kWalkFetchAhead < count && read(mWalk[i + 2 * kWalkFetchAhead]))
+      FetchHead(mWalk[i + 2 * kWalkFetchAhead].mComponent);
+    if (i + kWalkFetchAhead < count && read(mWalk[i + kWalkFetchAhead]))
+      FetchRecurrences(*mWalk[i + kWalkFetchAhead].mComponent);
+    const WalkEntry& entry = mWalk[i];
+    if (!read(entry)) continue;
     CICalendarComponentRecur* component = entry.mComponent;
     const bool instant = instants != nullptr && !component->IsRecurring() &&
                          component->GetEnd().CompareDateTime(component->GetStart()) == 0;

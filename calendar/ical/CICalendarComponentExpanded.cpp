@@ -4,6 +4,7 @@
 
 #include "CICalendarComponentRecur.h"
 #include "CICalendarDuration.h"
+#include "CICalendarFetch.h"
 #include "CICalendarBlockPool.h"
 
 namespace iCal {
@@ -71,6 +72,28 @@ bool CICalendarComponentExpanded::SortByDateTime(const cdsharedptr<CICalendarCom
     if (const int32_t ends = x.mEnd.CompareDateTime(y.mEnd); ends != 0) return ends > 0;
   }
   return OwnerSerial(x) < OwnerSerial(y);
+}
+
+namespace {
+
+// How many holders ahead Release asks memory for what it reads.
+constexpr size_t kFetchAhead = 8;
+
+// Asks memory for an instance and its use count (CICalendarFetch.h).
+[[gnu::always_inline]] inline void FetchInstance(const cdsharedptr<CICalendarComponentExpanded>& held) {
+  held.prefetch();
+  FetchLines(held.get(), sizeof(CICalendarComponentExpanded));
+}
+
+}  // namespace
+
+void CICalendarComponentExpanded::Release(CICalendarExpandedList& list) {
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kFetchAhead < n) FetchInstance(list[i + kFetchAhead]);
+    const cdsharedptr<CICalendarComponentExpanded> released(std::move(list[i]));
+  }
+  list.clear();
 }
 
 }  // namespace iCal

@@ -48,6 +48,12 @@ class CICalendarComponentExpanded {
   // instances go by their instants. Null holders go last.
   static void Sort(CICalendarExpandedList& list);
 
+  // Empties the list, releasing its holders in list order as clear() does, with the instances
+  // and their use counts asked of memory a few ahead: a sorted list of a large calendar holds
+  // instances scattered over memory (they were made in the order of the calendar's components),
+  // and freeing them one by one would wait on memory for each in turn.
+  static void Release(CICalendarExpandedList& list);
+
   CICalendarComponentRecur* GetOwner() const { return mOwner; }
   // The owner's serial, kept with the instance so that sorting need not read the owner.
   int32_t GetOwnerSerial() const { return mOwnerSerial; }

@@ -63,6 +63,9 @@ class cdsharedptr {
   T* operator->() const { return mObject; }
   explicit operator bool() const { return mObject != nullptr; }
   int32_t use_count() const { return mCount != nullptr ? *mCount : 0; }
+  // Asks memory for the use count, reading nothing (a prefetch never faults): for releasing
+  // many holders whose counts lie anywhere, a few ahead.
+  void prefetch() const { __builtin_prefetch(mCount); }
 
  private:
   void Release() {

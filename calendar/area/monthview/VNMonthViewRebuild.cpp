@@ -8,6 +8,7 @@
 #include "CICalendar.h"
 #include "CICalendarComponentRecur.h"
 #include "CICalendarDuration.h"
+#include "CICalendarFetch.h"
 #include "CICalendarPeriod.h"
 #include "CICalendarVEvent.h"
 #include "area/display/VNCalendar.h"
@@ -71,35 +72,25 @@ int32_t HostRowOf(const iCal::CICalendarComponentExpanded& instance) {
 // reads, and every further fetch then waits for room in it.
 constexpr size_t kFetchAhead = 8;
 
-// Asks memory for the lines that hold the bytes from p on, reading nothing (a prefetch never
-// faults). Always inlined: a function of prefetches alone counts as free of effects, and a call
-// of it would be dropped.
-[[gnu::always_inline]] inline void Fetch(const void* p, size_t bytes) {
-  constexpr uintptr_t kLine = 64;
-  const uintptr_t end = reinterpret_cast<uintptr_t>(p) + bytes;
-  for (uintptr_t line = reinterpret_cast<uintptr_t>(p) & ~(kLine - 1); line < end; line += kLine)
-    __builtin_prefetch(reinterpret_cast<const void*>(line));
-}
-
 // The lines of an instance up to its start (its owner, its start), which every placing reads.
 [[gnu::always_inline]] inline void FetchInstance(const iCal::CICalendarComponentExpanded& instance) {
   const char* first = reinterpret_cast<const char*>(&instance);
   const char* start = reinterpret_cast<const char*>(&instance.GetInstanceStart());
-  Fetch(first, static_cast<size_t>(start - first) + sizeof(iCal::CICalendarDateTime));
+  iCal::FetchLines(first, static_cast<size_t>(start - first) + sizeof(iCal::CICalendarDateTime));
 }
 
 // What placing reads of an instance that has come: an all-day one's end, and of its event (a
 // VEVENT, ExpandEvents) the head (type, embedded components), the summary and the fields the
 // event class declares itself (status, host row, style), which come last in it.
 [[gnu::always_inline]] inline void FetchEvent(const iCal::CICalendarComponentExpanded& instance) {
-  if (instance.IsAllDay()) Fetch(&instance.GetInstanceEnd(), sizeof(iCal::CICalendarDateTime));
+  if (instance.IsAllDay()) iCal::FetchLines(&instance.GetInstanceEnd(), sizeof(iCal::CICalendarDateTime));
   const iCal::CICalendarComponentRecur* owner = instance.GetOwner();
   if (owner == nullptr) return;
   constexpr size_t kHead = 128;
   constexpr size_t kOwnFields = 32;
-  Fetch(owner, kHead);
-  Fetch(&owner->GetSummary(), sizeof(cdstring));
-  Fetch(reinterpret_cast<const char*>(owner) + sizeof(iCal::CICalendarVEvent) - kOwnFields, kOwnFields);
+  iCal::FetchLines(owner, kHead);
+  iCal::FetchLines(&owner->GetSummary(), sizeof(cdstring));
+  iCal::FetchLines(reinterpret_cast<const char*>(owner) + sizeof(iCal::CICalendarVEvent) - kOwnFields, kOwnFields);
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+// CICalendarComponentExpanded::Release: the list is emptied, every instance it held alone is
+// freed (the sanitizer build reports one that is not) and one held elsewhere too stays, with
+// one holder fewer; null holders and lists shorter or longer than the distance it fetches ahead.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "CICalendarComponentExpanded.h"
+#include "CICalendarVEvent.h"
+
+namespace {
+
+using namespace iCal;
+
+TEST(ExpandedRelease, EmptiesTheListAndKeepsWhatOthersHold) {
+  CICalendarVEvent owner(0, 1);
+  owner.SetStartEnd(CICalendarDateTime(2024, 3, 1, 9, 0, 0), CICalendarDateTime(2024, 3, 1, 10, 0, 0));
+  for (const int size : {0, 1, 3, 8, 9, 40}) {
+    SCOPED_TRACE(size);
+    CICalendarExpandedList list;
+    list.reserve(size);  // no room past the end: a read beyond it is one beyond the list's memory
+    CICalendarExpandedList kept;  // every third instance is held here too
+    for (int i = 0; i < size; ++i) {
+      if (i % 7 == 5) {
+        list.emplace_back();
+        continue;
+      }
+      const CICalendarDateTime date(2024, 3, 1 + i % 28, 9, 0, 0);
+      list.emplace_back(new CICalendarComponentExpanded(&owner, &date));
+      if (i % 3 == 0) kept.push_back(list.back());
+    }
+    std::vector<CICalendarDateTime> keptStarts;
+    for (const auto& held : kept) keptStarts.push_back(held->GetInstanceStart());
+
+    CICalendarComponentExpanded::Release(list);
+
+    EXPECT_TRUE(list.empty());
+    ASSERT_EQ(kept.size(), keptStarts.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_EQ(kept[i].use_count(), 1);
+      EXPECT_EQ(kept[i]->GetInstanceStart().CompareDateTime(keptStarts[i]), 0);
+      EXPECT_EQ(kept[i]->GetOwner(), &owner);
+    }
+  }
+}
+
+}  // namespace
