@@ -41,10 +41,10 @@ CICalendarComponentExpanded::CICalendarComponentExpanded(CICalendarComponentRecu
                                                          const CICalendarDateTime* date,
                                                          const CICalendarDuration& length)
     : mOwner(owner),
+      mOwnerSerial(owner->GetSerial()),
       mStart(InitialStart(*owner, date)),
       mEnd(InitialEnd(*owner, date, mStart, length)),
-      mIsInstance(date != nullptr),
-      mOwnerSerial(owner->GetSerial()) {}
+      mIsInstance(date != nullptr) {}
 
 namespace {
 

@@ -64,11 +64,22 @@ class CICalendarComponentExpanded {
   bool IsAllDay() const { return mStart.IsDateOnly(); }
 
  private:
+  // Holders keep their use count here, beside the first bytes that freeing reads
+  // (cdsharedptr_count_inside).
+  template <typename>
+  friend class ::cdsharedptr;
+
   CICalendarComponentRecur* mOwner;
+  int32_t mOwnerSerial;
+  int32_t mHolderCount = 0;
   CICalendarDateTime mStart;
   CICalendarDateTime mEnd;
   bool mIsInstance;
-  int32_t mOwnerSerial;
 };
 
 }  // namespace iCal
+
+template <>
+struct cdsharedptr_count_inside<iCal::CICalendarComponentExpanded> {
+  static constexpr bool value = true;
+};

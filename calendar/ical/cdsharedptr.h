@@ -1,5 +1,6 @@
 // cdsharedptr: the engine's reference-counted pointer. The use count lives in its own
-// allocation (made even for a null object); the object is deleted with its last holder.
+// allocation (made even for a null object), or inside the object for classes that ask for it
+// (cdsharedptr_count_inside); the object is deleted with its last holder.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +14,32 @@ int32_t* NewCount();
 // object). Kept out of line: it also keeps GCC from mistaking a count that other holders
 // still share for one this holder has freed.
 bool ReleaseCount(int32_t* count);
+// Decrements a use count kept inside its object and answers true at 0 (the holder then deletes
+// the object). Out of line for the same reason as ReleaseCount.
+bool DropInnerCount(int32_t* count);
 }  // namespace cdsharedptr_detail
+
+// True for a class whose objects carry their own use count, an `int32_t mHolderCount` that
+// cdsharedptr may reach (a friend): its holders then make no count of their own and touch no
+// memory beside the object's, which matters where many short-lived objects are made and freed
+// together (a month's expanded instances). A null holder of such a class still has a count
+// from the pool.
+template <typename T>
+struct cdsharedptr_count_inside {
+  static constexpr bool value = false;
+};
 
 template <typename T>
 class cdsharedptr {
  public:
   explicit cdsharedptr(T* p = nullptr) : mObject(p) {
+    if constexpr (cdsharedptr_count_inside<T>::value) {
+      if (p != nullptr) {
+        p->mHolderCount = 1;
+        mCount = &p->mHolderCount;
+        return;
+      }
+    }
     try {
       mCount = cdsharedptr_detail::NewCount();
     } catch (...) {
@@ -71,7 +92,14 @@ class cdsharedptr {
   void Release() {
     int32_t* count = std::exchange(mCount, nullptr);
     T* object = std::exchange(mObject, nullptr);
-    if (count != nullptr && cdsharedptr_detail::ReleaseCount(count)) delete object;
+    if (count == nullptr) return;
+    if constexpr (cdsharedptr_count_inside<T>::value) {
+      if (object != nullptr) {
+        if (cdsharedptr_detail::DropInnerCount(count)) delete object;
+        return;
+      }
+    }
+    if (cdsharedptr_detail::ReleaseCount(count)) delete object;
   }
 
   T* mObject = nullptr;

@@ -44,4 +44,33 @@ TEST(ExpandedRelease, EmptiesTheListAndKeepsWhatOthersHold) {
   }
 }
 
+// Holders of an instance keep their use count inside it; a null holder still has one of its
+// own. Copies, assignments, moves and swaps between the two kinds count as for any object, and
+// the instance goes with its last holder (the sanitizer build reports one freed early or never).
+TEST(ExpandedRelease, HoldersCountInsideTheInstance) {
+  CICalendarVEvent owner(0, 1);
+  owner.SetStartEnd(CICalendarDateTime(2024, 3, 1, 9, 0, 0), CICalendarDateTime(2024, 3, 1, 10, 0, 0));
+  const CICalendarDateTime date(2024, 3, 4, 9, 0, 0);
+  cdsharedptr<CICalendarComponentExpanded> first(new CICalendarComponentExpanded(&owner, &date));
+  EXPECT_EQ(first.use_count(), 1);
+  cdsharedptr<CICalendarComponentExpanded> null;
+  EXPECT_EQ(null.use_count(), 1);
+  {
+    cdsharedptr<CICalendarComponentExpanded> copy(first);
+    cdsharedptr<CICalendarComponentExpanded> assigned(new CICalendarComponentExpanded(&owner, &date));
+    assigned = copy;  // frees the instance it held alone
+    EXPECT_EQ(first.use_count(), 3);
+    cdsharedptr<CICalendarComponentExpanded> moved(std::move(copy));
+    EXPECT_EQ(first.use_count(), 3);
+    moved.swap(null);
+    EXPECT_EQ(moved.get(), nullptr);
+    EXPECT_EQ(moved.use_count(), 1);
+    EXPECT_EQ(null.get(), first.get());
+  }
+  EXPECT_EQ(first.use_count(), 2);
+  null = cdsharedptr<CICalendarComponentExpanded>();
+  EXPECT_EQ(first.use_count(), 1);
+  EXPECT_EQ(first->GetInstanceStart().CompareDateTime(date), 0);
+}
+
 }  // namespace
