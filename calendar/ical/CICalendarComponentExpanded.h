@@ -31,7 +31,7 @@ class CICalendarComponentExpanded {
                               const CICalendarDuration& length);
   CICalendarComponentExpanded(const CICalendarComponentExpanded&) = delete;
   CICalendarComponentExpanded& operator=(const CICalendarComponentExpanded&) = delete;
-  virtual ~CICalendarComponentExpanded() = default;
+  ~CICalendarComponentExpanded() = default;
 
   // Instances come from a pool of their own (CICalendarBlockPool.h).
   static void* operator new(size_t bytes);

@@ -31,7 +31,7 @@ class CICalendarDateTime {
   CICalendarDateTime(CICalendarDateTime&&) noexcept = default;
   CICalendarDateTime& operator=(const CICalendarDateTime&) = default;
   CICalendarDateTime& operator=(CICalendarDateTime&&) noexcept = default;
-  virtual ~CICalendarDateTime() = default;
+  ~CICalendarDateTime() = default;
 
   // Fields. Setters store the value unchanged and clear the posix cache.
   int32_t GetYear() const { return mYear; }
@@ -135,9 +135,12 @@ class CICalendarDateTime {
   int32_t mHours = 0;
   int32_t mMinutes = 0;
   int32_t mSeconds = 0;
+  // The flags side by side and no virtual table, so that a date-time takes 72 bytes: the
+  // instances of a month and the recurrence caches of a large calendar hold hundreds of
+  // thousands of them, and their size is what a month of such a calendar costs in memory traffic.
   bool mDateOnly = false;
-  CICalendarTimezone mTimezone;
   mutable bool mPosixValid = false;
+  CICalendarTimezone mTimezone;
   mutable int64_t mPosix = 0;
 };
 

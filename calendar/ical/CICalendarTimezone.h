@@ -18,7 +18,7 @@ class CICalendarTimezone {
   CICalendarTimezone(CICalendarTimezone&&) noexcept = default;
   CICalendarTimezone& operator=(const CICalendarTimezone&) = default;
   CICalendarTimezone& operator=(CICalendarTimezone&&) noexcept = default;
-  virtual ~CICalendarTimezone() = default;
+  ~CICalendarTimezone() = default;
 
   bool GetUTC() const { return mUTC; }
   void SetUTC(bool utc) { mUTC = utc; }
