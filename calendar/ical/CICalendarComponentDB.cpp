@@ -217,6 +217,14 @@ constexpr size_t kHeadBytes = 256;
   if (const CICalendarRecurrenceSet* set = component.GetRecurrenceSet()) FetchLines(set, sizeof(*set));
 }
 
+// The rules' caches of a component whose recurrence set has come, then their values.
+[[gnu::always_inline]] inline void FetchRuleCaches(const CICalendarComponentRecur& component) {
+  if (const CICalendarRecurrenceSet* set = component.GetRecurrenceSet()) set->FetchRuleCaches();
+}
+[[gnu::always_inline]] inline void FetchCachedSlices(const CICalendarComponentRecur& component) {
+  if (const CICalendarRecurrenceSet* set = component.GetRecurrenceSet()) set->FetchCachedSlices();
+}
+
 }  // namespace
 
 void CICalendarComponentDB::MakeWalk() {
@@ -258,10 +266,16 @@ void CICalendarComponentDB::ExpandPeriod(const CICalendarPeriod& period, CICalen
   for (size_t i = 0; i < count; ++i) {
     // The components read lie anywhere in memory: what their expansion reads first is asked
     // for some components ahead, the head of each, then what its head points at.
+    // Each step reads what the step before asked for: the head, the recurrence set, the rules'
+    // caches, the cached values.
     if (i + 2 * kWalkFetchAhead < count && read(mWalk[i + 2 * kWalkFetchAhead]))
       FetchHead(mWalk[i + 2 * kWalkFetchAhead].mComponent);
     if (i + kWalkFetchAhead < count && read(mWalk[i + kWalkFetchAhead]))
       FetchRecurrences(*mWalk[i + kWalkFetchAhead].mComponent);
+    if (i + kWalkFetchAhead / 2 < count && read(mWalk[i + kWalkFetchAhead / 2]))
+      FetchRuleCaches(*mWalk[i + kWalkFetchAhead / 2].mComponent);
+    if (i + kWalkFetchAhead / 4 < count && read(mWalk[i + kWalkFetchAhead / 4]))
+      FetchCachedSlices(*mWalk[i + kWalkFetchAhead / 4].mComponent);
     const WalkEntry& entry = mWalk[i];
     if (!read(entry)) continue;
     CICalendarComponentRecur* component = entry.mComponent;

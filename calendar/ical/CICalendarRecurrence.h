@@ -2,6 +2,7 @@
 // RRULE text, with the cache of its last expansion.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "CICalendarDateTime.h"
+#include "CICalendarFetch.h"
 #include "CICalendarPeriod.h"
 #include "cdstring.h"
 
@@ -140,6 +142,18 @@ class CICalendarRecurrence {
   const CICalendarDateTime& GetCacheStart() const { return mCacheStart; }
   const CICalendarDateTime& GetCacheUpto() const { return mCacheUpto; }
   const CICalendarDateTimeList& GetCachedItems() const { return mRecurrences; }
+  // For a walk over many rules, which asks memory for what Expand will read some rules ahead
+  // (CICalendarFetch.h): the cache's own fields, and, once those have come, the first values
+  // of the range last asked (the month redrawn, most often). Hints only: nothing changes.
+  [[gnu::always_inline]] void FetchCacheFields() const {
+    FetchLines(&mCached, size_t(reinterpret_cast<const char*>(&mSlice + 1) - reinterpret_cast<const char*>(&mCached)));
+  }
+  [[gnu::always_inline]] void FetchCachedSlice() const {
+    constexpr size_t kValues = 4;  // the rest follow in order, which memory sees coming
+    if (mSliceValid && mSlice.first < mSlice.last && mSlice.last <= mRecurrences.size())
+      FetchLines(mRecurrences.data() + mSlice.first,
+                 std::min(mSlice.last - mSlice.first, kValues) * sizeof(CICalendarDateTime));
+  }
 
  private:
   void ClearCache();

@@ -36,6 +36,15 @@ class CICalendarRecurrenceSet {
   const CICalendarDateTimeList& GetDates() const { return mRdates; }
   const CICalendarDateTimeList& GetExdates() const { return mExdates; }
 
+  // Asks memory for what Expand reads of the RRULEs' caches (CICalendarRecurrence.h), in two
+  // steps some sets apart: the caches' fields, then the values they point at.
+  [[gnu::always_inline]] void FetchRuleCaches() const {
+    for (const CICalendarRecurrence& rule : mRrules) rule.FetchCacheFields();
+  }
+  [[gnu::always_inline]] void FetchCachedSlices() const {
+    for (const CICalendarRecurrence& rule : mRrules) rule.FetchCachedSlice();
+  }
+
   void AddRule(const CICalendarRecurrence& rule) { mRrules.push_back(rule); }
   void AddExrule(const CICalendarRecurrence& rule) { mExrules.push_back(rule); }
   void AddDate(const CICalendarDateTime& date) { mRdates.push_back(date); }
