@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "CICalendarDateTimeKey.h"
+#include "CICalendarKnownOverrides.h"
 
 namespace iCal {
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "CICalendarComponent.h"
 #include "CICalendarComponentExpanded.h"
@@ -13,6 +14,8 @@
 #include "CICalendarRecurrenceSet.h"
 
 namespace iCal {
+
+class CICalendarComponentDB;
 
 class CICalendarComponentRecur : public CICalendarComponent {
  public:
@@ -120,8 +123,13 @@ class CICalendarComponentRecur : public CICalendarComponent {
   // Recomputes the wall keys; every change of mStart or mEnd ends with it.
   void TimesChanged();
   // The database generation at which this component's UID was found to have no overridden
-  // instance (0: not known); a change of the UID forgets it.
-  void ForgetOverrides() { mNoOverridesAt = 0; }
+  // instance (0: not known), or what was found of them (CICalendarKnownOverrides.h); a change
+  // of the UID forgets both.
+  void ForgetOverrides();
+  struct KnownOverrides;
+  // What db holds of this UID's overridden instances, looked up again only when db's
+  // generation has changed since.
+  const KnownOverrides& KnowOverrides(const CICalendarComponentDB& db);
   // Whether the single occurrence overlaps the period.
   bool OccursWithin(const CICalendarPeriod& period) const;
 
@@ -129,6 +137,7 @@ class CICalendarComponentRecur : public CICalendarComponent {
   int64_t mStartWallKey = 0;
   int64_t mEndWallKey = 0;
   uint64_t mNoOverridesAt = 0;
+  std::unique_ptr<KnownOverrides> mKnownOverrides;  // never copied with the component
 
  protected:
   CICalendarComponentRecur* mMaster;

@@ -8,15 +8,18 @@
 //   compares its date-times. The keys follow every change of the start or end, and depend on
 //   no zone, so no change of the zone database makes them stale.
 // - a recurring master remembers the generation of its database (which changes with every
-//   component filed or removed) at which its UID had no overridden instance, and asks the
-//   database again only when the generation or the UID has changed since.
+//   component filed or removed) at which its UID had no overridden instance, or what it found
+//   of them (CICalendarKnownOverrides.h), and asks the database again only when the generation
+//   or the UID has changed since.
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "CICalendar.h"
 #include "CICalendarComponentRecur.h"
 #include "CICalendarDateTimeKey.h"
 #include "CICalendarDateTimeSort.h"
+#include "CICalendarKnownOverrides.h"
 
 namespace iCal {
 
@@ -105,27 +108,22 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
     return;
   }
 
-  CICalendarDateTimeList rids;
-  db.GetRecurrenceIDs(mUID, rids);
-  if (rids.empty()) {
+  const KnownOverrides& known = KnowOverrides(db);
+  if (known.dates.empty()) {
     mNoOverridesAt = db.GetGeneration();
+    mKnownOverrides.reset();
     AppendAll(out, this, dates);
     return;
   }
   // Dates that overridden instances replace: those give their own instances when expanded.
-  SortDateTimes(rids);
-  const CICalendarDateTimeMatcher overridden(rids);
+  const CICalendarDateTimeMatcher& overridden = known.matcher;
   dates.erase(std::remove_if(dates.begin(), dates.end(),
                              [&overridden](const CICalendarDateTime& d) { return overridden.Contains(d); }),
               dates.end());
 
-  CICalendarComponentDB::ComponentList instances;
-  db.GetRecurrenceInstances(mUID, instances);
   RecurList prior;
   RecurList future;
-  for (CICalendarComponent* c : instances) {
-    auto* instance = c->AsRecurring();
-    if (instance == nullptr) continue;
+  for (CICalendarComponentRecur* instance : known.instances) {
     if (instance->IsAdjustPrior()) prior.push_back(instance);
     if (instance->IsAdjustFuture()) future.push_back(instance);
   }
@@ -145,6 +143,26 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
     Append(out, owner != nullptr ? new CICalendarComponentExpanded(owner, &d)
                                  : new CICalendarComponentExpanded(this, &d, length));
   }
+}
+
+void CICalendarComponentRecur::ForgetOverrides() {
+  mNoOverridesAt = 0;
+  mKnownOverrides.reset();
+}
+
+const CICalendarComponentRecur::KnownOverrides& CICalendarComponentRecur::KnowOverrides(
+    const CICalendarComponentDB& db) {
+  if (mKnownOverrides != nullptr && mKnownOverrides->generation == db.GetGeneration()) return *mKnownOverrides;
+  CICalendarDateTimeList rids;
+  db.GetRecurrenceIDs(mUID, rids);
+  SortDateTimes(rids);
+  auto known = std::make_unique<KnownOverrides>(db.GetGeneration(), std::move(rids));
+  CICalendarComponentDB::ComponentList instances;
+  db.GetRecurrenceInstances(mUID, instances);
+  for (CICalendarComponent* c : instances)
+    if (auto* instance = c->AsRecurring()) known->instances.push_back(instance);
+  mKnownOverrides = std::move(known);
+  return *mKnownOverrides;
 }
 
 bool CICalendarComponentRecur::SortByStart(const CICalendarComponentRecur* a, const CICalendarComponentRecur* b) {

@@ -442,6 +442,41 @@ TEST(ExpandPeriod, MasterSeesOverridesFiledOrFoundAfterItsLastExpansion) {
   }
 }
 
+// A master keeps what it found of its overridden instances while its database stays the same;
+// any component filed after that, a replaced instance included, is seen by the next expansion.
+TEST(ExpandPeriod, MasterSeesOverridesChangedAfterItsLastExpansion) {
+  const CICalendarPeriod period = Period(kFrom, kTo);
+  auto fileInstance = [](CICalendar& cal, const Lines& lines) {
+    auto* instance = new CICalendarVEvent(cal.GetRef(), cal.NextSerial());
+    SetLines(*instance, lines);
+    cal.GetVEvents().AddComponent(instance);
+  };
+  auto cal = ParseCalendar({EVENT("DTSTART:20240301T100000", "DTEND:20240301T110000", "RRULE:FREQ=DAILY"),
+                            OVERRIDE("RECURRENCE-ID:20240312T100000", "DTSTART:20240320T100000")});
+  const std::vector<std::string> without12{
+      "20240310T100000/20240310T110000 i u:A", "20240311T100000/20240311T110000 i u:A",
+      "20240313T100000/20240313T110000 i u:A", "20240314T100000/20240314T110000 i u:A",
+      "20240315T100000/20240315T110000 i u:A", "20240316T100000/20240316T110000 i u:A"};
+  EXPECT_EQ(Expand(cal->GetVEvents(), "u:A", period), without12);
+  EXPECT_EQ(Expand(cal->GetVEvents(), "u:A", period), without12);
+
+  SCOPED_TRACE("a second instance filed");
+  fileInstance(*cal, {"UID:A", "RECURRENCE-ID:20240314T100000", "DTSTART:20240321T100000"});
+  std::vector<std::string> without12and14 = without12;
+  without12and14.erase(without12and14.begin() + 3);
+  EXPECT_EQ(Expand(cal->GetVEvents(), "u:A", period), without12and14);
+
+  SCOPED_TRACE("an instance replaced by one that governs the later instances");
+  fileInstance(*cal, {"UID:A", "RECURRENCE-ID;RANGE=THISANDFUTURE:20240312T100000", "DTSTART:20240312T150000",
+                      "DURATION:PT2H"});
+  EXPECT_EQ(Expand(cal->GetVEvents(), "u:A", period),
+            (std::vector<std::string>{"20240310T100000/20240310T110000 i u:A",
+                                      "20240311T100000/20240311T110000 i u:A",
+                                      "20240313T150000/20240313T170000 i r:A20240312T100000",
+                                      "20240315T150000/20240315T170000 i r:A20240312T100000",
+                                      "20240316T150000/20240316T170000 i r:A20240312T100000"}));
+}
+
 TEST(SortByDateTime, Orderings) {
   struct Side {
     CICalendarDateTime start;
