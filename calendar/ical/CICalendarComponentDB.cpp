@@ -265,9 +265,8 @@ void CICalendarComponentDB::ExpandPeriod(const CICalendarPeriod& period, CICalen
   const size_t count = mWalk.size();
   for (size_t i = 0; i < count; ++i) {
     // The components read lie anywhere in memory: what their expansion reads first is asked
-    // for some components ahead, the head of each, then what its head points at.
-    // Each step reads what the step before asked for: the head, the recurrence set, the rules'
-    // caches, the cached values.
+    // for in steps, fewer components ahead at each step, each step reading what the one before
+    // brought: the head, the recurrence set, the rules' caches, the cached values.
     if (i + 2 * kWalkFetchAhead < count && read(mWalk[i + 2 * kWalkFetchAhead]))
       FetchHead(mWalk[i + 2 * kWalkFetchAhead].mComponent);
     if (i + kWalkFetchAhead < count && read(mWalk[i + kWalkFetchAhead]))
