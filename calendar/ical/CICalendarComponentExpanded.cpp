@@ -2,10 +2,12 @@
 
 #include <cstdint>
 
+#include "CICalendarBlockPool.h"
 #include "CICalendarComponentRecur.h"
+#include "CICalendarDateTimeKey.h"
 #include "CICalendarDuration.h"
 #include "CICalendarFetch.h"
-#include "CICalendarBlockPool.h"
+#include "CICalendarSharedZones.h"
 
 namespace iCal {
 
@@ -29,6 +31,10 @@ CICalendarDateTime InitialEnd(const CICalendarComponentRecur& owner, const CICal
   return start + length;
 }
 
+bool SameZoneValue(const CICalendarTimezone& a, const CICalendarTimezone& b) {
+  return a.GetUTC() == b.GetUTC() && a.GetTimezoneID() == b.GetTimezoneID();
+}
+
 uint32_t OwnerSerial(const CICalendarComponentExpanded& e) { return static_cast<uint32_t>(e.GetOwnerSerial()); }
 
 }  // namespace
@@ -40,11 +46,52 @@ CICalendarComponentExpanded::CICalendarComponentExpanded(CICalendarComponentRecu
 CICalendarComponentExpanded::CICalendarComponentExpanded(CICalendarComponentRecur* owner,
                                                          const CICalendarDateTime* date,
                                                          const CICalendarDuration& length)
-    : mOwner(owner),
-      mOwnerSerial(owner->GetSerial()),
-      mStart(InitialStart(*owner, date)),
-      mEnd(InitialEnd(*owner, date, mStart, length)),
-      mIsInstance(date != nullptr) {}
+    : mOwner(owner), mOwnerSerial(owner->GetSerial()), mPacked{}, mIsInstance(date != nullptr) {
+  const CICalendarDateTime start = InitialStart(*owner, date);
+  Keep(start, InitialEnd(*owner, date, start, length));
+}
+
+CICalendarComponentExpanded::~CICalendarComponentExpanded() {
+  if (mIsWhole) delete[] mWhole;
+}
+
+void CICalendarComponentExpanded::Keep(const CICalendarDateTime& start, const CICalendarDateTime& end) {
+  mStartDateOnly = start.IsDateOnly();
+  mEndDateOnly = end.IsDateOnly();
+  int64_t startKey = 0;
+  int64_t endKey = 0;
+  if (FieldKey(start, startKey) && FieldKey(end, endKey)) {
+    const CICalendarTimezone* startZone = ShareZone(start.GetTimezone());
+    const CICalendarTimezone* endZone =
+        SameZoneValue(start.GetTimezone(), end.GetTimezone()) ? startZone : ShareZone(end.GetTimezone());
+    if (startZone != nullptr && endZone != nullptr) {
+      mPacked = {startKey, endKey, startZone, endZone};
+      return;
+    }
+  }
+  mWhole = new CICalendarDateTime[2]{start, end};
+  mIsWhole = true;
+}
+
+CICalendarDateTime CICalendarComponentExpanded::Unpack(int64_t key, bool dateOnly, const CICalendarTimezone& zone) {
+  // The inverse of FieldKey: the year times 2^26, then 4 bits of month, 5 of day, 5 of hours,
+  // 6 of minutes and 6 of seconds, each field at least 0.
+  const auto field = [key](int shift, int bits) { return static_cast<int32_t>((key >> shift) & ((1 << bits) - 1)); };
+  CICalendarDateTime value(static_cast<int32_t>(key >> 26), field(22, 4), field(17, 5), field(12, 5), field(6, 6),
+                           field(0, 6), &zone);
+  if (dateOnly) value.SetDateOnly(true);
+  return value;
+}
+
+CICalendarDateTime CICalendarComponentExpanded::GetInstanceStart() const {
+  if (mIsWhole) return mWhole[0];
+  return Unpack(mPacked.startKey, mStartDateOnly, *mPacked.startZone);
+}
+
+CICalendarDateTime CICalendarComponentExpanded::GetInstanceEnd() const {
+  if (mIsWhole) return mWhole[1];
+  return Unpack(mPacked.endKey, mEndDateOnly, *mPacked.endZone);
+}
 
 namespace {
 
@@ -67,9 +114,10 @@ bool CICalendarComponentExpanded::SortByDateTime(const cdsharedptr<CICalendarCom
   const CICalendarComponentExpanded& x = *a;
   const CICalendarComponentExpanded& y = *b;
   if (x.IsAllDay() != y.IsAllDay()) return x.IsAllDay();
-  if (const int32_t starts = x.mStart.CompareDateTime(y.mStart); starts != 0) return starts < 0;
+  if (const int32_t starts = x.GetInstanceStart().CompareDateTime(y.GetInstanceStart()); starts != 0)
+    return starts < 0;
   if (!x.IsAllDay()) {
-    if (const int32_t ends = x.mEnd.CompareDateTime(y.mEnd); ends != 0) return ends > 0;
+    if (const int32_t ends = x.GetInstanceEnd().CompareDateTime(y.GetInstanceEnd()); ends != 0) return ends > 0;
   }
   return OwnerSerial(x) < OwnerSerial(y);
 }
@@ -79,9 +127,8 @@ namespace {
 // How many holders ahead Release asks memory for what it reads.
 constexpr size_t kFetchAhead = 8;
 
-// Asks memory for an instance and its use count (CICalendarFetch.h).
+// Asks memory for an instance, its use count inside it (CICalendarFetch.h).
 [[gnu::always_inline]] inline void FetchInstance(const cdsharedptr<CICalendarComponentExpanded>& held) {
-  held.prefetch();
   FetchLines(held.get(), sizeof(CICalendarComponentExpanded));
 }
 

@@ -2,6 +2,14 @@
 // occurrence of a non-recurring one) inside a displayed period: the component it comes from
 // and its own start and end. Made by CICalendarComponentRecur::ExpandPeriod and held through
 // cdsharedptr only.
+//
+// A month of a large calendar makes hundreds of thousands of instances, and what a month costs
+// there is the memory they take: each is written once, read by the sort and read again as it
+// is freed, far apart from the one before. So an instance keeps its start and end as numbers
+// (their fields packed, CICalendarDateTimeKey.h) and pointers to shared copies of their zones
+// (CICalendarSharedZones.h), 56 bytes in all, and makes the date-times when asked. Values that
+// do not pack (fields outside their ranges) or zones beyond the shared table's bound are kept
+// as whole date-times beside the instance instead.
 #pragma once
 
 #include <vector>
@@ -31,7 +39,7 @@ class CICalendarComponentExpanded {
                               const CICalendarDuration& length);
   CICalendarComponentExpanded(const CICalendarComponentExpanded&) = delete;
   CICalendarComponentExpanded& operator=(const CICalendarComponentExpanded&) = delete;
-  ~CICalendarComponentExpanded() = default;
+  ~CICalendarComponentExpanded();
 
   // Instances come from a pool of their own (CICalendarBlockPool.h).
   static void* operator new(size_t bytes);
@@ -49,7 +57,7 @@ class CICalendarComponentExpanded {
   static void Sort(CICalendarExpandedList& list);
 
   // Empties the list, releasing its holders in list order as clear() does, with the instances
-  // and their use counts asked of memory a few ahead: a sorted list of a large calendar holds
+  // (their use counts inside them) asked of memory a few ahead: a sorted list of a large calendar holds
   // instances scattered over memory (they were made in the order of the calendar's components),
   // and freeing them one by one would wait on memory for each in turn.
   static void Release(CICalendarExpandedList& list);
@@ -57,11 +65,26 @@ class CICalendarComponentExpanded {
   CICalendarComponentRecur* GetOwner() const { return mOwner; }
   // The owner's serial, kept with the instance so that sorting need not read the owner.
   int32_t GetOwnerSerial() const { return mOwnerSerial; }
-  const CICalendarDateTime& GetInstanceStart() const { return mStart; }
-  const CICalendarDateTime& GetInstanceEnd() const { return mEnd; }
+  // The start and end, made when asked: a copy, equal in every field and zone to the value
+  // the instance was made with.
+  CICalendarDateTime GetInstanceStart() const;
+  CICalendarDateTime GetInstanceEnd() const;
   bool IsInstance() const { return mIsInstance; }
   // An instance is all-day when its start is date-only.
-  bool IsAllDay() const { return mStart.IsDateOnly(); }
+  bool IsAllDay() const { return mStartDateOnly; }
+
+  // Start and end as their field keys (FieldKey of all six fields, whether date-only or not)
+  // and their zones' shared copies, for code that orders many instances by numbers.
+  struct PackedTimes {
+    int64_t startKey;
+    int64_t endKey;
+    const CICalendarTimezone* startZone;
+    const CICalendarTimezone* endZone;
+  };
+  // Null for an instance that keeps whole date-times (see above); GetInstanceStart and
+  // GetInstanceEnd then answer them.
+  const PackedTimes* GetPackedTimes() const { return mIsWhole ? nullptr : &mPacked; }
+  bool IsEndDateOnly() const { return mEndDateOnly; }
 
  private:
   // Holders keep their use count here, beside the first bytes that freeing reads
@@ -69,12 +92,20 @@ class CICalendarComponentExpanded {
   template <typename>
   friend class ::cdsharedptr;
 
+  void Keep(const CICalendarDateTime& start, const CICalendarDateTime& end);
+  static CICalendarDateTime Unpack(int64_t key, bool dateOnly, const CICalendarTimezone& zone);
+
   CICalendarComponentRecur* mOwner;
   int32_t mOwnerSerial;
   int32_t mHolderCount = 0;
-  CICalendarDateTime mStart;
-  CICalendarDateTime mEnd;
+  union {
+    PackedTimes mPacked;         // when !mIsWhole
+    CICalendarDateTime* mWhole;  // when mIsWhole: start and end, owned
+  };
+  bool mIsWhole = false;
   bool mIsInstance;
+  bool mStartDateOnly = false;
+  bool mEndDateOnly = false;
 };
 
 }  // namespace iCal

@@ -32,15 +32,16 @@
 //
 // Why: SortByDateTime compares two date-times with zone checks on every comparison, and on a
 // large list each comparison reads two instances far apart in memory. Here each instance is
-// read once, in list order, and the sort moves 16-byte records that lie together.
+// read once, in list order (most keep their start and end as field keys already), and the sort
+// moves 16-byte records that lie together.
 #include <algorithm>
 #include <cstdint>
-#include <memory>
-#include <vector>
+#include <new>
 
 #include "CICalendarComponentExpanded.h"
 #include "CICalendarComponentRecur.h"
 #include "CICalendarDateTimeKey.h"
+#include "CICalendarSortScratch.h"
 
 namespace iCal {
 
@@ -62,31 +63,26 @@ struct PackedKey {
   uint32_t index;
 };
 
-// Records left unset when made: every one is written before it is read, so the pass that would
-// first clear them (megabytes on a large list) is saved.
+// Records in the sort's scratch memory (CICalendarSortScratch.h), left unset: every one is
+// written before it is read, so the pass that would first clear them is saved.
 template <class T>
 class Records {
  public:
-  explicit Records(size_t n) : mData(new T[n]), mSize(n) {}
+  Records(void* memory, size_t n) : mData(static_cast<T*>(memory)), mSize(n) {}
   size_t size() const { return mSize; }
   T& operator[](size_t i) { return mData[i]; }
   const T& operator[](size_t i) const { return mData[i]; }
-  T* begin() { return mData.get(); }
-  T* end() { return mData.get() + mSize; }
-  const T* begin() const { return mData.get(); }
-  const T* end() const { return mData.get() + mSize; }
+  T* begin() { return mData; }
+  T* end() { return mData + mSize; }
+  const T* begin() const { return mData; }
+  const T* end() const { return mData + mSize; }
   void swap(Records& other) noexcept {
-    mData.swap(other.mData);
+    std::swap(mData, other.mData);
     std::swap(mSize, other.mSize);
-  }
-  // Gives the memory back before the records go out of scope.
-  void Release() {
-    mData.reset();
-    mSize = 0;
   }
 
  private:
-  std::unique_ptr<T[]> mData;
+  T* mData;
   size_t mSize;
 };
 
@@ -95,21 +91,35 @@ class ZoneSet {
  public:
   void Add(const CICalendarTimezone& zone) {
     if (zone.IsFloating() || mSeveral) return;
-    if (mFirst == nullptr)
-      mFirst = &zone;
-    else if (!mFirst->Identical(zone))
+    if (!mHasFirst) {
+      mFirst = zone;
+      mHasFirst = true;
+    } else if (!mFirst.Identical(zone)) {
       mSeveral = true;
+    }
+  }
+  // A zone's shared copy (CICalendarSharedZones.h): one copy per value, so the copy seen last
+  // needs no second look.
+  void AddShared(const CICalendarTimezone* zone) {
+    if (zone == mLastShared) return;
+    Add(*zone);
+    mLastShared = zone;
   }
   bool ByFields() const { return !mSeveral; }
 
  private:
-  const CICalendarTimezone* mFirst = nullptr;
+  CICalendarTimezone mFirst;
+  bool mHasFirst = false;
   bool mSeveral = false;
+  const CICalendarTimezone* mLastShared = nullptr;
 };
 
+// A date key from a field key: the time of day cleared (CICalendarDateTimeKey.h).
+constexpr int64_t kTimeOfDayBits = (int64_t(1) << 17) - 1;
+
 // The fields of every instance of the list; false when some instance has no numbers that stand
-// for it. One pass reads each instance for its fields and zones; a second reads the instants of
-// timed instances when their zones ask for them.
+// for it. One pass reads each instance for its fields and zones (most keep them as numbers
+// already); a second reads the instants of timed instances when their zones ask for them.
 bool MakeFields(const CICalendarExpandedList& list, Records<SortFields>& fields) {
   ZoneSet starts;
   ZoneSet ends;
@@ -123,22 +133,34 @@ bool MakeFields(const CICalendarExpandedList& list, Records<SortFields>& fields)
       continue;
     }
     f.serial = static_cast<uint32_t>(instance->GetOwnerSerial());
-    const CICalendarDateTime& start = instance->GetInstanceStart();
-    if (start.IsDateOnly()) {
+    const CICalendarComponentExpanded::PackedTimes* packed = instance->GetPackedTimes();
+    if (instance->IsAllDay()) {
       f.group = 0;
       f.laterEnd = 0;
-      if (!DateKey(start, f.start)) return false;
+      if (packed != nullptr)
+        f.start = packed->startKey & ~kTimeOfDayBits;
+      else if (!DateKey(instance->GetInstanceStart(), f.start))
+        return false;
       continue;
     }
-    const CICalendarDateTime& end = instance->GetInstanceEnd();
-    if (end.IsDateOnly()) return false;  // compares by date with every time of its day
+    // A date-only end compares by date with every time of its day.
+    if (instance->IsEndDateOnly()) return false;
     f.group = 1;
     int64_t endKey = 0;
-    startFields = FieldKey(start, f.start) && startFields;
-    endFields = FieldKey(end, endKey) && endFields;
+    if (packed != nullptr) {
+      f.start = packed->startKey;
+      endKey = packed->endKey;
+      starts.AddShared(packed->startZone);
+      ends.AddShared(packed->endZone);
+    } else {
+      const CICalendarDateTime start = instance->GetInstanceStart();
+      const CICalendarDateTime end = instance->GetInstanceEnd();
+      startFields = FieldKey(start, f.start) && startFields;
+      endFields = FieldKey(end, endKey) && endFields;
+      starts.Add(start.GetTimezone());
+      ends.Add(end.GetTimezone());
+    }
     f.laterEnd = f.start - endKey;
-    starts.Add(start.GetTimezone());
-    ends.Add(end.GetTimezone());
   }
   if ((starts.ByFields() && !startFields) || (ends.ByFields() && !endFields)) return false;
   if (starts.ByFields() && ends.ByFields()) return true;
@@ -231,11 +253,23 @@ bool PackKeys(const Records<SortFields>& fields, Records<PackedKey>& keys, int& 
 constexpr int kFewestDigitBits = 4;
 constexpr int kMostDigitBits = 11;  // the counts of a pass stay within the nearest cache
 
+// The most counts a radix sort of 64-bit keys keeps: a pass per digit, a count per digit value.
+constexpr size_t MostCounts() {
+  size_t most = 0;
+  for (int bits = kFewestDigitBits; bits <= kMostDigitBits; ++bits) {
+    const size_t counts = size_t((64 + bits - 1) / bits) << bits;
+    most = counts > most ? counts : most;
+  }
+  return most;
+}
+constexpr size_t kMostCounts = MostCounts();
+
 // Sorts the keys by their lowest keyBits bits, stably: one counting pass for every digit, then
 // one pass per digit that moves each key to its digit's place (a digit every key shares is
 // skipped). A pass costs about a step per key and one per possible digit, so the digits are as
-// wide as makes the fewest steps for this many keys.
-void RadixSort(Records<PackedKey>& keys, int keyBits) {
+// wide as makes the fewest steps for this many keys. The keys move between keys and moved (as
+// many records) and end in keys; counts has room for kMostCounts.
+void RadixSort(Records<PackedKey>& keys, Records<PackedKey>& moved, uint32_t* counts, int keyBits) {
   const size_t n = keys.size();
   if (keyBits == 0 || n < 2) return;
   int passes = 0;
@@ -250,10 +284,9 @@ void RadixSort(Records<PackedKey>& keys, int keyBits) {
   const int width = (keyBits + passes - 1) / passes;
   const size_t buckets = size_t(1) << width;
   const uint64_t mask = buckets - 1;
-  std::vector<uint32_t> counts(passes * buckets, 0);
+  std::fill(counts, counts + passes * buckets, 0);
   for (const PackedKey& k : keys)
     for (int p = 0; p < passes; ++p) ++counts[p * buckets + ((k.key >> (p * width)) & mask)];
-  Records<PackedKey> moved(n);
   for (int p = 0; p < passes; ++p) {
     const int shift = p * width;
     uint32_t* places = &counts[p * buckets];
@@ -293,32 +326,58 @@ bool NullLast(const cdsharedptr<CICalendarComponentExpanded>& a, const cdsharedp
 // How far ahead the holders are fetched while the list is put in order.
 constexpr size_t kFetchAhead = 16;
 
+// Holders are moved into order through records of the scratch memory.
+using Held = cdsharedptr<CICalendarComponentExpanded>;
+static_assert(sizeof(Held) <= sizeof(PackedKey) && alignof(Held) <= alignof(PackedKey));
+
+// Puts the holders in the order of the sorted keys, passing them through staging (as many
+// records as keys): the holders are read in the keys' order, far apart in memory, and asked
+// for some keys ahead.
+void MoveInOrder(CICalendarExpandedList& list, const Records<PackedKey>& keys, Records<PackedKey>& staging) {
+  const size_t n = keys.size();
+  Held* staged = reinterpret_cast<Held*>(staging.begin());
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kFetchAhead < n) __builtin_prefetch(&list[keys[i + kFetchAhead].index]);
+    new (&staged[i]) Held(std::move(list[keys[i].index]));
+  }
+  for (size_t i = 0; i < n; ++i) {
+    list[i] = std::move(staged[i]);
+    staged[i].~Held();
+  }
+}
+
 }  // namespace
 
 void CICalendarComponentExpanded::Sort(CICalendarExpandedList& list) {
-  if (list.size() < 2) return;
+  const size_t n = list.size();
+  if (n < 2) return;
   // The records name places in the list by 32 bits.
-  Records<SortFields> fields(list.size() <= UINT32_MAX ? list.size() : 0);
-  if (fields.size() == 0 || !MakeFields(list, fields)) {
+  if (n > UINT32_MAX) {
     std::stable_sort(list.begin(), list.end(), NullLast);
     return;
   }
-  Records<PackedKey> keys(list.size());
+  // One block of scratch memory for every step: the keys first, the fields after them. Once the
+  // fields are packed into keys, the radix sort's second set of keys and its counts take the
+  // fields' place; once the keys are in order, the holders pass through the set the keys left.
+  const size_t keyBytes = n * sizeof(PackedKey);
+  const size_t fieldBytes = std::max(n * sizeof(SortFields), keyBytes + kMostCounts * sizeof(uint32_t));
+  static_assert(sizeof(PackedKey) % alignof(SortFields) == 0 && sizeof(PackedKey) % alignof(uint32_t) == 0);
+  SortScratch scratch(keyBytes + fieldBytes);
+  char* memory = static_cast<char*>(scratch.Data());
+  Records<PackedKey> keys(memory, n);
+  Records<SortFields> fields(memory + keyBytes, n);
+  Records<PackedKey> other(memory + keyBytes, n);
+  uint32_t* counts = reinterpret_cast<uint32_t*>(memory + 2 * keyBytes);
+  if (!MakeFields(list, fields)) {
+    std::stable_sort(list.begin(), list.end(), NullLast);
+    return;
+  }
   int keyBits = 0;
-  if (PackKeys(fields, keys, keyBits)) {
-    fields.Release();  // before the radix sort takes as much again as the keys
-    RadixSort(keys, keyBits);
-  } else {
+  if (PackKeys(fields, keys, keyBits))
+    RadixSort(keys, other, counts, keyBits);
+  else
     SortByFields(fields, keys);
-    fields.Release();
-  }
-  CICalendarExpandedList sorted;
-  sorted.reserve(list.size());
-  for (size_t i = 0; i < keys.size(); ++i) {
-    if (i + kFetchAhead < keys.size()) __builtin_prefetch(&list[keys[i + kFetchAhead].index]);
-    sorted.push_back(std::move(list[keys[i].index]));
-  }
-  list.swap(sorted);
+  MoveInOrder(list, keys, other);
 }
 
 }  // namespace iCal

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "CICalendarComponentExpanded.h"
@@ -184,6 +185,38 @@ TEST_F(ExpandedSort, ListsNoNumberStandsForSortAsTheComparisonSorts) {
     }
     ExpectComparatorOrder(list);
   }
+}
+
+// Sorts work in memory kept from one sort to the next: sorts of growing and shrinking lists on
+// several threads at once each keep to their own memory and give the comparison's order.
+TEST_F(ExpandedSort, SortsOnSeveralThreadsAtOnce) {
+  std::vector<CICalendarVEvent*> owners;
+  for (int32_t serial = 1; serial <= 30; ++serial) owners.push_back(Owner(serial, serial % 4 == 0, 1800 * (serial % 3)));
+  std::vector<std::thread> threads;
+  std::vector<int> failures(4, 0);
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([t, &owners, &failures] {
+      std::mt19937 random(100 + t);
+      for (int round = 0; round < 40; ++round) {
+        const int size = 2 + static_cast<int>(random() % (round % 4 == 0 ? 50 : 5000));
+        CICalendarExpandedList list;
+        for (int i = 0; i < size; ++i) {
+          CICalendarVEvent* owner = owners[random() % owners.size()];
+          const int32_t day = 1 + static_cast<int32_t>(random() % 28);
+          const CICalendarDateTime start = owner->GetStart().IsDateOnly()
+                                               ? CICalendarDateTime(2024, 3, day)
+                                               : CICalendarDateTime(2024, 3, day, static_cast<int32_t>(random() % 24), 0, 0);
+          list.emplace_back(new CICalendarComponentExpanded(owner, &start));
+        }
+        CICalendarExpandedList byComparator = list;
+        std::stable_sort(byComparator.begin(), byComparator.end(), CICalendarComponentExpanded::SortByDateTime);
+        CICalendarComponentExpanded::Sort(list);
+        if (Order(list) != Order(byComparator)) ++failures[t];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(failures, std::vector<int>(4, 0));
 }
 
 TEST_F(ExpandedSort, NullHoldersGoLast) {

@@ -46,14 +46,12 @@ VNEvent::VNEvent(VNView* owner) : PSObject(kPSKindToDo), mOwner(owner) {}
 
 VNEvent::~VNEvent() = default;
 
-const iCal::CICalendarDateTime& VNEvent::Start() const {
-  static const iCal::CICalendarDateTime kNoDate;
-  return mInstance != nullptr ? mInstance->GetInstanceStart() : kNoDate;
+iCal::CICalendarDateTime VNEvent::Start() const {
+  return mInstance != nullptr ? mInstance->GetInstanceStart() : iCal::CICalendarDateTime();
 }
 
-const iCal::CICalendarDateTime& VNEvent::End() const {
-  static const iCal::CICalendarDateTime kNoDate;
-  return mInstance != nullptr ? mInstance->GetInstanceEnd() : kNoDate;
+iCal::CICalendarDateTime VNEvent::End() const {
+  return mInstance != nullptr ? mInstance->GetInstanceEnd() : iCal::CICalendarDateTime();
 }
 
 const PSPropertyInfo* VNEvent::GetPropertyTable() const { return kEventItemTable; }

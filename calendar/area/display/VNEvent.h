@@ -43,9 +43,9 @@ class VNEvent : public PSObject {
   // The occurrence shown (borrowed), or null.
   const iCal::CICalendarComponentExpanded* Instance() const { return mInstance; }
   const XF::UString& Text() const { return mText; }
-  // The occurrence's start and end; an all-zero date without an occurrence.
-  const iCal::CICalendarDateTime& Start() const;
-  const iCal::CICalendarDateTime& End() const;
+  // The occurrence's start and end (copies); 1970-01-01 without an occurrence.
+  iCal::CICalendarDateTime Start() const;
+  iCal::CICalendarDateTime End() const;
   bool IsBanner() const { return mBanner != 0; }
   bool Starts() const { return mStarts != 0; }
   bool Ends() const { return mEnds != 0; }

@@ -72,18 +72,15 @@ int32_t HostRowOf(const iCal::CICalendarComponentExpanded& instance) {
 // reads, and every further fetch then waits for room in it.
 constexpr size_t kFetchAhead = 8;
 
-// The lines of an instance up to its start (its owner, its start), which every placing reads.
+// An instance (its owner, start and end), which every placing reads.
 [[gnu::always_inline]] inline void FetchInstance(const iCal::CICalendarComponentExpanded& instance) {
-  const char* first = reinterpret_cast<const char*>(&instance);
-  const char* start = reinterpret_cast<const char*>(&instance.GetInstanceStart());
-  iCal::FetchLines(first, static_cast<size_t>(start - first) + sizeof(iCal::CICalendarDateTime));
+  iCal::FetchLines(&instance, sizeof(iCal::CICalendarComponentExpanded));
 }
 
-// What placing reads of an instance that has come: an all-day one's end, and of its event (a
-// VEVENT, ExpandEvents) the head (type, embedded components), the summary and the fields the
-// event class declares itself (status, host row, style), which come last in it.
+// What placing reads of an instance's event (a VEVENT, ExpandEvents) once the instance has
+// come: the head (type, embedded components), the summary and the fields the event class
+// declares itself (status, host row, style), which come last in it.
 [[gnu::always_inline]] inline void FetchEvent(const iCal::CICalendarComponentExpanded& instance) {
-  if (instance.IsAllDay()) iCal::FetchLines(&instance.GetInstanceEnd(), sizeof(iCal::CICalendarDateTime));
   const iCal::CICalendarComponentRecur* owner = instance.GetOwner();
   if (owner == nullptr) return;
   constexpr size_t kHead = 128;

@@ -1,0 +1,36 @@
+// iCal::SortScratch: memory that a sort of expanded instances works in, kept from one sort to
+// the next.
+//
+// The month view sorts a month's instances at every rebuild, and the sort works in memory in
+// proportion to them (about 40 bytes an instance). Taken from the heap and given back each time,
+// that memory lands at the top of the heap, which the C library hands back to the system and
+// takes again at the next sort: every page of it is then faulted in again, which can cost more
+// than the sort itself. A block of up to kKeptSortScratch bytes is kept for the next sort
+// instead. One sort at a time uses the kept block; a sort on another thread meanwhile takes a
+// block of its own. The kept block goes back to the heap when the module's statics go.
+#pragma once
+
+#include <cstddef>
+
+namespace iCal {
+
+constexpr size_t kKeptSortScratch = size_t(4) << 20;
+
+class SortScratch {
+ public:
+  // At least bytes of memory, aligned for any object, its contents left as they are.
+  explicit SortScratch(size_t bytes);
+  ~SortScratch();
+  SortScratch(const SortScratch&) = delete;
+  SortScratch& operator=(const SortScratch&) = delete;
+
+  void* Data() const;
+
+  // A block of memory and its size, kept between sorts.
+  struct Block;
+
+ private:
+  Block* mBlock;
+};
+
+}  // namespace iCal
