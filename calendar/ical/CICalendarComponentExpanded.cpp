@@ -93,6 +93,10 @@ CICalendarDateTime CICalendarComponentExpanded::GetInstanceEnd() const {
   return Unpack(mPacked.endKey, mEndDateOnly, *mPacked.endZone);
 }
 
+// On a 64-bit build an instance and the name of its pool's slab fill one cache line.
+static_assert(sizeof(void*) != 8 || sizeof(CICalendarComponentExpanded) + sizeof(void*) <= 64,
+              "an expanded instance outgrows a cache line");
+
 namespace {
 
 CICalendarBlockPool& InstanceBlocks() {
