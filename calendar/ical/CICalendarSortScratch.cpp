@@ -35,8 +35,17 @@ SortScratch::SortScratch(size_t bytes) : mBlock(gKept.exchange(nullptr)) {
 }
 
 SortScratch::~SortScratch() {
-  if (mBlock->bytes <= kKeptSortScratch && !gClosed.load()) mBlock = gKept.exchange(mBlock);
-  ::operator delete(mBlock);
+  Block* spare = mBlock;
+  if (mBlock->bytes <= kKeptSortScratch && !gClosed.load()) {
+    spare = gKept.exchange(mBlock);
+    // A sort on another thread kept a larger block meanwhile: that one stays kept, unless a
+    // third sort took this one first.
+    if (spare != nullptr && spare->bytes > mBlock->bytes) {
+      Block* expected = mBlock;
+      if (gKept.compare_exchange_strong(expected, spare)) spare = mBlock;
+    }
+  }
+  ::operator delete(spare);
 }
 
 void* SortScratch::Data() const { return mBlock + 1; }
