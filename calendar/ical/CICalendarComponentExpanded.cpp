@@ -31,10 +31,6 @@ CICalendarDateTime InitialEnd(const CICalendarComponentRecur& owner, const CICal
   return start + length;
 }
 
-bool SameZoneValue(const CICalendarTimezone& a, const CICalendarTimezone& b) {
-  return a.GetUTC() == b.GetUTC() && a.GetTimezoneID() == b.GetTimezoneID();
-}
-
 uint32_t OwnerSerial(const CICalendarComponentExpanded& e) { return static_cast<uint32_t>(e.GetOwnerSerial()); }
 
 }  // namespace

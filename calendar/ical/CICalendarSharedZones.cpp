@@ -10,17 +10,13 @@ namespace iCal {
 
 namespace {
 
-bool SameValue(const CICalendarTimezone& a, const CICalendarTimezone& b) {
-  return a.GetUTC() == b.GetUTC() && a.GetTimezoneID() == b.GetTimezoneID();
-}
-
 class SharedZones {
  public:
   // Zones are asked for once or twice per instance, and a calendar's instances mostly share a
   // zone: the zone last answered is compared first, without the lock.
   const CICalendarTimezone* Share(const CICalendarTimezone& zone) {
     const CICalendarTimezone* recent = mRecent.load(std::memory_order_acquire);
-    if (recent != nullptr && SameValue(*recent, zone)) return recent;
+    if (recent != nullptr && SameZoneValue(*recent, zone)) return recent;
     const std::lock_guard<std::mutex> hold(mLock);
     std::string key(1, zone.GetUTC() ? 'u' : 'l');
     key.append(zone.GetTimezoneID().c_str(), zone.GetTimezoneID().length());

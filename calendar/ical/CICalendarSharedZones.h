@@ -20,6 +20,11 @@ namespace iCal {
 // The shared copy of zone, or null when the table holds kMostSharedZones zones already.
 const CICalendarTimezone* ShareZone(const CICalendarTimezone& zone);
 
+// Whether two zones are one value for sharing: the same UTC flag and the same TZID text.
+inline bool SameZoneValue(const CICalendarTimezone& a, const CICalendarTimezone& b) {
+  return a.GetUTC() == b.GetUTC() && a.GetTimezoneID() == b.GetTimezoneID();
+}
+
 constexpr size_t kMostSharedZones = 4096;
 
 }  // namespace iCal
