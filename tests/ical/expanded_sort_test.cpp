@@ -191,7 +191,8 @@ TEST_F(ExpandedSort, ListsNoNumberStandsForSortAsTheComparisonSorts) {
 // several threads at once each keep to their own memory and give the comparison's order.
 TEST_F(ExpandedSort, SortsOnSeveralThreadsAtOnce) {
   std::vector<CICalendarVEvent*> owners;
-  for (int32_t serial = 1; serial <= 30; ++serial) owners.push_back(Owner(serial, serial % 4 == 0, 1800 * (serial % 3)));
+  for (int32_t serial = 1; serial <= 30; ++serial)
+    owners.push_back(Owner(serial, serial % 4 == 0, 1800 * (serial % 3)));
   std::vector<std::thread> threads;
   std::vector<int> failures(4, 0);
   for (int t = 0; t < 4; ++t) {
@@ -203,9 +204,9 @@ TEST_F(ExpandedSort, SortsOnSeveralThreadsAtOnce) {
         for (int i = 0; i < size; ++i) {
           CICalendarVEvent* owner = owners[random() % owners.size()];
           const int32_t day = 1 + static_cast<int32_t>(random() % 28);
-          const CICalendarDateTime start = owner->GetStart().IsDateOnly()
-                                               ? CICalendarDateTime(2024, 3, day)
-                                               : CICalendarDateTime(2024, 3, day, static_cast<int32_t>(random() % 24), 0, 0);
+          const int32_t hour = static_cast<int32_t>(random() % 24);
+          const CICalendarDateTime start = owner->GetStart().IsDateOnly() ? CICalendarDateTime(2024, 3, day)
+                                                                          : CICalendarDateTime(2024, 3, day, hour, 0, 0);
           list.emplace_back(new CICalendarComponentExpanded(owner, &start));
         }
         CICalendarExpandedList byComparator = list;
