@@ -280,7 +280,7 @@ void CICalendarComponentDB::ExpandPeriod(const CICalendarPeriod& period, CICalen
     CICalendarComponentRecur* component = entry.mComponent;
     const bool instant = instants != nullptr && !component->IsRecurring() &&
                          component->GetEnd().CompareDateTime(component->GetStart()) == 0;
-    component->ExpandPeriod(instant ? *instants : period, out, mWalkDates);
+    component->ExpandPeriod(instant ? *instants : period, out, mWalkScratch);
   }
 }
 

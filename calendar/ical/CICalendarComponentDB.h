@@ -100,7 +100,7 @@ class CICalendarComponentDB {
   std::vector<WalkEntry> mWalk;
   uint64_t mWalkGeneration = 0;  // the generation and times change count the walk was made at
   uint64_t mWalkTimesChanges = 0;
-  CICalendarDateTimeList mWalkDates;  // the dates of one component's expansion, reused
+  CICalendarExpandScratch mWalkScratch;  // one component's expansion's lists, reused
   mutable std::mutex mIndexing;
 };
 

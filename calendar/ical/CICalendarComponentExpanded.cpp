@@ -47,6 +47,22 @@ CICalendarComponentExpanded::CICalendarComponentExpanded(CICalendarComponentRecu
   Keep(start, InitialEnd(*owner, date, start, length));
 }
 
+CICalendarComponentExpanded::CICalendarComponentExpanded(CICalendarComponentRecur* owner, int64_t startKey,
+                                                         bool dateOnly, const CICalendarTimezone* sharedZone,
+                                                         const CICalendarDuration& length)
+    : mOwner(owner), mOwnerSerial(owner->GetSerial()), mPacked{}, mIsInstance(true) {
+  // The end is the start moved by the length's seconds and normalised, as adding the length to
+  // the start's date-time gives it.
+  int64_t endKey = 0;
+  if (FieldKeyOfSeconds(SecondsOfFieldKey(startKey) + length.GetTotalSeconds(), dateOnly, endKey)) {
+    mPacked = {startKey, endKey, sharedZone, sharedZone};
+    mStartDateOnly = mEndDateOnly = dateOnly;
+    return;
+  }
+  const CICalendarDateTime start = FromFieldKey(startKey, dateOnly, *sharedZone);
+  Keep(start, start + length);
+}
+
 CICalendarComponentExpanded::~CICalendarComponentExpanded() {
   if (mIsWhole) delete[] mWhole;
 }
@@ -69,24 +85,14 @@ void CICalendarComponentExpanded::Keep(const CICalendarDateTime& start, const CI
   mIsWhole = true;
 }
 
-CICalendarDateTime CICalendarComponentExpanded::Unpack(int64_t key, bool dateOnly, const CICalendarTimezone& zone) {
-  // The inverse of FieldKey: the year times 2^26, then 4 bits of month, 5 of day, 5 of hours,
-  // 6 of minutes and 6 of seconds, each field at least 0.
-  const auto field = [key](int shift, int bits) { return static_cast<int32_t>((key >> shift) & ((1 << bits) - 1)); };
-  CICalendarDateTime value(static_cast<int32_t>(key >> 26), field(22, 4), field(17, 5), field(12, 5), field(6, 6),
-                           field(0, 6), &zone);
-  if (dateOnly) value.SetDateOnly(true);
-  return value;
-}
-
 CICalendarDateTime CICalendarComponentExpanded::GetInstanceStart() const {
   if (mIsWhole) return mWhole[0];
-  return Unpack(mPacked.startKey, mStartDateOnly, *mPacked.startZone);
+  return FromFieldKey(mPacked.startKey, mStartDateOnly, *mPacked.startZone);
 }
 
 CICalendarDateTime CICalendarComponentExpanded::GetInstanceEnd() const {
   if (mIsWhole) return mWhole[1];
-  return Unpack(mPacked.endKey, mEndDateOnly, *mPacked.endZone);
+  return FromFieldKey(mPacked.endKey, mEndDateOnly, *mPacked.endZone);
 }
 
 // On a 64-bit build an instance and the name of its pool's slab fill one cache line.

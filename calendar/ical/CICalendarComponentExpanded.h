@@ -12,6 +12,7 @@
 // as whole date-times beside the instance instead.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "CICalendarDateTime.h"
@@ -25,6 +26,13 @@ class CICalendarDuration;
 
 using CICalendarExpandedList = std::vector<cdsharedptr<CICalendarComponentExpanded>>;
 
+// The lists that expanding a component works in, each emptied first: a caller expanding many
+// components passes the same ones to each, so that they grow once.
+struct CICalendarExpandScratch {
+  std::vector<CICalendarDateTime> dates;
+  std::vector<int64_t> keys;  // field keys (CICalendarDateTimeKey.h)
+};
+
 class CICalendarComponentExpanded {
  public:
   // date null: the owner's own start and end (not an instance). Otherwise an instance at date:
@@ -37,6 +45,11 @@ class CICalendarComponentExpanded {
   // instances of one owner computes once.
   CICalendarComponentExpanded(CICalendarComponentRecur* owner, const CICalendarDateTime* date,
                               const CICalendarDuration& length);
+  // The instance the constructor above makes of an owner without a RECURRENCE-ID at the date
+  // whose field key is startKey (CICalendarDateTimeKey.h), date-only or not, in a zone's shared
+  // copy (CICalendarSharedZones.h), made from the numbers without making the date-times.
+  CICalendarComponentExpanded(CICalendarComponentRecur* owner, int64_t startKey, bool dateOnly,
+                              const CICalendarTimezone* sharedZone, const CICalendarDuration& length);
   CICalendarComponentExpanded(const CICalendarComponentExpanded&) = delete;
   CICalendarComponentExpanded& operator=(const CICalendarComponentExpanded&) = delete;
   ~CICalendarComponentExpanded();
@@ -93,7 +106,6 @@ class CICalendarComponentExpanded {
   friend class ::cdsharedptr;
 
   void Keep(const CICalendarDateTime& start, const CICalendarDateTime& end);
-  static CICalendarDateTime Unpack(int64_t key, bool dateOnly, const CICalendarTimezone& zone);
 
   CICalendarComponentRecur* mOwner;
   int32_t mOwnerSerial;

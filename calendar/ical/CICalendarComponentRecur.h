@@ -90,9 +90,8 @@ class CICalendarComponentRecur : public CICalendarComponent {
   // master that overridden instances replace are left out (those give their own instances),
   // and THISANDPRIOR / THISANDFUTURE overrides take over the dates their ranges cover.
   void ExpandPeriod(const CICalendarPeriod& period, CICalendarExpandedList& out);
-  // The same, working in dates (emptied first): a caller expanding many components passes the
-  // same list to each, so that it grows once.
-  void ExpandPeriod(const CICalendarPeriod& period, CICalendarExpandedList& out, CICalendarDateTimeList& dates);
+  // The same, working in scratch's lists (CICalendarComponentExpanded.h).
+  void ExpandPeriod(const CICalendarPeriod& period, CICalendarExpandedList& out, CICalendarExpandScratch& scratch);
   // The wall keys of the start and end of a single occurrence (CICalendarDateTimeKey.h); false
   // for a component that expands a recurrence set, or whose times have none.
   bool OccurrenceWallKeys(int64_t& start, int64_t& end) const;

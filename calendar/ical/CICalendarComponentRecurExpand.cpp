@@ -40,6 +40,14 @@ void AppendAll(CICalendarExpandedList& out, CICalendarComponentRecur* owner, con
   for (const CICalendarDateTime& d : dates) Append(out, new CICalendarComponentExpanded(owner, &d, length));
 }
 
+// Instances of owner at the dates given as field keys in one zone (CICalendarComponentExpanded).
+void AppendAllKeys(CICalendarExpandedList& out, CICalendarComponentRecur* owner, const std::vector<int64_t>& keys,
+                   const CICalendarTimezone* zone, bool dateOnly) {
+  if (keys.empty()) return;
+  const CICalendarDuration length = owner->GetEnd() - owner->GetStart();
+  for (const int64_t key : keys) Append(out, new CICalendarComponentExpanded(owner, key, dateOnly, zone, length));
+}
+
 // The THISANDPRIOR override that governs d: looking from the latest start back, the first
 // that starts after d.
 CICalendarComponentRecur* PriorOwner(const RecurList& prior, const CICalendarDateTime& d) {
@@ -82,12 +90,12 @@ bool CICalendarComponentRecur::OccurrenceWallKeys(int64_t& start, int64_t& end) 
 }
 
 void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICalendarExpandedList& out) {
-  CICalendarDateTimeList dates;
-  ExpandPeriod(period, out, dates);
+  CICalendarExpandScratch scratch;
+  ExpandPeriod(period, out, scratch);
 }
 
 void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICalendarExpandedList& out,
-                                            CICalendarDateTimeList& dates) {
+                                            CICalendarExpandScratch& scratch) {
   // An overridden instance is one occurrence even when it carries recurrence data of its own.
   if (mHasRecurrenceID || !IsRecurring()) {
     if (OccursWithin(period))
@@ -95,16 +103,30 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
     return;
   }
 
-  // The instance starts in the period, ascending and without repeats.
+  // The instance starts in the period, ascending and without repeats: as field keys in one zone
+  // where the recurrence set can give them so (a month of a large calendar then reads 8 bytes of
+  // each rule's cache per instance instead of a date-time), else as date-times.
+  CICalendarDateTimeList& dates = scratch.dates;
+  std::vector<int64_t>& keys = scratch.keys;
   dates.clear();
-  mRecurrences->Expand(mStart, period, dates);
+  keys.clear();
+  const CICalendarTimezone* keyedZone = nullptr;
+  bool keyedDateOnly = false;
+  const bool keyed = mRecurrences->ExpandKeys(mStart, period, keys, keyedZone, keyedDateOnly);
+  if (!keyed) mRecurrences->Expand(mStart, period, dates);
+  const auto appendAll = [&] {
+    if (keyed)
+      AppendAllKeys(out, this, keys, keyedZone, keyedDateOnly);
+    else
+      AppendAll(out, this, dates);
+  };
 
   CICalendar* calendar = CICalendar::GetICalendar(mCalendarRef);
   if (calendar == nullptr) return;
   // The overridden instances are filed in the database of this component's own kind.
   const CICalendarComponentDB& db = calendar->GetDatabase(GetType());
   if (db.GetGeneration() == mNoOverridesAt) {
-    AppendAll(out, this, dates);
+    appendAll();
     return;
   }
 
@@ -112,9 +134,11 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
   if (known.dates.empty()) {
     mNoOverridesAt = db.GetGeneration();
     mKnownOverrides.reset();
-    AppendAll(out, this, dates);
+    appendAll();
     return;
   }
+  if (keyed)
+    for (const int64_t key : keys) dates.push_back(FromFieldKey(key, keyedDateOnly, *keyedZone));
   // Dates that overridden instances replace: those give their own instances when expanded.
   const CICalendarDateTimeMatcher& overridden = known.matcher;
   dates.erase(std::remove_if(dates.begin(), dates.end(),

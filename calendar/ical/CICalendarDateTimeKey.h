@@ -47,6 +47,40 @@ inline bool FieldKey(const CICalendarDateTime& d, int64_t& key) {
   return true;
 }
 
+// The value a field key was made of, given its date-only flag and zone: equal to it in every
+// field and zone.
+inline CICalendarDateTime FromFieldKey(int64_t key, bool dateOnly, const CICalendarTimezone& zone) {
+  const auto field = [key](int shift, int bits) { return static_cast<int32_t>((key >> shift) & ((1 << bits) - 1)); };
+  CICalendarDateTime value(static_cast<int32_t>(key >> 26), field(22, 4), field(17, 5), field(12, 5), field(6, 6),
+                           field(0, 6), &zone);
+  if (dateOnly) value.SetDateOnly(true);
+  return value;
+}
+
+// The six fields of a normalised value's field key as one count of seconds from 1970-01-01
+// 00:00 (a date-only value's time of day included).
+inline int64_t SecondsOfFieldKey(int64_t key) {
+  const auto field = [key](int shift, int bits) { return static_cast<int32_t>((key >> shift) & ((1 << bits) - 1)); };
+  return DaysFromCivil(key >> 26, field(22, 4), field(17, 5)) * 86400 +
+         (int64_t(field(12, 5)) * 60 + field(6, 6)) * 60 + field(0, 6);
+}
+
+// The field key of the value that normalising the count of seconds from 1970-01-01 00:00 gives
+// (the time of day cleared when date-only), as CICalendarDateTime::SetWideFields makes it; false
+// when its year leaves 32 bits.
+inline bool FieldKeyOfSeconds(int64_t seconds, bool dateOnly, int64_t& key) {
+  const int64_t days = FloorDiv(seconds, 86400);
+  const int64_t time = dateOnly ? 0 : seconds - days * 86400;
+  int64_t year = 0;
+  int32_t month = 1;
+  int64_t day = 1;
+  CivilFromDays(days, year, month, day);
+  if (year < INT32_MIN || year > INT32_MAX) return false;
+  key = year * datetimekey::kYearUnit + (int64_t(month) << 22 | day << 17 | (time / 3600) << 12 |
+                                        (time / 60 % 60) << 6 | time % 60);
+  return true;
+}
+
 // The wall key of a value whose fields lie in their ranges (a date-only value's time aside);
 // false for any other, which only CompareDateTime orders.
 inline bool WallKey(const CICalendarDateTime& d, int64_t& seconds) {

@@ -74,6 +74,14 @@ class CICalendarRecurrence {
 
   // Appends to out the instances i with range start <= i < range end (see the source).
   void Expand(const CICalendarDateTime& start, const CICalendarPeriod& range, CICalendarDateTimeList& out);
+  // The same as field keys (CICalendarDateTimeKey.h) appended to keys, when the cache holds its
+  // values as keys (see the source): then every value is in the zone GetKeyedZone answers and
+  // date-only as IsKeyedDateOnly answers. False, with keys unchanged, otherwise.
+  bool ExpandKeys(const CICalendarDateTime& start, const CICalendarPeriod& range, std::vector<int64_t>& keys);
+  // The shared copy (CICalendarSharedZones.h) of the zone of a cache kept as keys; null for a
+  // cache of date-times.
+  const CICalendarTimezone* GetKeyedZone() const { return mKeyed ? mKeyedZone : nullptr; }
+  bool IsKeyedDateOnly() const { return mKeyedDateOnly; }
   // The two generation paths: append instances from start up to (excluding) upto; true when
   // the rule ran out (COUNT reached or an instance beyond UNTIL).
   bool SimpleExpand(const CICalendarDateTime& start, const CICalendarDateTime& upto, CICalendarDateTimeList& items);
@@ -141,7 +149,7 @@ class CICalendarRecurrence {
   bool IsCacheComplete() const { return mFullyCached; }
   const CICalendarDateTime& GetCacheStart() const { return mCacheStart; }
   const CICalendarDateTime& GetCacheUpto() const { return mCacheUpto; }
-  const CICalendarDateTimeList& GetCachedItems() const { return mRecurrences; }
+  CICalendarDateTimeList GetCachedItems() const;
   // For a walk over many rules, which asks memory for what Expand will read some rules ahead
   // (CICalendarFetch.h): the cache's own fields, and, once those have come, the first values
   // of the range last asked (the month redrawn, most often). Hints only: nothing changes.
@@ -150,13 +158,26 @@ class CICalendarRecurrence {
   }
   [[gnu::always_inline]] void FetchCachedSlice() const {
     constexpr size_t kValues = 4;  // the rest follow in order, which memory sees coming
-    if (mSliceValid && mSlice.first < mSlice.last && mSlice.last <= mRecurrences.size())
+    constexpr size_t kKeys = 32;    // as many lines of keys
+    if (!mSliceValid || mSlice.first >= mSlice.last) return;
+    if (mKeyed) {
+      if (mSlice.last <= mCacheKeys.size())
+        FetchLines(mCacheKeys.data() + mSlice.first, std::min(mSlice.last - mSlice.first, kKeys) * sizeof(int64_t));
+    } else if (mSlice.last <= mRecurrences.size()) {
       FetchLines(mRecurrences.data() + mSlice.first,
                  std::min(mSlice.last - mSlice.first, kValues) * sizeof(CICalendarDateTime));
+    }
   }
 
  private:
   void ClearCache();
+  // Generates the cache anew when it does not hold the range, and finds the range in it.
+  void Refresh(const CICalendarDateTime& start, const CICalendarPeriod& range);
+  // Keeps the cache as keys when its values allow it (see the source); false otherwise.
+  bool KeepAsKeys();
+  // Finds mSlice for the range's wall keys in keys, which are wall keys or, with fieldKeys, field
+  // keys; false when the range's ends have no such keys.
+  bool FindSlice(const std::vector<int64_t>& keys, bool fieldKeys, const CICalendarPeriod& range);
 
   RecurrenceFrequency mFreq = eRecurrence_YEARLY;
   bool mUsable = true;
@@ -194,10 +215,17 @@ class CICalendarRecurrence {
   // halving their wall keys (CICalendarRecurrenceExpand.cpp).
   bool mCacheAscending = false;
   bool mSliceValid = false;  // mSlice holds the last range asked of this cache
+  // The cache is kept as the field keys of its values (mCacheKeys), mRecurrences empty: every
+  // value normalised, ascending, in one zone (mKeyedZone), date-only or not alike
+  // (mKeyedDateOnly) and, when date-only, without a time of day.
+  bool mKeyed = false;
+  bool mKeyedDateOnly = false;
+  const CICalendarTimezone* mKeyedZone = nullptr;
   CICalendarDateTime mCacheStart;
   CICalendarDateTime mCacheUpto;
   CICalendarDateTimeList mRecurrences;
   std::vector<int64_t> mCacheWallKeys;  // of the cached values, while they are ascending
+  std::vector<int64_t> mCacheKeys;      // the field keys of the values, when the cache is keyed
   CachedSlice mSlice;
   bool mCutShort = false;  // the last generation stopped at a limit of the class
   int32_t mStartWeekday = -1;  // of the start of the last general expansion (-1 before one)

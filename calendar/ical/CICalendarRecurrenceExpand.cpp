@@ -35,14 +35,18 @@
 //   set, and a wall-clock time in a forward change's gap, which stands for the instant of a
 //   wall-clock time after the gap (CICalendarRepeatFilter).
 // - The cache holds every instance from the start up to the end of the widest range asked so
-//   far. When its values are normalised and ascending by their wall-clock times (as generation
-//   leaves them), the cache keeps their wall keys (CICalendarDateTimeKey.h) beside them and a
-//   range is found by halving those: whatever the zones, a value more than the widest offset
-//   change before the range start (or after its end) by wall-clock time lies outside the range,
-//   and one more than that after the start and before the end lies inside it, so only the
-//   values near the two ends are compared exactly. The places found are kept for the next
-//   question of the same range (a month redrawn), until the cache changes; the next range
-//   (the next month) is searched from them.
+//   far. When its values are normalised, strictly ascending, in one zone and alike date-only or
+//   timed (a date-only one without a time of day), as generation leaves them, the cache keeps
+//   their field keys alone (CICalendarDateTimeKey.h; 8 bytes a value instead of a 72-byte
+//   date-time), makes the date-times from them when asked, and answers the keys themselves to a
+//   series that makes its instances from numbers (ExpandKeys). Otherwise, when the values are
+//   normalised and ascending, it keeps their wall keys beside them. Either way a range is found
+//   by halving the keys (a field key orders such values as their wall keys do): whatever the
+//   zones, a value more than the widest offset change before the range start (or after its
+//   end) by wall-clock time lies outside the range, and one more than that after the start and
+//   before the end lies inside it, so only the values near the two ends are compared exactly.
+//   The places found are kept for the next question of the same range (a month redrawn), until
+//   the cache changes; the next range (the next month) is searched from them.
 // - Limits keep every expansion finite whatever the rule and range (CICalendarRecurrence.h):
 //   at most kMaxCandidates candidates per set, kMaxSteps anchor steps and kMaxInstances
 //   instances per generation; a generation that reaches one stops there as if at the range
@@ -53,6 +57,7 @@
 #include "CICalendarDateTimeKey.h"
 #include "CICalendarDateTimeSort.h"
 #include "CICalendarRecurrence.h"
+#include "CICalendarSharedZones.h"
 #include "CICalendarUtils.h"
 
 namespace iCal {
@@ -117,15 +122,42 @@ void CICalendarRecurrence::ClearCache() {
   mCached = false;
   mFullyCached = false;
   mCacheAscending = false;
+  mKeyed = false;
   mRecurrences.clear();
   mCacheWallKeys.clear();
+  mCacheKeys.clear();
 }
 
-void CICalendarRecurrence::Expand(const CICalendarDateTime& start, const CICalendarPeriod& range,
-                                  CICalendarDateTimeList& out) {
+bool CICalendarRecurrence::KeepAsKeys() {
+  if (mRecurrences.empty()) return false;
+  const CICalendarDateTime& first = mRecurrences.front();
+  const bool dateOnly = first.IsDateOnly();
+  std::vector<int64_t> keys;
+  keys.reserve(mRecurrences.size());
+  for (const CICalendarDateTime& value : mRecurrences) {
+    int64_t wall = 0;
+    int64_t key = 0;
+    // The wall key's checks hold for normalised values alone.
+    if (value.IsDateOnly() != dateOnly || !SameZoneValue(value.GetTimezone(), first.GetTimezone()) ||
+        !WallKey(value, wall) || !FieldKey(value, key) || (!keys.empty() && key <= keys.back()) ||
+        (dateOnly && (value.GetHours() != 0 || value.GetMinutes() != 0 || value.GetSeconds() != 0)))
+      return false;
+    keys.push_back(key);
+  }
+  const CICalendarTimezone* zone = ShareZone(first.GetTimezone());
+  if (zone == nullptr) return false;
+  mCacheKeys = std::move(keys);
+  mKeyedZone = zone;
+  mKeyedDateOnly = dateOnly;
+  mKeyed = true;
+  CICalendarDateTimeList().swap(mRecurrences);  // the keys stand for the values
+  return true;
+}
+
+void CICalendarRecurrence::Refresh(const CICalendarDateTime& start, const CICalendarPeriod& range) {
   if (mCached && start.CompareDateTime(mCacheStart) != 0) ClearCache();
   if (!mCached || (!mFullyCached && Before(mCacheUpto, range.GetEnd()))) {
-    mRecurrences.clear();
+    ClearCache();
     mCutShort = false;
     if (!mUsable)
       mFullyCached = true;
@@ -137,35 +169,61 @@ void CICalendarRecurrence::Expand(const CICalendarDateTime& start, const CICalen
     mCacheUpto = range.GetEnd();
     // A generation cut short by a limit is good only up to its last instance.
     if (!mFullyCached && mCutShort && !mRecurrences.empty()) mCacheUpto = mRecurrences.back();
-    mCacheAscending = AscendingWallKeys(mRecurrences, mCacheWallKeys);
+    if (!KeepAsKeys()) mCacheAscending = AscendingWallKeys(mRecurrences, mCacheWallKeys);
     mSliceValid = false;
   }
-  // Without wall keys every cached value is compared exactly.
-  CachedSlice slice{0, 0, 0, 0, 0, mRecurrences.size()};
+  // Without keys every cached value is compared exactly.
+  if (!(mKeyed ? FindSlice(mCacheKeys, true, range) : mCacheAscending && FindSlice(mCacheWallKeys, false, range))) {
+    mSliceValid = false;
+    mSlice = CachedSlice{0, 0, 0, 0, 0, mKeyed ? mCacheKeys.size() : mRecurrences.size()};
+  }
+}
+
+bool CICalendarRecurrence::FindSlice(const std::vector<int64_t>& keys, bool fieldKeys,
+                                     const CICalendarPeriod& range) {
   int64_t from = 0;
   int64_t to = 0;
-  if (mCacheAscending && WallKey(range.GetStart(), from) && WallKey(range.GetEnd(), to)) {
-    if (!mSliceValid || mSlice.from != from || mSlice.to != to) {
-      const std::vector<int64_t>& keys = mCacheWallKeys;
-      // The first place is searched from the last range's when that lies before it (the next
-      // month), else in the whole cache; each further place from the one before it.
-      const int64_t firstKey = from - kWidestOffsetChange;
-      size_t first = 0;
-      if (mSliceValid && mSlice.first <= keys.size() && (mSlice.first == 0 || keys[mSlice.first - 1] < firstKey))
-        first = mSlice.first;
-      mSlice.from = from;
-      mSlice.to = to;
-      mSlice.first = FirstAtLeast(keys, first, firstKey);
-      mSlice.inner = FirstAtLeast(keys, mSlice.first, from + kWidestOffsetChange);
-      mSlice.innerEnd = FirstAtLeast(keys, mSlice.inner, to - kWidestOffsetChange + 1);
-      mSlice.last = FirstAtLeast(keys, mSlice.innerEnd, to + kWidestOffsetChange);
-      mSliceValid = true;
-    }
-    slice = mSlice;
-  }
+  if (!WallKey(range.GetStart(), from) || !WallKey(range.GetEnd(), to)) return false;
+  if (mSliceValid && mSlice.from == from && mSlice.to == to) return true;
+  // The bounds of the four places, as keys of the cache's kind: a field key orders normalised
+  // values as their wall keys do.
+  int64_t bounds[4] = {from - kWidestOffsetChange, from + kWidestOffsetChange, to - kWidestOffsetChange + 1,
+                       to + kWidestOffsetChange};
+  if (fieldKeys)
+    for (int64_t& bound : bounds)
+      if (!FieldKeyOfSeconds(bound, false, bound)) return false;
+  // The first place is searched from the last range's when that lies before it (the next
+  // month), else in the whole cache; each further place from the one before it.
+  size_t first = 0;
+  if (mSliceValid && mSlice.first <= keys.size() && (mSlice.first == 0 || keys[mSlice.first - 1] < bounds[0]))
+    first = mSlice.first;
+  mSlice.from = from;
+  mSlice.to = to;
+  mSlice.first = FirstAtLeast(keys, first, bounds[0]);
+  mSlice.inner = FirstAtLeast(keys, mSlice.first, bounds[1]);
+  mSlice.innerEnd = FirstAtLeast(keys, mSlice.inner, bounds[2]);
+  mSlice.last = FirstAtLeast(keys, mSlice.innerEnd, bounds[3]);
+  mSliceValid = true;
+  return true;
+}
+
+void CICalendarRecurrence::Expand(const CICalendarDateTime& start, const CICalendarPeriod& range,
+                                  CICalendarDateTimeList& out) {
+  Refresh(start, range);
+  const CachedSlice slice = mSlice;
   const auto inRange = [&range](const CICalendarDateTime& i) {
     return !Before(i, range.GetStart()) && Before(i, range.GetEnd());
   };
+  if (mKeyed) {
+    const auto value = [this](size_t i) { return FromFieldKey(mCacheKeys[i], mKeyedDateOnly, *mKeyedZone); };
+    out.reserve(out.size() + (slice.last - slice.first));
+    for (size_t i = slice.first; i != slice.inner; ++i)
+      if (CICalendarDateTime v = value(i); inRange(v)) out.push_back(std::move(v));
+    for (size_t i = slice.inner; i != slice.innerEnd; ++i) out.push_back(value(i));
+    for (size_t i = slice.innerEnd; i != slice.last; ++i)
+      if (CICalendarDateTime v = value(i); inRange(v)) out.push_back(std::move(v));
+    return;
+  }
   size_t count = slice.innerEnd - slice.inner;
   for (size_t i = slice.first; i != slice.inner; ++i) count += inRange(mRecurrences[i]) ? 1 : 0;
   for (size_t i = slice.innerEnd; i != slice.last; ++i) count += inRange(mRecurrences[i]) ? 1 : 0;
@@ -175,6 +233,32 @@ void CICalendarRecurrence::Expand(const CICalendarDateTime& start, const CICalen
   out.insert(out.end(), mRecurrences.cbegin() + slice.inner, mRecurrences.cbegin() + slice.innerEnd);
   for (size_t i = slice.innerEnd; i != slice.last; ++i)
     if (inRange(mRecurrences[i])) out.push_back(mRecurrences[i]);
+}
+
+bool CICalendarRecurrence::ExpandKeys(const CICalendarDateTime& start, const CICalendarPeriod& range,
+                                      std::vector<int64_t>& keys) {
+  Refresh(start, range);
+  if (!mKeyed) return false;
+  const CachedSlice slice = mSlice;
+  const auto inRange = [this, &range](size_t i) {
+    const CICalendarDateTime v = FromFieldKey(mCacheKeys[i], mKeyedDateOnly, *mKeyedZone);
+    return !Before(v, range.GetStart()) && Before(v, range.GetEnd());
+  };
+  keys.reserve(keys.size() + (slice.last - slice.first));
+  for (size_t i = slice.first; i != slice.inner; ++i)
+    if (inRange(i)) keys.push_back(mCacheKeys[i]);
+  keys.insert(keys.end(), mCacheKeys.cbegin() + slice.inner, mCacheKeys.cbegin() + slice.innerEnd);
+  for (size_t i = slice.innerEnd; i != slice.last; ++i)
+    if (inRange(i)) keys.push_back(mCacheKeys[i]);
+  return true;
+}
+
+CICalendarDateTimeList CICalendarRecurrence::GetCachedItems() const {
+  if (!mKeyed) return mRecurrences;
+  CICalendarDateTimeList values;
+  values.reserve(mCacheKeys.size());
+  for (const int64_t key : mCacheKeys) values.push_back(FromFieldKey(key, mKeyedDateOnly, *mKeyedZone));
+  return values;
 }
 
 bool CICalendarRecurrence::SimpleExpand(const CICalendarDateTime& start, const CICalendarDateTime& upto,

@@ -43,4 +43,16 @@ void CICalendarRecurrenceSet::Expand(const CICalendarDateTime& start, const CICa
   if (&included != &out) out.insert(out.end(), included.begin(), included.end());
 }
 
+bool CICalendarRecurrenceSet::ExpandKeys(const CICalendarDateTime& start, const CICalendarPeriod& range,
+                                         std::vector<int64_t>& keys, const CICalendarTimezone*& zone,
+                                         bool& dateOnly) {
+  if (mRrules.size() != 1 || !mExrules.empty() || !mRdates.empty() || !mExdates.empty()) return false;
+  // The rule's values begin with the start itself, which is all the set adds to them.
+  CICalendarRecurrence& rule = mRrules.front();
+  if (!rule.ExpandKeys(start, range, keys)) return false;
+  zone = rule.GetKeyedZone();
+  dateOnly = rule.IsKeyedDateOnly();
+  return true;
+}
+
 }  // namespace iCal

@@ -24,6 +24,12 @@ class CICalendarRecurrenceSet {
   // without repeats; out is not emptied first. Updates the caches of the rules.
   void Expand(const CICalendarDateTime& start, const CICalendarPeriod& range, CICalendarDateTimeList& out);
 
+  // The same as field keys appended to keys, all in one zone (its shared copy in zone) and
+  // date-only or not alike (dateOnly), for a set of one RRULE alone whose cache keeps its values
+  // as keys (CICalendarRecurrence::ExpandKeys); false, with keys unchanged, for any other.
+  bool ExpandKeys(const CICalendarDateTime& start, const CICalendarPeriod& range, std::vector<int64_t>& keys,
+                  const CICalendarTimezone*& zone, bool& dateOnly);
+
   // A set with all four lists empty carries no recurrence.
   bool HasRecurrence() const { return !mRrules.empty() || !mExrules.empty() || !mRdates.empty() || !mExdates.empty(); }
 
