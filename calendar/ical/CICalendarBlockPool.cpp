@@ -96,6 +96,20 @@ void CICalendarBlockPool::Give(void* block, size_t bytes) noexcept {
     return;
   }
   const std::lock_guard<std::mutex> hold(mLock);
+  GiveLocked(block);
+}
+
+void CICalendarBlockPool::GiveMany(void* const* blocks, size_t count, size_t bytes) noexcept {
+  if (count == 0) return;
+  if (!kPoolsInUse || bytes > mLargest) {
+    for (size_t i = 0; i < count; ++i) ::operator delete(blocks[i]);
+    return;
+  }
+  const std::lock_guard<std::mutex> hold(mLock);
+  for (size_t i = 0; i < count; ++i) GiveLocked(blocks[i]);
+}
+
+void CICalendarBlockPool::GiveLocked(void* block) noexcept {
   Slab* slab = OwnerOf(block);
   auto* freed = static_cast<FreeBlock*>(block);
   freed->mNext = slab->mFree;

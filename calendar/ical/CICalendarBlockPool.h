@@ -30,6 +30,10 @@ class CICalendarBlockPool {
   void* Take(size_t bytes);
   // Gives back a block of Take of the same size (null does nothing).
   void Give(void* block, size_t bytes) noexcept;
+  // Gives back count blocks of Take of the same size (none null) under one hold of the lock:
+  // for freeing many together, where a lock taken per block would also make each free wait
+  // for the memory the ones before it wrote.
+  void GiveMany(void* const* blocks, size_t count, size_t bytes) noexcept;
   // For the end of the process or the module: the empty slabs go back to the heap now, and
   // every other one as soon as its last block comes back. The pool stays usable.
   void Close() noexcept;
@@ -55,6 +59,7 @@ class CICalendarBlockPool {
   void Unlist(Slab* slab);
   Slab* NewSlab();
   bool Full(const Slab& slab) const;
+  void GiveLocked(void* block) noexcept;
   Slab*& OwnerOf(void* block) const;
 
   const size_t mLargest;    // the largest object the slabs hold

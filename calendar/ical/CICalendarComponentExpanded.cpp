@@ -138,14 +138,28 @@ constexpr size_t kFetchAhead = 8;
   FetchLines(held.get(), sizeof(CICalendarComponentExpanded));
 }
 
+// How many freed instances go back to their pool together.
+constexpr size_t kFreedTogether = 64;
+
 }  // namespace
 
 void CICalendarComponentExpanded::Release(CICalendarExpandedList& list) {
   const size_t n = list.size();
+  void* freed[kFreedTogether];
+  size_t pending = 0;
   for (size_t i = 0; i < n; ++i) {
     if (i + kFetchAhead < n) FetchInstance(list[i + kFetchAhead]);
-    const cdsharedptr<CICalendarComponentExpanded> released(std::move(list[i]));
+    // An instance whose last holder this was is destroyed here and its memory freed with others.
+    if (CICalendarComponentExpanded* last = list[i].release_last()) {
+      last->~CICalendarComponentExpanded();
+      freed[pending++] = last;
+      if (pending == kFreedTogether) {
+        InstanceBlocks().GiveMany(freed, pending, sizeof(CICalendarComponentExpanded));
+        pending = 0;
+      }
+    }
   }
+  InstanceBlocks().GiveMany(freed, pending, sizeof(CICalendarComponentExpanded));
   list.clear();
 }
 

@@ -70,9 +70,10 @@ class CICalendarComponentExpanded {
   static void Sort(CICalendarExpandedList& list);
 
   // Empties the list, releasing its holders in list order as clear() does, with the instances
-  // (their use counts inside them) asked of memory a few ahead: a sorted list of a large calendar holds
-  // instances scattered over memory (they were made in the order of the calendar's components),
-  // and freeing them one by one would wait on memory for each in turn.
+  // (their use counts inside them) asked of memory a few ahead, and the memory of those freed
+  // given back to their pool many at a time: a sorted list of a large calendar holds instances
+  // scattered over memory (they were made in the order of the calendar's components), and
+  // freeing them one by one would wait on memory for each in turn.
   static void Release(CICalendarExpandedList& list);
 
   CICalendarComponentRecur* GetOwner() const { return mOwner; }

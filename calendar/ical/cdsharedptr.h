@@ -84,6 +84,20 @@ class cdsharedptr {
   T* operator->() const { return mObject; }
   explicit operator bool() const { return mObject != nullptr; }
   int32_t use_count() const { return mCount != nullptr ? *mCount : 0; }
+  // For a class that keeps its count inside: empties the holder without deleting, and answers
+  // the object when this was its last holder (the caller then destroys it and frees its
+  // memory, as one that frees many objects together does), null otherwise.
+  T* release_last() noexcept {
+    static_assert(cdsharedptr_count_inside<T>::value, "the count must live inside the object");
+    int32_t* count = std::exchange(mCount, nullptr);
+    T* object = std::exchange(mObject, nullptr);
+    if (count == nullptr) return nullptr;
+    if (object == nullptr) {
+      cdsharedptr_detail::ReleaseCount(count);  // a null holder's count from the pool
+      return nullptr;
+    }
+    return cdsharedptr_detail::DropInnerCount(count) ? object : nullptr;
+  }
   // Asks memory for the use count, reading nothing (a prefetch never faults): for releasing
   // many holders whose counts lie anywhere, a few ahead.
   void prefetch() const { __builtin_prefetch(mCount); }

@@ -1,5 +1,6 @@
 // CICalendarBlockPool: every block taken is its own until given back, whatever the order of
-// giving back, across slabs, sizes beyond the pool's and several threads at once.
+// giving back (one or many at a time), across slabs, sizes beyond the pool's and several threads
+// at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,9 +44,21 @@ void Churn(CICalendarBlockPool& pool, size_t largest, unsigned seed) {
       }
     }
     std::shuffle(held.begin(), held.end(), random);
-    for (const Held& h : held) {
+    for (const Held& h : held)
       ASSERT_EQ(std::count(h.block, h.block + h.bytes, h.mark), static_cast<std::ptrdiff_t>(h.bytes));
-      pool.Give(h.block, h.bytes);
+    if (round == 1) {
+      // The middle round gives back many at a time, up to 50 blocks of one size together.
+      std::stable_sort(held.begin(), held.end(), [](const Held& a, const Held& b) { return a.bytes < b.bytes; });
+      std::vector<void*> together;
+      for (size_t i = 0; i < held.size(); ++i) {
+        together.push_back(held[i].block);
+        if (together.size() == 50 || i + 1 == held.size() || held[i + 1].bytes != held[i].bytes) {
+          pool.GiveMany(together.data(), together.size(), held[i].bytes);
+          together.clear();
+        }
+      }
+    } else {
+      for (const Held& h : held) pool.Give(h.block, h.bytes);
     }
     held.clear();
   }

@@ -1,6 +1,7 @@
 // CICalendarComponentExpanded::Release: the list is emptied, every instance it held alone is
 // freed (the sanitizer build reports one that is not) and one held elsewhere too stays, with
-// one holder fewer; null holders and lists shorter or longer than the distance it fetches ahead.
+// one holder fewer; null holders and lists shorter or longer than the distance it fetches ahead
+// and the number of instances it frees together.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -15,7 +16,7 @@ using namespace iCal;
 TEST(ExpandedRelease, EmptiesTheListAndKeepsWhatOthersHold) {
   CICalendarVEvent owner(0, 1);
   owner.SetStartEnd(CICalendarDateTime(2024, 3, 1, 9, 0, 0), CICalendarDateTime(2024, 3, 1, 10, 0, 0));
-  for (const int size : {0, 1, 3, 8, 9, 40}) {
+  for (const int size : {0, 1, 3, 8, 9, 40, 130}) {
     SCOPED_TRACE(size);
     CICalendarExpandedList list;
     list.reserve(size);  // no room past the end: a read beyond it is one beyond the list's memory
