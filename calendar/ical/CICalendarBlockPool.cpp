@@ -74,6 +74,30 @@ CICalendarBlockPool::Slab*& CICalendarBlockPool::OwnerOf(void* block) const {
 void* CICalendarBlockPool::Take(size_t bytes) {
   if (!kPoolsInUse || bytes > mLargest) return ::operator new(bytes);
   const std::lock_guard<std::mutex> hold(mLock);
+  return TakeLocked();
+}
+
+void CICalendarBlockPool::TakeMany(void** blocks, size_t count, size_t bytes) {
+  size_t taken = 0;
+  if (!kPoolsInUse || bytes > mLargest) {
+    try {
+      for (; taken < count; ++taken) blocks[taken] = ::operator new(bytes);
+    } catch (...) {
+      for (size_t i = 0; i < taken; ++i) ::operator delete(blocks[i]);
+      throw;
+    }
+    return;
+  }
+  const std::lock_guard<std::mutex> hold(mLock);
+  try {
+    for (; taken < count; ++taken) blocks[taken] = TakeLocked();
+  } catch (...) {
+    for (size_t i = 0; i < taken; ++i) GiveLocked(blocks[i]);
+    throw;
+  }
+}
+
+void* CICalendarBlockPool::TakeLocked() {
   Slab* slab = mRoomy != nullptr ? mRoomy : NewSlab();
   void* block;
   if (FreeBlock* reused = slab->mFree) {

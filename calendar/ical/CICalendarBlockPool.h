@@ -28,6 +28,9 @@ class CICalendarBlockPool {
   // A block of bytes: from the slabs up to the pool's size, from operator new beyond it.
   // Never null.
   void* Take(size_t bytes);
+  // Takes count blocks of bytes into blocks under one hold of the lock, or none (when memory
+  // runs out, the exception passes on).
+  void TakeMany(void** blocks, size_t count, size_t bytes);
   // Gives back a block of Take of the same size (null does nothing).
   void Give(void* block, size_t bytes) noexcept;
   // Gives back count blocks of Take of the same size (none null) under one hold of the lock:
@@ -59,6 +62,7 @@ class CICalendarBlockPool {
   void Unlist(Slab* slab);
   Slab* NewSlab();
   bool Full(const Slab& slab) const;
+  void* TakeLocked();
   void GiveLocked(void* block) noexcept;
   Slab*& OwnerOf(void* block) const;
 

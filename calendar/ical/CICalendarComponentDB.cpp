@@ -262,6 +262,10 @@ void CICalendarComponentDB::ExpandPeriod(const CICalendarPeriod& period, CICalen
     }
   }
   const auto read = [from, to](const WalkEntry& entry) { return entry.mEndKey > from && entry.mStartKey < to; };
+  // The list takes room for as many instances as the last walk made, at once rather than by
+  // doubling (each step copying the holders so far into memory new to the process).
+  const size_t before = out.size();
+  out.reserve(before + mLastWalkInstances);
   const size_t count = mWalk.size();
   for (size_t i = 0; i < count; ++i) {
     // The components read lie anywhere in memory: what their expansion reads first is asked
@@ -282,6 +286,7 @@ void CICalendarComponentDB::ExpandPeriod(const CICalendarPeriod& period, CICalen
                          component->GetEnd().CompareDateTime(component->GetStart()) == 0;
     component->ExpandPeriod(instant ? *instants : period, out, mWalkScratch);
   }
+  mLastWalkInstances = out.size() - before;
 }
 
 void CICalendarComponentDB::CollectTimezones(std::set<cdstring>& tzids) const {

@@ -101,6 +101,7 @@ class CICalendarComponentDB {
   uint64_t mWalkGeneration = 0;  // the generation and times change count the walk was made at
   uint64_t mWalkTimesChanges = 0;
   CICalendarExpandScratch mWalkScratch;  // one component's expansion's lists, reused
+  size_t mLastWalkInstances = 0;          // how many instances the last walk made
   mutable std::mutex mIndexing;
 };
 

@@ -1,6 +1,8 @@
 #include "CICalendarComponentExpanded.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <new>
 
 #include "CICalendarBlockPool.h"
 #include "CICalendarComponentRecur.h"
@@ -113,6 +115,38 @@ void* CICalendarComponentExpanded::operator new(size_t bytes) { return InstanceB
 
 void CICalendarComponentExpanded::operator delete(void* block, size_t bytes) noexcept {
   InstanceBlocks().Give(block, bytes);
+}
+
+namespace {
+
+// How many instances' memory is taken from the pool together.
+constexpr size_t kTakenTogether = 64;
+
+}  // namespace
+
+void CICalendarComponentExpanded::AppendInstances(CICalendarExpandedList& out, CICalendarComponentRecur* owner,
+                                                  const std::vector<int64_t>& startKeys, bool dateOnly,
+                                                  const CICalendarTimezone* sharedZone,
+                                                  const CICalendarDuration& length) {
+  out.reserve(out.size() + startKeys.size());  // so that adding a holder below moves nothing
+  CICalendarBlockPool& pool = InstanceBlocks();
+  void* blocks[kTakenTogether];
+  for (size_t at = 0; at < startKeys.size();) {
+    const size_t count = std::min(kTakenTogether, startKeys.size() - at);
+    pool.TakeMany(blocks, count, sizeof(CICalendarComponentExpanded));
+    size_t made = 0;
+    try {
+      for (; made < count; ++made) {
+        auto* instance = ::new (blocks[made])
+            CICalendarComponentExpanded(owner, startKeys[at + made], dateOnly, sharedZone, length);
+        out.push_back(cdsharedptr<CICalendarComponentExpanded>(instance));
+      }
+    } catch (...) {
+      pool.GiveMany(blocks + made, count - made, sizeof(CICalendarComponentExpanded));
+      throw;
+    }
+    at += count;
+  }
 }
 
 bool CICalendarComponentExpanded::SortByDateTime(const cdsharedptr<CICalendarComponentExpanded>& a,

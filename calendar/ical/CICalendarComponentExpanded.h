@@ -50,6 +50,11 @@ class CICalendarComponentExpanded {
   // copy (CICalendarSharedZones.h), made from the numbers without making the date-times.
   CICalendarComponentExpanded(CICalendarComponentRecur* owner, int64_t startKey, bool dateOnly,
                               const CICalendarTimezone* sharedZone, const CICalendarDuration& length);
+  // Appends to out an instance of the owner (without a RECURRENCE-ID) at each date given as a
+  // field key, as the constructor above makes it, their memory taken many at a time.
+  static void AppendInstances(CICalendarExpandedList& out, CICalendarComponentRecur* owner,
+                              const std::vector<int64_t>& startKeys, bool dateOnly,
+                              const CICalendarTimezone* sharedZone, const CICalendarDuration& length);
   CICalendarComponentExpanded(const CICalendarComponentExpanded&) = delete;
   CICalendarComponentExpanded& operator=(const CICalendarComponentExpanded&) = delete;
   ~CICalendarComponentExpanded();

@@ -44,8 +44,8 @@ void AppendAll(CICalendarExpandedList& out, CICalendarComponentRecur* owner, con
 void AppendAllKeys(CICalendarExpandedList& out, CICalendarComponentRecur* owner, const std::vector<int64_t>& keys,
                    const CICalendarTimezone* zone, bool dateOnly) {
   if (keys.empty()) return;
-  const CICalendarDuration length = owner->GetEnd() - owner->GetStart();
-  for (const int64_t key : keys) Append(out, new CICalendarComponentExpanded(owner, key, dateOnly, zone, length));
+  CICalendarComponentExpanded::AppendInstances(out, owner, keys, dateOnly, zone,
+                                               owner->GetEnd() - owner->GetStart());
 }
 
 // The THISANDPRIOR override that governs d: looking from the latest start back, the first

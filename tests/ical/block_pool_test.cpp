@@ -1,6 +1,6 @@
 // CICalendarBlockPool: every block taken is its own until given back, whatever the order of
-// giving back (one or many at a time), across slabs, sizes beyond the pool's and several threads
-// at once.
+// taking and giving back (one or many at a time), across slabs, sizes beyond the pool's and
+// several threads at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,9 +31,18 @@ void Churn(CICalendarBlockPool& pool, size_t largest, unsigned seed) {
     for (int i = 0; i < 2000; ++i) {
       const size_t bytes = random() % 8 == 0 ? largest + 1 + random() % 64 : 1 + random() % largest;
       const auto mark = static_cast<unsigned char>(random());
-      auto* block = static_cast<unsigned char*>(pool.Take(bytes));
-      std::memset(block, mark, bytes);
-      held.push_back({block, bytes, mark});
+      // The last round takes some blocks many at a time.
+      void* taken[5];
+      const size_t count = round == 2 && i % 10 == 0 ? 5 : 1;
+      if (count == 1)
+        taken[0] = pool.Take(bytes);
+      else
+        pool.TakeMany(taken, count, bytes);
+      for (size_t t = 0; t < count; ++t) {
+        auto* block = static_cast<unsigned char*>(taken[t]);
+        std::memset(block, mark, bytes);
+        held.push_back({block, bytes, mark});
+      }
       if (random() % 3 == 0) {  // some go back at once, so that freed blocks are taken again
         const size_t victim = random() % held.size();
         std::swap(held[victim], held.back());
