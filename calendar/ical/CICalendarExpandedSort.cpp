@@ -33,7 +33,8 @@
 // Why: SortByDateTime compares two date-times with zone checks on every comparison, and on a
 // large list each comparison reads two instances far apart in memory. Here each instance is
 // read once, in list order (most keep their start and end as field keys already), and the sort
-// moves 16-byte records that lie together.
+// moves 16-byte records that lie together. The list is then written in order, each place given
+// its instance from the instances read in list order, without reading the list far apart.
 #include <algorithm>
 #include <cstdint>
 #include <new>
@@ -86,6 +87,8 @@ class Records {
   size_t mSize;
 };
 
+using Instance = CICalendarComponentExpanded;
+
 // Whether the values compare by their fields: at most one zone other than floating among them.
 class ZoneSet {
  public:
@@ -120,16 +123,19 @@ constexpr int64_t kTimeOfDayBits = (int64_t(1) << 17) - 1;
 // The fields of every instance of the list; false when some instance has no numbers that stand
 // for it. One pass reads each instance for its fields and zones (most keep them as numbers
 // already); a second reads the instants of timed instances when their zones ask for them.
-bool MakeFields(const CICalendarExpandedList& list, Records<SortFields>& fields) {
+bool MakeFields(const CICalendarExpandedList& list, Records<SortFields>& fields, Records<Instance*>& objects,
+                bool& hasNull) {
   ZoneSet starts;
   ZoneSet ends;
   bool startFields = true;  // every timed start has a field key
   bool endFields = true;
   for (size_t i = 0; i < list.size(); ++i) {
     SortFields& f = fields[i];
-    const CICalendarComponentExpanded* instance = list[i].get();
+    Instance* instance = list[i].get();
+    objects[i] = instance;
     if (instance == nullptr) {
       f = {0, 0, 2, 0};
+      hasNull = true;
       continue;
     }
     f.serial = static_cast<uint32_t>(instance->GetOwnerSerial());
@@ -346,6 +352,18 @@ void MoveInOrder(CICalendarExpandedList& list, const Records<PackedKey>& keys, R
   }
 }
 
+// The same for a list without null holders, each of which holds its instance's count inside it:
+// each place of the list is made to hold the instance that belongs there, found among the
+// instances read before sorting, in list order. Every instance keeps its holders; the list is
+// written in order and nothing of it is read far apart.
+void PlaceInOrder(CICalendarExpandedList& list, const Records<PackedKey>& keys, const Records<Instance*>& objects) {
+  const size_t n = keys.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kFetchAhead < n) __builtin_prefetch(&objects[keys[i + kFetchAhead].index]);
+    list[i].exchange_held(objects[keys[i].index]);
+  }
+}
+
 }  // namespace
 
 void CICalendarComponentExpanded::Sort(CICalendarExpandedList& list) {
@@ -356,19 +374,24 @@ void CICalendarComponentExpanded::Sort(CICalendarExpandedList& list) {
     std::stable_sort(list.begin(), list.end(), NullLast);
     return;
   }
-  // One block of scratch memory for every step: the keys first, the fields after them. Once the
-  // fields are packed into keys, the radix sort's second set of keys and its counts take the
-  // fields' place; once the keys are in order, the holders pass through the set the keys left.
+  // One block of scratch memory for every step: the keys first, the fields after them, the
+  // instances last. Once the fields are packed into keys, the radix sort's second set of keys and
+  // its counts take the fields' place; once the keys are in order, the instances go to their
+  // places (or, in a list with null holders, the holders pass through the set the keys left).
   const size_t keyBytes = n * sizeof(PackedKey);
   const size_t fieldBytes = std::max(n * sizeof(SortFields), keyBytes + kMostCounts * sizeof(uint32_t));
   static_assert(sizeof(PackedKey) % alignof(SortFields) == 0 && sizeof(PackedKey) % alignof(uint32_t) == 0);
-  SortScratch scratch(keyBytes + fieldBytes);
+  static_assert(sizeof(SortFields) % alignof(Instance*) == 0 &&
+                sizeof(uint32_t) * kMostCounts % alignof(Instance*) == 0);
+  SortScratch scratch(keyBytes + fieldBytes + n * sizeof(Instance*));
   char* memory = static_cast<char*>(scratch.Data());
   Records<PackedKey> keys(memory, n);
   Records<SortFields> fields(memory + keyBytes, n);
   Records<PackedKey> other(memory + keyBytes, n);
   uint32_t* counts = reinterpret_cast<uint32_t*>(memory + 2 * keyBytes);
-  if (!MakeFields(list, fields)) {
+  Records<Instance*> objects(memory + keyBytes + fieldBytes, n);
+  bool hasNull = false;
+  if (!MakeFields(list, fields, objects, hasNull)) {
     std::stable_sort(list.begin(), list.end(), NullLast);
     return;
   }
@@ -377,7 +400,10 @@ void CICalendarComponentExpanded::Sort(CICalendarExpandedList& list) {
     RadixSort(keys, other, counts, keyBits);
   else
     SortByFields(fields, keys);
-  MoveInOrder(list, keys, other);
+  if (hasNull)
+    MoveInOrder(list, keys, other);
+  else
+    PlaceInOrder(list, keys, objects);
 }
 
 }  // namespace iCal

@@ -98,6 +98,14 @@ class cdsharedptr {
     }
     return cdsharedptr_detail::DropInnerCount(count) ? object : nullptr;
   }
+  // For a class that keeps its count inside, and code that puts the holders of a list in
+  // another order: makes this holder hold object (not null) instead of what it held, touching
+  // no count. The caller keeps every object's holders as many as they were.
+  void exchange_held(T* object) noexcept {
+    static_assert(cdsharedptr_count_inside<T>::value, "the count must live inside the object");
+    mObject = object;
+    mCount = &object->mHolderCount;
+  }
   // Asks memory for the use count, reading nothing (a prefetch never faults): for releasing
   // many holders whose counts lie anywhere, a few ahead.
   void prefetch() const { __builtin_prefetch(mCount); }
