@@ -51,18 +51,21 @@ CICalendarComponentExpanded::CICalendarComponentExpanded(CICalendarComponentRecu
 
 CICalendarComponentExpanded::CICalendarComponentExpanded(CICalendarComponentRecur* owner, int64_t startKey,
                                                          bool dateOnly, const CICalendarTimezone* sharedZone,
-                                                         const CICalendarDuration& length)
+                                                         int64_t lengthSeconds)
     : mOwner(owner), mOwnerSerial(owner->GetSerial()), mPacked{}, mIsInstance(true) {
   // The end is the start moved by the length's seconds and normalised, as adding the length to
   // the start's date-time gives it.
   int64_t endKey = 0;
-  if (FieldKeyOfSeconds(SecondsOfFieldKey(startKey) + length.GetTotalSeconds(), dateOnly, endKey)) {
+  if (FieldKeyOfSeconds(SecondsOfFieldKey(startKey) + lengthSeconds, dateOnly, endKey)) {
     mPacked = {startKey, endKey, sharedZone, sharedZone};
     mStartDateOnly = mEndDateOnly = dateOnly;
     return;
   }
   const CICalendarDateTime start = FromFieldKey(startKey, dateOnly, *sharedZone);
-  Keep(start, start + length);
+  CICalendarDateTime end(start);  // as operator+ adds a duration
+  end.SetWideFields(start.GetYear(), start.GetMonth(), start.GetDay(), start.GetHours(), start.GetMinutes(),
+                    int64_t(start.GetSeconds()) + lengthSeconds);
+  Keep(start, end);
 }
 
 CICalendarComponentExpanded::~CICalendarComponentExpanded() {
@@ -126,8 +129,7 @@ constexpr size_t kTakenTogether = 64;
 
 void CICalendarComponentExpanded::AppendInstances(CICalendarExpandedList& out, CICalendarComponentRecur* owner,
                                                   const std::vector<int64_t>& startKeys, bool dateOnly,
-                                                  const CICalendarTimezone* sharedZone,
-                                                  const CICalendarDuration& length) {
+                                                  const CICalendarTimezone* sharedZone, int64_t lengthSeconds) {
   out.reserve(out.size() + startKeys.size());  // so that adding a holder below moves nothing
   CICalendarBlockPool& pool = InstanceBlocks();
   void* blocks[kTakenTogether];
@@ -138,7 +140,7 @@ void CICalendarComponentExpanded::AppendInstances(CICalendarExpandedList& out, C
     try {
       for (; made < count; ++made) {
         auto* instance = ::new (blocks[made])
-            CICalendarComponentExpanded(owner, startKeys[at + made], dateOnly, sharedZone, length);
+            CICalendarComponentExpanded(owner, startKeys[at + made], dateOnly, sharedZone, lengthSeconds);
         out.push_back(cdsharedptr<CICalendarComponentExpanded>(instance));
       }
     } catch (...) {

@@ -48,13 +48,14 @@ class CICalendarComponentExpanded {
   // The instance the constructor above makes of an owner without a RECURRENCE-ID at the date
   // whose field key is startKey (CICalendarDateTimeKey.h), date-only or not, in a zone's shared
   // copy (CICalendarSharedZones.h), made from the numbers without making the date-times.
+  // The length is the owner's end less its start in seconds.
   CICalendarComponentExpanded(CICalendarComponentRecur* owner, int64_t startKey, bool dateOnly,
-                              const CICalendarTimezone* sharedZone, const CICalendarDuration& length);
+                              const CICalendarTimezone* sharedZone, int64_t lengthSeconds);
   // Appends to out an instance of the owner (without a RECURRENCE-ID) at each date given as a
   // field key, as the constructor above makes it, their memory taken many at a time.
   static void AppendInstances(CICalendarExpandedList& out, CICalendarComponentRecur* owner,
                               const std::vector<int64_t>& startKeys, bool dateOnly,
-                              const CICalendarTimezone* sharedZone, const CICalendarDuration& length);
+                              const CICalendarTimezone* sharedZone, int64_t lengthSeconds);
   CICalendarComponentExpanded(const CICalendarComponentExpanded&) = delete;
   CICalendarComponentExpanded& operator=(const CICalendarComponentExpanded&) = delete;
   ~CICalendarComponentExpanded();

@@ -20,8 +20,10 @@ CICalendarComponentRecur::CICalendarComponentRecur(const CICalendarComponentRecu
       mRecurrences(other.mRecurrences != nullptr ? new CICalendarRecurrenceSet(*other.mRecurrences) : nullptr),
       mHasRecurrenceID(other.mHasRecurrenceID),
       mWallKeysKnown(other.mWallKeysKnown),
+      mLengthKnown(other.mLengthKnown),
       mStartWallKey(other.mStartWallKey),
       mEndWallKey(other.mEndWallKey),
+      mLengthSeconds(other.mLengthSeconds),
       mMaster(other.mMaster != nullptr && other.mMaster != &other ? other.mMaster : this),
       mMapKey(other.mMapKey),
       mSummary(other.mSummary),
@@ -112,6 +114,8 @@ void CICalendarComponentRecur::SetEnd(const CICalendarDateTime& end) {
 
 void CICalendarComponentRecur::TimesChanged() {
   mWallKeysKnown = WallKey(mStart, mStartWallKey) && WallKey(mEnd, mEndWallKey);
+  mLengthKnown = mStart.GetTimezoneID().empty() && mEnd.GetTimezoneID().empty();
+  mLengthSeconds = mLengthKnown ? (mEnd - mStart).GetTotalSeconds() : 0;
   sTimesChanges.fetch_add(1, std::memory_order_relaxed);
 }
 

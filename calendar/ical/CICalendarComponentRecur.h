@@ -133,9 +133,13 @@ class CICalendarComponentRecur : public CICalendarComponent {
   bool OccursWithin(const CICalendarPeriod& period) const;
 
   bool mWallKeysKnown = false;  // mStart and mEnd have wall keys (CICalendarDateTimeKey.h)
+  // mLengthSeconds holds mEnd less mStart in seconds: known when neither names a zone (then no
+  // zone database enters it), so that a series' instances need not read the two.
+  bool mLengthKnown = false;
   int64_t mStartWallKey = 0;
   int64_t mEndWallKey = 0;
   uint64_t mNoOverridesAt = 0;
+  int64_t mLengthSeconds = 0;
   std::unique_ptr<KnownOverrides> mKnownOverrides;  // never copied with the component
 
  protected:

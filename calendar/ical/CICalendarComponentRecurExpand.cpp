@@ -42,10 +42,9 @@ void AppendAll(CICalendarExpandedList& out, CICalendarComponentRecur* owner, con
 
 // Instances of owner at the dates given as field keys in one zone (CICalendarComponentExpanded).
 void AppendAllKeys(CICalendarExpandedList& out, CICalendarComponentRecur* owner, const std::vector<int64_t>& keys,
-                   const CICalendarTimezone* zone, bool dateOnly) {
+                   const CICalendarTimezone* zone, bool dateOnly, int64_t lengthSeconds) {
   if (keys.empty()) return;
-  CICalendarComponentExpanded::AppendInstances(out, owner, keys, dateOnly, zone,
-                                               owner->GetEnd() - owner->GetStart());
+  CICalendarComponentExpanded::AppendInstances(out, owner, keys, dateOnly, zone, lengthSeconds);
 }
 
 // The THISANDPRIOR override that governs d: looking from the latest start back, the first
@@ -116,7 +115,8 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
   if (!keyed) mRecurrences->Expand(mStart, period, dates);
   const auto appendAll = [&] {
     if (keyed)
-      AppendAllKeys(out, this, keys, keyedZone, keyedDateOnly);
+      AppendAllKeys(out, this, keys, keyedZone, keyedDateOnly,
+                    mLengthKnown ? mLengthSeconds : (mEnd - mStart).GetTotalSeconds());
     else
       AppendAll(out, this, dates);
   };

@@ -154,7 +154,8 @@ class CICalendarRecurrence {
   // (CICalendarFetch.h): the cache's own fields, and, once those have come, the first values
   // of the range last asked (the month redrawn, most often). Hints only: nothing changes.
   [[gnu::always_inline]] void FetchCacheFields() const {
-    FetchLines(&mCached, size_t(reinterpret_cast<const char*>(&mSlice + 1) - reinterpret_cast<const char*>(&mCached)));
+    FetchLines(&mCached,
+               size_t(reinterpret_cast<const char*>(&mCacheUpto + 1) - reinterpret_cast<const char*>(&mCached)));
   }
   [[gnu::always_inline]] void FetchCachedSlice() const {
     constexpr size_t kValues = 4;  // the rest follow in order, which memory sees coming
@@ -221,12 +222,13 @@ class CICalendarRecurrence {
   bool mKeyed = false;
   bool mKeyedDateOnly = false;
   const CICalendarTimezone* mKeyedZone = nullptr;
+  // What a question of a keyed cache reads lies together from mCached to mCacheUpto.
+  std::vector<int64_t> mCacheKeys;  // the field keys of the values, when the cache is keyed
+  CachedSlice mSlice;
   CICalendarDateTime mCacheStart;
   CICalendarDateTime mCacheUpto;
   CICalendarDateTimeList mRecurrences;
   std::vector<int64_t> mCacheWallKeys;  // of the cached values, while they are ascending
-  std::vector<int64_t> mCacheKeys;      // the field keys of the values, when the cache is keyed
-  CachedSlice mSlice;
   bool mCutShort = false;  // the last generation stopped at a limit of the class
   int32_t mStartWeekday = -1;  // of the start of the last general expansion (-1 before one)
 };

@@ -14,6 +14,7 @@
 #include "CICalendarComponentExpanded.h"
 #include "CICalendarComponentRecur.h"
 #include "CICalendarRecurrenceSet.h"
+#include "CICalendarVEvent.h"
 
 namespace {
 
@@ -89,18 +90,22 @@ std::string Describe(const CICalendarDateTime& d) {
   return text.str();
 }
 
-std::vector<std::string> Instances(CICalendar& cal, const char* uid, const CICalendarPeriod& period) {
-  auto* series = dynamic_cast<CICalendarComponentRecur*>(cal.GetVEvents().Find(uid));
-  EXPECT_NE(series, nullptr);
-  if (series == nullptr) return {};
+std::vector<std::string> Instances(CICalendarComponentRecur& series, const CICalendarPeriod& period) {
   CICalendarExpandedList list;
-  series->ExpandPeriod(period, list);
+  series.ExpandPeriod(period, list);
   std::vector<std::string> out;
   for (const auto& e : list)
     out.push_back(Describe(e->GetInstanceStart()) + " / " + Describe(e->GetInstanceEnd()) +
                   (e->IsInstance() ? " i" : ""));
   CICalendarComponentExpanded::Release(list);
   return out;
+}
+
+std::vector<std::string> Instances(CICalendar& cal, const char* uid, const CICalendarPeriod& period) {
+  auto* series = dynamic_cast<CICalendarComponentRecur*>(cal.GetVEvents().Find(uid));
+  EXPECT_NE(series, nullptr);
+  if (series == nullptr) return {};
+  return Instances(*series, period);
 }
 
 CICalendarPeriod Period(const char* from, const char* to) {
@@ -128,6 +133,22 @@ TEST(KeyedExpansion, SeriesGiveTheInstancesOfTheirDateTimes) {
     const auto* series = dynamic_cast<CICalendarComponentRecur*>(cal->GetVEvents().Find("u:keyed"));
     ASSERT_NE(series, nullptr);
     EXPECT_NE(series->GetRecurrenceSet()->GetRules().front().GetKeyedZone(), nullptr);
+  }
+}
+
+// A copy of a series (an event duplicated) expands as the series does.
+TEST(KeyedExpansion, ACopyExpandsAsItsSeries) {
+  for (const Series& s : kSeries) {
+    SCOPED_TRACE(s.name);
+    const auto cal = ParseSeries(s);
+    auto* series = dynamic_cast<CICalendarVEvent*>(cal->GetVEvents().Find("u:keyed"));
+    ASSERT_NE(series, nullptr);
+    CICalendarVEvent copy(*series);
+    for (const auto& p : kPeriods) {
+      SCOPED_TRACE(std::string(p[0]) + " - " + p[1]);
+      const CICalendarPeriod period = Period(p[0], p[1]);
+      EXPECT_EQ(Instances(copy, period), Instances(*series, period));
+    }
   }
 }
 
