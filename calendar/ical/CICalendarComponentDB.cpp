@@ -265,7 +265,7 @@ void CICalendarComponentDB::ExpandPeriod(const CICalendarPeriod& period, CICalen
   // The list takes room for as many instances as the last walk made, at once rather than by
   // doubling (each step copying the holders so far into memory new to the process).
   const size_t before = out.size();
-  out.reserve(before + mLastWalkInstances);
+  ReserveMore(out, mLastWalkInstances);
   const size_t count = mWalk.size();
   for (size_t i = 0; i < count; ++i) {
     // The components read lie anywhere in memory: what their expansion reads first is asked

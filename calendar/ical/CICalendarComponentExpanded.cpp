@@ -130,7 +130,7 @@ constexpr size_t kTakenTogether = 64;
 void CICalendarComponentExpanded::AppendInstances(CICalendarExpandedList& out, CICalendarComponentRecur* owner,
                                                   const std::vector<int64_t>& startKeys, bool dateOnly,
                                                   const CICalendarTimezone* sharedZone, int64_t lengthSeconds) {
-  out.reserve(out.size() + startKeys.size());  // so that adding a holder below moves nothing
+  ReserveMore(out, startKeys.size());  // so that adding a holder below moves nothing
   CICalendarBlockPool& pool = InstanceBlocks();
   void* blocks[kTakenTogether];
   for (size_t at = 0; at < startKeys.size();) {

@@ -12,6 +12,8 @@
 // as whole date-times beside the instance instead.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +27,14 @@ class CICalendarComponentExpanded;
 class CICalendarDuration;
 
 using CICalendarExpandedList = std::vector<cdsharedptr<CICalendarComponentExpanded>>;
+
+// Makes room for more holders at the end of list; when it must grow, it grows at least twofold,
+// as adding them one by one would, so that making room again and again copies the list only a
+// few times.
+inline void ReserveMore(CICalendarExpandedList& list, size_t more) {
+  if (list.capacity() - list.size() >= more) return;
+  list.reserve(std::max(list.size() + more, 2 * list.capacity()));
+}
 
 // The lists that expanding a component works in, each emptied first: a caller expanding many
 // components passes the same ones to each, so that they grow once.

@@ -175,6 +175,30 @@ TEST(KeyedExpansion, TheCacheAnswersTheGeneratedValues) {
   }
 }
 
+// Series expanded one after another into one list grow it as adding one by one would: a few
+// times in all, not once per series.
+TEST(KeyedExpansion, OneListGrowsFewTimesOverManySeries) {
+  std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n";
+  for (int i = 0; i < 300; ++i)
+    text += "BEGIN:VEVENT\r\nUID:s" + std::to_string(i) +
+            "\r\nDTSTART:20240101T090000\r\nDURATION:PT1H\r\nRRULE:FREQ=DAILY\r\nEND:VEVENT\r\n";
+  text += "END:VCALENDAR\r\n";
+  CICalendar cal;
+  std::istringstream in(text);
+  ASSERT_TRUE(cal.Parse(in));
+  const CICalendarPeriod period = Period("20240301T000000", "20240401T000000");
+  CICalendarExpandedList list;
+  int growths = 0;
+  for (const auto& entry : cal.GetVEvents()) {
+    const size_t capacity = list.capacity();
+    dynamic_cast<CICalendarComponentRecur&>(*entry.second).ExpandPeriod(period, list);
+    growths += list.capacity() != capacity ? 1 : 0;
+  }
+  EXPECT_EQ(list.size(), 300u * 31);
+  EXPECT_LE(growths, 20);
+  CICalendarComponentExpanded::Release(list);
+}
+
 // Values that are not all alike (a start not normalised) stay date-times and still expand.
 TEST(KeyedExpansion, ValuesNotAlikeStayDateTimes) {
   CICalendarRecurrence rule;
