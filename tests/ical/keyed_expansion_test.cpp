@@ -15,10 +15,12 @@
 #include "CICalendarComponentRecur.h"
 #include "CICalendarRecurrenceSet.h"
 #include "CICalendarVEvent.h"
+#include "ical_test_support.h"
 
 namespace {
 
 using namespace iCal;
+using icaltest::Range;
 
 const char* const kZone =
     "BEGIN:VTIMEZONE\r\nTZID:Z\r\n"
@@ -108,14 +110,6 @@ std::vector<std::string> Instances(CICalendar& cal, const char* uid, const CICal
   return Instances(*series, period);
 }
 
-CICalendarPeriod Period(const char* from, const char* to) {
-  CICalendarDateTime start;
-  CICalendarDateTime end;
-  start.Parse(from);
-  end.Parse(to);
-  return CICalendarPeriod(start, end);
-}
-
 TEST(KeyedExpansion, SeriesGiveTheInstancesOfTheirDateTimes) {
   for (const Series& s : kSeries) {
     SCOPED_TRACE(s.name);
@@ -123,7 +117,7 @@ TEST(KeyedExpansion, SeriesGiveTheInstancesOfTheirDateTimes) {
     size_t instances = 0;
     for (const auto& p : kPeriods) {
       SCOPED_TRACE(std::string(p[0]) + " - " + p[1]);
-      const CICalendarPeriod period = Period(p[0], p[1]);
+      const CICalendarPeriod period = Range(p[0], p[1]);
       const std::vector<std::string> keyed = Instances(*cal, "u:keyed", period);
       EXPECT_EQ(keyed, Instances(*cal, "u:dated", period));
       instances += keyed.size();
@@ -146,7 +140,7 @@ TEST(KeyedExpansion, ACopyExpandsAsItsSeries) {
     CICalendarVEvent copy(*series);
     for (const auto& p : kPeriods) {
       SCOPED_TRACE(std::string(p[0]) + " - " + p[1]);
-      const CICalendarPeriod period = Period(p[0], p[1]);
+      const CICalendarPeriod period = Range(p[0], p[1]);
       EXPECT_EQ(Instances(copy, period), Instances(*series, period));
     }
   }
@@ -159,7 +153,7 @@ TEST(KeyedExpansion, TheCacheAnswersTheGeneratedValues) {
     const auto* series = dynamic_cast<CICalendarComponentRecur*>(cal->GetVEvents().Find("u:keyed"));
     ASSERT_NE(series, nullptr);
     CICalendarRecurrence rule = series->GetRecurrenceSet()->GetRules().front();
-    const CICalendarPeriod period = Period("20240101T000000", "20290101T000000");
+    const CICalendarPeriod period = Range("20240101T000000", "20290101T000000");
     CICalendarDateTimeList expanded;
     rule.Expand(series->GetStart(), period, expanded);
     CICalendarRecurrence fresh = series->GetRecurrenceSet()->GetRules().front();
@@ -186,7 +180,7 @@ TEST(KeyedExpansion, OneListGrowsFewTimesOverManySeries) {
   CICalendar cal;
   std::istringstream in(text);
   ASSERT_TRUE(cal.Parse(in));
-  const CICalendarPeriod period = Period("20240301T000000", "20240401T000000");
+  const CICalendarPeriod period = Range("20240301T000000", "20240401T000000");
   CICalendarExpandedList list;
   int growths = 0;
   for (const auto& entry : cal.GetVEvents()) {
@@ -205,7 +199,7 @@ TEST(KeyedExpansion, ValuesNotAlikeStayDateTimes) {
   rule.Parse("FREQ=DAILY;COUNT=3");
   CICalendarDateTime start(2024, 3, 9, 40, 0, 0);  // hours past a day: the first value as given
   CICalendarDateTimeList out;
-  rule.Expand(start, Period("20240101T000000", "20250101T000000"), out);
+  rule.Expand(start, Range("20240101T000000", "20250101T000000"), out);
   EXPECT_EQ(rule.GetKeyedZone() != nullptr, false);
   ASSERT_EQ(out.size(), 3u);
   EXPECT_EQ(out[0].GetHours(), 40);
