@@ -262,8 +262,8 @@ void CICalendarComponentDB::ExpandPeriod(const CICalendarPeriod& period, CICalen
     }
   }
   const auto read = [from, to](const WalkEntry& entry) { return entry.mEndKey > from && entry.mStartKey < to; };
-  // The list takes room for as many instances as the last walk made, at once rather than by
-  // doubling (each step copying the holders so far into memory new to the process).
+  // The list takes room at once for as many instances as the last walk made, rather than step
+  // by step as they come (each step copying the holders so far into memory new to the process).
   const size_t before = out.size();
   ReserveMore(out, mLastWalkInstances);
   const size_t count = mWalk.size();

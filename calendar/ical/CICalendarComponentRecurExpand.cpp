@@ -40,13 +40,6 @@ void AppendAll(CICalendarExpandedList& out, CICalendarComponentRecur* owner, con
   for (const CICalendarDateTime& d : dates) Append(out, new CICalendarComponentExpanded(owner, &d, length));
 }
 
-// Instances of owner at the dates given as field keys in one zone (CICalendarComponentExpanded).
-void AppendAllKeys(CICalendarExpandedList& out, CICalendarComponentRecur* owner, const std::vector<int64_t>& keys,
-                   const CICalendarTimezone* zone, bool dateOnly, int64_t lengthSeconds) {
-  if (keys.empty()) return;
-  CICalendarComponentExpanded::AppendInstances(out, owner, keys, dateOnly, zone, lengthSeconds);
-}
-
 // The THISANDPRIOR override that governs d: looking from the latest start back, the first
 // that starts after d.
 CICalendarComponentRecur* PriorOwner(const RecurList& prior, const CICalendarDateTime& d) {
@@ -115,8 +108,8 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
   if (!keyed) mRecurrences->Expand(mStart, period, dates);
   const auto appendAll = [&] {
     if (keyed)
-      AppendAllKeys(out, this, keys, keyedZone, keyedDateOnly,
-                    mLengthKnown ? mLengthSeconds : (mEnd - mStart).GetTotalSeconds());
+      CICalendarComponentExpanded::AppendInstances(out, this, keys, keyedDateOnly, keyedZone,
+                                                   mLengthKnown ? mLengthSeconds : (mEnd - mStart).GetTotalSeconds());
     else
       AppendAll(out, this, dates);
   };

@@ -101,6 +101,22 @@ bool AscendingWallKeys(const CICalendarDateTimeList& items, std::vector<int64_t>
   return true;
 }
 
+bool InRange(const CICalendarDateTime& value, const CICalendarPeriod& range) {
+  return !Before(value, range.GetStart()) && Before(value, range.GetEnd());
+}
+
+// Calls take(i), in order, for each place i of the cache whose value lies in the range, where
+// slice holds the places found for it: the values near the range's ends are asked of inRange(i),
+// those between them are in it (see the top of this file).
+template <class Slice, class InRangeAt, class Take>
+void ForEachInSlice(const Slice& slice, InRangeAt inRange, Take take) {
+  for (size_t i = slice.first; i != slice.inner; ++i)
+    if (inRange(i)) take(i);
+  for (size_t i = slice.inner; i != slice.innerEnd; ++i) take(i);
+  for (size_t i = slice.innerEnd; i != slice.last; ++i)
+    if (inRange(i)) take(i);
+}
+
 // The first place from from on whose key is at least key, where every key before from is less:
 // steps of growing length from from, then halving within the last step, so that a place near
 // from is found reading keys near it.
@@ -210,46 +226,25 @@ bool CICalendarRecurrence::FindSlice(const std::vector<int64_t>& keys, bool fiel
 void CICalendarRecurrence::Expand(const CICalendarDateTime& start, const CICalendarPeriod& range,
                                   CICalendarDateTimeList& out) {
   Refresh(start, range);
-  const CachedSlice slice = mSlice;
-  const auto inRange = [&range](const CICalendarDateTime& i) {
-    return !Before(i, range.GetStart()) && Before(i, range.GetEnd());
-  };
+  out.reserve(out.size() + (mSlice.last - mSlice.first));
   if (mKeyed) {
     const auto value = [this](size_t i) { return FromFieldKey(mCacheKeys[i], mKeyedDateOnly, *mKeyedZone); };
-    out.reserve(out.size() + (slice.last - slice.first));
-    for (size_t i = slice.first; i != slice.inner; ++i)
-      if (CICalendarDateTime v = value(i); inRange(v)) out.push_back(std::move(v));
-    for (size_t i = slice.inner; i != slice.innerEnd; ++i) out.push_back(value(i));
-    for (size_t i = slice.innerEnd; i != slice.last; ++i)
-      if (CICalendarDateTime v = value(i); inRange(v)) out.push_back(std::move(v));
-    return;
+    ForEachInSlice(mSlice, [&](size_t i) { return InRange(value(i), range); },
+                   [&](size_t i) { out.push_back(value(i)); });
+  } else {
+    ForEachInSlice(mSlice, [&](size_t i) { return InRange(mRecurrences[i], range); },
+                   [&](size_t i) { out.push_back(mRecurrences[i]); });
   }
-  size_t count = slice.innerEnd - slice.inner;
-  for (size_t i = slice.first; i != slice.inner; ++i) count += inRange(mRecurrences[i]) ? 1 : 0;
-  for (size_t i = slice.innerEnd; i != slice.last; ++i) count += inRange(mRecurrences[i]) ? 1 : 0;
-  out.reserve(out.size() + count);
-  for (size_t i = slice.first; i != slice.inner; ++i)
-    if (inRange(mRecurrences[i])) out.push_back(mRecurrences[i]);
-  out.insert(out.end(), mRecurrences.cbegin() + slice.inner, mRecurrences.cbegin() + slice.innerEnd);
-  for (size_t i = slice.innerEnd; i != slice.last; ++i)
-    if (inRange(mRecurrences[i])) out.push_back(mRecurrences[i]);
 }
 
 bool CICalendarRecurrence::ExpandKeys(const CICalendarDateTime& start, const CICalendarPeriod& range,
                                       std::vector<int64_t>& keys) {
   Refresh(start, range);
   if (!mKeyed) return false;
-  const CachedSlice slice = mSlice;
-  const auto inRange = [this, &range](size_t i) {
-    const CICalendarDateTime v = FromFieldKey(mCacheKeys[i], mKeyedDateOnly, *mKeyedZone);
-    return !Before(v, range.GetStart()) && Before(v, range.GetEnd());
-  };
-  keys.reserve(keys.size() + (slice.last - slice.first));
-  for (size_t i = slice.first; i != slice.inner; ++i)
-    if (inRange(i)) keys.push_back(mCacheKeys[i]);
-  keys.insert(keys.end(), mCacheKeys.cbegin() + slice.inner, mCacheKeys.cbegin() + slice.innerEnd);
-  for (size_t i = slice.innerEnd; i != slice.last; ++i)
-    if (inRange(i)) keys.push_back(mCacheKeys[i]);
+  keys.reserve(keys.size() + (mSlice.last - mSlice.first));
+  ForEachInSlice(
+      mSlice, [&](size_t i) { return InRange(FromFieldKey(mCacheKeys[i], mKeyedDateOnly, *mKeyedZone), range); },
+      [&](size_t i) { keys.push_back(mCacheKeys[i]); });
   return true;
 }
 
