@@ -56,7 +56,7 @@ CICalendarComponentExpanded::CICalendarComponentExpanded(CICalendarComponentRecu
   // The end is the start moved by the length's seconds and normalised, as adding the length to
   // the start's date-time gives it.
   int64_t endKey = 0;
-  if (FieldKeyOfSeconds(SecondsOfFieldKey(startKey) + lengthSeconds, dateOnly, endKey)) {
+  if (FieldKeyAfter(startKey, lengthSeconds, dateOnly, endKey)) {
     mPacked = {startKey, endKey, sharedZone, sharedZone};
     mStartDateOnly = mEndDateOnly = dateOnly;
     return;

@@ -81,6 +81,25 @@ inline bool FieldKeyOfSeconds(int64_t seconds, bool dateOnly, int64_t& key) {
   return true;
 }
 
+// FieldKeyOfSeconds(SecondsOfFieldKey(key) + seconds, dateOnly, after): the field key of the
+// normalised value seconds after that of the normalised key (the time of day cleared when
+// date-only). While the day stays within the first 28 of the key's month, which every month has,
+// the fields are moved in place instead of through a count of days.
+inline bool FieldKeyAfter(int64_t key, int64_t seconds, bool dateOnly, int64_t& after) {
+  constexpr int64_t kFieldBits = (int64_t(1) << 26) - 1;  // month, day and time of day
+  const int64_t fields = key & kFieldBits;
+  const int64_t day = fields >> 17 & 31;
+  const int64_t time = (fields >> 12 & 31) * 3600 + (fields >> 6 & 63) * 60 + (fields & 63);
+  const int64_t total = time + seconds;
+  const int64_t days = FloorDiv(total, 86400);
+  const int64_t newDay = day + days;
+  if (newDay < 1 || newDay > 28) return FieldKeyOfSeconds(SecondsOfFieldKey(key) + seconds, dateOnly, after);
+  const int64_t newTime = dateOnly ? 0 : total - days * 86400;
+  after = (key - fields) + ((fields >> 22) << 22 | newDay << 17 | (newTime / 3600) << 12 | (newTime / 60 % 60) << 6 |
+                            newTime % 60);
+  return true;
+}
+
 // The wall key of a value whose fields lie in their ranges (a date-only value's time aside);
 // false for any other, which only CompareDateTime orders.
 inline bool WallKey(const CICalendarDateTime& d, int64_t& seconds) {

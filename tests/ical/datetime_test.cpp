@@ -7,6 +7,7 @@
 
 #include "CICalendarClock.h"
 #include "CICalendarDateTime.h"
+#include "CICalendarDateTimeKey.h"
 #include "CICalendarDuration.h"
 #include "CICalendarManager.h"
 #include "CICalendarTimezoneOffset.h"
@@ -423,3 +424,39 @@ TEST(DateTime, NowUTCFieldsFromTheClock) {
 }
 
 }  // namespace
+
+// A field key moved by a number of seconds gives the key of the date-time moved as normalising
+// its fields moves it: days within a month, across month and year ends, leap days, years
+// before 1 and lengths of either sign.
+TEST(DateTimeKey, KeyAfterSecondsAsNormalisingMovesTheFields) {
+  const int starts[][6] = {{2024, 3, 15, 9, 30, 0}, {2024, 3, 28, 23, 59, 59}, {2024, 1, 1, 0, 0, 0},
+                           {2023, 12, 31, 22, 0, 0}, {2024, 2, 28, 12, 0, 0}, {2023, 2, 28, 12, 0, 0},
+                           {2024, 2, 29, 0, 0, 1}, {2024, 4, 30, 18, 45, 30}, {1, 1, 1, 0, 0, 0},
+                           {-44, 3, 15, 6, 7, 8}, {0, 12, 31, 23, 0, 0}, {9999, 12, 31, 23, 59, 59}};
+  const int64_t lengths[] = {0,      1,      59,     3599,       2700,       86399,       86400,
+                             86401,  -1,     -86400, 13 * 86400, 27 * 86400, 40 * 86400,  400 * 86400 + 7,
+                             -31 * 86400 - 5, int64_t(50) * 366 * 86400};
+  for (const auto& s : starts) {
+    for (const bool dateOnly : {false, true}) {
+      CICalendarDateTime start(s[0], s[1], s[2], dateOnly ? 0 : s[3], dateOnly ? 0 : s[4], dateOnly ? 0 : s[5]);
+      int64_t key = 0;
+      ASSERT_TRUE(iCal::FieldKey(start, key));
+      for (const int64_t length : lengths) {
+        SCOPED_TRACE(Fields(start) + (dateOnly ? " date" : "") + " + " + std::to_string(length));
+        CICalendarDateTime moved(start);
+        moved.SetWideFields(start.GetYear(), start.GetMonth(), start.GetDay(), start.GetHours(), start.GetMinutes(),
+                            int64_t(start.GetSeconds()) + length);
+        if (dateOnly) {
+          moved.SetHours(0);
+          moved.SetMinutes(0);
+          moved.SetSeconds(0);
+        }
+        int64_t expected = 0;
+        ASSERT_TRUE(iCal::FieldKey(moved, expected));
+        int64_t after = 0;
+        ASSERT_TRUE(iCal::FieldKeyAfter(key, length, dateOnly, after));
+        EXPECT_EQ(after, expected) << Fields(moved);
+      }
+    }
+  }
+}
