@@ -90,7 +90,7 @@ void CICalendarBlockPool::TakeMany(void** blocks, size_t count, size_t bytes) {
   }
   const std::lock_guard<std::mutex> hold(mLock);
   try {
-    for (; taken < count; ++taken) blocks[taken] = TakeLocked();
+    while (taken < count) taken += TakeRunLocked(blocks + taken, count - taken);
   } catch (...) {
     for (size_t i = 0; i < taken; ++i) GiveLocked(blocks[i]);
     throw;
@@ -111,6 +111,27 @@ void* CICalendarBlockPool::TakeLocked() {
   if (slab->mLive++ == 0) --mEmpty;
   if (Full(*slab)) Unlist(slab);
   return block;
+}
+
+size_t CICalendarBlockPool::TakeRunLocked(void** blocks, size_t count) {
+  Slab* slab = mRoomy != nullptr ? mRoomy : NewSlab();
+  size_t taken = 0;
+  for (; taken < count && slab->mFree != nullptr; ++taken) {
+    blocks[taken] = slab->mFree;
+    slab->mFree = slab->mFree->mNext;
+  }
+  // Then blocks cut one after the other from the part not cut yet.
+  const char* end = reinterpret_cast<const char*>(slab + 1) + mBlocksPerSlab * mBlockSize;
+  const size_t uncut = size_t(end - slab->mUnused) / mBlockSize;
+  for (const size_t last = taken + std::min(count - taken, uncut); taken < last; ++taken) {
+    blocks[taken] = slab->mUnused;
+    OwnerOf(slab->mUnused) = slab;
+    slab->mUnused += mBlockSize;
+  }
+  if (slab->mLive == 0) --mEmpty;
+  slab->mLive += taken;
+  if (Full(*slab)) Unlist(slab);
+  return taken;
 }
 
 void CICalendarBlockPool::Give(void* block, size_t bytes) noexcept {

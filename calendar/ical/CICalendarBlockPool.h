@@ -63,6 +63,9 @@ class CICalendarBlockPool {
   Slab* NewSlab();
   bool Full(const Slab& slab) const;
   void* TakeLocked();
+  // Takes up to count blocks, at least one, from the first slab with room (a new one when none
+  // has room); answers how many.
+  size_t TakeRunLocked(void** blocks, size_t count);
   void GiveLocked(void* block) noexcept;
   Slab*& OwnerOf(void* block) const;
 

@@ -50,13 +50,14 @@ CICalendarComponentExpanded::CICalendarComponentExpanded(CICalendarComponentRecu
 }
 
 CICalendarComponentExpanded::CICalendarComponentExpanded(CICalendarComponentRecur* owner, int64_t startKey,
-                                                         bool dateOnly, const CICalendarTimezone* sharedZone,
-                                                         int64_t lengthSeconds)
+                                                         const CICalendarTimezone* sharedZone,
+                                                         const FieldKeyStep& length)
     : mOwner(owner), mOwnerSerial(owner->GetSerial()), mPacked{}, mIsInstance(true) {
   // The end is the start moved by the length's seconds and normalised, as adding the length to
   // the start's date-time gives it.
+  const bool dateOnly = length.IsDateOnly();
   int64_t endKey = 0;
-  if (FieldKeyAfter(startKey, lengthSeconds, dateOnly, endKey)) {
+  if (length.Apply(startKey, endKey)) {
     mPacked = {startKey, endKey, sharedZone, sharedZone};
     mStartDateOnly = mEndDateOnly = dateOnly;
     return;
@@ -64,7 +65,7 @@ CICalendarComponentExpanded::CICalendarComponentExpanded(CICalendarComponentRecu
   const CICalendarDateTime start = FromFieldKey(startKey, dateOnly, *sharedZone);
   CICalendarDateTime end(start);  // as operator+ adds a duration
   end.SetWideFields(start.GetYear(), start.GetMonth(), start.GetDay(), start.GetHours(), start.GetMinutes(),
-                    int64_t(start.GetSeconds()) + lengthSeconds);
+                    int64_t(start.GetSeconds()) + length.GetSeconds());
   Keep(start, end);
 }
 
@@ -131,6 +132,7 @@ void CICalendarComponentExpanded::AppendInstances(CICalendarExpandedList& out, C
                                                   const std::vector<int64_t>& startKeys, bool dateOnly,
                                                   const CICalendarTimezone* sharedZone, int64_t lengthSeconds) {
   ReserveMore(out, startKeys.size());  // so that adding a holder below moves nothing
+  const FieldKeyStep length(lengthSeconds, dateOnly);
   CICalendarBlockPool& pool = InstanceBlocks();
   void* blocks[kTakenTogether];
   for (size_t at = 0; at < startKeys.size();) {
@@ -140,7 +142,7 @@ void CICalendarComponentExpanded::AppendInstances(CICalendarExpandedList& out, C
     try {
       for (; made < count; ++made) {
         auto* instance = ::new (blocks[made])
-            CICalendarComponentExpanded(owner, startKeys[at + made], dateOnly, sharedZone, lengthSeconds);
+            CICalendarComponentExpanded(owner, startKeys[at + made], sharedZone, length);
         out.push_back(cdsharedptr<CICalendarComponentExpanded>(instance));
       }
     } catch (...) {

@@ -25,6 +25,7 @@ namespace iCal {
 class CICalendarComponentRecur;
 class CICalendarComponentExpanded;
 class CICalendarDuration;
+class FieldKeyStep;
 
 using CICalendarExpandedList = std::vector<cdsharedptr<CICalendarComponentExpanded>>;
 
@@ -57,10 +58,11 @@ class CICalendarComponentExpanded {
                               const CICalendarDuration& length);
   // The instance the constructor above makes of an owner without a RECURRENCE-ID at the date
   // whose field key is startKey (CICalendarDateTimeKey.h), date-only or not, in a zone's shared
-  // copy (CICalendarSharedZones.h), made from the numbers without making the date-times.
-  // The length is the owner's end less its start in seconds.
-  CICalendarComponentExpanded(CICalendarComponentRecur* owner, int64_t startKey, bool dateOnly,
-                              const CICalendarTimezone* sharedZone, int64_t lengthSeconds);
+  // copy (CICalendarSharedZones.h), made from the numbers without making the date-times. The
+  // length, the owner's end less its start in seconds, comes as the step that moves the start's
+  // key to the end's (CICalendarDateTimeKey.h), date-only or not as the start is.
+  CICalendarComponentExpanded(CICalendarComponentRecur* owner, int64_t startKey, const CICalendarTimezone* sharedZone,
+                              const FieldKeyStep& length);
   // Appends to out an instance of the owner (without a RECURRENCE-ID) at each date given as a
   // field key, as the constructor above makes it, their memory taken many at a time.
   static void AppendInstances(CICalendarExpandedList& out, CICalendarComponentRecur* owner,

@@ -81,24 +81,50 @@ inline bool FieldKeyOfSeconds(int64_t seconds, bool dateOnly, int64_t& key) {
   return true;
 }
 
-// FieldKeyOfSeconds(SecondsOfFieldKey(key) + seconds, dateOnly, after): the field key of the
-// normalised value seconds after that of the normalised key (the time of day cleared when
-// date-only). While the day stays within the first 28 of the key's month, which every month has,
-// the fields are moved in place instead of through a count of days.
-inline bool FieldKeyAfter(int64_t key, int64_t seconds, bool dateOnly, int64_t& after) {
-  constexpr int64_t kFieldBits = (int64_t(1) << 26) - 1;  // month, day and time of day
-  const int64_t fields = key & kFieldBits;
-  const int64_t day = fields >> 17 & 31;
-  const int64_t time = (fields >> 12 & 31) * 3600 + (fields >> 6 & 63) * 60 + (fields & 63);
-  const int64_t total = time + seconds;
-  const int64_t days = FloorDiv(total, 86400);
-  const int64_t newDay = day + days;
-  if (newDay < 1 || newDay > 28) return FieldKeyOfSeconds(SecondsOfFieldKey(key) + seconds, dateOnly, after);
-  const int64_t newTime = dateOnly ? 0 : total - days * 86400;
-  after = (key - fields) + ((fields >> 22) << 22 | newDay << 17 | (newTime / 3600) << 12 | (newTime / 60 % 60) << 6 |
-                            newTime % 60);
-  return true;
-}
+// A count of seconds by which many field keys move: Apply(key, after) answers what
+// FieldKeyOfSeconds(SecondsOfFieldKey(key) + seconds, dateOnly, after) answers for a normalised
+// key (the time of day cleared when date-only). The count is split into days, hours, minutes
+// and seconds once; while the day stays within the first 28 of the key's month, which every
+// month has, Apply adds them to the fields in place instead of going through a count of days.
+class FieldKeyStep {
+ public:
+  FieldKeyStep(int64_t seconds, bool dateOnly) : mSeconds(seconds), mDateOnly(dateOnly) {
+    mDays = FloorDiv(seconds, 86400);
+    const int64_t time = seconds - mDays * 86400;
+    mHours = time / 3600;
+    mMinutes = time / 60 % 60;
+    mRest = time % 60;
+  }
+
+  bool Apply(int64_t key, int64_t& after) const {
+    int64_t second = (key & 63) + mRest;
+    int64_t carry = second >= 60;
+    second -= carry * 60;
+    int64_t minute = (key >> 6 & 63) + mMinutes + carry;
+    carry = minute >= 60;
+    minute -= carry * 60;
+    int64_t hour = (key >> 12 & 31) + mHours + carry;
+    carry = hour >= 24;
+    hour -= carry * 24;
+    const int64_t day = (key >> 17 & 31) + mDays + carry;
+    if (day < 1 || day > 28) return FieldKeyOfSeconds(SecondsOfFieldKey(key) + mSeconds, mDateOnly, after);
+    constexpr int64_t kBelowMonth = (int64_t(1) << 22) - 1;  // day and time of day
+    after = (key & ~kBelowMonth) | day << 17;
+    if (!mDateOnly) after |= hour << 12 | minute << 6 | second;
+    return true;
+  }
+
+  int64_t GetSeconds() const { return mSeconds; }
+  bool IsDateOnly() const { return mDateOnly; }
+
+ private:
+  int64_t mSeconds;
+  bool mDateOnly;
+  int64_t mDays;
+  int64_t mHours;  // the rest of the count below a day, split
+  int64_t mMinutes;
+  int64_t mRest;
+};
 
 // The wall key of a value whose fields lie in their ranges (a date-only value's time aside);
 // false for any other, which only CompareDateTime orders.

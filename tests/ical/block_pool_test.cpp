@@ -31,9 +31,10 @@ void Churn(CICalendarBlockPool& pool, size_t largest, unsigned seed) {
     for (int i = 0; i < 2000; ++i) {
       const size_t bytes = random() % 8 == 0 ? largest + 1 + random() % 64 : 1 + random() % largest;
       const auto mark = static_cast<unsigned char>(random());
-      // The last round takes some blocks many at a time.
-      void* taken[5];
-      const size_t count = round == 2 && i % 10 == 0 ? 5 : 1;
+      // The last round takes some blocks many at a time: runs of freed blocks, blocks not cut
+      // yet and the next slab's, in one call.
+      void* taken[70];
+      const size_t count = round == 2 && i % 10 == 0 ? 2 + random() % 69 : 1;
       if (count == 1)
         taken[0] = pool.Take(bytes);
       else

@@ -428,7 +428,7 @@ TEST(DateTime, NowUTCFieldsFromTheClock) {
 // A field key moved by a number of seconds gives the key of the date-time moved as normalising
 // its fields moves it: days within a month, across month and year ends, leap days, years
 // before 1 and lengths of either sign.
-TEST(DateTimeKey, KeyAfterSecondsAsNormalisingMovesTheFields) {
+TEST(DateTimeKey, StepMovesTheKeyAsNormalisingMovesTheFields) {
   const int starts[][6] = {{2024, 3, 15, 9, 30, 0}, {2024, 3, 28, 23, 59, 59}, {2024, 1, 1, 0, 0, 0},
                            {2023, 12, 31, 22, 0, 0}, {2024, 2, 28, 12, 0, 0}, {2023, 2, 28, 12, 0, 0},
                            {2024, 2, 29, 0, 0, 1}, {2024, 4, 30, 18, 45, 30}, {1, 1, 1, 0, 0, 0},
@@ -454,7 +454,7 @@ TEST(DateTimeKey, KeyAfterSecondsAsNormalisingMovesTheFields) {
         int64_t expected = 0;
         ASSERT_TRUE(iCal::FieldKey(moved, expected));
         int64_t after = 0;
-        ASSERT_TRUE(iCal::FieldKeyAfter(key, length, dateOnly, after));
+        ASSERT_TRUE(iCal::FieldKeyStep(length, dateOnly).Apply(key, after));
         EXPECT_EQ(after, expected) << Fields(moved);
       }
     }
