@@ -162,6 +162,11 @@ void CICalendarBlockPool::GiveLocked(void* block) noexcept {
   if (!slab->mListed) List(slab);
   if (--slab->mLive != 0) return;
   if (mEmpty < kKeptEmpty && !mClosed) {
+    // Every block is back: the slab is cut again from its start, its blocks taken in order of
+    // their addresses rather than in the order they came back, and without reading each one
+    // for the next.
+    slab->mFree = nullptr;
+    slab->mUnused = reinterpret_cast<char*>(slab + 1);
     ++mEmpty;
     return;
   }

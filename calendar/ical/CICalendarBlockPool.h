@@ -8,7 +8,8 @@
 // grows. A pool cuts its blocks from slabs of 64 KB, each block naming its slab after the
 // object: taking a block is a step in a slab, giving one back a push on that slab's free list.
 // A slab whose blocks have all come back goes back to the heap, but for a few kept for the
-// next round. Blocks may be taken and given back on any thread (a lock guards the slabs).
+// next round, which cuts them again from their start: the blocks of a round are taken in the
+// order of their addresses. Blocks may be taken and given back on any thread (a lock guards the slabs).
 // Under AddressSanitizer every block comes from operator new, so that the sanitizer still sees
 // each one.
 #pragma once
