@@ -130,21 +130,25 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
     appendAll();
     return;
   }
-  if (keyed)
-    for (const int64_t key : keys) dates.push_back(FromFieldKey(key, keyedDateOnly, *keyedZone));
-  // Dates that overridden instances replace: those give their own instances when expanded.
-  const CICalendarDateTimeMatcher& overridden = known.matcher;
-  dates.erase(std::remove_if(dates.begin(), dates.end(),
-                             [&overridden](const CICalendarDateTime& d) { return overridden.Contains(d); }),
-              dates.end());
-
   RecurList prior;
   RecurList future;
   for (CICalendarComponentRecur* instance : known.instances) {
     if (instance->IsAdjustPrior()) prior.push_back(instance);
     if (instance->IsAdjustFuture()) future.push_back(instance);
   }
-  if (prior.empty() && future.empty()) {
+  // Dates that overridden instances replace: those give their own instances when expanded.
+  const CICalendarDateTimeMatcher& overridden = known.matcher;
+  const bool ranges = !prior.empty() || !future.empty();
+  if (keyed && !ranges && overridden.RemoveMatchedKeys(keys, 0, keyedDateOnly, *keyedZone)) {
+    appendAll();
+    return;
+  }
+  if (keyed)
+    for (const int64_t key : keys) dates.push_back(FromFieldKey(key, keyedDateOnly, *keyedZone));
+  dates.erase(std::remove_if(dates.begin(), dates.end(),
+                             [&overridden](const CICalendarDateTime& d) { return overridden.Contains(d); }),
+              dates.end());
+  if (!ranges) {
     AppendAll(out, this, dates);
     return;
   }

@@ -55,6 +55,12 @@ class CICalendarDateTimeMatcher {
  public:
   explicit CICalendarDateTimeMatcher(const CICalendarDateTimeList& values);
   bool Contains(const CICalendarDateTime& value) const;
+  // Removes from keys, from the place from on, the values that Contains matches, given as
+  // ascending field keys (CICalendarDateTimeKey.h) of values in zone, date-only or not alike.
+  // Only those within the widest offset change of a matched value by wall-clock time are made
+  // into date-times and asked: no value farther apart compares equal. False, keys unchanged,
+  // when some value of the list has no wall key (the caller then asks Contains of each).
+  bool RemoveMatchedKeys(std::vector<int64_t>& keys, size_t from, bool dateOnly, const CICalendarTimezone& zone) const;
 
  private:
   struct FieldKey {
@@ -68,6 +74,7 @@ class CICalendarDateTimeMatcher {
     size_t index;
   };
   const CICalendarDateTimeList& mValues;
+  std::vector<int64_t> mWallKeys;  // of the values, ascending; empty when some value has none
   std::vector<FieldKey> mByFields;
   std::vector<InstantKey> mByInstant;  // timed values with a zone
 };

@@ -46,13 +46,21 @@ void CICalendarRecurrenceSet::Expand(const CICalendarDateTime& start, const CICa
 bool CICalendarRecurrenceSet::ExpandKeys(const CICalendarDateTime& start, const CICalendarPeriod& range,
                                          std::vector<int64_t>& keys, const CICalendarTimezone*& zone,
                                          bool& dateOnly) {
-  if (mRrules.size() != 1 || !mExrules.empty() || !mRdates.empty() || !mExdates.empty()) return false;
-  // The rule's values begin with the start itself, which is all the set adds to them.
+  if (mRrules.size() != 1 || !mExrules.empty() || !mRdates.empty()) return false;
+  // The rule's values begin with the start itself, which is all the set adds to them; EXDATEs
+  // then remove what they match, as Expand removes them.
   CICalendarRecurrence& rule = mRrules.front();
+  const size_t before = keys.size();
   if (!rule.ExpandKeys(start, range, keys)) return false;
   zone = rule.GetKeyedZone();
   dateOnly = rule.IsKeyedDateOnly();
-  return true;
+  CICalendarDateTimeList excluded;
+  for (const CICalendarDateTime& date : mExdates)
+    if (InRange(date, range)) excluded.push_back(date);
+  if (excluded.empty() || CICalendarDateTimeMatcher(excluded).RemoveMatchedKeys(keys, before, dateOnly, *zone))
+    return true;
+  keys.resize(before);
+  return false;
 }
 
 }  // namespace iCal

@@ -25,8 +25,9 @@ class CICalendarRecurrenceSet {
   void Expand(const CICalendarDateTime& start, const CICalendarPeriod& range, CICalendarDateTimeList& out);
 
   // The same as field keys appended to keys, all in one zone (its shared copy in zone) and
-  // date-only or not alike (dateOnly), for a set of one RRULE alone whose cache keeps its values
-  // as keys (CICalendarRecurrence::ExpandKeys); false, with keys unchanged, for any other.
+  // date-only or not alike (dateOnly), for a set of one RRULE and any EXDATEs whose rule's cache
+  // keeps its values as keys (CICalendarRecurrence::ExpandKeys); false, with keys unchanged, for
+  // any other.
   bool ExpandKeys(const CICalendarDateTime& start, const CICalendarPeriod& range, std::vector<int64_t>& keys,
                   const CICalendarTimezone*& zone, bool& dateOnly);
 

@@ -2,7 +2,7 @@
 // field keys, and a series of that one rule expands into instances made from the keys. Both
 // must give what the date-times give: the cache answers the values generation made, and the
 // instances equal those of the same series expanded through date-times (forced here by an
-// EXDATE that removes nothing).
+// RDATE long before every period asked), with EXDATEs and overridden instances removing theirs.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -34,28 +34,28 @@ struct Series {
   const char* start;  // the DTSTART line
   const char* end;    // the DTEND or DURATION line
   const char* rule;
-  const char* exdate;  // an EXDATE line of the start's kind that removes nothing
+  const char* rdate;  // an RDATE line of the start's kind long before every period asked
 };
 
 const Series kSeries[] = {
-    {"floating daily", "DTSTART:20240110T093000", "DURATION:PT45M", "FREQ=DAILY", "EXDATE:19000101T093000"},
-    {"past midnight", "DTSTART:20240110T233000", "DURATION:PT2H", "FREQ=DAILY", "EXDATE:19000101T233000"},
+    {"floating daily", "DTSTART:20240110T093000", "DURATION:PT45M", "FREQ=DAILY", "RDATE:19000101T093000"},
+    {"past midnight", "DTSTART:20240110T233000", "DURATION:PT2H", "FREQ=DAILY", "RDATE:19000101T233000"},
     {"UTC on three weekdays", "DTSTART:20240105T150000Z", "DTEND:20240105T160000Z", "FREQ=WEEKLY;BYDAY=MO,WE,FR",
-     "EXDATE:19000101T150000Z"},
+     "RDATE:19000101T150000Z"},
     {"a zone across its spring change", "DTSTART;TZID=Z:20240320T023000", "DURATION:PT1H", "FREQ=DAILY",
-     "EXDATE;TZID=Z:19000101T023000"},
+     "RDATE;TZID=Z:19000101T023000"},
     {"a zone's last weekday", "DTSTART;TZID=Z:20240131T180000", "DTEND;TZID=Z:20240131T190000",
-     "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", "EXDATE;TZID=Z:19000101T180000"},
+     "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", "RDATE;TZID=Z:19000101T180000"},
     {"all day on the 31st", "DTSTART;VALUE=DATE:20240131", "DTEND;VALUE=DATE:20240201", "FREQ=MONTHLY",
-     "EXDATE;VALUE=DATE:19000101"},
+     "RDATE;VALUE=DATE:19000101"},
     {"all day with a timed end", "DTSTART;VALUE=DATE:20231229", "DTEND:20231231T120000", "FREQ=WEEKLY",
-     "EXDATE;VALUE=DATE:19000101"},
+     "RDATE;VALUE=DATE:19000101"},
     {"into the next year", "DTSTART:20231231T220000", "DURATION:P1DT3H", "FREQ=MONTHLY;BYMONTHDAY=-1",
-     "EXDATE:19000101T220000"},
+     "RDATE:19000101T220000"},
     {"hourly with a count", "DTSTART:20240229T200000", "DURATION:PT30M", "FREQ=HOURLY;INTERVAL=7;COUNT=200",
-     "EXDATE:19000101T200000"},
+     "RDATE:19000101T200000"},
     {"a leap day", "DTSTART;VALUE=DATE:20200229", "DURATION:P1D", "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29",
-     "EXDATE;VALUE=DATE:19000101"},
+     "RDATE;VALUE=DATE:19000101"},
 };
 
 // Periods in the order asked: the next ones grow the caches, the later ones lie inside them.
@@ -74,7 +74,7 @@ std::unique_ptr<CICalendar> ParseSeries(const Series& s) {
   for (const char* uid : {"keyed", "dated"}) {
     text += std::string("BEGIN:VEVENT\r\nUID:") + uid + "\r\nDTSTAMP:20230101T000000Z\r\n" + s.start + "\r\n" + s.end +
             "\r\nRRULE:" + s.rule + "\r\n";
-    if (std::string(uid) == "dated") text += std::string(s.exdate) + "\r\n";
+    if (std::string(uid) == "dated") text += std::string(s.rdate) + "\r\n";
     text += "END:VEVENT\r\n";
   }
   text += "END:VCALENDAR\r\n";
@@ -127,6 +127,76 @@ TEST(KeyedExpansion, SeriesGiveTheInstancesOfTheirDateTimes) {
     const auto* series = dynamic_cast<CICalendarComponentRecur*>(cal->GetVEvents().Find("u:keyed"));
     ASSERT_NE(series, nullptr);
     EXPECT_NE(series->GetRecurrenceSet()->GetRules().front().GetKeyedZone(), nullptr);
+  }
+}
+
+// EXDATEs and overridden instances remove the instances they match, by fields in one zone or
+// with a floating side, by instant across zones, by date where either side is date-only.
+struct Removal {
+  const char* name;
+  const char* series;   // DTSTART, length and RRULE lines
+  const char* rdate;    // forces the date-time path
+  const char* removal;  // EXDATE lines of the master, or an override (lines of a VEVENT of the UID)
+  bool override;
+};
+
+const Removal kRemovals[] = {
+    {"floating, an EXDATE of a floating value and one matching nothing",
+     "DTSTART:20240301T093000\r\nDURATION:PT45M\r\nRRULE:FREQ=DAILY", "RDATE:19000101T093000",
+     "EXDATE:20240305T093000,20240306T100000\r\nEXDATE:20240331T093000", false},
+    {"a zone, EXDATEs in UTC at its instants either side of its change",
+     "DTSTART;TZID=Z:20240320T090000\r\nDURATION:PT1H\r\nRRULE:FREQ=DAILY", "RDATE;TZID=Z:19000101T090000",
+     "EXDATE:20240322T080000Z,20240402T070000Z,20240403T090000Z", false},
+    {"timed, a date-only EXDATE", "DTSTART:20240301T200000Z\r\nDURATION:PT1H\r\nRRULE:FREQ=DAILY",
+     "RDATE:19000101T200000Z", "EXDATE;VALUE=DATE:20240315", false},
+    {"all day, a timed EXDATE in a zone", "DTSTART;VALUE=DATE:20240301\r\nDURATION:P1D\r\nRRULE:FREQ=WEEKLY",
+     "RDATE;VALUE=DATE:19000101", "EXDATE;TZID=Z:20240308T235000", false},
+    {"floating, an EXDATE of a zone's same wall-clock time",
+     "DTSTART:20240301T093000\r\nDURATION:PT45M\r\nRRULE:FREQ=DAILY", "RDATE:19000101T093000",
+     "EXDATE;TZID=Z:20240312T093000", false},
+    {"floating, an overridden instance", "DTSTART:20240301T093000\r\nDURATION:PT45M\r\nRRULE:FREQ=WEEKLY",
+     "RDATE:19000101T093000", "RECURRENCE-ID:20240315T093000\r\nDTSTART:20240315T110000", true},
+    {"a zone, an instance overridden by its UTC instant",
+     "DTSTART;TZID=Z:20240301T090000\r\nDURATION:PT1H\r\nRRULE:FREQ=DAILY", "RDATE;TZID=Z:19000101T090000",
+     "RECURRENCE-ID:20240304T080000Z\r\nDTSTART:20240304T100000Z", true},
+    {"floating, this and future instances overridden",
+     "DTSTART:20240301T093000\r\nDURATION:PT45M\r\nRRULE:FREQ=WEEKLY", "RDATE:19000101T093000",
+     "RECURRENCE-ID;RANGE=THISANDFUTURE:20240315T093000\r\nDTSTART:20240315T100000\r\nDURATION:PT2H", true},
+};
+
+TEST(KeyedExpansion, ExdatesAndOverridesRemoveWhatTheyMatch) {
+  for (const Removal& r : kRemovals) {
+    SCOPED_TRACE(r.name);
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n";
+    text += kZone;
+    for (const std::string uid : {"keyed", "dated"}) {
+      text += "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20230101T000000Z\r\n" + r.series + "\r\n";
+      if (uid == "dated") text += std::string(r.rdate) + "\r\n";
+      if (!r.override) text += std::string(r.removal) + "\r\n";
+      text += "END:VEVENT\r\n";
+      if (r.override)
+        text += "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20230101T000000Z\r\n" + r.removal + "\r\nEND:VEVENT\r\n";
+    }
+    text += "END:VCALENDAR\r\n";
+    CICalendar cal;
+    std::istringstream in(text);
+    ASSERT_TRUE(cal.Parse(in));
+    for (const auto& p : kPeriods) {
+      SCOPED_TRACE(std::string(p[0]) + " - " + p[1]);
+      const CICalendarPeriod period = Range(p[0], p[1]);
+      const std::vector<std::string> keyed = Instances(cal, "u:keyed", period);
+      EXPECT_EQ(keyed, Instances(cal, "u:dated", period));
+      // Twice: the second expansion answers from the caches and what was learnt of overrides.
+      EXPECT_EQ(Instances(cal, "u:keyed", period), keyed);
+    }
+    // Something was removed: the master alone lacks instances that the rule alone gives.
+    const auto* series = dynamic_cast<CICalendarComponentRecur*>(cal.GetVEvents().Find("u:keyed"));
+    ASSERT_NE(series, nullptr);
+    CICalendarRecurrence rule = series->GetRecurrenceSet()->GetRules().front();
+    CICalendarDateTimeList all;
+    const CICalendarPeriod march = Range("20240301T000000", "20240501T000000");
+    rule.Expand(series->GetStart(), march, all);
+    EXPECT_GT(all.size(), Instances(cal, "u:keyed", march).size());
   }
 }
 
