@@ -12,7 +12,8 @@
 #include <cstdio>
 #include <string>
 
-#include "CICalendarComponentRecur.h"
+#include "CICalendar.h"
+#include "CICalendarComponentExpanded.h"
 #include "CICalendarPeriod.h"
 #include "MonthViewBench.h"
 #include "run_times_reporter.h"
@@ -51,10 +52,8 @@ void ExpandAndSort(benchmark::State& state) {
   const iCal::CICalendarPeriod period(view.CellDates().front(), view.CellDates().back());
   for (auto _ : state) {
     iCal::CICalendarExpandedList instances;
-    auto expand = [&](iCal::CICalendar& calendar) {
-      for (const auto& entry : calendar.GetVEvents())
-        if (auto* event = dynamic_cast<iCal::CICalendarComponentRecur*>(entry.second)) event->ExpandPeriod(period, instances);
-    };
+    // Through the database's walk, as the month view expands them.
+    auto expand = [&](iCal::CICalendar& calendar) { calendar.GetVEvents().ExpandPeriod(period, instances); };
     expand(s.Area().Calendar());
     for (const int32_t id : s.Area().CalendarIds()) expand(*iCal::CICalendar::sICalendars.at(id));
     iCal::CICalendarComponentExpanded::Sort(instances);
