@@ -93,8 +93,12 @@ void CICalendarComponentRecur::Finalise() {
       }
     }
   }
+  // The properties say anew what recurs: a set read before would otherwise keep its rules twice,
+  // or keep those whose properties are gone.
+  delete mRecurrences;
+  mRecurrences = nullptr;
   if (HasProperty("RRULE") || HasProperty("RDATE") || HasProperty("EXRULE") || HasProperty("EXDATE")) {
-    if (mRecurrences == nullptr) mRecurrences = new CICalendarRecurrenceSet;
+    mRecurrences = new CICalendarRecurrenceSet;
     LoadValueRRULE("RRULE", *mRecurrences, true);
     LoadValueRDATE("RDATE", *mRecurrences, true);
     LoadValueRRULE("EXRULE", *mRecurrences, false);

@@ -197,6 +197,19 @@ TEST(Recurring, KeysAndRanges) {
   }
 }
 
+// Finalising again reads the recurrence properties anew: once each, and none that is gone.
+TEST(Recurring, FinalisingAgainReadsTheRecurrenceAnew) {
+  auto e = Make({"UID:A", "DTSTART:20240301T090000", "RRULE:FREQ=DAILY", "EXDATE:20240302T090000"});
+  e->Finalise();
+  ASSERT_NE(e->GetRecurrenceSet(), nullptr);
+  EXPECT_EQ(e->GetRecurrenceSet()->GetRules().size(), 1u);
+  EXPECT_EQ(e->GetRecurrenceSet()->GetExdates().size(), 1u);
+  e->RemoveProperties("RRULE");
+  e->RemoveProperties("EXDATE");
+  e->Finalise();
+  EXPECT_FALSE(e->IsRecurring());
+}
+
 TEST(Recurring, Setters) {
   CICalendarVEvent e(0, 0);
   e.SetStartEnd(CICalendarDateTime(2024, 3, 5), CICalendarDateTime(2024, 3, 6));
