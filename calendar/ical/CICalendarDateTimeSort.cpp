@@ -147,39 +147,30 @@ CICalendarDateTimeMatcher::CICalendarDateTimeMatcher(const CICalendarDateTimeLis
   std::sort(mByInstant.begin(), mByInstant.end(), [](const InstantKey& a, const InstantKey& b) {
     return std::tie(a.posix, a.index) < std::tie(b.posix, b.index);
   });
-  mWallKeys.reserve(values.size());
+  // A field key orders normalised values as their wall keys do, so the neighbourhoods ascend
+  // as the wall keys do.
+  mNear.reserve(values.size());
   for (const CICalendarDateTime& d : values) {
-    int64_t key = 0;
-    if (!WallKey(d, key)) {
-      mWallKeys.clear();
+    int64_t wall = 0;
+    int64_t low = 0;
+    int64_t high = 0;
+    if (!WallKey(d, wall) || !FieldKeyOfSeconds(wall - kWidestOffsetChange, false, low) ||
+        !FieldKeyOfSeconds(wall + kWidestOffsetChange, false, high))
       break;
-    }
-    mWallKeys.push_back(key);
+    mNear.emplace_back(low, high);
   }
-  std::sort(mWallKeys.begin(), mWallKeys.end());
+  std::sort(mNear.begin(), mNear.end());
 }
 
 bool CICalendarDateTimeMatcher::RemoveMatchedKeys(std::vector<int64_t>& keys, size_t from, bool dateOnly,
                                                   const CICalendarTimezone& zone) const {
-  if (mWallKeys.size() != mValues.size()) return false;
-  // The field keys that bound each matched value's neighbourhood, ascending as the wall keys
-  // are (a field key orders normalised values as their wall keys do).
-  std::vector<std::pair<int64_t, int64_t>> near;
-  near.reserve(mWallKeys.size());
-  for (const int64_t wall : mWallKeys) {
-    int64_t low = 0;
-    int64_t high = 0;
-    if (!FieldKeyOfSeconds(wall - kWidestOffsetChange, false, low) ||
-        !FieldKeyOfSeconds(wall + kWidestOffsetChange, false, high))
-      return false;
-    near.emplace_back(low, high);
-  }
+  if (mNear.size() != mValues.size()) return false;
   size_t kept = from;
   size_t n = 0;  // the first neighbourhood that may hold the key asked
   for (size_t i = from; i < keys.size(); ++i) {
     const int64_t key = keys[i];
-    while (n < near.size() && near[n].second < key) ++n;
-    if (n < near.size() && near[n].first <= key && Contains(FromFieldKey(key, dateOnly, zone))) continue;
+    while (n < mNear.size() && mNear[n].second < key) ++n;
+    if (n < mNear.size() && mNear[n].first <= key && Contains(FromFieldKey(key, dateOnly, zone))) continue;
     keys[kept++] = key;
   }
   keys.resize(kept);

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "CICalendarDateTime.h"
@@ -74,7 +75,9 @@ class CICalendarDateTimeMatcher {
     size_t index;
   };
   const CICalendarDateTimeList& mValues;
-  std::vector<int64_t> mWallKeys;  // of the values, ascending; empty when some value has none
+  // The field keys that bound each value's neighbourhood, the widest offset change either side
+  // of its wall key, ascending; fewer than the values when some value has none.
+  std::vector<std::pair<int64_t, int64_t>> mNear;
   std::vector<FieldKey> mByFields;
   std::vector<InstantKey> mByInstant;  // timed values with a zone
 };

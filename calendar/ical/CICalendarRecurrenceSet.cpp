@@ -12,6 +12,12 @@ bool InRange(const CICalendarDateTime& t, const CICalendarPeriod& range) {
   return t.CompareDateTime(range.GetStart()) >= 0 && t.CompareDateTime(range.GetEnd()) < 0;
 }
 
+// Appends to out the dates that lie in the range.
+void AppendInRange(const CICalendarDateTimeList& dates, const CICalendarPeriod& range, CICalendarDateTimeList& out) {
+  for (const CICalendarDateTime& date : dates)
+    if (InRange(date, range)) out.push_back(date);
+}
+
 }  // namespace
 
 void CICalendarRecurrenceSet::Expand(const CICalendarDateTime& start, const CICalendarPeriod& range,
@@ -22,16 +28,14 @@ void CICalendarRecurrenceSet::Expand(const CICalendarDateTime& start, const CICa
   CICalendarDateTimeList& included = out.empty() ? out : apart;
   if (InRange(start, range)) included.push_back(start);
   for (CICalendarRecurrence& rule : mRrules) rule.Expand(start, range, included);
-  for (const CICalendarDateTime& date : mRdates)
-    if (InRange(date, range)) included.push_back(date);
+  AppendInRange(mRdates, range, included);
   SortDateTimes(included);
   RemoveRepeatedDateTimes(included);
 
   // Every EXRULE lists the start as its own first instance, so any EXRULE removes the start.
   CICalendarDateTimeList excluded;
   for (CICalendarRecurrence& rule : mExrules) rule.Expand(start, range, excluded);
-  for (const CICalendarDateTime& date : mExdates)
-    if (InRange(date, range)) excluded.push_back(date);
+  AppendInRange(mExdates, range, excluded);
   if (!excluded.empty()) {
     SortDateTimes(excluded);
     RemoveRepeatedDateTimes(excluded);
@@ -55,8 +59,7 @@ bool CICalendarRecurrenceSet::ExpandKeys(const CICalendarDateTime& start, const 
   zone = rule.GetKeyedZone();
   dateOnly = rule.IsKeyedDateOnly();
   CICalendarDateTimeList excluded;
-  for (const CICalendarDateTime& date : mExdates)
-    if (InRange(date, range)) excluded.push_back(date);
+  AppendInRange(mExdates, range, excluded);
   if (excluded.empty() || CICalendarDateTimeMatcher(excluded).RemoveMatchedKeys(keys, before, dateOnly, *zone))
     return true;
   keys.resize(before);
