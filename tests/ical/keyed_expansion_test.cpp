@@ -200,6 +200,24 @@ TEST(KeyedExpansion, ExdatesAndOverridesRemoveWhatTheyMatch) {
   }
 }
 
+// An EXDATE without a wall key (its day past its month's, as only code can make it) is matched
+// as a date-time beside the others: the series then expands through date-times.
+TEST(KeyedExpansion, AnExdateWithoutAWallKeyIsMatchedAsADateTime) {
+  std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\nUID:keyed\r\n"
+                     "DTSTAMP:20230101T000000Z\r\nDTSTART:20240301T093000\r\nDURATION:PT45M\r\n"
+                     "RRULE:FREQ=DAILY\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+  CICalendar cal;
+  std::istringstream in(text);
+  ASSERT_TRUE(cal.Parse(in));
+  auto* series = dynamic_cast<CICalendarComponentRecur*>(cal.GetVEvents().Find("u:keyed"));
+  ASSERT_NE(series, nullptr);
+  series->GetRecurrenceSet()->AddExdate(CICalendarDateTime(2024, 3, 40, 9, 30, 0));  // in March by its fields
+  series->GetRecurrenceSet()->AddExdate(CICalendarDateTime(2024, 3, 5, 9, 30, 0));
+  const std::vector<std::string> march = Instances(*series, Range("20240301T000000", "20240401T000000"));
+  EXPECT_EQ(march.size(), 30u);
+  for (const std::string& instance : march) EXPECT_EQ(instance.find("2024-3-5 "), std::string::npos) << instance;
+}
+
 // A copy of a series (an event duplicated) expands as the series does.
 TEST(KeyedExpansion, ACopyExpandsAsItsSeries) {
   for (const Series& s : kSeries) {
