@@ -2,10 +2,11 @@
 // expanded instances, sorted into the month view's order (CICalendarComponentExpanded::Sort) and
 // freed as the month view frees them (CICalendarComponentExpanded::Release).
 // Calendars of 1,000, 10,000 and 100,000 events mix single events (timed and all-day), daily and
-// weekly series, and series with overridden instances (plain and THISANDFUTURE). The last line
-// compares the cost per event at 100,000 events (and at 10,000) with the cost at 1,000: the goal
-// is a flat cost per event, at most 1.2 times. Paging runs the same 24 months at every size. Run a
-// release build:
+// weekly series, and series with overridden instances (plain and THISANDFUTURE); calendars of
+// 1,000 and 100,000 daily series alone make 30 instances an event, 3 million at 100,000. The last
+// line compares the cost per event at 100,000 events (and at 10,000) with the cost at 1,000: the
+// goal is a flat cost per event, at most 1.2 times. Paging runs the same 24 months at every size.
+// Run a release build:
 //   build/default/bench/ical_expand_period_bench
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "CICalendar.h"
 #include "CICalendarComponentExpanded.h"
@@ -22,14 +24,15 @@
 
 namespace {
 
-// Event i of the mix, spread over the year before the benchmarked months.
-std::string EventText(int i) {
+// Event i of the mix (of the daily series alone when daily), spread over the year before the
+// benchmarked months.
+std::string EventText(int i, bool daily) {
   const int month = 1 + i % 12;
   const int day = 1 + (i / 12) % 28;
   const int hour = 7 + i % 11;
   char buffer[512];
   std::string text;
-  switch (i % 20) {
+  switch (daily ? 2 : i % 20) {
     case 0:
     case 1:  // all-day
       std::snprintf(buffer, sizeof buffer,
@@ -83,13 +86,13 @@ std::string EventText(int i) {
   }
 }
 
-// One parsed calendar per size, kept for the whole run.
-iCal::CICalendar& Calendar(int events) {
-  static std::map<int, std::unique_ptr<iCal::CICalendar>> calendars;
-  std::unique_ptr<iCal::CICalendar>& cal = calendars[events];
+// One parsed calendar per size and kind, kept for the whole run.
+iCal::CICalendar& Calendar(int events, bool daily = false) {
+  static std::map<std::pair<int, bool>, std::unique_ptr<iCal::CICalendar>> calendars;
+  std::unique_ptr<iCal::CICalendar>& cal = calendars[{events, daily}];
   if (!cal) {
     std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\n";
-    for (int i = 0; i < events; ++i) text += EventText(i);
+    for (int i = 0; i < events; ++i) text += EventText(i, daily);
     text += "END:VCALENDAR\r\n";
     cal = std::make_unique<iCal::CICalendar>();
     std::istringstream in(text);
@@ -116,8 +119,8 @@ size_t ExpandAndSort(iCal::CICalendar& cal, const iCal::CICalendarPeriod& period
 }
 
 // The same month redrawn: the rules' caches already hold the month after the first round.
-void BM_ExpandMonth(benchmark::State& state) {
-  iCal::CICalendar& cal = Calendar(static_cast<int>(state.range(0)));
+void ExpandMonth(benchmark::State& state, bool daily) {
+  iCal::CICalendar& cal = Calendar(static_cast<int>(state.range(0)), daily);
   const iCal::CICalendarPeriod period = Month(2024, 3);
   size_t instances = ExpandAndSort(cal, period);  // fills the caches outside the timing
   for (auto _ : state) {
@@ -127,6 +130,9 @@ void BM_ExpandMonth(benchmark::State& state) {
   state.counters["instances"] = static_cast<double>(instances);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(instances));
 }
+
+void BM_ExpandMonth(benchmark::State& state) { ExpandMonth(state, false); }
+void BM_ExpandMonthDaily(benchmark::State& state) { ExpandMonth(state, true); }
 
 // A different month every round (paging through two years), so the caches rarely hold it.
 void BM_ExpandMonthPaging(benchmark::State& state) {
@@ -145,6 +151,7 @@ void BM_ExpandMonthPaging(benchmark::State& state) {
 constexpr int kSizes[] = {1000, 10000, 100000};
 
 BENCHMARK(BM_ExpandMonth)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpandMonthDaily)->Arg(kSizes[0])->Arg(kSizes[2])->Unit(benchmark::kMillisecond);
 // Every size pages through the same months, so that their costs compare.
 BENCHMARK(BM_ExpandMonthPaging)
     ->Arg(kSizes[0])
@@ -160,7 +167,8 @@ void PrintRatios(const benchsupport::RunTimesReporter& times) {
   for (const int size : {kSizes[1], kSizes[2]}) {
     std::printf("cost per event at %d events / at %d:", size, kSizes[0]);
     const char* separator = " ";
-    for (const char* name : {"BM_ExpandMonth", "BM_ExpandMonthPaging"}) {
+    for (const char* name : {"BM_ExpandMonth", "BM_ExpandMonthPaging", "BM_ExpandMonthDaily"}) {
+      if (std::string(name) == "BM_ExpandMonthDaily" && size != kSizes[2]) continue;
       const double small = times.RealTime(std::string(name) + "/" + std::to_string(kSizes[0]));
       const double large = times.RealTime(std::string(name) + "/" + std::to_string(size));
       if (small <= 0 || large <= 0)
