@@ -110,7 +110,8 @@ iCal::CICalendarPeriod Month(int year, int month) {
 }
 
 size_t ExpandAndSort(iCal::CICalendar& cal, const iCal::CICalendarPeriod& period) {
-  iCal::CICalendarExpandedList instances;
+  // The month view keeps its list's memory from one redraw to the next.
+  static iCal::CICalendarExpandedList instances;
   cal.GetVEvents().ExpandPeriod(period, instances);
   iCal::CICalendarComponentExpanded::Sort(instances);
   const size_t made = instances.size();

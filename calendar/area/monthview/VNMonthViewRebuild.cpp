@@ -135,8 +135,10 @@ void VNOldMonthView::Rebuild() {
   mDays.assign(cellCount, VNDayRecord{});
   mWeeks.assign(mWeekCount, VNWeekRecord{});
 
-  // A range that gives no weeks shows an empty grid: nothing to expand or place.
+  // A range that gives no weeks shows an empty grid: nothing to expand or place. The list is
+  // held here while it is used, its memory given back to the view after it.
   InstanceList instances;
+  instances.swap(mSpareSortedList);
   if (mWeekCount > 0) {
     const iCal::CICalendarTimezone& rangeZone = mRangeStart.GetTimezone();
     const iCal::CICalendarDateTime& first = mCellDates.front();
@@ -175,6 +177,8 @@ void VNOldMonthView::Rebuild() {
       }
     }
   }
+  instances.clear();
+  mSpareSortedList.swap(instances);
   if (mViewRect.right - mViewRect.left >= 1e-5 && mViewRect.bottom - mViewRect.top >= 1e-5) LayoutEvents();
 
   const VNAdvancedProperties& settings = Settings();

@@ -184,6 +184,10 @@ class VNOldMonthView : public VNView {
   // memory. Their last holder: the next rebuild frees them front to back once the items are gone,
   // where the items (in date order) would free them from anywhere in memory.
   iCal::CICalendarExpandedList mMadeInstances;
+  // The memory of the last rebuild's list in date order, empty, for the next: a large month's
+  // list, taken from the system anew at every rebuild, would have each of its pages faulted in
+  // again.
+  iCal::CICalendarExpandedList mSpareSortedList;
   LineTimeTexts mTimeTexts;  // the lines' time texts, kept with the lines
   SelectionBits mBannerSelection{0};                 // bit n-1: banner row n
   SelectionBits mDaySelection{0};                    // bit n-1: cell n
