@@ -130,10 +130,16 @@ bool CICalendarComponentDB::AddComponent(CICalendarComponent* c) {
     if (recur->HasRecurrenceID()) {
       // A replaced instance is indexed once only, so it is never answered twice.
       auto& rids = mRecurrenceIndex[recur->GetUID()];
-      bool indexed = false;
-      for (const CICalendarDateTime& rid : rids)
-        if (rid.GetText() == recur->GetRecurrenceID().GetText()) indexed = true;
-      if (!indexed) rids.push_back(recur->GetRecurrenceID());
+      const auto indexed =
+          mIndexedInstances.insert(CICalendarComponentRecur::MapKey(recur->GetUID(), recur->GetRecurrenceID().GetText()));
+      if (indexed.second) {
+        try {
+          rids.push_back(recur->GetRecurrenceID());
+        } catch (...) {
+          mIndexedInstances.erase(indexed.first);
+          throw;
+        }
+      }
       CICalendarComponent* filed = Find(recur->GetMasterKey());
       if (auto* master = filed != nullptr ? filed->AsRecurring() : nullptr) {
         recur->SetMaster(master);
@@ -164,6 +170,7 @@ void CICalendarComponentDB::RemoveAllComponents() {
   }
   mComponents.clear();
   mRecurrenceIndex.clear();
+  mIndexedInstances.clear();
   if (KeyIndex* index = mKeyIndex.load(std::memory_order_relaxed)) index->Clear();
 }
 

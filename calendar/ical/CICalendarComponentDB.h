@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "CICalendarComponent.h"
@@ -87,6 +88,10 @@ class CICalendarComponentDB {
   // master asks when it expands, so the question costs one hash, however many components and
   // UIDs the database holds.
   std::unordered_map<cdstring, std::vector<CICalendarDateTime>, UIDHash> mRecurrenceIndex;
+  // The UID and RECURRENCE-ID text of every instance in mRecurrenceIndex, each as the key an
+  // instance is filed under, so that adding an instance asks one hash whether its RECURRENCE-ID
+  // is indexed already (a series can have thousands of overridden instances).
+  std::unordered_set<cdstring, UIDHash> mIndexedInstances;
   mutable std::atomic<KeyIndex*> mKeyIndex{nullptr};
 
   // One component of the expansion walk, with the wall keys of its single occurrence (the

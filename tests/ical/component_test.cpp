@@ -282,6 +282,28 @@ TEST(ComponentDB, InstancesLinkInEitherOrder) {
     EXPECT_EQ(copy->GetMaster(), masterRaw);
     std::unique_ptr<CICalendarComponentRecur> masterCopy(static_cast<CICalendarComponentRecur*>(masterRaw->Clone()));
     EXPECT_EQ(masterCopy->GetMaster(), masterCopy.get());
+
+    // An instance filed again under its RECURRENCE-ID replaces the one before and is answered once.
+    auto replacement = Make({"UID:m", "SUMMARY:again", "RECURRENCE-ID:20240312T100000"});
+    auto* replacementRaw = replacement.get();
+    db.AddComponent(replacement.release());
+    instances.clear();
+    db.GetRecurrenceInstances("m", instances);
+    ASSERT_EQ(instances.size(), 2u);
+    EXPECT_EQ(instances[0], replacementRaw);
+    EXPECT_EQ(replacementRaw->GetMaster(), masterRaw);
+
+    // Emptied, the database indexes the same instance anew.
+    db.RemoveAllComponents();
+    instances.clear();
+    db.GetRecurrenceInstances("m", instances);
+    EXPECT_TRUE(instances.empty());
+    auto again = Make({"UID:m", "RECURRENCE-ID:20240312T100000"});
+    auto* againRaw = again.get();
+    db.AddComponent(again.release());
+    db.GetRecurrenceInstances("m", instances);
+    ASSERT_EQ(instances.size(), 1u);
+    EXPECT_EQ(instances[0], againRaw);
   }
 }
 
