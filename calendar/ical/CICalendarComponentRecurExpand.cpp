@@ -40,17 +40,51 @@ void AppendAll(CICalendarExpandedList& out, CICalendarComponentRecur* owner, con
   for (const CICalendarDateTime& d : dates) Append(out, new CICalendarComponentExpanded(owner, &d, length));
 }
 
+// Range overrides of one kind (THISANDPRIOR or THISANDFUTURE) sorted by SortByStart, and
+// whether their starts order by their fields alone: all in one zone (Identical) and all
+// date-only or all timed. CompareDateTime then places a date of that zone and kind among them
+// as their order does, so a search finds its place; a series can have thousands of them, and
+// scanning them for each of its dates would cost their number times its dates.
+struct RangeOverrides {
+  RecurList list;
+
+  void Sort() {
+    // Equal overrides may come in any order. A merge sort stays within the list even when
+    // starts in different zones do not order consistently (text from outside may mix them).
+    std::stable_sort(list.begin(), list.end(), CICalendarComponentRecur::SortByStart);
+    mByFields = !list.empty();
+    for (const CICalendarComponentRecur* o : list)
+      if (!SameKind(o->GetStart())) mByFields = false;
+  }
+  // Whether d can be placed among the starts by a search.
+  bool Searchable(const CICalendarDateTime& d) const { return mByFields && SameKind(d); }
+
+ private:
+  bool SameKind(const CICalendarDateTime& d) const {
+    const CICalendarDateTime& first = list.front()->GetStart();
+    return d.IsDateOnly() == first.IsDateOnly() && d.GetTimezone().Identical(first.GetTimezone());
+  }
+  bool mByFields = false;
+};
+
 // The THISANDPRIOR override that governs d: looking from the latest start back, the first
 // that starts after d.
-CICalendarComponentRecur* PriorOwner(const RecurList& prior, const CICalendarDateTime& d) {
-  for (auto it = prior.rbegin(); it != prior.rend(); ++it)
+CICalendarComponentRecur* PriorOwner(const RangeOverrides& prior, const CICalendarDateTime& d) {
+  if (prior.Searchable(d))  // the latest start is after d, or none is
+    return prior.list.back()->GetStart().CompareDateTime(d) > 0 ? prior.list.back() : nullptr;
+  for (auto it = prior.list.rbegin(); it != prior.list.rend(); ++it)
     if ((*it)->GetStart().CompareDateTime(d) > 0) return *it;
   return nullptr;
 }
 
 // The THISANDFUTURE override that governs d: the one with the latest start before d.
-CICalendarComponentRecur* FutureOwner(const RecurList& future, const CICalendarDateTime& d) {
-  for (auto it = future.rbegin(); it != future.rend(); ++it)
+CICalendarComponentRecur* FutureOwner(const RangeOverrides& future, const CICalendarDateTime& d) {
+  if (future.Searchable(d)) {
+    const auto startsBefore = [&d](const CICalendarComponentRecur* o) { return o->GetStart().CompareDateTime(d) < 0; };
+    const auto after = std::partition_point(future.list.begin(), future.list.end(), startsBefore);
+    return after == future.list.begin() ? nullptr : *(after - 1);
+  }
+  for (auto it = future.list.rbegin(); it != future.list.rend(); ++it)
     if ((*it)->GetStart().CompareDateTime(d) < 0) return *it;
   return nullptr;
 }
@@ -130,15 +164,15 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
     appendAll();
     return;
   }
-  RecurList prior;
-  RecurList future;
+  RangeOverrides prior;
+  RangeOverrides future;
   for (CICalendarComponentRecur* instance : known.instances) {
-    if (instance->IsAdjustPrior()) prior.push_back(instance);
-    if (instance->IsAdjustFuture()) future.push_back(instance);
+    if (instance->IsAdjustPrior()) prior.list.push_back(instance);
+    if (instance->IsAdjustFuture()) future.list.push_back(instance);
   }
   // Dates that overridden instances replace: those give their own instances when expanded.
   const CICalendarDateTimeMatcher& overridden = known.matcher;
-  const bool ranges = !prior.empty() || !future.empty();
+  const bool ranges = !prior.list.empty() || !future.list.empty();
   if (keyed && !ranges && overridden.RemoveMatchedKeys(keys, 0, keyedDateOnly, *keyedZone)) {
     appendAll();
     return;
@@ -152,10 +186,8 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
     AppendAll(out, this, dates);
     return;
   }
-  // Equal overrides may come in any order. A merge sort stays within the list even when starts
-  // in different zones do not order consistently (text from outside may mix them).
-  std::stable_sort(prior.begin(), prior.end(), SortByStart);
-  std::stable_sort(future.begin(), future.end(), SortByStart);
+  prior.Sort();
+  future.Sort();
 
   const CICalendarDuration length = mEnd - mStart;
   for (const CICalendarDateTime& d : dates) {

@@ -160,6 +160,27 @@ TEST(ExpandPeriod, Cases) {
         "20240313T130000/20240313T140000 i r:A20240312T100000",
         "20240314T130000/20240314T140000 i r:A20240312T100000",
         "20240316T130000/20240316T140000 i r:A20240312T100000"}},
+      // Filed out of order: each date goes to the override with the latest start before it.
+      {"three THISANDFUTURE: each takes the dates up to the next",
+       {EVENT("DTSTART:20240301T100000", "DTEND:20240301T110000", "RRULE:FREQ=DAILY"),
+        OVERRIDE("RECURRENCE-ID;RANGE=THISANDFUTURE:20240315T100000", "DTSTART:20240315T140000"),
+        OVERRIDE("RECURRENCE-ID;RANGE=THISANDFUTURE:20240311T100000", "DTSTART:20240311T120000"),
+        OVERRIDE("RECURRENCE-ID;RANGE=THISANDFUTURE:20240313T100000", "DTSTART:20240313T130000")},
+       "u:A",
+       {"20240310T100000/20240310T110000 i u:A", "20240312T120000/20240312T130000 i r:A20240311T100000",
+        "20240314T130000/20240314T140000 i r:A20240313T100000",
+        "20240316T140000/20240316T150000 i r:A20240315T100000"}},
+      // Starts in UTC beside floating dates compare by their fields, but not with each other
+      // alone: the overrides are looked through one by one.
+      {"THISANDFUTURE in UTC over floating dates",
+       {EVENT("DTSTART:20240301T100000", "DTEND:20240301T110000", "RRULE:FREQ=DAILY"),
+        OVERRIDE("RECURRENCE-ID;RANGE=THISANDFUTURE:20240311T100000", "DTSTART:20240311T120000Z"),
+        OVERRIDE("RECURRENCE-ID;RANGE=THISANDFUTURE:20240314T100000", "DTSTART:20240314T090000")},
+       "u:A",
+       {"20240310T100000/20240310T110000 i u:A", "20240312T120000/20240312T130000 i r:A20240311T100000",
+        "20240313T120000/20240313T130000 i r:A20240311T100000",
+        "20240315T090000/20240315T100000 i r:A20240314T100000",
+        "20240316T090000/20240316T100000 i r:A20240314T100000"}},
       {"an override whose master is missing is a single occurrence",
        {OVERRIDE("RECURRENCE-ID:20240312T100000", "DTSTART:20240312T140000", "DTEND:20240312T150000",
                  "RRULE:FREQ=DAILY")},
@@ -341,6 +362,37 @@ int32_t HourOffsets(const cdstring& tzid, const CICalendarDateTime&) {
   if (tzid == "Plus1") return 3600;
   if (tzid == "Minus1") return -3600;
   return 0;
+}
+
+// Range overrides whose starts lie in different zones order by instant among themselves but
+// compare with floating dates by their fields: an override earlier by instant can be later by
+// wall clock. Each date still goes to the override the scan through them finds.
+TEST(ExpandPeriod, RangeOverridesInSeveralZonesGoverningFloatingDates) {
+  const TimezoneOffsetLookup previous = SetTimezoneOffsetLookup(&HourOffsets);
+  // By instant the override of 13 March (23:15 UTC) starts before that of 11 March (23:30 UTC);
+  // by wall clock it starts after midnight of 12 March and the other before.
+  auto cal = ParseCalendar({EVENT("DTSTART:20240301T000500", "DTEND:20240301T010500", "RRULE:FREQ=DAILY"),
+                            OVERRIDE("RECURRENCE-ID;RANGE=THISANDFUTURE:20240311T000500", "DTSTART:20240311T233000Z"),
+                            OVERRIDE("RECURRENCE-ID;RANGE=THISANDFUTURE:20240313T000500",
+                                     "DTSTART;TZID=Plus1:20240312T001500")});
+  EXPECT_EQ(Expand(cal->GetVEvents(), "u:A", Period(kFrom, kTo)),
+            (std::vector<std::string>{"20240310T000500/20240310T010500 i u:A",
+                                      "20240312T233000/20240313T003000 i r:A20240311T000500",
+                                      "20240314T233000/20240315T003000 i r:A20240311T000500",
+                                      "20240315T233000/20240316T003000 i r:A20240311T000500",
+                                      "20240316T233000/20240317T003000 i r:A20240311T000500"}));
+  // The same for THISANDPRIOR: the override of 15 March starts first by instant and last by wall
+  // clock, and takes 12 March, which the other one starts before by wall clock.
+  cal = ParseCalendar({EVENT("DTSTART:20240301T000500", "DTEND:20240301T010500", "RRULE:FREQ=DAILY"),
+                       OVERRIDE("RECURRENCE-ID;RANGE=THISANDPRIOR:20240315T000500", "DTSTART;TZID=Plus1:20240312T001500"),
+                       OVERRIDE("RECURRENCE-ID;RANGE=THISANDPRIOR:20240314T000500", "DTSTART:20240311T233000Z")});
+  EXPECT_EQ(Expand(cal->GetVEvents(), "u:A", Period(kFrom, kTo)),
+            (std::vector<std::string>{"20240307T233000/20240308T003000 i r:A20240314T000500",
+                                      "20240308T233000/20240309T003000 i r:A20240314T000500",
+                                      "20240309T001500/20240309T011500 i r:A20240315T000500",
+                                      "20240313T000500/20240313T010500 i u:A",
+                                      "20240316T000500/20240316T010500 i u:A"}));
+  SetTimezoneOffsetLookup(previous);
 }
 
 // Near the period's ends a single occurrence compares its date-times with the period's, by
