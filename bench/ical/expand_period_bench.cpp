@@ -3,10 +3,10 @@
 // freed as the month view frees them (CICalendarComponentExpanded::Release).
 // Calendars of 1,000, 10,000 and 100,000 events mix single events (timed and all-day), daily and
 // weekly series, and series with overridden instances (plain and THISANDFUTURE); calendars of
-// 1,000 and 100,000 daily series alone make 30 instances an event, 3 million at 100,000. The last
-// line compares the cost per event at 100,000 events (and at 10,000) with the cost at 1,000: the
-// goal is a flat cost per event, at most 1.2 times. Paging runs the same 24 months at every size.
-// Run a release build:
+// 1,000 and 100,000 daily series alone make about 28 instances an event, 2.8 million at 100,000.
+// The last line compares the cost per event at 100,000 events (and at 10,000) with the cost at
+// 1,000: the goal is a flat cost per event, at most 1.2 times. Paging runs the same 24 months at
+// every size. Run a release build:
 //   build/default/bench/ical_expand_period_bench
 #include <benchmark/benchmark.h>
 
