@@ -232,18 +232,51 @@ constexpr size_t kHeadBytes = 256;
   if (const CICalendarRecurrenceSet* set = component.GetRecurrenceSet()) set->FetchCachedSlices();
 }
 
+// The entries in the order of their serials (entries[i] has serials[i]), those of one serial
+// (copies of a component) in the order they came. Serials are counted up from 1 as components are
+// read, so they usually lie close together and are placed by counting; otherwise sorted.
+template <typename Entry>
+std::vector<Entry> InSerialOrder(std::vector<Entry> entries, const std::vector<uint32_t>& serials) {
+  const size_t n = entries.size();
+  if (std::is_sorted(serials.begin(), serials.end())) return entries;
+  const auto [least, most] = std::minmax_element(serials.begin(), serials.end());
+  const uint64_t span = uint64_t(*most) - *least + 1;
+  std::vector<Entry> ordered;
+  ordered.reserve(n);
+  if (span <= 4 * uint64_t(n) + 1024) {
+    std::vector<uint32_t> places(span + 1, 0);
+    for (const uint32_t serial : serials) ++places[serial - *least + 1];
+    for (size_t i = 1; i < places.size(); ++i) places[i] += places[i - 1];
+    ordered.resize(n);
+    for (size_t i = 0; i < n; ++i) ordered[places[serials[i] - *least]++] = entries[i];
+    return ordered;
+  }
+  std::vector<uint64_t> keys(n);  // the serial, then the place
+  for (size_t i = 0; i < n; ++i) keys[i] = uint64_t(serials[i]) << 32 | i;
+  std::sort(keys.begin(), keys.end());
+  for (const uint64_t key : keys) ordered.push_back(entries[key & 0xFFFFFFFFu]);
+  return ordered;
+}
+
 }  // namespace
 
 void CICalendarComponentDB::MakeWalk() {
   mWalk.clear();
   mWalk.reserve(mComponents.size());
+  std::vector<uint32_t> serials;
+  serials.reserve(mComponents.size());
   for (const auto& entry : mComponents) {
     CICalendarComponentRecur* component = entry.second->AsRecurring();
     if (component == nullptr) continue;
     WalkEntry walk{component, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()};
     component->OccurrenceWallKeys(walk.mStartKey, walk.mEndKey);
     mWalk.push_back(walk);
+    serials.push_back(static_cast<uint32_t>(component->GetSerial()));
   }
+  // The components are walked in the order of their serials, the order they were read or made
+  // in and so mostly the order of their memory: in the order of their keys (UIDs, often random
+  // text) each step of the walk would land anywhere in the calendar's memory.
+  mWalk = InSerialOrder(std::move(mWalk), serials);
   mWalkGeneration = mGeneration;
   mWalkTimesChanges = CICalendarComponentRecur::TimesChangeCount();
 }

@@ -46,8 +46,9 @@ class CICalendarComponentDB {
   CICalendarComponent* Find(const cdstring& key) const;
   void CollectTimezones(std::set<cdstring>& tzids) const;
 
-  // Expands every event, to-do or journal entry filed over period into out, in key order, as
-  // CICalendarComponentRecur::ExpandPeriod expands one; with instants, a single occurrence of no
+  // Expands every event, to-do or journal entry filed over period into out, in the order of
+  // their serials (the order they were read or made in), as CICalendarComponentRecur::
+  // ExpandPeriod expands one; with instants, a single occurrence of no
   // length (end equal to start, no recurrence) expands over instants instead. The walk reads a
   // list of the components kept in one array with the wall keys of single occurrences
   // (CICalendarDateTimeKey.h), so that those far from the period are passed over without

@@ -591,13 +591,18 @@ TEST(SortByDateTime, SortsAnExpandedWeek) {
                            }));
 }
 
-// The database's walk against each component expanded in key order, the month view's way: an
-// event of no length over instants, every other over the period.
+// The database's walk against each component expanded in the order of their serials (the order
+// they were read in), the month view's way: an event of no length over instants, every other
+// over the period.
 std::vector<std::string> OneByOne(CICalendarComponentDB& db, const CICalendarPeriod& period,
                                   const CICalendarPeriod& instants) {
+  std::vector<CICalendarComponentRecur*> events;
+  for (const auto& entry : db) events.push_back(entry.second->AsRecurring());
+  std::stable_sort(events.begin(), events.end(), [](const CICalendarComponentRecur* a, const CICalendarComponentRecur* b) {
+    return static_cast<uint32_t>(a->GetSerial()) < static_cast<uint32_t>(b->GetSerial());
+  });
   CICalendarExpandedList out;
-  for (const auto& entry : db) {
-    auto* event = entry.second->AsRecurring();
+  for (auto* event : events) {
     const bool instant = !event->IsRecurring() && event->GetEnd().CompareDateTime(event->GetStart()) == 0;
     event->ExpandPeriod(instant ? instants : period, out);
   }
@@ -660,6 +665,32 @@ TEST(ExpandPeriodWalk, MatchesEachComponentAndFollowsChanges) {
   EXPECT_EQ(Walk(db, periods[0][0], periods[0][1]).size(), 9u);
   db.RemoveAllComponents();
   EXPECT_TRUE(Walk(db, periods[0][0], periods[0][1]).empty());
+}
+
+// Serials far apart (components of several calendars filed together, or most removed), out of
+// key order and one shared by two components: the walk goes by serial as an unsigned number,
+// components of one serial in key order.
+TEST(ExpandPeriodWalk, GoesBySerialsFarApart) {
+  CICalendarComponentDB db;
+  const struct {
+    const char* uid;
+    int32_t serial;
+  } events[] = {{"a", 2000000000}, {"b", 7}, {"c", -5}, {"d", 3000000}, {"e", 7}};
+  CICalendarDateTime start;
+  CICalendarDateTime end;
+  start.Parse("20240305T100000");
+  end.Parse("20240305T110000");
+  for (const auto& e : events) {
+    auto* event = new CICalendarVEvent(0, e.serial);
+    event->SetUID(e.uid);
+    event->SetStartEnd(start, end);
+    ASSERT_TRUE(db.AddComponent(event));
+  }
+  const CICalendarPeriod month = Period("20240301T000000", "20240401T000000");
+  std::vector<std::string> owners;
+  for (const std::string& text : Walk(db, month, month)) owners.push_back(text.substr(text.rfind(' ') + 1));
+  EXPECT_EQ(owners, (std::vector<std::string>{"u:b", "u:e", "u:d", "u:a", "u:c"}));
+  EXPECT_EQ(Walk(db, month, month), OneByOne(db, month, month));
 }
 
 // Fixed offsets as wide as zones go: "Plus14" fourteen hours east of UTC, "Minus12" twelve west.
