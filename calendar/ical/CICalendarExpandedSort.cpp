@@ -58,10 +58,12 @@ struct SortFields {
 
 constexpr uint32_t kGroups = 3;
 
-// The fields packed into one number, and the place in the list before sorting.
+// The fields packed into one number, and what it is the number of: the place in the list before
+// sorting, or, for a list without null holders, the instance itself (then putting the list in
+// order reads the sorted records alone, not a record of each instance far apart).
 struct PackedKey {
   uint64_t key;
-  uint32_t index;
+  uintptr_t item;
 };
 
 // Records in the sort's scratch memory (CICalendarSortScratch.h), left unset: every one is
@@ -217,9 +219,10 @@ class FieldRange {
   Range mRanges[kGroups];
 };
 
-// Packs the fields into keys, group highest, then start, end and serial; false when they need
-// more than 64 bits.
-bool PackKeys(const Records<SortFields>& fields, Records<PackedKey>& keys, int& keyBits) {
+// Packs the fields into keys, group highest, then start, end and serial, each key naming its
+// instance (objects given) or its place in the list; false when they need more than 64 bits.
+bool PackKeys(const Records<SortFields>& fields, const Records<Instance*>* objects, Records<PackedKey>& keys,
+              int& keyBits) {
   FieldRange starts;
   FieldRange ends;
   FieldRange serials;
@@ -251,7 +254,7 @@ bool PackKeys(const Records<SortFields>& fields, Records<PackedKey>& keys, int& 
       if (f.group == 1) key |= place(ends.Above(f.group, f.laterEnd), endShift, endBits);
       key |= place(serials.Above(f.group, f.serial), 0, serialBits);
     }
-    keys[i] = {key, static_cast<uint32_t>(i)};
+    keys[i] = {key, objects != nullptr ? reinterpret_cast<uintptr_t>((*objects)[i]) : i};
   }
   return true;
 }
@@ -310,17 +313,17 @@ void RadixSort(Records<PackedKey>& keys, Records<PackedKey>& moved, uint32_t* co
 
 // The order of the fields themselves, the place in the list last: for keys wider than 64 bits.
 void SortByFields(const Records<SortFields>& fields, Records<PackedKey>& keys) {
-  for (size_t i = 0; i < fields.size(); ++i) keys[i] = {0, static_cast<uint32_t>(i)};
+  for (size_t i = 0; i < fields.size(); ++i) keys[i] = {0, i};
   std::sort(keys.begin(), keys.end(), [&fields](const PackedKey& x, const PackedKey& y) {
-    const SortFields& a = fields[x.index];
-    const SortFields& b = fields[y.index];
+    const SortFields& a = fields[x.item];
+    const SortFields& b = fields[y.item];
     if (a.group != b.group) return a.group < b.group;
     if (a.group != 2) {
       if (a.start != b.start) return a.start < b.start;
       if (a.laterEnd != b.laterEnd) return a.laterEnd < b.laterEnd;
       if (a.serial != b.serial) return a.serial < b.serial;
     }
-    return x.index < y.index;
+    return x.item < y.item;
   });
 }
 
@@ -336,15 +339,15 @@ constexpr size_t kFetchAhead = 16;
 using Held = cdsharedptr<CICalendarComponentExpanded>;
 static_assert(sizeof(Held) <= sizeof(PackedKey) && alignof(Held) <= alignof(PackedKey));
 
-// Puts the holders in the order of the sorted keys, passing them through staging (as many
-// records as keys): the holders are read in the keys' order, far apart in memory, and asked
-// for some keys ahead.
+// Puts the holders in the order of the sorted keys (naming places in the list), passing them
+// through staging (as many records as keys): the holders are read in the keys' order, far apart
+// in memory, and asked for some keys ahead.
 void MoveInOrder(CICalendarExpandedList& list, const Records<PackedKey>& keys, Records<PackedKey>& staging) {
   const size_t n = keys.size();
   Held* staged = reinterpret_cast<Held*>(staging.begin());
   for (size_t i = 0; i < n; ++i) {
-    if (i + kFetchAhead < n) __builtin_prefetch(&list[keys[i + kFetchAhead].index]);
-    new (&staged[i]) Held(std::move(list[keys[i].index]));
+    if (i + kFetchAhead < n) __builtin_prefetch(&list[keys[i + kFetchAhead].item]);
+    new (&staged[i]) Held(std::move(list[keys[i].item]));
   }
   for (size_t i = 0; i < n; ++i) {
     list[i] = std::move(staged[i]);
@@ -353,14 +356,19 @@ void MoveInOrder(CICalendarExpandedList& list, const Records<PackedKey>& keys, R
 }
 
 // The same for a list without null holders, each of which holds its instance's count inside it:
-// each place of the list is made to hold the instance that belongs there, found among the
-// instances read before sorting, in list order. Every instance keeps its holders; the list is
-// written in order and nothing of it is read far apart.
-void PlaceInOrder(CICalendarExpandedList& list, const Records<PackedKey>& keys, const Records<Instance*>& objects) {
+// each place of the list is made to hold the instance that belongs there, named by its key or
+// (keys naming places) found among the instances read before sorting, in list order. Every
+// instance keeps its holders; the list is written in order and nothing of it is read far apart.
+void PlaceInOrder(CICalendarExpandedList& list, const Records<PackedKey>& keys, const Records<Instance*>& objects,
+                  bool keysNameInstances) {
   const size_t n = keys.size();
+  if (keysNameInstances) {
+    for (size_t i = 0; i < n; ++i) list[i].exchange_held(reinterpret_cast<Instance*>(keys[i].item));
+    return;
+  }
   for (size_t i = 0; i < n; ++i) {
-    if (i + kFetchAhead < n) __builtin_prefetch(&objects[keys[i + kFetchAhead].index]);
-    list[i].exchange_held(objects[keys[i].index]);
+    if (i + kFetchAhead < n) __builtin_prefetch(&objects[keys[i + kFetchAhead].item]);
+    list[i].exchange_held(objects[keys[i].item]);
   }
 }
 
@@ -396,14 +404,17 @@ void CICalendarComponentExpanded::Sort(CICalendarExpandedList& list) {
     return;
   }
   int keyBits = 0;
-  if (PackKeys(fields, keys, keyBits))
+  bool keysNameInstances = false;
+  if (PackKeys(fields, hasNull ? nullptr : &objects, keys, keyBits)) {
     RadixSort(keys, other, counts, keyBits);
-  else
+    keysNameInstances = !hasNull;
+  } else {
     SortByFields(fields, keys);
+  }
   if (hasNull)
     MoveInOrder(list, keys, other);
   else
-    PlaceInOrder(list, keys, objects);
+    PlaceInOrder(list, keys, objects, keysNameInstances);
 }
 
 }  // namespace iCal
