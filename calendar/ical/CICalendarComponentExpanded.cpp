@@ -44,7 +44,7 @@ CICalendarComponentExpanded::CICalendarComponentExpanded(CICalendarComponentRecu
 CICalendarComponentExpanded::CICalendarComponentExpanded(CICalendarComponentRecur* owner,
                                                          const CICalendarDateTime* date,
                                                          const CICalendarDuration& length)
-    : mOwner(owner), mOwnerSerial(owner->GetSerial()), mPacked{}, mIsInstance(date != nullptr) {
+    : mOwner(owner), mOwnerSerial(owner->GetSerial()), mIsInstance(date != nullptr), mPacked{} {
   const CICalendarDateTime start = InitialStart(*owner, date);
   Keep(start, InitialEnd(*owner, date, start, length));
 }
@@ -52,7 +52,7 @@ CICalendarComponentExpanded::CICalendarComponentExpanded(CICalendarComponentRecu
 CICalendarComponentExpanded::CICalendarComponentExpanded(CICalendarComponentRecur* owner, int64_t startKey,
                                                          const CICalendarTimezone* sharedZone,
                                                          const FieldKeyStep& length)
-    : mOwner(owner), mOwnerSerial(owner->GetSerial()), mPacked{}, mIsInstance(true) {
+    : mOwner(owner), mOwnerSerial(owner->GetSerial()), mIsInstance(true), mPacked{} {
   // The end is the start moved by the length's seconds and normalised, as adding the length to
   // the start's date-time gives it.
   const bool dateOnly = length.IsDateOnly();
@@ -70,7 +70,9 @@ CICalendarComponentExpanded::CICalendarComponentExpanded(CICalendarComponentRecu
 }
 
 CICalendarComponentExpanded::~CICalendarComponentExpanded() {
-  if (mIsWhole) delete[] mWhole;
+  if (!mIsWhole) return;
+  delete[] mWhole;
+  Blocks().Unmark(this);
 }
 
 void CICalendarComponentExpanded::Keep(const CICalendarDateTime& start, const CICalendarDateTime& end) {
@@ -89,6 +91,7 @@ void CICalendarComponentExpanded::Keep(const CICalendarDateTime& start, const CI
   }
   mWhole = new CICalendarDateTime[2]{start, end};
   mIsWhole = true;
+  Blocks().Mark(this);  // so that freeing it destroys it (Release)
 }
 
 CICalendarDateTime CICalendarComponentExpanded::GetInstanceStart() const {
@@ -101,25 +104,12 @@ CICalendarDateTime CICalendarComponentExpanded::GetInstanceEnd() const {
   return FromFieldKey(mPacked.endKey, mEndDateOnly, *mPacked.endZone);
 }
 
-// On a 64-bit build an instance and the name of its pool's slab fill one cache line.
-static_assert(sizeof(void*) != 8 || sizeof(CICalendarComponentExpanded) + sizeof(void*) <= 64,
-              "an expanded instance outgrows a cache line");
+// On a 64-bit build three instances fill two cache lines.
+static_assert(sizeof(void*) != 8 || sizeof(CICalendarComponentExpanded) <= 48, "an expanded instance outgrows 48 bytes");
 
-namespace {
+void* CICalendarComponentExpanded::operator new(size_t bytes) { return Blocks().Take(bytes); }
 
-CICalendarBlockPool& InstanceBlocks() {
-  static CICalendarBlockPool blocks(sizeof(CICalendarComponentExpanded));
-  static const CICalendarBlockPool::Closer closer(blocks);
-  return blocks;
-}
-
-}  // namespace
-
-void* CICalendarComponentExpanded::operator new(size_t bytes) { return InstanceBlocks().Take(bytes); }
-
-void CICalendarComponentExpanded::operator delete(void* block, size_t bytes) noexcept {
-  InstanceBlocks().Give(block, bytes);
-}
+void CICalendarComponentExpanded::operator delete(void* block, size_t bytes) noexcept { Blocks().Give(block, bytes); }
 
 namespace {
 
@@ -133,7 +123,7 @@ void CICalendarComponentExpanded::AppendInstances(CICalendarExpandedList& out, C
                                                   const CICalendarTimezone* sharedZone, int64_t lengthSeconds) {
   ReserveMore(out, startKeys.size());  // so that adding a holder below moves nothing
   const FieldKeyStep length(lengthSeconds, dateOnly);
-  CICalendarBlockPool& pool = InstanceBlocks();
+  CICalendarBlockPool& pool = Blocks();
   void* blocks[kTakenTogether];
   for (size_t at = 0; at < startKeys.size();) {
     const size_t count = std::min(kTakenTogether, startKeys.size() - at);
@@ -168,13 +158,8 @@ bool CICalendarComponentExpanded::SortByDateTime(const cdsharedptr<CICalendarCom
 
 namespace {
 
-// How many holders ahead Release asks memory for what it reads.
+// How many holders ahead Release asks memory for their use counts.
 constexpr size_t kFetchAhead = 8;
-
-// Asks memory for an instance, its use count inside it (CICalendarFetch.h).
-[[gnu::always_inline]] inline void FetchInstance(const cdsharedptr<CICalendarComponentExpanded>& held) {
-  FetchLines(held.get(), sizeof(CICalendarComponentExpanded));
-}
 
 // How many freed instances go back to their pool together.
 constexpr size_t kFreedTogether = 64;
@@ -182,22 +167,25 @@ constexpr size_t kFreedTogether = 64;
 }  // namespace
 
 void CICalendarComponentExpanded::Release(CICalendarExpandedList& list) {
+  CICalendarBlockPool& pool = Blocks();
   const size_t n = list.size();
   void* freed[kFreedTogether];
   size_t pending = 0;
   for (size_t i = 0; i < n; ++i) {
-    if (i + kFetchAhead < n) FetchInstance(list[i + kFetchAhead]);
-    // An instance whose last holder this was is destroyed here and its memory freed with others.
+    if (i + kFetchAhead < n) list[i + kFetchAhead].prefetch();
+    // An instance whose last holder this was is freed here with others. Only a marked one (it
+    // keeps whole date-times) has anything to destroy: the others are freed unread, their
+    // destructor doing nothing.
     if (CICalendarComponentExpanded* last = list[i].release_last()) {
-      last->~CICalendarComponentExpanded();
+      if (pool.MayBeMarked(last)) last->~CICalendarComponentExpanded();
       freed[pending++] = last;
       if (pending == kFreedTogether) {
-        InstanceBlocks().GiveMany(freed, pending, sizeof(CICalendarComponentExpanded));
+        pool.GiveMany(freed, pending, sizeof(CICalendarComponentExpanded));
         pending = 0;
       }
     }
   }
-  InstanceBlocks().GiveMany(freed, pending, sizeof(CICalendarComponentExpanded));
+  pool.GiveMany(freed, pending, sizeof(CICalendarComponentExpanded));
   list.clear();
 }
 

@@ -7,9 +7,11 @@
 // there is the memory they take: each is written once, read by the sort and read again as it
 // is freed, far apart from the one before. So an instance keeps its start and end as numbers
 // (their fields packed, CICalendarDateTimeKey.h) and pointers to shared copies of their zones
-// (CICalendarSharedZones.h), 56 bytes in all, and makes the date-times when asked. Values that
+// (CICalendarSharedZones.h), 48 bytes in all, and makes the date-times when asked. Values that
 // do not pack (fields outside their ranges) or zones beyond the shared table's bound are kept
-// as whole date-times beside the instance instead.
+// as whole date-times beside the instance instead. Its use count lies in its block's slot of
+// the instances' pool (CICalendarBlockPool.h), so that releasing a holder, and freeing an
+// instance that keeps no whole date-times, reads nothing of the instance.
 #pragma once
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "CICalendarBlockPool.h"
 #include "CICalendarDateTime.h"
 #include "cdsharedptr.h"
 
@@ -70,9 +73,9 @@ class CICalendarComponentExpanded {
                               const CICalendarTimezone* sharedZone, int64_t lengthSeconds);
   CICalendarComponentExpanded(const CICalendarComponentExpanded&) = delete;
   CICalendarComponentExpanded& operator=(const CICalendarComponentExpanded&) = delete;
-  ~CICalendarComponentExpanded();
 
-  // Instances come from a pool of their own (CICalendarBlockPool.h).
+  // Instances come from a pool of their own (CICalendarBlockPool.h), made by new only (their
+  // destructor is private): an instance's use count and mark lie in its block's slab.
   static void* operator new(size_t bytes);
   static void operator delete(void* block, size_t bytes) noexcept;
 
@@ -87,11 +90,12 @@ class CICalendarComponentExpanded {
   // instances go by their instants. Null holders go last.
   static void Sort(CICalendarExpandedList& list);
 
-  // Empties the list, releasing its holders in list order as clear() does, with the instances
-  // (their use counts inside them) asked of memory a few ahead, and the memory of those freed
-  // given back to their pool many at a time: a sorted list of a large calendar holds instances
-  // scattered over memory (they were made in the order of the calendar's components), and
-  // freeing them one by one would wait on memory for each in turn.
+  // Empties the list, releasing its holders in list order as clear() does, with their use
+  // counts asked of memory a few ahead, and the memory of the instances freed given back to
+  // their pool many at a time: a sorted list of a large calendar holds instances scattered over
+  // memory (they were made in the order of the calendar's components), and freeing them one by
+  // one would wait on memory for each in turn. An instance that keeps no whole date-times is
+  // freed without reading it.
   static void Release(CICalendarExpandedList& list);
 
   CICalendarComponentRecur* GetOwner() const { return mOwner; }
@@ -119,29 +123,40 @@ class CICalendarComponentExpanded {
   bool IsEndDateOnly() const { return mEndDateOnly; }
 
  private:
-  // Holders keep their use count here, beside the first bytes that freeing reads
-  // (cdsharedptr_count_inside).
+  // Holders find the use count in the instance's slot of the pool (cdsharedptr_count_kept),
+  // and destroy the instance with their last release.
   template <typename>
   friend class ::cdsharedptr;
+  friend struct ::cdsharedptr_count_kept<CICalendarComponentExpanded>;
+
+  ~CICalendarComponentExpanded();
+
+  static CICalendarBlockPool& Blocks() {
+    static CICalendarBlockPool blocks(sizeof(CICalendarComponentExpanded));
+    static const CICalendarBlockPool::Closer closer(blocks);
+    return blocks;
+  }
 
   void Keep(const CICalendarDateTime& start, const CICalendarDateTime& end);
 
   CICalendarComponentRecur* mOwner;
   int32_t mOwnerSerial;
-  int32_t mHolderCount = 0;
+  bool mIsWhole = false;  // then marked in the pool (CICalendarBlockPool::Mark)
+  bool mIsInstance;
+  bool mStartDateOnly = false;
+  bool mEndDateOnly = false;
   union {
     PackedTimes mPacked;         // when !mIsWhole
     CICalendarDateTime* mWhole;  // when mIsWhole: start and end, owned
   };
-  bool mIsWhole = false;
-  bool mIsInstance;
-  bool mStartDateOnly = false;
-  bool mEndDateOnly = false;
 };
 
 }  // namespace iCal
 
 template <>
-struct cdsharedptr_count_inside<iCal::CICalendarComponentExpanded> {
+struct cdsharedptr_count_kept<iCal::CICalendarComponentExpanded> {
   static constexpr bool value = true;
+  static int32_t* CountOf(const iCal::CICalendarComponentExpanded* instance) {
+    return iCal::CICalendarComponentExpanded::Blocks().SlotOf(instance);
+  }
 };

@@ -355,7 +355,7 @@ void MoveInOrder(CICalendarExpandedList& list, const Records<PackedKey>& keys, R
   }
 }
 
-// The same for a list without null holders, each of which holds its instance's count inside it:
+// The same for a list without null holders, whose instances' counts their class keeps:
 // each place of the list is made to hold the instance that belongs there, named by its key or
 // (keys naming places) found among the instances read before sorting, in list order. Every
 // instance keeps its holders; the list is written in order and nothing of it is read far apart.

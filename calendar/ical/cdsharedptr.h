@@ -1,6 +1,6 @@
 // cdsharedptr: the engine's reference-counted pointer. The use count lives in its own
-// allocation (made even for a null object), or inside the object for classes that ask for it
-// (cdsharedptr_count_inside); the object is deleted with its last holder.
+// allocation (made even for a null object), or where the object's class keeps it for classes
+// that ask for it (cdsharedptr_count_kept); the object is deleted with its last holder.
 #pragma once
 
 #include <cstdint>
@@ -14,18 +14,18 @@ int32_t* NewCount();
 // object). Kept out of line: it also keeps GCC from mistaking a count that other holders
 // still share for one this holder has freed.
 bool ReleaseCount(int32_t* count);
-// Decrements a use count kept inside its object and answers true at 0 (the holder then deletes
-// the object). Out of line for the same reason as ReleaseCount.
+// Decrements a use count kept by its object's class and answers true at 0 (the holder then
+// deletes the object). Out of line for the same reason as ReleaseCount.
 bool DropInnerCount(int32_t* count);
 }  // namespace cdsharedptr_detail
 
-// True for a class whose objects carry their own use count, an `int32_t mHolderCount` that
-// cdsharedptr may reach (a friend): its holders then make no count of their own and touch no
-// memory beside the object's, which matters where many short-lived objects are made and freed
-// together (a month's expanded instances). A null holder of such a class still has a count
-// from the pool.
+// True for a class that keeps its objects' use counts itself: a specialisation answers, in
+// `static int32_t* CountOf(const T*)`, where an object's count lies, from the object's address
+// and without reading the object. Its holders then make no count of their own, which matters
+// where many short-lived objects are made and freed together (a month's expanded instances).
+// A null holder of such a class still has a count from the pool.
 template <typename T>
-struct cdsharedptr_count_inside {
+struct cdsharedptr_count_kept {
   static constexpr bool value = false;
 };
 
@@ -33,10 +33,10 @@ template <typename T>
 class cdsharedptr {
  public:
   explicit cdsharedptr(T* p = nullptr) : mObject(p) {
-    if constexpr (cdsharedptr_count_inside<T>::value) {
+    if constexpr (cdsharedptr_count_kept<T>::value) {
       if (p != nullptr) {
-        p->mHolderCount = 1;
-        mCount = &p->mHolderCount;
+        mCount = cdsharedptr_count_kept<T>::CountOf(p);
+        *mCount = 1;
         return;
       }
     }
@@ -84,11 +84,11 @@ class cdsharedptr {
   T* operator->() const { return mObject; }
   explicit operator bool() const { return mObject != nullptr; }
   int32_t use_count() const { return mCount != nullptr ? *mCount : 0; }
-  // For a class that keeps its count inside: empties the holder without deleting, and answers
-  // the object when this was its last holder (the caller then destroys it and frees its
-  // memory, as one that frees many objects together does), null otherwise.
+  // For a class that keeps its counts: empties the holder without deleting, and answers the
+  // object when this was its last holder (the caller then destroys it and frees its memory, as
+  // one that frees many objects together does), null otherwise.
   T* release_last() noexcept {
-    static_assert(cdsharedptr_count_inside<T>::value, "the count must live inside the object");
+    static_assert(cdsharedptr_count_kept<T>::value, "the class must keep its counts");
     int32_t* count = std::exchange(mCount, nullptr);
     T* object = std::exchange(mObject, nullptr);
     if (count == nullptr) return nullptr;
@@ -98,13 +98,13 @@ class cdsharedptr {
     }
     return cdsharedptr_detail::DropInnerCount(count) ? object : nullptr;
   }
-  // For a class that keeps its count inside, and code that puts the holders of a list in
-  // another order: makes this holder hold object (not null) instead of what it held, touching
-  // no count. The caller keeps every object's holders as many as they were.
+  // For a class that keeps its counts, and code that puts the holders of a list in another
+  // order: makes this holder hold object (not null) instead of what it held, touching no count.
+  // The caller keeps every object's holders as many as they were.
   void exchange_held(T* object) noexcept {
-    static_assert(cdsharedptr_count_inside<T>::value, "the count must live inside the object");
+    static_assert(cdsharedptr_count_kept<T>::value, "the class must keep its counts");
     mObject = object;
-    mCount = &object->mHolderCount;
+    mCount = cdsharedptr_count_kept<T>::CountOf(object);
   }
   // Asks memory for the use count, reading nothing (a prefetch never faults): for releasing
   // many holders whose counts lie anywhere, a few ahead.
@@ -115,7 +115,7 @@ class cdsharedptr {
     int32_t* count = std::exchange(mCount, nullptr);
     T* object = std::exchange(mObject, nullptr);
     if (count == nullptr) return;
-    if constexpr (cdsharedptr_count_inside<T>::value) {
+    if constexpr (cdsharedptr_count_kept<T>::value) {
       if (object != nullptr) {
         if (cdsharedptr_detail::DropInnerCount(count)) delete object;
         return;

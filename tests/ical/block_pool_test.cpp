@@ -1,6 +1,6 @@
 // CICalendarBlockPool: every block taken is its own until given back, whatever the order of
 // taking and giving back (one or many at a time), across slabs, sizes beyond the pool's and
-// several threads at once.
+// several threads at once; so is its slot, and a mark is seen across its slab until taken off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CICalendarBlockPool.h"
+#include "CICalendarPooling.h"
 
 namespace {
 
@@ -89,6 +90,72 @@ TEST(BlockPool, SeveralThreadsShareOnePool) {
   std::vector<std::thread> threads;
   for (unsigned t = 0; t < 4; ++t) threads.emplace_back([&pool, t] { Churn(pool, 184, 100 + t); });
   for (std::thread& t : threads) t.join();
+}
+
+// Every block taken at the pool's size has a slot that keeps what is written there while the
+// block is taken, apart from every block's bytes and every other slot, through blocks given back
+// and taken again (the free list runs through the slots of blocks given back).
+TEST(BlockPool, EachBlockHasASlotOfItsOwn) {
+  for (const size_t largest : {size_t(4), size_t(48), size_t(184)}) {
+    SCOPED_TRACE(largest);
+    CICalendarBlockPool pool(largest);
+    std::mt19937 random(7);
+    std::vector<unsigned char*> live;
+    int32_t next = 1;
+    const auto take = [&](size_t count) {
+      std::vector<void*> taken(count);
+      if (count == 1)
+        taken[0] = pool.Take(largest);
+      else
+        pool.TakeMany(taken.data(), count, largest);
+      for (void* block : taken) {
+        std::memset(block, 0xA5, largest);
+        *pool.SlotOf(block) = next++;
+        live.push_back(static_cast<unsigned char*>(block));
+      }
+    };
+    const auto check = [&] {
+      std::vector<int32_t*> slots;
+      for (unsigned char* block : live) {
+        ASSERT_EQ(std::count(block, block + largest, 0xA5), static_cast<std::ptrdiff_t>(largest));
+        slots.push_back(pool.SlotOf(block));
+      }
+      std::sort(slots.begin(), slots.end());
+      EXPECT_EQ(std::adjacent_find(slots.begin(), slots.end()), slots.end());
+    };
+    std::vector<int32_t> values;
+    for (int i = 0; i < 300; ++i) take(1 + random() % 40);  // several slabs
+    for (unsigned char* block : live) values.push_back(*pool.SlotOf(block));
+    check();
+    std::shuffle(live.begin(), live.end(), random);
+    for (size_t i = live.size() / 2; i < live.size(); ++i) pool.Give(live[i], largest);
+    live.resize(live.size() / 2);
+    values.clear();
+    for (unsigned char* block : live) values.push_back(*pool.SlotOf(block));
+    take(1000);
+    for (size_t i = 0; i < values.size(); ++i) EXPECT_EQ(*pool.SlotOf(live[i]), values[i]);
+    check();
+    for (unsigned char* block : live) pool.Give(block, largest);
+  }
+}
+
+TEST(BlockPool, MarksAreSeenAcrossTheirSlabUntilTakenOff) {
+  CICalendarBlockPool pool(48);
+  void* blocks[2];
+  pool.TakeMany(blocks, 2, 48);  // one slab's first two blocks
+  if (iCal::kPoolsInUse) {
+    EXPECT_FALSE(pool.MayBeMarked(blocks[1]));
+  }
+  pool.Mark(blocks[0]);
+  pool.Mark(blocks[0]);
+  EXPECT_TRUE(pool.MayBeMarked(blocks[1]));
+  pool.Unmark(blocks[0]);
+  EXPECT_TRUE(pool.MayBeMarked(blocks[1]));
+  pool.Unmark(blocks[0]);
+  if (iCal::kPoolsInUse) {
+    EXPECT_FALSE(pool.MayBeMarked(blocks[1]));
+  }
+  pool.GiveMany(blocks, 2, 48);
 }
 
 TEST(BlockPool, NullGoesBackAsNothing) {

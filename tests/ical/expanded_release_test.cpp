@@ -1,7 +1,8 @@
 // CICalendarComponentExpanded::Release: the list is emptied, every instance it held alone is
 // freed (the sanitizer build reports one that is not) and one held elsewhere too stays, with
-// one holder fewer; null holders and lists shorter or longer than the distance it fetches ahead
-// and the number of instances it frees together.
+// one holder fewer; null holders, instances that keep whole date-times (destroyed as they are
+// freed) and lists shorter or longer than the distance it fetches ahead and the number of
+// instances it frees together.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -26,8 +27,10 @@ TEST(ExpandedRelease, EmptiesTheListAndKeepsWhatOthersHold) {
         list.emplace_back();
         continue;
       }
-      const CICalendarDateTime date(2024, 3, 1 + i % 28, 9, 0, 0);
+      // Every fourth at a day past its month, which the instance keeps as whole date-times.
+      const CICalendarDateTime date(2024, 3, i % 4 == 2 ? 40 : 1 + i % 28, 9, 0, 0);
       list.emplace_back(new CICalendarComponentExpanded(&owner, &date));
+      EXPECT_EQ(list.back()->GetPackedTimes() == nullptr, i % 4 == 2);
       if (i % 3 == 0) kept.push_back(list.back());
     }
     std::vector<CICalendarDateTime> keptStarts;
@@ -45,10 +48,10 @@ TEST(ExpandedRelease, EmptiesTheListAndKeepsWhatOthersHold) {
   }
 }
 
-// Holders of an instance keep their use count inside it; a null holder still has one of its
-// own. Copies, assignments, moves and swaps between the two kinds count as for any object, and
+// Holders of an instance keep their use count in its slot of the instances' pool; a null
+// holder still has one of its own. Copies, assignments, moves and swaps between the two kinds count as for any object, and
 // the instance goes with its last holder (the sanitizer build reports one freed early or never).
-TEST(ExpandedRelease, HoldersCountInsideTheInstance) {
+TEST(ExpandedRelease, HoldersCountInTheInstancesSlot) {
   CICalendarVEvent owner(0, 1);
   owner.SetStartEnd(CICalendarDateTime(2024, 3, 1, 9, 0, 0), CICalendarDateTime(2024, 3, 1, 10, 0, 0));
   const CICalendarDateTime date(2024, 3, 4, 9, 0, 0);

@@ -66,7 +66,8 @@ TEST(ExpandedTimes, AnInstanceAnswersTheValuesItWasMadeWith) {
     SCOPED_TRACE(c.name);
     CICalendarVEvent owner(0, 1);
     owner.SetStartEnd(c.start, c.end);
-    const CICalendarComponentExpanded instance(&owner, nullptr);
+    const cdsharedptr<CICalendarComponentExpanded> held(new CICalendarComponentExpanded(&owner, nullptr));
+    const CICalendarComponentExpanded& instance = *held;
     ExpectSameValue(instance.GetInstanceStart(), c.start);
     ExpectSameValue(instance.GetInstanceEnd(), c.end);
     EXPECT_EQ(instance.IsAllDay(), c.start.IsDateOnly());
@@ -84,7 +85,8 @@ TEST(ExpandedTimes, InstancesAtDatesKeepTheirDatesZones) {
   owner.SetStartEnd(CICalendarDateTime(2024, 3, 1, 9, 0, 0, &paris), CICalendarDateTime(2024, 3, 1, 10, 30, 0, &paris));
   for (const CICalendarDateTime& date :
        {CICalendarDateTime(2024, 3, 31, 23, 0, 0, &paris), CICalendarDateTime(2024, 4, 2, 8, 0, 0, &utc)}) {
-    const CICalendarComponentExpanded instance(&owner, &date);
+    const cdsharedptr<CICalendarComponentExpanded> held(new CICalendarComponentExpanded(&owner, &date));
+    const CICalendarComponentExpanded& instance = *held;
     CICalendarDateTime end(date.GetYear(), date.GetMonth(), date.GetDay(), date.GetHours() + 1,
                            date.GetMinutes() + 30, 0, &date.GetTimezone());
     end.Normalise();

@@ -36,7 +36,8 @@ TEST(SharedZones, OnePerValueAndBounded) {
   const CICalendarDateTime start(2024, 3, 10, 9, 0, 0, &unshared);
   const CICalendarDateTime end(2024, 3, 10, 10, 0, 0, &unshared);
   owner.SetStartEnd(start, end);
-  const CICalendarComponentExpanded instance(&owner, nullptr);
+  const cdsharedptr<CICalendarComponentExpanded> held(new CICalendarComponentExpanded(&owner, nullptr));
+  const CICalendarComponentExpanded& instance = *held;
   EXPECT_EQ(instance.GetPackedTimes(), nullptr);
   EXPECT_EQ(instance.GetInstanceStart().GetTimezoneID(), start.GetTimezoneID());
   EXPECT_EQ(instance.GetInstanceStart().CompareDateTime(start), 0);
