@@ -32,8 +32,7 @@ struct alignas(64) CICalendarBlockPool::Slab {
 };
 
 CICalendarBlockPool::CICalendarBlockPool(size_t largest)
-    : mLargest(BlockSize(largest)),
-      mBlockSize(BlockSize(largest)),
+    : mBlockSize(BlockSize(largest)),
       mBlocksPerSlab(static_cast<uint32_t>((kSlabSize - kSlotsOffset - kGranule) / (mBlockSize + sizeof(int32_t)))),
       mBlocksOffset((kSlotsOffset + mBlocksPerSlab * sizeof(int32_t) + kGranule - 1) / kGranule * kGranule),
       mInverse(((uint64_t(1) << 32) + mBlockSize - 1) / mBlockSize) {}
@@ -77,7 +76,7 @@ bool CICalendarBlockPool::Full(const Slab& slab) const {
 }
 
 void* CICalendarBlockPool::Take(size_t bytes) {
-  if (bytes > mLargest) return ::operator new(bytes);
+  if (bytes > mBlockSize) return ::operator new(bytes);
   if (!kPoolsInUse) return ::operator new(mBlockSize + sizeof(int32_t));
   const std::lock_guard<std::mutex> hold(mLock);
   return TakeLocked();
@@ -85,7 +84,7 @@ void* CICalendarBlockPool::Take(size_t bytes) {
 
 void CICalendarBlockPool::TakeMany(void** blocks, size_t count, size_t bytes) {
   size_t taken = 0;
-  if (!kPoolsInUse || bytes > mLargest) {
+  if (!kPoolsInUse || bytes > mBlockSize) {
     try {
       for (; taken < count; ++taken) blocks[taken] = Take(bytes);
     } catch (...) {
@@ -128,7 +127,7 @@ size_t CICalendarBlockPool::TakeRunLocked(void** blocks, size_t count) {
 
 void CICalendarBlockPool::Give(void* block, size_t bytes) noexcept {
   if (block == nullptr) return;
-  if (!kPoolsInUse || bytes > mLargest) {
+  if (!kPoolsInUse || bytes > mBlockSize) {
     ::operator delete(block);
     return;
   }
@@ -138,7 +137,7 @@ void CICalendarBlockPool::Give(void* block, size_t bytes) noexcept {
 
 void CICalendarBlockPool::GiveMany(void* const* blocks, size_t count, size_t bytes) noexcept {
   if (count == 0) return;
-  if (!kPoolsInUse || bytes > mLargest) {
+  if (!kPoolsInUse || bytes > mBlockSize) {
     for (size_t i = 0; i < count; ++i) ::operator delete(blocks[i]);
     return;
   }

@@ -106,8 +106,7 @@ class CICalendarBlockPool {
   size_t TakeRunLocked(void** blocks, size_t count);
   void GiveLocked(void* block) noexcept;
 
-  const size_t mLargest;       // the largest object the slabs hold
-  const size_t mBlockSize;     // an object, in whole granules
+  const size_t mBlockSize;     // the largest object, in whole granules: what the slabs hold
   const uint32_t mBlocksPerSlab;
   const size_t mBlocksOffset;  // where a slab's first block lies, after its head and slots
   const uint64_t mInverse;     // 2^32 / mBlockSize rounded up: an offset's block by multiplying

@@ -24,6 +24,6 @@ bool ReleaseCount(int32_t* count) {
   return true;
 }
 
-bool DropInnerCount(int32_t* count) { return --*count == 0; }
+bool DropKeptCount(int32_t* count) { return --*count == 0; }
 
 }  // namespace cdsharedptr_detail

@@ -16,7 +16,7 @@ int32_t* NewCount();
 bool ReleaseCount(int32_t* count);
 // Decrements a use count kept by its object's class and answers true at 0 (the holder then
 // deletes the object). Out of line for the same reason as ReleaseCount.
-bool DropInnerCount(int32_t* count);
+bool DropKeptCount(int32_t* count);
 }  // namespace cdsharedptr_detail
 
 // True for a class that keeps its objects' use counts itself: a specialisation answers, in
@@ -96,7 +96,7 @@ class cdsharedptr {
       cdsharedptr_detail::ReleaseCount(count);  // a null holder's count from the pool
       return nullptr;
     }
-    return cdsharedptr_detail::DropInnerCount(count) ? object : nullptr;
+    return cdsharedptr_detail::DropKeptCount(count) ? object : nullptr;
   }
   // For a class that keeps its counts, and code that puts the holders of a list in another
   // order: makes this holder hold object (not null) instead of what it held, touching no count.
@@ -117,7 +117,7 @@ class cdsharedptr {
     if (count == nullptr) return;
     if constexpr (cdsharedptr_count_kept<T>::value) {
       if (object != nullptr) {
-        if (cdsharedptr_detail::DropInnerCount(count)) delete object;
+        if (cdsharedptr_detail::DropKeptCount(count)) delete object;
         return;
       }
     }
