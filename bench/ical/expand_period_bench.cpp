@@ -6,7 +6,10 @@
 // 1,000 and 100,000 daily series alone make about 28 instances an event, 2.8 million at 100,000.
 // The last line compares the cost per event at 100,000 events (and at 10,000) with the cost at
 // 1,000: the goal is a flat cost per event, at most 1.2 times. Paging runs the same 24 months at
-// every size. Run a release build:
+// every size. The line before it gives the same ratio for the 1,000-event calendars expanded 100
+// times into one list: as many instances as at 100,000 events, with every component read from
+// cache: what the instances themselves (their memory, their sort and their freeing) add at that
+// count on this machine, however little reading the components costs. Run a release build:
 //   build/default/bench/ical_expand_period_bench
 #include <benchmark/benchmark.h>
 
@@ -135,6 +138,29 @@ void ExpandMonth(benchmark::State& state, bool daily) {
 void BM_ExpandMonth(benchmark::State& state) { ExpandMonth(state, false); }
 void BM_ExpandMonthDaily(benchmark::State& state) { ExpandMonth(state, true); }
 
+constexpr int kSizes[] = {1000, 10000, 100000};
+constexpr int kCopies = 100;
+
+// The month of the 1,000-event calendar (the daily series' when daily) expanded kCopies times
+// into one list, then sorted and freed as one month.
+void ExpandMonthCopies(benchmark::State& state, bool daily) {
+  iCal::CICalendar& cal = Calendar(kSizes[0], daily);
+  const iCal::CICalendarPeriod period = Month(2024, 3);
+  ExpandAndSort(cal, period);  // fills the caches outside the timing
+  static iCal::CICalendarExpandedList instances;
+  size_t made = 0;
+  for (auto _ : state) {
+    for (int copy = 0; copy < kCopies; ++copy) cal.GetVEvents().ExpandPeriod(period, instances);
+    iCal::CICalendarComponentExpanded::Sort(instances);
+    made = instances.size();
+    iCal::CICalendarComponentExpanded::Release(instances);
+    benchmark::DoNotOptimize(made);
+  }
+  state.counters["instances"] = static_cast<double>(made);
+}
+void BM_ExpandMonthCopies(benchmark::State& state) { ExpandMonthCopies(state, false); }
+void BM_ExpandMonthDailyCopies(benchmark::State& state) { ExpandMonthCopies(state, true); }
+
 // A different month every round (paging through two years), so the caches rarely hold it.
 void BM_ExpandMonthPaging(benchmark::State& state) {
   iCal::CICalendar& cal = Calendar(static_cast<int>(state.range(0)));
@@ -149,10 +175,10 @@ void BM_ExpandMonthPaging(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(instances), benchmark::Counter::kAvgIterations);
 }
 
-constexpr int kSizes[] = {1000, 10000, 100000};
-
 BENCHMARK(BM_ExpandMonth)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExpandMonthDaily)->Arg(kSizes[0])->Arg(kSizes[2])->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpandMonthCopies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpandMonthDailyCopies)->Unit(benchmark::kMillisecond);
 // Every size pages through the same months, so that their costs compare.
 BENCHMARK(BM_ExpandMonthPaging)
     ->Arg(kSizes[0])
@@ -161,10 +187,33 @@ BENCHMARK(BM_ExpandMonthPaging)
     ->Iterations(24)
     ->Unit(benchmark::kMillisecond);
 
+// One named ratio of two costs per event, or that one of them was not measured (0).
+void PrintRatio(const char* separator, const char* name, double cost, double base) {
+  if (cost <= 0 || base <= 0)
+    std::printf("%s%s not measured", separator, name);
+  else
+    std::printf("%s%s %.2f", separator, name, cost / base);
+}
+
+// The cost per event of the copies over the cost at 1,000 events: what the ratios of the last
+// line would be if reading a component cost as little at 100,000 events as at 1,000.
+void PrintCopiesRatio(const benchsupport::RunTimesReporter& times) {
+  std::printf("cost per event of %d copies of %d events / at %d (components in cache):", kCopies, kSizes[0],
+              kSizes[0]);
+  const char* separator = " ";
+  for (const char* name : {"BM_ExpandMonth", "BM_ExpandMonthDaily"}) {
+    const double small = times.RealTime(std::string(name) + "/" + std::to_string(kSizes[0]));
+    PrintRatio(separator, name, times.RealTime(std::string(name) + "Copies") / kCopies, small);
+    separator = ", ";
+  }
+  std::printf("\n");
+}
+
 // The cost per event at a larger calendar over the cost at 1,000 events, for the same month and
 // for paging; the last line holds the ratios at 100,000.
 void PrintRatios(const benchsupport::RunTimesReporter& times) {
   std::printf("\n");
+  PrintCopiesRatio(times);
   for (const int size : {kSizes[1], kSizes[2]}) {
     std::printf("cost per event at %d events / at %d:", size, kSizes[0]);
     const char* separator = " ";
@@ -172,10 +221,7 @@ void PrintRatios(const benchsupport::RunTimesReporter& times) {
       if (std::string(name) == "BM_ExpandMonthDaily" && size != kSizes[2]) continue;
       const double small = times.RealTime(std::string(name) + "/" + std::to_string(kSizes[0]));
       const double large = times.RealTime(std::string(name) + "/" + std::to_string(size));
-      if (small <= 0 || large <= 0)
-        std::printf("%s%s not measured", separator, name);
-      else
-        std::printf("%s%s %.2f", separator, name, (large / size) / (small / kSizes[0]));
+      PrintRatio(separator, name, large / size, small / kSizes[0]);
       separator = ", ";
     }
     std::printf(" (goal: at most 1.2)\n");
