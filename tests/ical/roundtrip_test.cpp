@@ -163,6 +163,7 @@ TEST(RoundTrip, CorpusIsAFixedPointAndReadsElsewhere) {
       f << once;
     }
     std::vector<std::string> python = RunCommand("/usr/bin/python3 " TK_SOURCE_DIR "/tests/ical/icalendar_read.py " + out);
+    std::remove(out.c_str());
     ASSERT_FALSE(python.empty()) << "python3-icalendar did not read the output";
     std::sort(python.begin(), python.end());
     EXPECT_EQ(python, sortedOurs);

@@ -168,6 +168,7 @@ TEST_F(ZoneTable, MatchesPythonZoneinfo) {
   char buffer[64];
   while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) python.push_back(std::atoi(buffer));
   pclose(pipe);
+  std::remove(in.c_str());
   ASSERT_EQ(python.size(), samples.size()) << "zoneinfo did not run under /usr/bin/python3";
   for (size_t i = 0; i < samples.size(); ++i)
     EXPECT_EQ(Offset(samples[i].ours, samples[i].at), python[i]) << samples[i].ours << ' ' << samples[i].at.GetText().c_str();

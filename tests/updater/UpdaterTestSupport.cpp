@@ -41,8 +41,14 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(fPath, ec);
+  // An application the updater restarted may still be writing its start marker: a file made
+  // while the folder is being emptied leaves it behind, so the removal is tried again a while.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::error_code ec;
+    std::filesystem::remove_all(fPath, ec);
+    if (!std::filesystem::exists(fPath, ec)) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 void WriteFile(const std::string& path, const std::string& content, unsigned mode) {
