@@ -111,8 +111,10 @@ inline void ConfigureMonth(hostsim::Host& host, int32_t area, const RunRoutine& 
     c.AddShort(kOutsideMonthColour);
     c.AddShort(kDayColour);
   });
-  for (const auto& [item, background] : {std::pair<int16_t, int16_t>{3, kDayNameColour},
-                                         {4, kBannerColour}, {5, kTodayColour}}) {
+  for (const auto& itemColour : {std::pair<int16_t, int16_t>{3, kDayNameColour},
+                                 {4, kBannerColour}, {5, kTodayColour}}) {
+    // Named copies: a lambda cannot capture structured bindings in C++17.
+    const int16_t item = itemColour.first, background = itemColour.second;
     routine(36, [&](hostsim::RoutineCall& c) {
       c.AddShort(item);
       c.AddText(u"");
