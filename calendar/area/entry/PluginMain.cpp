@@ -24,6 +24,14 @@ constexpr int32_t kVersionRoutine = 59;
 bool gOleStarted = false;
 bool gGdiplusRunning = false;
 
+// Calls of PluginMain under way: more than one when host code run from a call of the plug-in
+// (a callback method, a command's answer) calls it again.
+int gEntryDepth = 0;
+// A shut-down sent during such a host call: the frames below still work on areas, popups and
+// the calendars, so it is done when the outermost call returns. An initialisation before then
+// takes it back.
+bool gShutDownPending = false;
+
 void SetTextParameter(PluginBlock* block, int index, const char* utf8) {
   PA_Unistring* parameter = PA_GetStringParameter(block, index);
   if (parameter == nullptr) return;
@@ -82,6 +90,13 @@ void AnswerVersion(PluginBlock* block) {
 }
 
 void PluginMain(int32_t selector, PluginBlock* block) {
+  const bool shutDown = selector == -2 || selector == -220;
+  if (shutDown && gEntryDepth > 0) {
+    gShutDownPending = true;
+    return;
+  }
+  if (selector == -1 || selector == -200) gShutDownPending = false;
+  ++gEntryDepth;
   try {
     if (selector > 0) InitModuleGlobals();
     switch (selector) {
@@ -98,5 +113,10 @@ void PluginMain(int32_t selector, PluginBlock* block) {
   } catch (...) {
     std::fputs("\nUncaught exception in PluginMain!\n", stdout);
     std::fflush(stdout);
+  }
+  --gEntryDepth;
+  if (gEntryDepth == 0 && gShutDownPending) {
+    gShutDownPending = false;
+    PluginMain(-2, nullptr);
   }
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-enum class Action { RemoveItself, ReplaceItself, DeleteItsArea };
+enum class Action { RemoveItself, ReplaceItself, DeleteItsArea, ShutsDown, ShutsDownAndStartsAgain };
 
 constexpr int32_t kDeleted = 2;
 constexpr int32_t kDayClicked = 1;
@@ -25,9 +25,11 @@ const char* NameOf(Action action) {
   switch (action) {
     case Action::RemoveItself: return "removes itself";
     case Action::ReplaceItself: return "replaces itself";
-    case Action::DeleteItsArea: break;
+    case Action::DeleteItsArea: return "deletes its area";
+    case Action::ShutsDown: return "shuts the module down";
+    case Action::ShutsDownAndStartsAgain: break;
   }
-  return "deletes its area";
+  return "shuts the module down and initialises it again";
 }
 
 class CallbackReentry : public CalendarOnHost {
@@ -72,6 +74,11 @@ class CallbackReentry : public CalendarOnHost {
       case Action::RemoveItself: SetCallback(*area_, u""); break;
       case Action::ReplaceItself: SetCallback(*area_, u"mOther"); break;
       case Action::DeleteItsArea: area_->Send(17); break;
+      case Action::ShutsDown: module_->Deinitialise(); break;
+      case Action::ShutsDownAndStartsAgain:
+        module_->Deinitialise();
+        module_->Initialise(-1, 5120, hostsim::InitLayout::Current64);
+        break;
     }
   }
 
@@ -156,6 +163,63 @@ TEST_F(CallbackReentry, TheCallbackChangesItselfOrDeletesItsAreaFromInside) {
     }
     EXPECT_TRUE(CleanOnceTheAreasAreGone());
   }
+}
+
+// A shut-down (-2) sent from inside the callback, at the deletion, a click, the drop test or the
+// drop: the event goes on over what it holds and returns, and only then does the module let go
+// of its areas and state. Initialised again, it makes and draws a calendar as before.
+TEST_F(CallbackReentry, AShutDownSentFromTheCallbackWaitsUntilTheEventReturns) {
+  const struct {
+    int32_t code;
+    Calls called;  // while the event or drag ran: nothing after the shut-down's event
+  } rows[] = {
+      {kDeleted, {{u"mOnCalendar", 2}}},
+      {kDayClicked, {{u"mOnCalendar", 1}}},
+      {kTakesDrop, {{u"mOnCalendar", 8}}},
+      {kDropped, {{u"mOnCalendar", 8}, {u"mOnCalendar", 7}}},
+  };
+  for (const auto& [code, called] : rows) {
+    SCOPED_TRACE(code);
+    trigger = code;
+    action = Action::ShutsDown;
+    calls.clear();
+    Calendar();
+    testing::internal::CaptureStdout();  // events for the areas the shut-down took go unanswered
+    Provoke(code);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(calls, called);
+
+    module_->Initialise(-1, 5120, hostsim::InitLayout::Current64);
+    testing::internal::CaptureStdout();
+    trigger = 0;
+    calls.clear();
+    Provoke(kDayClicked);  // the area went with the shut-down: no callback
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(calls, Calls{});
+
+    Calendar();
+    EXPECT_FALSE(Drawn(u"14").empty()) << "a calendar made after the shut-down draws its days";
+    calls.clear();
+    Provoke(kDayClicked);
+    EXPECT_EQ(calls, (Calls{{u"mOnCalendar", kDayClicked}}));
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(CleanOnceTheAreasAreGone());
+    testing::internal::GetCapturedStdout();
+  }
+}
+
+// A shut-down and a new initialisation, both sent from inside the callback: the initialisation
+// takes the waiting shut-down back, so the module stays whole (its drawing still runs).
+TEST_F(CallbackReentry, AnInitialisationFromTheCallbackTakesAWaitingShutDownBack) {
+  trigger = kDayClicked;
+  action = Action::ShutsDownAndStartsAgain;
+  Calendar();
+  Provoke(kDayClicked);
+  EXPECT_EQ(calls, (Calls{{u"mOnCalendar", kDayClicked}}));
+  trigger = 0;
+  Calendar();
+  EXPECT_FALSE(Drawn(u"14").empty());
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
 // Host code run from a host call of the area's binding (looking up an array, -19) or of its
