@@ -7,7 +7,9 @@
 // emptied. One input is a series of steps, each chosen by a byte, that make the calendar call
 // the host: clicks and idle events, drags from outside (callback codes 8 and 7), updates,
 // routines 24, 56 and 57, popup clicks (their dialogs), the area's deletion (code 2); a deleted
-// area or popup is made again at the next step.
+// area or popup is made again at the next step. Host code run inside a call of the module may
+// also shut it down (-2): after the step the host forgets the areas, initialises the module
+// again and makes them anew.
 // No step may crash, read or write past what the host handed over, or leave anything behind once
 // the objects are deleted and the module unloaded. The module stays mapped between inputs
 // (KeptModule.h).
@@ -151,6 +153,7 @@ class Run {
       case 8: calendar_->Send(17); break;
       default: HostProgram(); break;
     }
+    if (shutDown_) StartAgain();
   }
 
  private:
@@ -198,10 +201,27 @@ class Run {
         case 4: PopupEvent(); break;
         case 5: Texts(39, CalendarId(), {kMethods[in_.Byte() % 3]}); break;
         case 6: EmptyOrFillArrays(); break;
-        default: ClickPopup(); break;
+        default:
+          if (in_.Byte() % 8 == 0 && host_.callDepth() > 0) {
+            module_->Deinitialise();
+            shutDown_ = true;
+          } else {
+            ClickPopup();
+          }
+          break;
       }
     }
     --depth_;
+  }
+
+  // After a shut-down the module's areas are gone: the host forgets them and initialises the
+  // module again, as it would when the module is loaded anew.
+  void StartAgain() {
+    shutDown_ = false;
+    if (calendar_ != nullptr) calendar_->SetReference(0);
+    for (hostsim::PluginArea* popup : popups_)
+      if (popup != nullptr) popup->SetReference(0);
+    module_->Initialise(-1, hostsim::kDefaultHostVersion, hostsim::InitLayout::Current64);
   }
 
   int32_t CalendarId() const { return calendar_ != nullptr ? static_cast<int32_t>(calendar_->reference()) : 0; }
@@ -384,6 +404,7 @@ class Run {
   hostsim::PluginArea* popups_[kPopups] = {};
   int made_ = 0;
   int depth_ = 0;
+  bool shutDown_ = false;  // a shut-down was sent during the step
 };
 
 }  // namespace
