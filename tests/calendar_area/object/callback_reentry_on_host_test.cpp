@@ -77,10 +77,12 @@ class CallbackReentry : public CalendarOnHost {
       case Action::ShutsDown: module_->Deinitialise(); break;
       case Action::ShutsDownAndStartsAgain:
         module_->Deinitialise();
-        module_->Initialise(-1, 5120, hostsim::InitLayout::Current64);
+        Initialise();
         break;
     }
   }
+  // The host's initialisation (-1), as after loading the module.
+  void Initialise() { module_->Initialise(-1, hostsim::kDefaultHostVersion, hostsim::InitLayout::Current64); }
 
   // Makes the area call back with the code: deletes it (2), clicks a day (1), or drags from
   // outside onto a day (8 at the drop test, 7 at the drop). Answers the event record's value of
@@ -189,7 +191,7 @@ TEST_F(CallbackReentry, AShutDownSentFromTheCallbackWaitsUntilTheEventReturns) {
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(calls, called);
 
-    module_->Initialise(-1, 5120, hostsim::InitLayout::Current64);
+    Initialise();
     testing::internal::CaptureStdout();
     trigger = 0;
     calls.clear();
