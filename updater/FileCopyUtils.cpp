@@ -151,12 +151,17 @@ VError RenamePair(const VFilePath& firstFrom, const VFilePath& firstTo, const VF
   if (lstat(a2.c_str(), &second) == 0 && S_ISDIR(second.st_mode))
     chmod(a2.c_str(), second.st_mode & 07777);
 
+  // Between the renames the path is empty: nothing runs there that reads memory not already
+  // at hand (after a system call, each page first touched again costs some hundreds of
+  // nanoseconds on a virtual machine, a good part of one rename).
+  const RenameObserver observer = gRenameObserver;
+
   if (int error = RenameWithoutReplacing(a1.c_str(), b1.c_str()))
     return RenameFailure(failure, firstFrom, firstTo, error);
-  if (gRenameObserver) gRenameObserver("rename", firstFrom, firstTo);
+  if (observer) observer("rename", firstFrom, firstTo);
   const int error = secondInjected ? -1 : RenameWithoutReplacing(a2.c_str(), b2.c_str());
   if (error == 0) {
-    if (gRenameObserver) gRenameObserver("rename", secondFrom, secondTo);
+    if (observer) observer("rename", secondFrom, secondTo);
     *renamed = 2;
     return qorn::VE_OK;
   }

@@ -30,7 +30,6 @@ constexpr int kFiles = 10000;
 using Clock = std::chrono::steady_clock;
 
 std::string gInstall;         // the install path, as the updater writes it (a folder path)
-Clock::time_point gLeft;      // when the install path lost its application
 double gGapSeconds = 0;       // the longest time without a complete application
 
 void WriteBundle(const std::string& root, const std::string& version) {
@@ -47,14 +46,29 @@ void WriteBundle(const std::string& root, const std::string& version) {
   }
 }
 
-// Called between the two renames too: it reads the clock first and allocates nothing, so that
-// it adds next to nothing to the time it measures.
+// Called between the two renames too, so it reads the clock first and, until it knows that the
+// path has its application again, keeps only the time and where the moved path's object lies:
+// after a system call each page first touched again costs some hundreds of nanoseconds on a
+// virtual machine, and comparing the moved path with the install path there (reading both
+// texts) added about 0.2 of a rename to the time measured. The rename that fills the install
+// path names the object the one before it moved away (the updater passes its install path as
+// both), which tells that the path was empty between the two; only then are texts compared.
+uintptr_t gLastFrom = 0;        // the path object the last rename moved
+Clock::time_point gLastDone;    // when that rename returned
+int gFillings = 0;              // renames to the install path
+int gGapsSeen = 0;              // of those, the ones whose empty time was measured
+
 void Observe(const char* operation, const qorn::VFilePath& from, const qorn::VFilePath& to) {
-  Clock::time_point now = Clock::now();
-  if (operation[0] == 'e') return;  // an exchange: the path is never empty
-  if (from.GetPath() == gInstall) gLeft = now;
-  if (to.GetPath() == gInstall)
-    gGapSeconds = std::max(gGapSeconds, std::chrono::duration<double>(now - gLeft).count());
+  const Clock::time_point now = Clock::now();
+  const uintptr_t lastFrom = gLastFrom;
+  const Clock::time_point lastDone = gLastDone;
+  gLastFrom = reinterpret_cast<uintptr_t>(&from);
+  gLastDone = now;
+  if (operation[0] == 'e' || to.GetPath() != gInstall) return;  // an exchange never empties it
+  ++gFillings;
+  if (reinterpret_cast<uintptr_t>(&to) != lastFrom) return;
+  ++gGapsSeen;
+  gGapSeconds = std::max(gGapSeconds, std::chrono::duration<double>(now - lastDone).count());
 }
 
 struct Fixture {
@@ -87,6 +101,7 @@ void BM_UpdateBundle(benchmark::State& state) {
   std::vector<const char*> argv;
   for (auto& w : words) argv.push_back(w.c_str());
   gGapSeconds = 0;
+  gFillings = gGapsSeen = 0;
   for (auto _ : state) {
     if (RunUpdaterProgram(static_cast<int>(argv.size()), argv.data()) != 0) {
       state.SkipWithError("the update failed");
@@ -96,6 +111,10 @@ void BM_UpdateBundle(benchmark::State& state) {
     std::filesystem::remove_all(f.root + "/.local/share/Trash");
     state.ResumeTiming();
   }
+  // Every filling of the path after two renames must have been measured: one not seen would
+  // leave its time out.
+  if (!exchange && (gFillings == 0 || gGapsSeen != gFillings))
+    state.SkipWithError("the time without an application was not seen at every update");
   state.counters["no_app_us"] = exchange ? 0.0 : gGapSeconds * 1e6;
   FileCopyUtils::SetRenameObserver(nullptr);
   FileCopyUtils::SetExchangeAvailable(true);
