@@ -6,6 +6,7 @@
 #include "ExtraCommands.h"
 #include "LegacyAPI/LegacyAPI.h"
 #include "OpenFiles.h"
+#include "PathParameters.h"
 #include "portable/Files.h"
 #include "quimbal/quimbal.h"
 
@@ -38,7 +39,7 @@ void XC_OpenFile(PluginBlock* block) {
   // checked here because a run-time may take "rwb" as a plain read.
   const char* modeText = mode == 0 ? "wb" : mode == 1 ? "rb" : nullptr;
   int32_t reference = 0;
-  if (modeText != nullptr) {
+  if (modeText != nullptr && !StringParameterHoldsZero(block, 1)) {
     const std::string systemPath = tkport::AnsiToUtf8(path);
     FILE* stream = systemPath.empty() ? nullptr : tkport::OpenFile(systemPath, modeText);
     if (stream != nullptr && gNextReference > 0) {

@@ -8,6 +8,7 @@
 #include "BMPFormat.h"
 #include "ExtraCommands.h"
 #include "LegacyAPI/LegacyAPI.h"
+#include "PathParameters.h"
 #include "portable/Files.h"
 #include "quimbal/quimbal.h"
 
@@ -119,6 +120,10 @@ void XC_PictureToBMP(PluginBlock* block) {
   PA_UseCStrings();
   if (picture == nullptr || qb_GetHandleSize(picture) < kPictureHeaderSize) {
     PA_ReturnLong(block, status);
+    return;
+  }
+  if (StringParameterHoldsZero(block, 2)) {
+    PA_ReturnLong(block, qbParamErr);
     return;
   }
   char path[256];

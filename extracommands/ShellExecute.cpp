@@ -5,6 +5,7 @@
 
 #include "ExtraCommands.h"
 #include "LegacyAPI/LegacyAPI.h"
+#include "PathParameters.h"
 #include "win32/user32.h"
 
 namespace {
@@ -46,6 +47,11 @@ void XC_ShellExecute(PluginBlock* block) {
     PA_GetTKfolder(kHostFolderKind, folder, 0);
     folder[255] = 0;
     CutAfterLastSeparator(folder);
+  }
+  // A name cut at a 0 byte would open another document or run in another folder.
+  if (StringParameterHoldsZero(block, 1) || StringParameterHoldsZero(block, 4)) {
+    PA_ReturnLong(block, StringParameterHoldsZero(block, 1) ? SE_ERR_FNF : SE_ERR_PNF);
+    return;
   }
   const HINSTANCE instance = ShellExecuteA(nullptr, nullptr, file,
                                            parameters[0] != 0 ? parameters : nullptr, folder,

@@ -115,6 +115,16 @@ TEST_F(FileCommandsTest, ClosedAndUnknownReferencesDoNothing) {
   EXPECT_EQ(Contents(Path("c.txt")), "3");
 }
 
+// The host's strings carry their length, so a 0 byte can stand among the characters; read as a
+// zero-terminated path such a string would name another file (and mode 0 would empty it).
+TEST_F(FileCommandsTest, APathHoldingAZeroByteOpensNothing) {
+  { std::ofstream(Path("data.txt")) << "precious"; }
+  for (int16_t mode : {0, 1})
+    EXPECT_EQ(Open(Path("data.txt") + std::string("\0.new", 5), mode), 0) << "mode " << mode;
+  EXPECT_EQ(Contents(Path("data.txt")), "precious");
+  EXPECT_FALSE(std::filesystem::exists(Path("data.txt.new")));
+}
+
 TEST_F(FileCommandsTest, PathsInAnsiReachTheFileSystemAsUtf8) {
   // "é" is 0x8E in the host's Mac set, 0xE9 in ANSI, and two bytes in UTF-8.
   const int32_t file = Open(folder_ + "/caf\x8E.txt", 0);

@@ -126,6 +126,21 @@ TEST_F(PictureBMPTest, FailuresAnswerTheirStatusAndKeepWhatWasThere) {
   EXPECT_EQ(text, "keep");
 }
 
+// A 0 byte among the path's characters would cut it to the name of another file: nothing is
+// written and that file stays.
+TEST_F(PictureBMPTest, APathHoldingAZeroByteWritesNothing) {
+  { std::ofstream(Path("keep.bmp")) << "keep"; }
+  EXPECT_EQ(Save(Picture(0, 0, 2, 2).Bytes(), Path("keep.bmp") + std::string("\0.old", 5)),
+            qbParamErr);
+  std::ifstream kept(Path("keep.bmp"));
+  std::string text;
+  kept >> text;
+  EXPECT_EQ(text, "keep");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
 // Damaged drawing records never crash: the drawing stops at the first record that does not fit.
 TEST_F(PictureBMPTest, DamagedPicturesAreDrawnAsFarAsTheyGo) {
   uint32_t seed = 12345;

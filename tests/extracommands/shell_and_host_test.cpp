@@ -79,6 +79,17 @@ TEST_F(ShellTest, ParametersAreSplitIntoArgumentsAndTheFolderDefaultsToTheHostsF
             (std::vector<std::string>{"call", "arg:doc.txt", "arg:-a", "arg:b c;d", "cwd:" + folder_}));
 }
 
+// A 0 byte among a name's characters would cut it to another name ("run.sh\0.txt" would open
+// run.sh): no such document or folder can exist, and nothing is started.
+TEST_F(ShellTest, NamesHoldingAZeroByteAreNotFound) {
+  { std::ofstream(Path("doc.txt")) << "doc"; }
+  EXPECT_EQ(Execute(Path("doc.txt") + std::string("\0.pdf", 5), 0, "", folder_), SE_ERR_FNF);
+  EXPECT_EQ(Execute("doc.txt", 0, "", folder_ + std::string("\0/elsewhere", 11)), SE_ERR_PNF);
+  // Only the next, sound call reaches the opener.
+  EXPECT_EQ(Execute("doc.txt", 0, "", folder_), 0);
+  EXPECT_EQ(OpenerLog(), (std::vector<std::string>{"call", "arg:doc.txt", "cwd:" + folder_}));
+}
+
 TEST_F(ShellTest, ShellErrorsComeBackUnchanged) {
   EXPECT_EQ(Execute(Path("missing.doc"), 0, "", folder_), SE_ERR_FNF);
   EXPECT_EQ(Execute("x.doc", 0, "", Path("no-such-folder")), SE_ERR_PNF);
