@@ -115,6 +115,15 @@ TEST_F(FileCommandsTest, ClosedAndUnknownReferencesDoNothing) {
   EXPECT_EQ(Contents(Path("c.txt")), "3");
 }
 
+// A folder is not a file: opening one answers 0 (the C run-time here would give a stream that
+// reads nothing).
+TEST_F(FileCommandsTest, APathNamingAFolderOpensNothing) {
+  std::filesystem::create_directory(Path("sub"));
+  std::filesystem::create_directory_symlink(Path("sub"), Path("link"));
+  for (const std::string& path : {folder_, Path("sub"), Path("link"), Path("sub/")})
+    for (int16_t mode : {0, 1}) EXPECT_EQ(Open(path, mode), 0) << path << " mode " << mode;
+}
+
 // The host's strings carry their length, so a 0 byte can stand among the characters; read as a
 // zero-terminated path such a string would name another file (and mode 0 would empty it).
 TEST_F(FileCommandsTest, APathHoldingAZeroByteOpensNothing) {
