@@ -20,6 +20,29 @@ constexpr int16_t kSelfCopyMode = 1024;
 constexpr int8_t kReadWrite = 3;
 constexpr int32_t kPictureHeaderSize = 10;  // int16 size, then the frame
 
+// The temporary file's path: the destination's with ".~tmp" appended. A name too long for that
+// (the file system takes names of up to 255 bytes in UTF-8) is cut until the temporary name has
+// at most 250 bytes: shorter than any name that needed the cut, so it never names the
+// destination itself.
+std::string TemporaryPathFor(const char* path) {
+  constexpr size_t kLongestName = 255;
+  constexpr size_t kLongestCutName = 250;
+  constexpr const char* kSuffix = ".~tmp";
+  const std::string whole(path);
+  const size_t separator = whole.find_last_of("\\/");
+  const size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
+  std::string name = whole.substr(nameStart) + kSuffix;
+  const auto utf8Bytes = [](const std::string& ansi) {
+    return tkport::AnsiToUtf8(ansi.c_str()).size();
+  };
+  if (utf8Bytes(name) > kLongestName) {
+    name.erase(name.size() - std::strlen(kSuffix));
+    while (!name.empty() && utf8Bytes(name + kSuffix) > kLongestCutName) name.pop_back();
+    name += kSuffix;
+  }
+  return whole.substr(0, nameStart) + name;
+}
+
 // The temporary file beside the destination, made afresh when a stale one is in the way. Its
 // QbFileSpec is the run-time's own record of the file: it is made from the path and never read.
 QbErr CreateTemporary(const std::string& temporaryPath, QbFileSpec* temporary) {
@@ -90,7 +113,7 @@ QbErr WriteBMP(int16_t file, QbPixMap* pixels, int32_t width, int32_t height) {
 // run-time has no call that renames a file over another, so the system's does that last step.
 QbErr SaveWorld(const char* path, QbPixMap* pixels, int32_t width, int32_t height) {
   if (path[0] == 0) return qbParamErr;
-  const std::string temporaryPath = std::string(path) + ".~tmp";
+  const std::string temporaryPath = TemporaryPathFor(path);
   QbFileSpec temporary;
   QbErr status = CreateTemporary(temporaryPath, &temporary);
   if (status != qbNoErr) return status;

@@ -111,6 +111,27 @@ TEST_F(PictureBMPTest, ReplacesAnExistingFile) {
   EXPECT_FALSE(std::ifstream(Path("old.bmp.~tmp")).good());
 }
 
+// Names as long as the file system takes (255 bytes in UTF-8) are written too: the temporary
+// file beside them then gets a shorter name of its own.
+TEST_F(PictureBMPTest, NamesOfTheLongestLengthAreWritten) {
+  namespace fs = std::filesystem;
+  const struct {
+    size_t accents;  // "\x8E" in the host's Mac set: two bytes in UTF-8
+    size_t letters;
+  } cases[] = {{0, 200}, {123, 5}, {125, 1}};
+  for (const auto& c : cases) {
+    const std::string name = std::string(c.accents, '\x8E') + std::string(c.letters, 'b') + ".bmp";
+    std::string utf8;
+    for (size_t i = 0; i < c.accents; ++i) utf8 += "\xC3\xA9";
+    utf8 += std::string(c.letters, 'b') + ".bmp";
+    if (folder_.size() + 1 + name.size() > 255 || utf8.size() > 255) continue;
+    ASSERT_EQ(Save(Picture(0, 0, 2, 3).Bytes(), folder_ + "/" + name), 0) << utf8.size();
+    EXPECT_EQ(CheckWithPIL(folder_ + "/" + utf8, 3, 2, {0, 0, 0, 0, 0, 0}), "OK\n") << utf8.size();
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+    fs::remove(fs::u8path(folder_ + "/" + utf8));
+  }
+}
+
 TEST_F(PictureBMPTest, FailuresAnswerTheirStatusAndKeepWhatWasThere) {
   { std::ofstream(Path("keep.bmp")) << "keep"; }
   EXPECT_EQ(Save({}, Path("none.bmp")), -1);  // no picture
