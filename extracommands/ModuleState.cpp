@@ -26,6 +26,10 @@ void FreeAreaList() {
 
 void InitPlugin() {
   gFrameWindow = FindFrameWindow();
+  // A start-up sent again without a shut-down frees the lists of the first, as the shut-down
+  // would (files opened before stay open); otherwise both handles would be lost.
+  FreeAreaList();
+  FreeOpenFiles();
   NewAreaList();
   ResetOpenFiles();
 }

@@ -96,6 +96,25 @@ TEST_F(EntryTest, HandshakeTakesTheCallbackAndOnlySelectorMinusOneStartsUp) {
   }
 }
 
+// A second start-up without a shut-down between them makes new lists: the old area list and
+// registry are freed (the teardown check finds no handle left), and files opened before stay open.
+TEST_F(VendrixTest, ASecondStartUpFreesTheListsOfTheFirst) {
+  LegacyRoutineCall open(host_);
+  open.AddString(Path("first.txt"));
+  open.AddShort(0);
+  open.Run(*module_, 19);
+  ASSERT_NE(open.ResultLong(), 0);
+  const size_t handles = host_.handles().LiveCount();
+  EXPECT_EQ(module_->Initialise(-1, 1632, hostsim::InitLayout::Legacy), 1632);
+  EXPECT_EQ(host_.handles().LiveCount(), handles - 1);  // a new area list; no registry yet
+  LegacyRoutineCall second(host_);
+  second.AddString(Path("second.txt"));
+  second.AddShort(0);
+  second.Run(*module_, 19);
+  EXPECT_NE(second.ResultLong(), 0);
+  EXPECT_NE(second.ResultLong(), open.ResultLong());
+}
+
 TEST_F(VendrixTest, InitialisationAnswers1632) { EXPECT_EQ(module_->answeredVersion(), 1632); }
 
 // The next two see full-screen mode on the simulated desktop's windows (none opens under a
