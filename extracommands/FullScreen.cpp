@@ -10,6 +10,7 @@ constexpr LONG_PTR kFullScreenStyleBits = 0xCF0000;
 constexpr UINT kFrameChanged = SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE;
 
 int32_t gNotFullScreen = 1;
+HWND gFullScreenWindow = nullptr;  // the frame window whose style gSavedStyle holds
 LONG_PTR gSavedStyle = 0;
 int32_t gMenuShown = 1;
 HWND gMenuWindow = nullptr;
@@ -34,8 +35,11 @@ void RestoreMenuBar() {
 
 void XC_FullScreenOn(PluginBlock* /*block*/) {
   const HWND window = FindFrameWindow();
-  if (gNotFullScreen != 1) return;
+  // Without a frame window there is nothing to switch; entering the state anyway would later
+  // give whatever frame is current a style of 0.
+  if (gNotFullScreen != 1 || window == nullptr) return;
   HideMenuBar();
+  gFullScreenWindow = window;
   gSavedStyle = GetWindowLongPtrA(window, GWL_STYLE);
   SetWindowLongPtrA(window, GWL_STYLE, gSavedStyle ^ kFullScreenStyleBits);
   SetWindowPos(window, nullptr, 0, 0, 0, 0, kFrameChanged);
@@ -44,11 +48,14 @@ void XC_FullScreenOn(PluginBlock* /*block*/) {
 }
 
 void XC_FullScreenOff(PluginBlock* /*block*/) {
-  const HWND window = FindFrameWindow();
+  // The saved style is that of the window switched on, which the host's current window may
+  // since have left for another frame: that window gets it back.
+  const HWND window = gFullScreenWindow;
   if (gNotFullScreen != 0) return;
   SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
   SetWindowLongPtrA(window, GWL_STYLE, gSavedStyle);
   SetWindowPos(window, nullptr, 0, 0, 0, 0, kFrameChanged);
   RestoreMenuBar();
+  gFullScreenWindow = nullptr;
   gNotFullScreen = 1;
 }

@@ -60,4 +60,30 @@ TEST_F(FullScreenTest, StyleBitsAreToggledNotCleared) {
   EXPECT_EQ(GetWindowLongPtrA(frame_, GWL_STYLE), style);
 }
 
+// Full-screen mode belongs to the frame window it was switched on for: without a window there is
+// nothing to switch, and when the host's current window has moved to another frame, switching
+// off gives the first frame its style back and leaves the other alone.
+TEST_F(FullScreenTest, OffRestoresTheFrameThatOnChanged) {
+  qb_SetCurrentNativeWindow(nullptr);
+  Routine(17);
+  qb_SetCurrentNativeWindow(current_);
+  Routine(18);
+  EXPECT_EQ(GetWindowLongPtrA(frame_, GWL_STYLE), kFrameStyle);
+  EXPECT_EQ(GetMenu(frame_), menu_);
+  EXPECT_EQ(tkwin::GetWindowCallCounts().restores, 0);
+
+  const HWND other = tkwin::CreateTestWindow(300, 200);
+  constexpr LONG_PTR kOtherStyle = WS_CAPTION | WS_VISIBLE;
+  SetWindowLongPtrA(other, GWL_STYLE, kOtherStyle);
+  Routine(17);
+  qb_SetCurrentNativeWindow(other);
+  Routine(18);
+  EXPECT_EQ(GetWindowLongPtrA(frame_, GWL_STYLE), kFrameStyle);
+  EXPECT_FALSE(IsZoomed(frame_));
+  EXPECT_EQ(GetMenu(frame_), menu_);
+  EXPECT_EQ(GetWindowLongPtrA(other, GWL_STYLE), kOtherStyle);
+  qb_SetCurrentNativeWindow(current_);
+  tkwin::DestroyTestWindow(other);
+}
+
 }  // namespace
