@@ -119,8 +119,11 @@ TEST_F(FileCommandsTest, ClosedAndUnknownReferencesDoNothing) {
 // reads nothing).
 TEST_F(FileCommandsTest, APathNamingAFolderOpensNothing) {
   std::filesystem::create_directory(Path("sub"));
-  std::filesystem::create_directory_symlink(Path("sub"), Path("link"));
-  for (const std::string& path : {folder_, Path("sub"), Path("link"), Path("sub/")})
+  std::vector<std::string> paths{folder_, Path("sub"), Path("sub/")};
+  std::error_code noLinks;  // a Windows prefix may not allow symbolic links
+  std::filesystem::create_directory_symlink(Path("sub"), Path("link"), noLinks);
+  if (!noLinks) paths.push_back(Path("link"));
+  for (const std::string& path : paths)
     for (int16_t mode : {0, 1}) EXPECT_EQ(Open(path, mode), 0) << path << " mode " << mode;
 }
 
