@@ -201,6 +201,21 @@ TEST_F(ReadBackTest, MergesWidthsHeightsNotesAndLinks) {
                                    {"mark", nullptr}, {"type", "url"}}}));
 }
 
+// A row record's height is at least 2 twentieths of a point; a row set to height 0 is a hidden
+// row, which keeps the default height to show when it is shown again.
+TEST_F(ReadBackTest, RowOfHeightZeroIsHidden) {
+  workbook wb;
+  worksheet* s = wb.sheet("Rows");
+  s->number(0, 0, 1);
+  s->rowheight(0, 0);
+  s->rowheight(1, 0);  // no cell in it
+  s->rowheight(2, 1);
+  const json rows = Save(wb)["sheets"][0]["rowinfo"];
+  EXPECT_EQ(rows["0"], json({{"height", 255}, {"custom", true}, {"xf", nullptr}, {"hidden", true}}));
+  EXPECT_EQ(rows["1"], rows["0"]);
+  EXPECT_EQ(rows["2"], json({{"height", 20}, {"custom", true}, {"xf", nullptr}}));
+}
+
 TEST_F(ReadBackTest, FormulasDecodeToTheirExpressions) {
   workbook wb;
   worksheet* s = wb.sheet("Calc");

@@ -92,10 +92,14 @@ void WriteRow(RecordStream& out, uint32_t row, uint16_t first_col, uint16_t last
   out.U16(static_cast<uint16_t>(row));
   out.U16(first_col);
   out.U16(last_col_plus1);
-  out.U16(info ? info->height_twips : kDefaultRowTwips);
+  // A height of 0 hides the row: the record holds at least 2 twentieths of a point, so the row
+  // keeps the default height for when it is shown again.
+  const bool hidden = info && info->height_twips == 0;
+  out.U16(info && !hidden ? info->height_twips : kDefaultRowTwips);
   out.U16(0);
   out.U16(0);
   uint16_t flags = 0x0100;
+  if (hidden) flags |= 0x0020;
   if (info) flags |= 0x0040;              // height set by hand
   if (info && info->xf) flags |= 0x0080;  // the row has a format
   out.U16(flags);
