@@ -200,6 +200,16 @@ TEST(Sheets, NamesExcelCannotHoldAreRefused) {
   EXPECT_NE(wb.sheet(std::string(31, 'x')), nullptr);
   EXPECT_EQ(wb.sheet("a/b"), nullptr);
   EXPECT_EQ(wb.sheet("a[1]"), nullptr);
+  // Names that readers would replace: an apostrophe at either end, and a name used already in
+  // another case of a letter beyond ASCII.
+  EXPECT_EQ(wb.sheet("'Quoted"), nullptr);
+  EXPECT_EQ(wb.sheet("Quoted'"), nullptr);
+  EXPECT_NE(wb.sheet("Bob's"), nullptr);
+  EXPECT_NE(wb.sheet("\xC3\x84pfel"), nullptr);              // Äpfel
+  EXPECT_EQ(wb.sheet("\xC3\xA4pfel"), nullptr);              // äpfel
+  EXPECT_NE(wb.sheet("\xCE\xA3\xCE\xBF\xCF\x86"), nullptr);  // Σοφ
+  EXPECT_EQ(wb.sheet("\xCF\x83\xCE\x9F\xCE\xA6"), nullptr);  // σΟΦ
+  EXPECT_NE(wb.sheet("apfel"), nullptr);                     // other letters stay apart
   worksheet* s = wb.sheet("Résumé");
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->GetName(), u"Résumé");

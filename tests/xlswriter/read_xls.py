@@ -160,7 +160,8 @@ def read(path, rows_spec=None, with_records=False):
                                  "format": format_of(book, book.xf_list[i.xf_index])}
                         for c, i in sh.colinfo_map.items()},
             "rowinfo": {str(r): {"height": i.height, "custom": not i.has_default_height,
-                                 "xf": i.xf_index if i.has_default_xf_index else None}
+                                 "xf": i.xf_index if i.has_default_xf_index else None,
+                                 **({"hidden": True} if i.hidden else {})}
                         for r, i in sh.rowinfo_map.items() if wanted(r)},
             "defcolwidth": sh.defcolwidth,
             "notes": [{"row": r, "col": c, "text": n.text, "author": n.author}

@@ -2,6 +2,9 @@
 // merges, column widths, row heights, notes, hyperlinks and formulas.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+
 #include "test_support.h"
 #include "xlswriter/xlslib.h"
 
@@ -199,6 +202,43 @@ TEST_F(ReadBackTest, MergesWidthsHeightsNotesAndLinks) {
                                    {"mark", "Sheet1!A1"}, {"type", "url"}},
                                   {{"row", 11}, {"col", 1}, {"url", "https://example.org/ü"},
                                    {"mark", nullptr}, {"type", "url"}}}));
+}
+
+// The file's numbers are finite, normal or zero, and never negative zero: a value that is not a
+// number or infinite is the error #NUM!, and one too small to be normal is 0.
+TEST_F(ReadBackTest, NumbersTheFileCannotHold) {
+  workbook wb;
+  worksheet* s = wb.sheet("Numbers");
+  const double values[] = {std::nan(""), HUGE_VAL, -HUGE_VAL, 5e-324, -0.0, 2.2250738585072014e-308, -1.5};
+  for (uint32_t row = 0; row < std::size(values); ++row) s->number(row, 0, values[row]);
+  const json sheet = Save(wb)["sheets"][0];
+  struct Expect { const char* type; json value; };
+  const Expect expected[] = {{"error", 0x24}, {"error", 0x24}, {"error", 0x24}, {"number", 0.0},
+                             {"number", 0.0}, {"number", 2.2250738585072014e-308}, {"number", -1.5}};
+  for (uint32_t row = 0; row < std::size(expected); ++row) {
+    const json* cell = CellAt(sheet, static_cast<int>(row), 0);
+    ASSERT_NE(cell, nullptr) << row;
+    EXPECT_EQ((*cell)["type"], expected[row].type) << row;
+    EXPECT_EQ((*cell)["value"], expected[row].value) << row;
+    if (row == 4) {
+      EXPECT_FALSE(std::signbit((*cell)["value"].get<double>()));
+    }
+  }
+}
+
+// A row record's height is at least 2 twentieths of a point; a row set to height 0 is a hidden
+// row, which keeps the default height to show when it is shown again.
+TEST_F(ReadBackTest, RowOfHeightZeroIsHidden) {
+  workbook wb;
+  worksheet* s = wb.sheet("Rows");
+  s->number(0, 0, 1);
+  s->rowheight(0, 0);
+  s->rowheight(1, 0);  // no cell in it
+  s->rowheight(2, 1);
+  const json rows = Save(wb)["sheets"][0]["rowinfo"];
+  EXPECT_EQ(rows["0"], json({{"height", 255}, {"custom", true}, {"xf", nullptr}, {"hidden", true}}));
+  EXPECT_EQ(rows["1"], rows["0"]);
+  EXPECT_EQ(rows["2"], json({{"height", 20}, {"custom", true}, {"xf", nullptr}}));
 }
 
 TEST_F(ReadBackTest, FormulasDecodeToTheirExpressions) {

@@ -2,22 +2,28 @@
 
 #include "biff/workbook_stream.h"
 #include "compound_file.h"
+#include "portable/WideText.h"
 #include "text_pool.h"
 #include "utf/Codec.h"
+#include "win32/kernel32_text.h"
 #include "xlswriter/global_records.h"
 
 namespace xlswriter {
 
 namespace {
 
-char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; }
-
+// Sheet names are told apart without regard to case, in every script (Äpfel and äpfel name one
+// sheet), as the readers do: a reader that meets two such names renames one of them.
 bool SameSheetName(const std::u16string& a, const std::u16string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
+  return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, tkport::AsWCHAR(a.data()),
+                        static_cast<int>(a.size()), tkport::AsWCHAR(b.data()),
+                        static_cast<int>(b.size())) == CSTR_EQUAL;
+}
+
+// A name that starts or ends with an apostrophe cannot be written in a reference to the sheet;
+// readers replace it.
+bool QuotedAtAnEnd(const std::u16string& name) {
+  return name.front() == u'\'' || name.back() == u'\'';
 }
 
 }  // namespace
@@ -36,7 +42,7 @@ workbook::~workbook() {
 worksheet* workbook::sheet(const std::string& utf8name) {
   std::u16string name = CGlobalRecords::char2str16(utf8name);
   if (name.empty() || name.size() > kMaxSheetNameUnits) return nullptr;
-  if (name.find_first_of(u":\\/?*[]") != std::u16string::npos) return nullptr;
+  if (name.find_first_of(u":\\/?*[]") != std::u16string::npos || QuotedAtAnEnd(name)) return nullptr;
   for (const auto& sheet : m_sheets) {
     if (SameSheetName(sheet->GetName(), name)) return nullptr;
   }

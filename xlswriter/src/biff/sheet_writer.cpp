@@ -1,6 +1,7 @@
 #include "biff/sheet_writer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace {
 constexpr uint32_t kRowsPerBlock = 32;
 constexpr size_t kMergesPerRecord = 1026;
 constexpr uint16_t kDefaultRowTwips = 255;
+constexpr uint8_t kErrorNum = 0x24;  // the error value #NUM!
 // Values of the sheet's one-value settings records.
 constexpr uint16_t kCalcAutomatic = 1;      // CALCMODE
 constexpr uint16_t kCalcIterations = 100;   // CALCCOUNT: most iterations of a circular reference
@@ -48,10 +50,22 @@ void WriteCell(RecordStream& out, const cell_t& cell, uint16_t xf, const SharedS
       break;
     }
     case cell_t::NUMBER: {
+      const double value = static_cast<const number_t&>(cell).GetNumber();
+      if (!std::isfinite(value)) {
+        // A number of the file is never NaN or infinite: such a value is the error #NUM!, as a
+        // formula that made it would show.
+        uint8_t data[8];
+        PutPosition(data, row, col, xf);
+        data[6] = kErrorNum;
+        data[7] = 1;  // an error, not a boolean
+        out.Record(rec::kBoolErr, data);
+        break;
+      }
+      // Nor subnormal or negative zero: both are 0.
+      const double stored = std::fpclassify(value) == FP_SUBNORMAL || value == 0 ? 0.0 : value;
       uint8_t data[14];
       PutPosition(data, row, col, xf);
-      const double value = static_cast<const number_t&>(cell).GetNumber();
-      std::memcpy(data + 6, &value, 8);  // IEEE 754, little-endian like the file
+      std::memcpy(data + 6, &stored, 8);  // IEEE 754, little-endian like the file
       out.Record(rec::kNumber, data);
       break;
     }
@@ -92,10 +106,14 @@ void WriteRow(RecordStream& out, uint32_t row, uint16_t first_col, uint16_t last
   out.U16(static_cast<uint16_t>(row));
   out.U16(first_col);
   out.U16(last_col_plus1);
-  out.U16(info ? info->height_twips : kDefaultRowTwips);
+  // A height of 0 hides the row: the record holds at least 2 twentieths of a point, so the row
+  // keeps the default height for when it is shown again.
+  const bool hidden = info && info->height_twips == 0;
+  out.U16(info && !hidden ? info->height_twips : kDefaultRowTwips);
   out.U16(0);
   out.U16(0);
   uint16_t flags = 0x0100;
+  if (hidden) flags |= 0x0020;
   if (info) flags |= 0x0040;              // height set by hand
   if (info && info->xf) flags |= 0x0080;  // the row has a format
   out.U16(flags);
