@@ -174,7 +174,9 @@ std::unique_ptr<qorn::VFolder> VUpdateEngine::_SwapApplications(const qorn::VFol
   const VFilePath install = installPath.AsFolder();
   const bool installIsApp = install == appPath || Canonical(install) == Canonical(appPath);
 
-  if (Inside(updatePath, appPath)) {
+  // An update that holds the application would also hold the copy made beside it: the copy
+  // would copy itself, ever deeper, until the path is too long or the disk full.
+  if (Inside(updatePath, appPath) || Inside(appPath, updatePath)) {
     ThrowErrorWithPath(VE_UPDATER_UPDATE_INSIDE_APP, appPath);
     return nullptr;
   }

@@ -97,7 +97,7 @@ TEST_F(LogFile, UpdateInsideApplication) {
   std::vector<std::string> lines = Run({app, app + "/Contents/Update.app"}, 2);
   std::vector<std::string> expected{
       kStart, kWaiting, kSkipping, kInstall, kInstallFailed, kError100,
-      "ERROR TKUP The update lies inside the application or install folder '" + app + "/'.", kFailed};
+      "ERROR TKUP The update and the application or install folder '" + app + "/' lie one inside the other.", kFailed};
   EXPECT_EQ(lines, expected);
 }
 

@@ -85,6 +85,21 @@ TEST_F(Update, InstallPathInsideTheUpdateIsRefused) {
   EXPECT_EQ(after, before);
 }
 
+// An update folder that holds the application would hold the copy made beside it too.
+TEST_F(Update, UpdateThatHoldsTheApplicationIsRefused) {
+  TreeSnapshot before = Snapshot(dir.path());
+  EXPECT_EQ(Run({app, dir.path()}), 2);
+  std::vector<std::string> log = Log();
+  EXPECT_NE(std::find(log.begin(), log.end(),
+                      "ERROR TKUP The update and the application or install folder '" + app +
+                          "/' lie one inside the other."),
+            log.end())
+      << ::testing::PrintToString(log);
+  TreeSnapshot after = Snapshot(dir.path());
+  for (auto it = after.begin(); it != after.end();) it = it->first.rfind("logs", 0) == 0 ? after.erase(it) : std::next(it);
+  EXPECT_EQ(after, before);
+}
+
 TEST_F(Update, PropertyListFoundWithoutRegardToCase) {
   std::filesystem::rename(update + "/Contents/Info.plist", update + "/Contents/info.plist");
   chmod((update + "/Contents/MacOS/App").c_str(), 0644);
