@@ -285,9 +285,12 @@ std::unique_ptr<qorn::VFolder> VUpdateEngine::_SwapApplications(const qorn::VFol
 
   VFilePath tempPath;
   if (installIsApp) {
-    // The application takes its temporary name as the copy takes its place.
+    // The application takes its temporary name as the copy takes its place. When one of the two
+    // paths is a link to the other, the copy replaces the folder itself, so that the install
+    // path, which is started afterwards, leads to the copy.
+    const VFilePath replaced = IsFolderItself(install) ? install : appPath;
     if (VError e =
-            PlaceStagedCopy(staged, copy, appPath, true, tempPath, undo, &failure, &fInstallLock)) {
+            PlaceStagedCopy(staged, copy, replaced, true, tempPath, undo, &failure, &fInstallLock)) {
       throwCannotRename(e, tempPath);
       rollBack();
       return nullptr;
