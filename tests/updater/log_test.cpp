@@ -232,4 +232,18 @@ TEST_F(LogFile, LoggerDoesNotStart) {
   for (const auto& name : ListFolder(logs)) EXPECT_TRUE(std::filesystem::is_directory(logs + "/" + name));
 }
 
+// The notification of a run whose logger did not start sends the user to no log file: none was
+// written.
+TEST_F(LogFile, NotificationOfALoggerThatDoesNotStartNamesNoLogFile) {
+  time_t now = time(nullptr);
+  for (time_t t = now; t < now + 30; ++t) std::filesystem::create_directories(logs + "/" + LogName(t));
+  const ProgramResult r = RunProgram({UpdaterExecutable(), "--log-dir", logs, app, update},
+                                     {"HOME=" + dir.path(), "DISPLAY=", "WAYLAND_DISPLAY="});
+  EXPECT_EQ(r.exitCode, 2);
+  const std::string notification = "The log file could not be started.\n";
+  ASSERT_GE(r.err.size(), notification.size()) << r.err;
+  EXPECT_EQ(r.err.substr(r.err.size() - notification.size()), notification) << r.err;
+  EXPECT_EQ(r.err.find("More information"), std::string::npos) << r.err;
+}
+
 }  // namespace
