@@ -74,7 +74,7 @@ qorn::VError MakeUniqueFolder(const qorn::VFilePath& parent, const std::string& 
 // operation); *fd is the open descriptor. A file that cannot be created names its folder.
 qorn::VError OpenLockFile(const qorn::VFilePath& file, int* fd,
                           qorn::FileSystemFailure* failure = nullptr);
-// Deletes a folder with its content (one operation).
+// Deletes a folder with its content, read-only folders in it too (one operation).
 qorn::VError DeleteFolder(const qorn::VFilePath& folder);
 // Deletes the folders (in reverse order) that are still empty.
 void DeleteEmptyFolders(const std::vector<qorn::VFilePath>& folders);

@@ -159,7 +159,8 @@ void VUpdateEngine::_DeInitLog() {
 }
 
 qorn::VFilePath VUpdateEngine::_GetLogFilePath() const {
-  if (!fLogger) return qorn::VFilePath();
+  // A logger that did not start wrote no file: the user is not sent to look for it.
+  if (!fLogger || !fLogger->IsLogging()) return qorn::VFilePath();
   return fLogger->GetLogFolderPath().ToSubFile(fLogger->GetLogName().ToStdString() + "_1.txt");
 }
 

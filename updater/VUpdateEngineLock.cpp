@@ -26,6 +26,18 @@ bool CopyInstalled(const std::vector<InstallRecord>& records, const VFilePath& i
   return copy && copy->path == installPath && Holds(installPath, copy->item);
 }
 
+// True when the staging folder of the run of the records holds what that run may move to the
+// trash: a part of its copy, its whole copy, or (once the copy took the install path by an
+// exchange of names) the application it recorded as its old copy. After an exchange at a
+// separate install path, it holds the folder that stood there, which is never moved.
+bool StagingHoldsOwnItem(const std::vector<InstallRecord>& records, const VFilePath& staging) {
+  const InstallRecord* copy = Find(records, InstallRecord::Kind::kCopy);
+  if (!copy || Holds(staging, copy->item)) return true;
+  for (const InstallRecord& record : records)
+    if (record.kind == InstallRecord::Kind::kOldCopy && Holds(staging, record.item)) return true;
+  return false;
+}
+
 // The bundle's version text ("CFBundleShortVersionString", else "CFBundleVersion").
 qorn::VString BundleVersion(const VFilePath& bundle) {
   qorn::VString version("unknown");
@@ -85,7 +97,7 @@ void VUpdateEngine::_TrashLeftoversOfKilledRun(const VFilePath& installPath) {
   for (const InstallRecord& record : records) {
     bool leftover = false;
     if (record.kind == InstallRecord::Kind::kStaging) {
-      leftover = IsStagingFolderOf(record.path, installPath);
+      leftover = IsStagingFolderOf(record.path, installPath) && StagingHoldsOwnItem(records, record.path);
     } else if (record.kind == InstallRecord::Kind::kOldCopy) {
       leftover = copyInstalled && application && IsTempFolderOf(record.path, application->path) &&
                  Holds(record.path, record.item);

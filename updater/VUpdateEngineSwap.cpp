@@ -174,7 +174,9 @@ std::unique_ptr<qorn::VFolder> VUpdateEngine::_SwapApplications(const qorn::VFol
   const VFilePath install = installPath.AsFolder();
   const bool installIsApp = install == appPath || Canonical(install) == Canonical(appPath);
 
-  if (Inside(updatePath, appPath)) {
+  // An update that holds the application would also hold the copy made beside it: the copy
+  // would copy itself, ever deeper, until the path is too long or the disk full.
+  if (Inside(updatePath, appPath) || Inside(appPath, updatePath)) {
     ThrowErrorWithPath(VE_UPDATER_UPDATE_INSIDE_APP, appPath);
     return nullptr;
   }
@@ -283,9 +285,12 @@ std::unique_ptr<qorn::VFolder> VUpdateEngine::_SwapApplications(const qorn::VFol
 
   VFilePath tempPath;
   if (installIsApp) {
-    // The application takes its temporary name as the copy takes its place.
+    // The application takes its temporary name as the copy takes its place. When one of the two
+    // paths is a link to the other, the copy replaces the folder itself, so that the install
+    // path, which is started afterwards, leads to the copy.
+    const VFilePath replaced = IsFolderItself(install) ? install : appPath;
     if (VError e =
-            PlaceStagedCopy(staged, copy, appPath, true, tempPath, undo, &failure, &fInstallLock)) {
+            PlaceStagedCopy(staged, copy, replaced, true, tempPath, undo, &failure, &fInstallLock)) {
       throwCannotRename(e, tempPath);
       rollBack();
       return nullptr;

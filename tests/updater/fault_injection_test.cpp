@@ -3,6 +3,7 @@
 // say which. Real refusals of the file system (a size limit, unreadable items, a folder that
 // cannot be written) keep the old application, and the log names the file and the reason.
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -193,6 +194,35 @@ std::string CopyError(const std::string& app, const std::string& update, const s
          ").";
 }
 
+// The names of the folder's items in the order the system lists them.
+std::vector<std::string> ListingOrder(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (dirent* entry = readdir(d))
+      if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..") names.push_back(entry->d_name);
+    closedir(d);
+  }
+  return names;
+}
+
+// In the update's folder Contents/Z: a read-only folder that the copy lists first, then a pipe,
+// which the copy refuses after it has made the read-only copy of the folder.
+void ReadOnlyFolderThenPipe(const std::string& update) {
+  const std::string z = update + "/Contents/Z";
+  std::filesystem::create_directories(z + "/a");
+  ASSERT_EQ(mkfifo((z + "/b").c_str(), 0644), 0);
+  if (ListingOrder(z).front() != "a") {  // the names keep their places: swap what they hold
+    std::filesystem::rename(z + "/a", z + "/c");
+    std::filesystem::rename(z + "/b", z + "/a");
+    std::filesystem::rename(z + "/c", z + "/b");
+  }
+  const std::string folder = z + "/" + ListingOrder(z).front();
+  ASSERT_TRUE(std::filesystem::is_directory(folder)) << "the listing order changed";
+  WriteFile(folder + "/inner/data.txt", "data");
+  chmod((folder + "/inner").c_str(), 0555);
+  chmod(folder.c_str(), 0555);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SystemFaults,
     ::testing::Values(
@@ -228,6 +258,15 @@ INSTANTIATE_TEST_SUITE_P(
             nullptr,
             [](const std::string& app, const std::string& update) {
               return CopyError(app, update, "'" + update + "/Contents/Private': Permission denied");
+            }},
+        // The roll-back deletes the part of the copy made, read-only folders and all.
+        SystemFaultCase{
+            "ReadOnlyFolderCopiedBeforeTheFailure", "apps",
+            [](const std::string&, const std::string& update) { ReadOnlyFolderThenPipe(update); },
+            nullptr,
+            [](const std::string& app, const std::string& update) {
+              const std::string pipe = update + "/Contents/Z/" + ListingOrder(update + "/Contents/Z").back();
+              return CopyError(app, update, "'" + pipe + "': Operation not supported");
             }},
         // The folder that holds the application cannot be written: the error names it.
         SystemFaultCase{

@@ -201,6 +201,38 @@ INSTANTIATE_TEST_SUITE_P(
                       KeptCase{"OldCopyWhileTheCopyWasNeverInstalled", {"App_old0001"}, false}),
     [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
 
+// A run with a separate install path killed right after the exchange of names: the install
+// path holds its copy, and its staging folder the folder that stood at the install path. The
+// next run at that install path leaves that folder where it is.
+TEST(KilledRunAtASeparateInstallPath, FolderThatStoodThereStays) {
+  TempDir dir;
+  setenv("HOME", dir.path().c_str(), 1);
+  unsetenv("XDG_DATA_HOME");
+  const std::string install = dir / "Apps/App.app", update = dir / "up/App.app";
+  const std::string aside = dir / "Apps/App_new-abcdef";
+  MakeBundle(install, Version("v1"));
+  MakeBundle(update, Version("v2"));
+  MakeBundle(dir / "App_old0001", Version("v0"));
+  WriteFile(aside + "/precious.txt", "keep me");
+
+  using Kind = InstallRecord::Kind;
+  auto folder = [&](const std::string& path) { return qorn::VFilePath::FolderFromPosix(path); };
+  const std::string records =
+      FormatInstallRecord({Kind::kUpdate, folder(dir / "up0/App.app"), {}}) +
+      FormatInstallRecord({Kind::kApplication, folder(dir / "App.app"), {}}) +
+      FormatInstallRecord({Kind::kStaging, folder(aside), {}}) +
+      FormatInstallRecord({Kind::kCopy, folder(install), IdentityOf(folder(install))}) +
+      FormatInstallRecord(
+          {Kind::kOldCopy, folder(dir / "App_old0001"), IdentityOf(folder(dir / "App_old0001"))});
+  WriteFile(dir / "Apps/.App.app.update-lock", records);
+
+  const ProgramResult r =
+      RunProgram({UpdaterExecutable(), "--silent", install, update}, {"HOME=" + dir.path()});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReadFile(install + "/Contents/version"), "v2\n");
+  EXPECT_EQ(ReadFile(aside + "/precious.txt"), "keep me");
+}
+
 // The records a run writes are read back whole; a record cut short by a kill is left out.
 TEST(InstallRecords, ReadBackWholeAndCutShortLeftOut) {
   using Kind = InstallRecord::Kind;

@@ -97,7 +97,7 @@ TEST_F(LogFile, UpdateInsideApplication) {
   std::vector<std::string> lines = Run({app, app + "/Contents/Update.app"}, 2);
   std::vector<std::string> expected{
       kStart, kWaiting, kSkipping, kInstall, kInstallFailed, kError100,
-      "ERROR TKUP The update lies inside the application or install folder '" + app + "/'.", kFailed};
+      "ERROR TKUP The update and the application or install folder '" + app + "/' lie one inside the other.", kFailed};
   EXPECT_EQ(lines, expected);
 }
 
@@ -230,6 +230,20 @@ TEST_F(LogFile, LoggerDoesNotStart) {
   EXPECT_EQ(RunUpdaterInProcess({"--silent", "--log-dir", logs, app, update}), 2);
   EXPECT_EQ(ReadFile(app + "/Contents/version"), "v1\n");  // the update was not tried
   for (const auto& name : ListFolder(logs)) EXPECT_TRUE(std::filesystem::is_directory(logs + "/" + name));
+}
+
+// The notification of a run whose logger did not start sends the user to no log file: none was
+// written.
+TEST_F(LogFile, NotificationOfALoggerThatDoesNotStartNamesNoLogFile) {
+  time_t now = time(nullptr);
+  for (time_t t = now; t < now + 30; ++t) std::filesystem::create_directories(logs + "/" + LogName(t));
+  const ProgramResult r = RunProgram({UpdaterExecutable(), "--log-dir", logs, app, update},
+                                     {"HOME=" + dir.path(), "DISPLAY=", "WAYLAND_DISPLAY="});
+  EXPECT_EQ(r.exitCode, 2);
+  const std::string notification = "The log file could not be started.\n";
+  ASSERT_GE(r.err.size(), notification.size()) << r.err;
+  EXPECT_EQ(r.err.substr(r.err.size() - notification.size()), notification) << r.err;
+  EXPECT_EQ(r.err.find("More information"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -85,6 +85,47 @@ TEST_F(Update, InstallPathInsideTheUpdateIsRefused) {
   EXPECT_EQ(after, before);
 }
 
+// An update folder that holds the application would hold the copy made beside it too.
+TEST_F(Update, UpdateThatHoldsTheApplicationIsRefused) {
+  TreeSnapshot before = Snapshot(dir.path());
+  EXPECT_EQ(Run({app, dir.path()}), 2);
+  std::vector<std::string> log = Log();
+  EXPECT_NE(std::find(log.begin(), log.end(),
+                      "ERROR TKUP The update and the application or install folder '" + app +
+                          "/' lie one inside the other."),
+            log.end())
+      << ::testing::PrintToString(log);
+  TreeSnapshot after = Snapshot(dir.path());
+  for (auto it = after.begin(); it != after.end();) it = it->first.rfind("logs", 0) == 0 ? after.erase(it) : std::next(it);
+  EXPECT_EQ(after, before);
+}
+
+// The application path and the install path lead to one folder, one of them through a link:
+// the install path, which is started, holds the new application and the link still leads to it.
+TEST_F(Update, ApplicationAndInstallPathOneThroughALink) {
+  struct LinkCase {
+    const char* name;
+    bool installIsTheLink;
+  };
+  for (const LinkCase& c : {LinkCase{"application path is the link", false},
+                            LinkCase{"install path is the link", true}}) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = dir / "real/App.app", link = dir / "App.app";
+    std::filesystem::remove_all(dir / "real");
+    std::filesystem::remove_all(dir / ".local");
+    std::filesystem::remove_all(link);
+    MakeBundle(folder, Version("v1"));
+    ASSERT_EQ(symlink("real/App.app", link.c_str()), 0);
+    const TreeSnapshot before = Snapshot(folder), wanted = Snapshot(update);
+    const std::string appWord = c.installIsTheLink ? folder : link;
+    const std::string installWord = c.installIsTheLink ? link : folder;
+    ASSERT_EQ(Run({"--install-path", installWord, appWord, update}), 0);
+    EXPECT_EQ(Snapshot(folder), wanted);
+    EXPECT_EQ(Snapshot(link), (TreeSnapshot{{"", "link -> real/App.app"}}));
+    EXPECT_EQ(Snapshot(Trash("App_old0001")), before);
+  }
+}
+
 TEST_F(Update, PropertyListFoundWithoutRegardToCase) {
   std::filesystem::rename(update + "/Contents/Info.plist", update + "/Contents/info.plist");
   chmod((update + "/Contents/MacOS/App").c_str(), 0644);
