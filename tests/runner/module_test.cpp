@@ -240,6 +240,19 @@ TEST_F(Tovik, DeeplyNestedStructuresRunOnASmallStack) {
   EXPECT_FALSE(Defined(host, u"vWrong"));
 }
 
+// A quoted text may hold an escaped quote (\") before a comment marker of its own, as a link
+// written into HTML does: the text was cut at the marker, the host refused the statement and the
+// run answered 0 with the variable never set. The comment after the text is still cut.
+TEST_F(Tovik, EscapedQuotesKeepCommentMarkersInsideTheText) {
+  EXPECT_EQ(Run(4,
+                Lines({u"vLink:=\"<a href=\\\"http://example.com\\\">\"  // the link",
+                       u"vInch:=\"5\\\" ` inch\""}),
+                0),
+            0);
+  EXPECT_EQ(Value(u"vLink"), u"<a href=\"http://example.com\">");
+  EXPECT_EQ(Value(u"vInch"), u"5\" ` inch");
+}
+
 TEST_F(Tovik, InitialisingWithMinus200AloneStillMakesTheRunnersData) {
   host.UnloadAll();
   host.journal().Clear();
