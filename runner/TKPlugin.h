@@ -94,7 +94,8 @@ void ParseMethodText(PA_Unistring* text, TQMethodArray* lines, TQLocalVarArray* 
 // Cuts comments, removes control characters and outer blanks, and classifies the line by its
 // prefix (keyword lines lose their keyword); returns the line type.
 TQLong CleanCodeLine(PA_Unistring* line);
-// Cuts the line at the first occurrence of marker that stands outside double quotes.
+// Cuts the line at the first occurrence of marker that stands outside quoted texts (inside one,
+// a backslash escapes the unit after it, \" included).
 void CullComments(PA_Unistring* line, const char16_t* marker);
 // Enters each "$" name of a declaration line in the table with its storage and replacement.
 void ParseLocalVariables(PA_Unistring* line, TQLocalVarArray* locals);

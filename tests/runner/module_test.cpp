@@ -240,6 +240,37 @@ TEST_F(Tovik, DeeplyNestedStructuresRunOnASmallStack) {
   EXPECT_FALSE(Defined(host, u"vWrong"));
 }
 
+// A quoted text may hold an escaped quote (\") before a comment marker of its own, as a link
+// written into HTML does: the text was cut at the marker, the host refused the statement and the
+// run answered 0 with the variable never set. The comment after the text is still cut.
+TEST_F(Tovik, EscapedQuotesKeepCommentMarkersInsideTheText) {
+  EXPECT_EQ(Run(4,
+                Lines({u"vLink:=\"<a href=\\\"http://example.com\\\">\"  // the link",
+                       u"vInch:=\"5\\\" ` inch\""}),
+                0),
+            0);
+  EXPECT_EQ(Value(u"vLink"), u"<a href=\"http://example.com\">");
+  EXPECT_EQ(Value(u"vInch"), u"5\" ` inch");
+}
+
+// Host code run by a statement or a condition of a method may run another method through the
+// runner: the inner run has its own tables and locals, and the outer one goes on with its own.
+TEST_F(Tovik, AMethodMayRunAnotherThroughTheRunner) {
+  host.FindModel<hostsim::LanguageModel>()->AddCommand(u"RUN INNER", [this](hostsim::LangCall&) {
+    return hostsim::Value::Whole(
+        Run(4, Lines({u"C_TEXT($1)", u"C_LONGINT($i)", u"$i:=7", u"vInner:=vInner+$1"}), 1, {u"q"}));
+  });
+  language().Execute(u"vInner:=\"\"");
+  EXPECT_EQ(Run(4,
+                Lines({u"C_LONGINT($i)", u"C_TEXT($1)", u"$i:=5", u"vStatus:=RUN INNER",
+                       u"If(RUN INNER=0)", u"  vOuter:=$1+String($i)", u"End if"}),
+                1, {u"p"}),
+            0);
+  EXPECT_EQ(Value(u"vStatus"), u"0");
+  EXPECT_EQ(Value(u"vInner"), u"qq");
+  EXPECT_EQ(Value(u"vOuter"), u"p5");
+}
+
 TEST_F(Tovik, InitialisingWithMinus200AloneStillMakesTheRunnersData) {
   host.UnloadAll();
   host.journal().Clear();

@@ -55,6 +55,11 @@ TEST_P(Parsing, CleaningGivesTheLineTypeAndTheCodeKept) {
       {u"a:=\"x//y\" // c", 0, u"a:=\"x//y\""},   // a marker inside quotes stays
       {u"a:=\"x`y\"", 0, u"a:=\"x`y\""},
       {u"a:=\"t\tb\"", 0, u"a:=\"tb\""},           // tabs go even inside quotes
+      // A backslash escapes the unit after it inside a quoted text only: \" does not end the text.
+      {u"a:=\"<a href=\\\"http://x\\\">\" // link", 0, u"a:=\"<a href=\\\"http://x\\\">\""},
+      {u"a:=\"5\\\" `inch\"", 0, u"a:=\"5\\\" `inch\""},
+      {u"a:=\"C:\\\\\" // folder", 0, u"a:=\"C:\\\\\""},
+      {u"a:=7\\2 // half", 0, u"a:=7\\2"},          // integer division outside quotes
       {u"If ($a=1)", 1, u"($a=1)"},
       {u"If($a=1)  ", 1, u"($a=1)"},
       {u"End if", 2, u""},
