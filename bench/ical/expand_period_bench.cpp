@@ -146,14 +146,20 @@ constexpr int kCopies = 100;
 void ExpandMonthCopies(benchmark::State& state, bool daily) {
   iCal::CICalendar& cal = Calendar(kSizes[0], daily);
   const iCal::CICalendarPeriod period = Month(2024, 3);
-  ExpandAndSort(cal, period);  // fills the caches outside the timing
   static iCal::CICalendarExpandedList instances;
-  size_t made = 0;
-  for (auto _ : state) {
+  const auto round = [&cal, &period] {
     for (int copy = 0; copy < kCopies; ++copy) cal.GetVEvents().ExpandPeriod(period, instances);
     iCal::CICalendarComponentExpanded::Sort(instances);
-    made = instances.size();
+    const size_t made = instances.size();
     iCal::CICalendarComponentExpanded::Release(instances);
+    return made;
+  };
+  // One round outside the timing fills the caches and brings the list, the instances' pool and
+  // the sort's memory to their size, as the larger calendars' months have them when timed: a
+  // slow round is timed once only, and would count the first touch of all that memory.
+  size_t made = round();
+  for (auto _ : state) {
+    made = round();
     benchmark::DoNotOptimize(made);
   }
   state.counters["instances"] = static_cast<double>(made);
