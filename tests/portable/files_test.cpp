@@ -97,6 +97,28 @@ TEST_F(PortableFiles, FileBesideANewTargetGetsThePermissionsOfNewFiles) {
   EXPECT_EQ(tkport::CreateFileBeside(Path("missing/new"), &made), nullptr);
 }
 
+// A target of the longest name the file system takes gets a hidden file beside it all the same,
+// its name cut short at a character's start.
+TEST_F(PortableFiles, FileBesideATargetOfTheLongestName) {
+  std::string longest;
+  for (int i = 0; i < 127; ++i) longest += "\xC3\xA9";  // 254 bytes of two-byte characters
+  longest += "b";
+  for (const std::string& name : {std::string(255, 'a'), longest}) {
+    Write(name, "old");
+    std::string made;
+    std::FILE* file = tkport::CreateFileBeside(Path(name), &made);
+    ASSERT_NE(file, nullptr) << name.size();
+    const std::string hidden = fs::path(made).filename().string();
+    EXPECT_LE(hidden.size(), 255u);
+    EXPECT_EQ(hidden.rfind("." + name.substr(0, 100), 0), 0u) << hidden;
+    EXPECT_EQ(hidden.find("\xC3."), std::string::npos) << "a character cut in two";
+    std::fputs("new", file);
+    std::fclose(file);
+    EXPECT_TRUE(tkport::RenameOver(made, Path(name)));
+    EXPECT_EQ(Read(name), "new");
+  }
+}
+
 TEST_F(PortableFiles, RenameOverAFolderFails) {
   Write("file", "x");
   fs::create_directory(Path("folder"));

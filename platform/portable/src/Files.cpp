@@ -37,6 +37,26 @@ std::string NameOf(const std::string& path) {
   return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
+// File systems take names of up to 255 bytes (Linux) or 255 UTF-16 units (Windows, never more
+// units than UTF-8 bytes); the hidden name adds a dot before the target's name and at most 23
+// characters after it.
+constexpr size_t kLongestName = 255;
+constexpr size_t kLongestHiddenAddition = 24;
+
+// The hidden name's start beside target: its folder, a dot and the target's name, cut at a
+// character's start where the whole hidden name would be too long for the file system (a target
+// of the longest name could otherwise not be written).
+std::string HiddenStemBeside(const std::string& target) {
+  std::string name = NameOf(target);
+  const size_t longest = kLongestName - kLongestHiddenAddition;
+  if (name.size() > longest) {
+    size_t cut = longest;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;  // a continuation byte
+    name.resize(cut);
+  }
+  return FolderPrefixOf(target) + "." + name + ".";
+}
+
 #ifdef _WIN32
 
 // A UTF-8 path as the wide functions take it; false for text that is not UTF-8, which would
@@ -83,7 +103,7 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
 }
 
 std::FILE* CreateFileBeside(const std::string& target, std::string* path) {
-  const std::string stem = FolderPrefixOf(target) + "." + NameOf(target) + ".";
+  const std::string stem = HiddenStemBeside(target);
   const unsigned long process = GetCurrentProcessId();
   for (unsigned long attempt = 0; attempt < 100; ++attempt) {
     const std::string candidate = stem + std::to_string(process) + "-" +
@@ -165,7 +185,7 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
 }
 
 std::FILE* CreateFileBeside(const std::string& target, std::string* path) {
-  std::string candidate = FolderPrefixOf(target) + "." + NameOf(target) + ".XXXXXX";
+  std::string candidate = HiddenStemBeside(target) + "XXXXXX";
   const int descriptor = mkstemp(candidate.data());
   if (descriptor < 0) return nullptr;
   fchmod(descriptor, TargetMode(target));
