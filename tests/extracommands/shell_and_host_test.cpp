@@ -71,6 +71,13 @@ TEST_F(ShellTest, ADocumentNameReachesTheOpenerOnceAsOneArgument) {
   EXPECT_FALSE(std::ifstream(folder_ + "/x").good());
 }
 
+// A document whose name starts with a dash is opened, not read by the opener as an option.
+TEST_F(ShellTest, ADocumentNamedLikeAnOptionReachesTheOpenerAsAPath) {
+  { std::ofstream(Path("--help")) << "doc"; }
+  EXPECT_EQ(Execute("--help", 0, "", folder_), 0);
+  EXPECT_EQ(OpenerLog(), (std::vector<std::string>{"call", "arg:./--help", "cwd:" + folder_}));
+}
+
 TEST_F(ShellTest, ParametersAreSplitIntoArgumentsAndTheFolderDefaultsToTheHostsFolder) {
   { std::ofstream(Path("doc.txt")) << "doc"; }
   model_.folders[4] = folder_ + "/Sub";  // cut after the last separator: runs in folder_/

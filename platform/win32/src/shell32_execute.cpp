@@ -116,7 +116,9 @@ extern "C" HINSTANCE WINAPI ShellExecuteA(HWND /*owner*/, LPCSTR /*verb*/, LPCST
   std::string located = document;
   if (document[0] != '/' && !folder.empty()) located = folder + "/" + document;
   if (!LooksLikeUrl(document) && access(located.c_str(), F_OK) != 0) return Answer(SE_ERR_FNF);
-  std::vector<std::string> arguments{gOpener, document};
+  // A name that starts with a dash would be read by the opener as an option: it goes as a path
+  // in the working folder, where the shell finds it too.
+  std::vector<std::string> arguments{gOpener, document[0] == '-' ? "./" + document : document};
   for (std::string& extra : SplitParameters(tkwin::AnsiToUtf8(parameters)))
     arguments.push_back(std::move(extra));
   // An opener that cannot be started means no program is associated with the document.
