@@ -2,9 +2,10 @@
 // what each wrapper sends and how it reads the answer.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 
-#include "FakeHost.h"
+#include "FakeHeap.h"
 #include "HostCall.h"
 #include "WireTable.h"
 
@@ -45,6 +46,33 @@ TEST(SetsWire, EachCallSendsTheNameAndItsTable) {
       {"PA_QueryDialog", -14, Rule::Cleared, [] { PA_QueryDialog(3); },
        [](HostCallBlock& b) { b.table = 3; }},
   });
+}
+
+// A builder handle whose size the host answers near the int32 limit: the room for one more
+// criterion cannot be expressed, so nothing is appended and no resize is asked for, and the
+// builder still closes.
+TEST(BuildersOnAHostAnswer, AHandleSizeNearTheLimitAppendsNothing) {
+  for (int32_t answered : {INT32_MAX, INT32_MAX - kCriterionSize + 1}) {
+    FakeHeap heap;
+    const FakeHost::Handler model = heap.handler;
+    bool huge = false;
+    heap.handler = [&](int32_t selector, HostCallBlock& b) {
+      if (huge && selector == -434 && b.param1 == 4) {
+        b.param2 = answered;
+        return;
+      }
+      model(selector, b);
+    };
+    const HostHandle sort = PA_OpenOrderBy(3);
+    ASSERT_NE(sort, nullptr);
+    huge = true;
+    PA_AddFieldToOrderBy(sort, 3, 1, 1);
+    EXPECT_EQ(PA_GetLastError(), -108);
+    EXPECT_TRUE(heap.resizes.empty());
+    huge = false;
+    PA_CloseOrderBy(sort);
+    EXPECT_FALSE(heap.Holds(sort));
+  }
 }
 
 TEST(ProcessesWire, EachCallSendsItsFields) {
