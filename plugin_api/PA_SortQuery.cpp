@@ -44,7 +44,14 @@ void ForgetCopies(HostHandle builder) { CopiesByBuilder().erase(builder); }
 // Locks the builder; null (with the memory error in sErrorCode) when that fails.
 char* Lock(HostHandle builder) {
   char* data = PA_LockHandle(builder);
-  if (sErrorCode != 0) return nullptr;
+  if (sErrorCode != 0) {
+    // A lock that answers the data with an error has locked all the same: undo it, or the
+    // builder stays locked and can no longer grow or be freed cleanly.
+    const int16_t error = sErrorCode;
+    if (data != nullptr) PA_UnlockHandle(builder);
+    sErrorCode = error;
+    return nullptr;
+  }
   if (data == nullptr) sErrorCode = kMemoryError;  // no data and no error: treat as no memory
   return data;
 }
