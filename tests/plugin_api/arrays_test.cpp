@@ -185,7 +185,8 @@ TEST(ArrayResize, NestedArraysGrowOnlyWithArraysOfElementZerosKind) {
   const struct {
     const char* name;
     uint8_t elementZeroKind;
-  } cases[] = {{"zero element 0", 0}, {"text element 0", eVK_Text}, {"picture element 0", eVK_Picture}};
+  } cases[] = {
+      {"zero element 0", 0}, {"text element 0", eVK_Text}, {"picture element 0", eVK_Picture}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FakeHeap heap;

@@ -254,7 +254,8 @@ TEST(Parameters, VariableSetterWithClearKeepsAValueTheNewRecordStillHolds) {
     if (changed.kind == eVK_Text) changed.value.text.length = 2;
     PA_SetVariableParameter(&c.block, 9, changed, 1);
     EXPECT_TRUE(host.calls.empty()) << "kind " << int(held.kind);
-    EXPECT_EQ(Val(std::memcmp(&c.variable, &changed, sizeof changed)), 0) << "kind " << int(held.kind);
+    EXPECT_EQ(Val(std::memcmp(&c.variable, &changed, sizeof changed)), 0)
+        << "kind " << int(held.kind);
   }
   // A value of its own still releases the old one.
   FakeHost host;
