@@ -158,11 +158,13 @@ void PA_SetTimeParameter(PluginBlock* block, int16_t index, int32_t value) {
 void PA_SetVariableParameter(PluginBlock* block, int16_t index, PA_VarBlock value, uint8_t clear) {
   auto* target = static_cast<unsigned char*>(Parameter(block, index));
   if (target == nullptr) return;
-  // A value changed in place (an array resized in its own handle, a text record edited) still
-  // holds the old value's data: releasing it would leave the parameter pointing at freed data.
-  const void* old = OwnedHostData(LoadAt<PA_VarBlock>(target));
-  if (clear && (old == nullptr || old != OwnedHostData(value)))
-    PA_ClearVariable(reinterpret_cast<PA_VarBlock*>(target));
+  if (clear) {
+    // A value changed in place (an array resized in its own handle, a text record edited) still
+    // holds the old value's data: releasing it would leave the parameter pointing at freed data.
+    const void* old = OwnedHostData(LoadAt<PA_VarBlock>(target));
+    if (old == nullptr || old != OwnedHostData(value))
+      PA_ClearVariable(reinterpret_cast<PA_VarBlock*>(target));
+  }
   target[0] = value.kind;
   target[1] = value.reference;
   std::memcpy(target + 2, value.value.bytes, static_cast<size_t>(VarValueBytes(value.kind)));
