@@ -160,21 +160,22 @@ void PA_ResizeArray(PA_VarBlock* record, int32_t count) {
 
   if (!shrinks && *handle != nullptr) {
     auto* data = reinterpret_cast<uint8_t*>(*handle);
+    // New elements start zero: an element the loop below does not fill holds no stale bytes.
+    std::memset(data + oldSize, 0, static_cast<size_t>(newSize - oldSize));
     if (kind == eVK_ArrayOfArrays) {
       const uint8_t nestedKind = PA_GetVariableKind(PA_GetArrayInArray(*record, 0));
-      for (int32_t i = oldCount + 1; i <= count; ++i) {
+      // Only an array fits an element's 16 bytes: an element 0 of any other kind (a text record
+      // would be cut, losing its string) leaves the new elements zero.
+      for (int32_t i = oldCount + 1; IsArrayKind(nestedKind) && i <= count; ++i) {
         const PA_VarBlock empty = PA_CreateVariable(nestedKind);
         if (*handle == nullptr) break;
         std::memcpy(ElementAgain(*record, i), &empty, kNestedArrayBytes);
       }
-    } else {
-      if (kind == eVK_ArrayBoolean) {
-        // Bits of the old last byte beyond the old count may hold values of elements cut off
-        // earlier: new elements start false.
-        for (int32_t i = oldCount + 1; i < oldSize * 8 && i <= count; ++i)
-          SetBitInTable(data, i, false);
-      }
-      std::memset(data + oldSize, 0, static_cast<size_t>(newSize - oldSize));
+    } else if (kind == eVK_ArrayBoolean) {
+      // Bits of the old last byte beyond the old count may hold values of elements cut off
+      // earlier: new elements start false.
+      for (int32_t i = oldCount + 1; i < oldSize * 8 && i <= count; ++i)
+        SetBitInTable(data, i, false);
     }
   }
   StoreCount(record, count);

@@ -40,6 +40,22 @@ void ReturnWide(PluginBlock* block, int64_t value) {
   if (void* slot = ResultSlot(block)) StoreAt(slot, value);
 }
 
+// The host data a record owns (its text, picture, blob handle or element handle); null for a
+// kind that owns none.
+const void* OwnedHostData(const PA_VarBlock& record) {
+  if (IsArrayKind(record.kind)) return record.value.array.elements;
+  switch (record.kind) {
+    case eVK_Text:
+      return record.value.text.text;
+    case eVK_Picture:
+      return record.value.picture;
+    case eVK_Blob:
+      return record.value.blob.handle;
+    default:
+      return nullptr;
+  }
+}
+
 }  // namespace
 
 int16_t PA_GetShortParameter(PluginBlock* block, int16_t index) {
@@ -116,7 +132,8 @@ void PA_SetPictureParameter(PluginBlock* block, int16_t index, HostPicture pictu
   void* place = Parameter(block, index);
   if (place == nullptr) return;
   const HostPicture old = LoadAt<HostPicture>(place);
-  if (old != nullptr) PA_DisposePicture(old);
+  // Storing back the picture the slot holds (as the getter returned it) frees nothing.
+  if (old != nullptr && old != picture) PA_DisposePicture(old);
   StoreAt(place, picture);
 }
 
@@ -141,7 +158,13 @@ void PA_SetTimeParameter(PluginBlock* block, int16_t index, int32_t value) {
 void PA_SetVariableParameter(PluginBlock* block, int16_t index, PA_VarBlock value, uint8_t clear) {
   auto* target = static_cast<unsigned char*>(Parameter(block, index));
   if (target == nullptr) return;
-  if (clear) PA_ClearVariable(reinterpret_cast<PA_VarBlock*>(target));
+  if (clear) {
+    // A value changed in place (an array resized in its own handle, a text record edited) still
+    // holds the old value's data: releasing it would leave the parameter pointing at freed data.
+    const void* old = OwnedHostData(LoadAt<PA_VarBlock>(target));
+    if (old == nullptr || old != OwnedHostData(value))
+      PA_ClearVariable(reinterpret_cast<PA_VarBlock*>(target));
+  }
   target[0] = value.kind;
   target[1] = value.reference;
   std::memcpy(target + 2, value.value.bytes, static_cast<size_t>(VarValueBytes(value.kind)));

@@ -1,5 +1,7 @@
 #include "PA_Records.h"
 
+#include <cstdint>
+
 #include "HostCall.h"
 
 using namespace tkpa;
@@ -92,8 +94,10 @@ void PA_NextRecord(int16_t table) { TableCall(eHS_NextRecord, table, Relations::
 void PA_PreviousRecord(int16_t table) { TableCall(eHS_PreviousRecord, table, Relations::With); }
 void PA_FirstRecord(int16_t table) { TableCall(eHS_FirstRecord, table, Relations::With); }
 void PA_GotoSelectedRecord(int16_t table, int32_t position) {
-  // The host counts positions from 0.
-  RecordCall(eHS_GotoSelectedRecord, table, position - 1, Relations::With);
+  // The host counts positions from 0. The most negative position has no 0-based number one
+  // below it: it stays as it is, still before the first record, rather than overflow.
+  const int32_t fromZero = position > INT32_MIN ? position - 1 : position;
+  RecordCall(eHS_GotoSelectedRecord, table, fromZero, Relations::With);
 }
 
 int32_t PA_RecordsInSelection(int16_t table) {

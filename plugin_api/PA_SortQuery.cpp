@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <new>
@@ -43,7 +44,14 @@ void ForgetCopies(HostHandle builder) { CopiesByBuilder().erase(builder); }
 // Locks the builder; null (with the memory error in sErrorCode) when that fails.
 char* Lock(HostHandle builder) {
   char* data = PA_LockHandle(builder);
-  if (sErrorCode != 0) return nullptr;
+  if (sErrorCode != 0) {
+    // A lock that answers the data with an error has locked all the same: undo it, or the
+    // builder stays locked and can no longer grow or be freed cleanly.
+    const int16_t error = sErrorCode;
+    if (data != nullptr) PA_UnlockHandle(builder);
+    sErrorCode = error;
+    return nullptr;
+  }
   if (data == nullptr) sErrorCode = kMemoryError;  // no data and no error: treat as no memory
   return data;
 }
@@ -90,7 +98,13 @@ char* AppendCriterion(const BuilderKind& kind, HostHandle builder, int16_t table
   if (sErrorCode != 0) return nullptr;
   // A builder whose count says more than its size holds still gets room for the new entry.
   const int32_t needed = kBuilderBlockSize + kCriterionSize * (count + 1);
-  if (!PA_SetHandleSize(builder, std::max(size + kCriterionSize, needed))) return nullptr;
+  const int64_t grownSize = std::max<int64_t>(int64_t{size} + kCriterionSize, needed);
+  // A size the host answers near the int32 limit leaves no room that a handle size can name.
+  if (grownSize > std::numeric_limits<int32_t>::max()) {
+    sErrorCode = kMemoryError;
+    return nullptr;
+  }
+  if (!PA_SetHandleSize(builder, static_cast<int32_t>(grownSize))) return nullptr;
   char* grown = Lock(builder);
   if (grown == nullptr) return nullptr;
   StoreAt<int16_t>(grown + kCriteriaCountOffset, static_cast<int16_t>(count + 1));

@@ -80,14 +80,17 @@ void CreateEmptyArray(PA_VarBlock& record) {
   uint8_t element[sizeof(PA_PointerBlock)] = {};
   int32_t bytes = ArrayElementSize(kind);
   if (kind == eVK_ArrayBoolean || kind == eVK_ArrayInteger) bytes = 2;
-  if (kind == eVK_ArrayPicture) {
-    StoreAt(element, PA_CreatePicture(nullptr, 0));
-  } else if (kind == eVK_ArrayText) {
-    StoreAt(element, PA_CreateUnistring(u""));
-  }
+  // The handle first: a picture or string made for element 0 without a handle to hold it would
+  // be owned by nobody.
   const HostHandle handle = PA_NewHandle(bytes);
-  if (handle != nullptr && *handle != nullptr)
+  if (handle != nullptr && *handle != nullptr) {
+    if (kind == eVK_ArrayPicture) {
+      StoreAt(element, PA_CreatePicture(nullptr, 0));
+    } else if (kind == eVK_ArrayText) {
+      StoreAt(element, PA_CreateUnistring(u""));
+    }
     std::memcpy(*handle, element, static_cast<size_t>(bytes));
+  }
   PA_VarArray header{0, handle, 0};
   record.value.array = header;
 }

@@ -33,9 +33,12 @@ void CallWithParam1(int32_t selector, int64_t value) {
 }
 
 // Two int16 packed into one int32 (the low half sign-extended, so a negative one borrows from
-// the high half), then widened to 8 bytes.
+// the high half), then widened to 8 bytes. The sum wraps as 32-bit arithmetic does: computed
+// unsigned, since at the int16 limits it leaves the int32 range.
 int64_t PackPair(int16_t high, int16_t low) {
-  return static_cast<int64_t>(static_cast<int32_t>(high) * 65536 + static_cast<int32_t>(low));
+  const uint32_t sum = static_cast<uint32_t>(static_cast<int32_t>(high)) * 65536u +
+                       static_cast<uint32_t>(static_cast<int32_t>(low));
+  return static_cast<int64_t>(static_cast<int32_t>(sum));
 }
 
 void CopyTextOut(const char16_t (&buffer)[256], char16_t* output) {

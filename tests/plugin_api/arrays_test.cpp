@@ -178,6 +178,29 @@ TEST(ArrayElements, NestedArraysKeepElementZerosKind) {
   EXPECT_EQ(Val(PA_GetArrayInArray(outer, 3).kind), 5);
 }
 
+// New elements of an array of arrays are empty arrays of element 0's kind. An element 0 that
+// holds no array (all zero, or a text) gives nothing to copy: a text record does not fit in the
+// 16 bytes of an element, so making one would cut its string record and lose the string.
+TEST(ArrayResize, NestedArraysGrowOnlyWithArraysOfElementZerosKind) {
+  const struct {
+    const char* name;
+    uint8_t elementZeroKind;
+  } cases[] = {
+      {"zero element 0", 0}, {"text element 0", eVK_Text}, {"picture element 0", eVK_Picture}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeHeap heap;
+    PA_VarBlock outer = MakeArray(heap, 13, 1);
+    (*outer.value.array.elements)[0] = static_cast<char>(c.elementZeroKind);
+    PA_ResizeArray(&outer, 3);
+    EXPECT_EQ(PA_GetArrayNbElements(outer), 3);
+    EXPECT_EQ(heap.createdPictures, 0);
+    for (const auto& call : heap.calls) EXPECT_NE(Val(call.selector), -612);
+    for (int64_t i = ArrayStorageBytes(13, 1); i < ArrayStorageBytes(13, 3); ++i)
+      EXPECT_EQ((*outer.value.array.elements)[i], 0) << "byte " << i;
+  }
+}
+
 // What each kind's resize must release, checked on the records the heap saw.
 TEST(ArrayResize, EveryKindGrowsWithEmptyElementsAndShrinksReleasingTheCutOnes) {
   const uint8_t kinds[] = {13, 14, 15, 16, 17, 19, 20, 22, 31, 32, 34};

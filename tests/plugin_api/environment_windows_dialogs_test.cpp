@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -179,6 +180,26 @@ TEST(Environment, BlockInputsAndOutputs) {
   PA_GetCenturyInfo(&c1, &c2);
   EXPECT_EQ(c1, 0x10005);
   EXPECT_EQ(c2, 7);
+}
+
+// Rectangles at the edges of the int16 range: the pair is an int32 sum that wraps as the host's
+// own 32-bit arithmetic does (-32768 * 65536 - 1 borrows past the lowest int32).
+TEST(Windows, PackedRectangleAtTheInt16Limits) {
+  const struct {
+    PA_AreaRect rect;
+    int64_t param1;
+    int64_t param2;
+  } cases[] = {
+      {{-32768, -1, 32767, 32767}, INT32_MAX, 32767 * 65536 + 32767},
+      {{-32768, 0, -32768, -32768}, INT32_MIN, INT32_MAX - 32767},
+      {{32767, -32768, 0, -1}, 32767 * 65536 - 32768, -1},
+  };
+  for (const auto& c : cases) {
+    FakeHost host;
+    PA_OpenPluginWindow(u"a", u"b", c.rect);
+    EXPECT_EQ(Val(host.last().sent.param1), c.param1);
+    EXPECT_EQ(Val(host.last().sent.param2), c.param2);
+  }
 }
 
 TEST(Windows, PackedRectangleAndTextPlaces) {

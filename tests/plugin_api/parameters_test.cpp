@@ -150,6 +150,18 @@ TEST(Parameters, PictureSetterDisposesTheOldPictureOnly) {
   EXPECT_EQ(Val(PA_GetPictureParameter(&c.block, 5)), &second);
 }
 
+TEST(Parameters, PictureSetterKeepsThePictureTheSlotAlreadyHolds) {
+  // A routine that reads its picture parameter and decides to leave it as it is stores the same
+  // picture back: disposing it first would leave the host a freed picture in the slot.
+  FakeHost host;
+  Call c;
+  int held;
+  c.picture = &held;
+  PA_SetPictureParameter(&c.block, 5, PA_GetPictureParameter(&c.block, 5));
+  EXPECT_TRUE(host.calls.empty());
+  EXPECT_EQ(Val(c.picture), &held);
+}
+
 TEST(Parameters, BlobsCrossAsHandleTransfers) {
   FakeHost host;
   static char stored[6] = "hello";
@@ -215,6 +227,46 @@ TEST(Parameters, VariableSetterWithClearReleasesTheOldValueFirst) {
   ASSERT_EQ(Val(host.calls.size()), 1u);
   EXPECT_EQ(Val(host.last().selector), -410);
   EXPECT_EQ(Val(host.last().sent.pointer1), &c.variable);
+}
+
+TEST(Parameters, VariableSetterWithClearKeepsAValueTheNewRecordStillHolds) {
+  // A routine reads its variable parameter, changes it in place (an array resized in its own
+  // handle, a text replaced in its own record) and writes it back with clear: releasing the old
+  // value first would free what the new record still points to.
+  char16_t text[] = u"kept";
+  char* elements = nullptr;
+  int picture;
+  PA_VarBlock text33{}, array16{}, blob30{}, picture10{};
+  text33.kind = eVK_Text;
+  text33.value.text = PA_Unistring{4, text, 0, 0};
+  array16.kind = eVK_ArrayLongint;
+  array16.value.array = PA_VarArray{3, &elements, 1};
+  blob30.kind = eVK_Blob;
+  blob30.value.blob = PA_VarBlob{0, &elements};
+  picture10.kind = eVK_Picture;
+  picture10.value.picture = &picture;
+  for (const PA_VarBlock& held : {text33, array16, blob30, picture10}) {
+    FakeHost host;
+    Call c;
+    c.variable = held;
+    PA_VarBlock changed = PA_GetVariableParameter(&c.block, 9);
+    if (changed.kind == eVK_ArrayLongint) changed.value.array.count = 7;
+    if (changed.kind == eVK_Text) changed.value.text.length = 2;
+    PA_SetVariableParameter(&c.block, 9, changed, 1);
+    EXPECT_TRUE(host.calls.empty()) << "kind " << int(held.kind);
+    EXPECT_EQ(Val(std::memcmp(&c.variable, &changed, sizeof changed)), 0)
+        << "kind " << int(held.kind);
+  }
+  // A value of its own still releases the old one.
+  FakeHost host;
+  Call c;
+  c.variable = text33;
+  char16_t other[] = u"new";
+  PA_VarBlock replaced = text33;
+  replaced.value.text = PA_Unistring{3, other, 0, 0};
+  PA_SetVariableParameter(&c.block, 9, replaced, 1);
+  ASSERT_EQ(Val(host.calls.size()), 1u);
+  EXPECT_EQ(Val(host.last().selector), -410);
 }
 
 TEST(Parameters, PointerParameterFollowsTheCompiledFlag) {

@@ -1,6 +1,7 @@
 // Records, selections, tables and fields: what each wrapper sends and how it reads the answer.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 
 #include "FakeHost.h"
@@ -103,6 +104,21 @@ TEST(RecordsWire, AnswersAreNarrowedFromTheirFields) {
   EXPECT_EQ(table, -9);
   EXPECT_EQ(field, 12);
   PA_GetTrueFieldNumber(1, 1, nullptr, nullptr);  // null outputs are skipped
+}
+
+// Positions come from the caller's code unchecked: one below the first (0, or the most negative
+// longint) must still reach the host as a 0-based number before the first, never wrap around to
+// a position near the end of the selection.
+TEST(RecordsWire, SelectedRecordPositionsBelowTheFirstStayBeforeIt) {
+  const struct {
+    int32_t position;
+    int32_t sent;
+  } cases[] = {{1, 0}, {0, -1}, {-5, -6}, {INT32_MAX, INT32_MAX - 1}, {INT32_MIN, INT32_MIN}};
+  for (const auto& c : cases) {
+    FakeHost host;
+    PA_GotoSelectedRecord(2, c.position);
+    EXPECT_EQ(Val(host.last().sent.record), c.sent) << c.position;
+  }
 }
 
 TEST(RecordsWire, NumberOutputsAreWrittenEvenOnAnError) {

@@ -2,9 +2,11 @@
 // what each wrapper sends and how it reads the answer.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
+#include <functional>
 
-#include "FakeHost.h"
+#include "FakeHeap.h"
 #include "HostCall.h"
 #include "WireTable.h"
 
@@ -45,6 +47,74 @@ TEST(SetsWire, EachCallSendsTheNameAndItsTable) {
       {"PA_QueryDialog", -14, Rule::Cleared, [] { PA_QueryDialog(3); },
        [](HostCallBlock& b) { b.table = 3; }},
   });
+}
+
+// A builder handle whose size the host answers near the int32 limit: the room for one more
+// criterion cannot be expressed, so nothing is appended and no resize is asked for, and the
+// builder still closes.
+TEST(BuildersOnAHostAnswer, AHandleSizeNearTheLimitAppendsNothing) {
+  for (int32_t answered : {INT32_MAX, INT32_MAX - kCriterionSize + 1}) {
+    FakeHeap heap;
+    const FakeHost::Handler model = heap.handler;
+    bool huge = false;
+    heap.handler = [&](int32_t selector, HostCallBlock& b) {
+      if (huge && selector == -434 && b.param1 == 4) {
+        b.param2 = answered;
+        return;
+      }
+      model(selector, b);
+    };
+    const HostHandle sort = PA_OpenOrderBy(3);
+    ASSERT_NE(sort, nullptr);
+    huge = true;
+    PA_AddFieldToOrderBy(sort, 3, 1, 1);
+    EXPECT_EQ(PA_GetLastError(), -108);
+    EXPECT_TRUE(heap.resizes.empty());
+    huge = false;
+    PA_CloseOrderBy(sort);
+    EXPECT_FALSE(heap.Holds(sort));
+  }
+}
+
+// A lock that answers the data together with an error has locked the builder all the same:
+// every builder step that meets one unlocks it, so no builder stays locked (and unresizable)
+// behind a failed step.
+TEST(BuildersOnAHostAnswer, ALockAnsweringDataWithAnErrorIsUnlocked) {
+  const struct {
+    const char* name;
+    std::function<void(HostHandle)> failingStep;  // run with every lock answering an error
+  } cases[] = {
+      {"open", [](HostHandle) { EXPECT_EQ(PA_OpenOrderBy(3), nullptr); }},
+      {"add", [](HostHandle sort) { PA_AddFieldToOrderBy(sort, 3, 1, 1); }},
+      {"query", [](HostHandle sort) { PA_QueryLongint(sort, 3, 1, 0, 1, 7); }},
+      {"close", [](HostHandle sort) { PA_CloseOrderBy(sort); }},
+      {"order by", [](HostHandle) { PA_OrderBy(3, 1, 1); }},
+  };
+  for (const auto& c : cases) {
+    FakeHeap heap;
+    const FakeHost::Handler model = heap.handler;
+    bool failLocks = false;
+    int locked = 0;
+    heap.handler = [&](int32_t selector, HostCallBlock& b) {
+      model(selector, b);
+      if (selector != -434) return;
+      if (b.param1 == eHM_Lock) {
+        ++locked;
+        if (failLocks) b.error = -108;
+      }
+      if (b.param1 == eHM_Unlock) --locked;
+    };
+    const HostHandle sort = PA_OpenOrderBy(3);
+    ASSERT_NE(sort, nullptr) << c.name;
+    failLocks = true;
+    c.failingStep(sort);
+    EXPECT_EQ(PA_GetLastError(), -108) << c.name;
+    EXPECT_EQ(locked, 0) << c.name;
+    if (heap.Holds(sort)) {
+      failLocks = false;
+      PA_CloseOrderBy(sort);
+    }
+  }
 }
 
 TEST(ProcessesWire, EachCallSendsItsFields) {

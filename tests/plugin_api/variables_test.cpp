@@ -368,4 +368,30 @@ TEST(CreateVariable, EachKindStartsWithItsEmptyValue) {
   }
 }
 
+// An empty picture or text array whose element handle the host cannot make: the element 0 value
+// made for it would have nowhere to live, so none is left behind, and the memory error stays.
+TEST(CreateVariable, ArrayWithoutElementHandleLeavesNoElementValue) {
+  for (uint8_t kind : {eVK_ArrayPicture, eVK_ArrayText}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    FakeHeap heap;
+    const FakeHost::Handler model = heap.handler;
+    heap.handler = [&](int32_t selector, HostCallBlock& b) {
+      if (selector == -434 && b.param1 == 1) {
+        b.error = -108;
+        return;
+      }
+      model(selector, b);
+    };
+    const PA_VarBlock record = PA_CreateVariable(kind);
+    EXPECT_EQ(Val(record.value.array.elements), nullptr);
+    int live = 0;
+    for (const auto& call : heap.calls) {
+      if (call.selector == -612 || call.selector == -617) ++live;
+      if (call.selector == -614 || call.selector == -620) --live;
+    }
+    EXPECT_EQ(live, 0);
+    EXPECT_EQ(PA_GetLastError(), -108);
+  }
+}
+
 }  // namespace
