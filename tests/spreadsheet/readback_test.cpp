@@ -187,6 +187,46 @@ TEST_F(TabrelReadback, XlrdReadsBackWhatTheScriptBuilt) {
                             << book.dump();
 }
 
+// Rows and columns are signed longints. A host method that formats rows 0 to n - 1 of an empty
+// list asks for a range whose last row (-1) lies above its first: such a range touches no
+// position. Taken as unsigned, -1 named the sheet's last row or column, and a range setter
+// filled the sheet with formatted blank cells down to row 65535 (or across to column 255). A
+// range that starts before row or column 0 reaches the positions of the sheet it covers.
+TEST_F(TabrelReadback, RangesAreSignedRectangles) {
+  struct Case {
+    int32_t firstRow, firstCol, lastRow, lastCol;
+    int rows, cols;  // what the reader finds: the cells the range setters made
+  };
+  const Case kCases[] = {
+      {0, 0, -1, 2, 0, 0}, {1, 0, 2, -1, 0, 0}, {4, 1, -7, 3, 0, 0}, {-3, -2, 1, 1, 2, 2}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.firstRow) + "," + std::to_string(c.firstCol) + " to " +
+                 std::to_string(c.lastRow) + "," + std::to_string(c.lastCol));
+    const int32_t book = NewBook();
+    const int32_t sheet = Run(6, {book, std::u16string(u"Empty list")});
+    const int32_t range = Run(17, {sheet, c.firstRow, c.firstCol, c.lastRow, c.lastCol});
+    ASSERT_NE(range, 0);
+    Run(56, {range, 0});  // bold
+    Run(67, {range, 1});  // solid fill
+    const fs::path path = dir_ / "empty list.xls";
+    ASSERT_EQ(Run(3, {book, path.u16string()}), 0);
+    Run(4, {book});
+    int status = -1;
+    const std::string out = RunCommand("/usr/bin/python3 " TK_SOURCE_DIR "/tests/xlswriter/read_xls.py '" +
+                                           path.string() + "' --rows=0-1", &status);
+    ASSERT_EQ(status, 0) << out;
+    const json read = json::parse(out, nullptr, false);
+    ASSERT_FALSE(read.is_discarded());
+    const json& sheetRead = read["sheets"][0];
+    EXPECT_EQ(sheetRead["nrows"], c.rows);
+    EXPECT_EQ(sheetRead["ncols"], c.cols);
+    for (const json& cell : sheetRead["cells"]) {
+      EXPECT_EQ(cell["font"]["weight"], 700);
+      EXPECT_EQ(cell["format"]["fill"], 1);
+    }
+  }
+}
+
 TEST_F(TabrelReadback, LibreOfficeRecalculatesTheFormulas) {
   int status = -1;
   RunCommand("command -v soffice >/dev/null 2>&1", &status);
