@@ -116,6 +116,7 @@ void VNOldMonthView::Rebuild() {
 
   std::vector<std::vector<int32_t>> weeks;
   int32_t today[2] = {-1, -1};
+  mBuiltFirstDay = gFirstDayOfWeek;  // the grid's weeks start on it
   mRangeStart.GetMonthGrid(mRangeEnd, weeks, today);
   mTodayWeek = today[0] >= 0 ? today[0] + 1 : 0;
   mTodayColumn = static_cast<int16_t>(today[1] >= 0 ? today[1] + 1 : 0);
