@@ -99,9 +99,13 @@ iCal::CICalendarDateTime DateOnly(const VNHostDate& d, const iCal::CICalendarTim
 
 int16_t VNAdvancedProperties::ResolveArrayName(const XF::UString& name, PA_VarBlock& resolved) {
   if (name.IsEmpty()) return -2;
+  // Looked up before the slot is emptied: host code that the lookup runs may resolve this name
+  // again (routine 44 on the icons), and what it leaves in the slot is then released here, not
+  // overwritten.
+  const PA_VarBlock found = gAdvancedPropertiesDialogOpen != 0 ? PA_DialTKGetVariable(gCurrentDialog, name.Data())
+                                                                : PA_GetVariable(name.Data());
   if (resolved.kind != eVK_Undefined) PA_ClearVariable(&resolved);
-  resolved = gAdvancedPropertiesDialogOpen != 0 ? PA_DialTKGetVariable(gCurrentDialog, name.Data())
-                                                : PA_GetVariable(name.Data());
+  resolved = found;
   return resolved.kind == eVK_Undefined ? -1 : 0;
 }
 
