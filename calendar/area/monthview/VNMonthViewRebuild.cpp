@@ -131,8 +131,11 @@ void VNOldMonthView::Rebuild() {
 
   const size_t cellCount = static_cast<size_t>(mWeekCount) * 7;
   if (!hadCells || mCellDates.empty() || mCellDates.front().CompareDateTime(keptFirstCell) != 0 ||
-      static_cast<int64_t>(cellCount) != keptDayBits)
+      static_cast<int64_t>(cellCount) != keptDayBits) {
     mDaySelection = SelectionBits(static_cast<int32_t>(cellCount));
+    // The cell a Shift-click extends from numbers a cell of the grid that is gone.
+    mArea->GetAdvancedProperties(true)->anchor_cell = 0;
+  }
   mDays.assign(cellCount, VNDayRecord{});
   mWeeks.assign(mWeekCount, VNWeekRecord{});
 

@@ -138,6 +138,28 @@ TEST_F(MouseOnHost, ShiftAndControlExtendTheDaySelectionAsTheSelectionTypeAllows
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// The day a Shift-click extends from is a cell of the grid it was clicked in: once another month
+// is shown (its grid starts elsewhere, and the days selected are gone), a Shift-click selects its
+// own day alone, as when nothing was clicked before.
+TEST_F(MouseOnHost, AShiftClickAfterTheMonthChangedSelectsItsDayAlone) {
+  hostsim::PluginArea& area = Calendar([](VNAdvancedProperties& s) { s.selection_type = 1; });
+  ClickDay(area, 10);
+  hostsim::RoutineCall may(host);
+  may.AddLong(Id(area));
+  may.AddDate(1, 5, 2021);
+  may.AddDate(31, 5, 2021);
+  CallRoutine(27, may);
+  FreshUpdate(area);
+  const auto twentieth = Drawn(u"20");  // 20 May, the grid running from 25 April to 5 June
+  ASSERT_EQ(twentieth.size(), 1u);
+  tkwin::AdvanceClock(1000);
+  areas.Click(area, static_cast<int16_t>(twentieth[0].rect.Y + 30), static_cast<int16_t>(twentieth[0].rect.X + 50),
+              kShift);
+  EXPECT_EQ(LastClick(area).date, (PA_VarDate{20, 5, 2021}));
+  EXPECT_EQ(SelectedDays(area).dates, std::vector<PA_VarDate>{(PA_VarDate{20, 5, 2021})});
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 TEST_F(MouseOnHost, ADayOutsideTheRangeIsReportedButNotSelected) {
   hostsim::PluginArea& area = Calendar();  // every day of the grid shown
   ClickDay(area, 5);
