@@ -194,6 +194,21 @@ TEST_F(MouseOnHost, ClicksOnTheGridsEdges) {
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// The grid's right edge belongs to the last column shown: with Saturdays hidden, a click there is
+// on the Friday, never on the Saturday that no one sees.
+TEST_F(MouseOnHost, TheGridsRightEdgeIsInTheLastColumnShown) {
+  hostsim::PluginArea& area = Calendar([](VNAdvancedProperties& s) {
+    s.hide_saturday = 1;
+    s.selection_type = 1;
+  });
+  const auto [v, h] = PointIn(16);  // Friday 16 April
+  areas.Click(area, v, 1402);
+  EXPECT_EQ(LastAction(area), 1);
+  EXPECT_EQ(LastClick(area).date, April(16));
+  EXPECT_EQ(SelectedDays(area).dates, Aprils({16}));
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 // The area's right and bottom edges belong to it: a click there is the area's (the view takes it
 // and the object method is asked for); one unit past them it is not.
 TEST_F(MouseOnHost, TheAreasRightAndBottomEdgesAreInside) {
