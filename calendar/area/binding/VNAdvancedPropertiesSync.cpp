@@ -199,6 +199,16 @@ void VNAdvancedProperties::SyncFromArrays() {
   changed = 0;
   if (owner == nullptr) return;
   const VNArea::BusyScope busy(*owner);
+  // Every array is looked up before the calendar is emptied: host code that a lookup runs may lay
+  // the view out (a resize, a click), and the view's items point at the calendar's events.
+  CheckEventArrays();
+  CheckEventTimes();
+  CheckEventStyleArrays();
+  CheckIconArrays();
+  CheckIconSizes();
+  CheckBannerArrays();
+  CheckBannerStyleArrays();
+
   VNCalendar& calendar = owner->Calendar();
   calendar.Clear();
   owner->CalendarIds().clear();
@@ -208,25 +218,18 @@ void VNAdvancedProperties::SyncFromArrays() {
   auto* view = dynamic_cast<VNOldMonthView*>(owner->View());
   if (view != nullptr) view->SetNeedsRebuild();
 
-  CheckEventArrays();
   const int32_t events = EventRowCount();
   if (events != event_count && view != nullptr && view->EventSelection().Count() > 0) {
     view->EventSelection().ClearAll();
     owner->SetDirty(true);
   }
   event_count = events;
-  CheckEventTimes();
-  CheckEventStyleArrays();
-  CheckIconArrays();
-  CheckIconSizes();
-  CheckBannerArrays();
   const int32_t banners = BannerRowCount();
   if (banners != banner_count && view != nullptr && view->BannerSelection().Count() > 0) {
     view->BannerSelection().ClearAll();
     owner->SetDirty(true);
   }
   banner_count = banners;
-  CheckBannerStyleArrays();
 
   const iCal::CICalendarTimezone zone = iCal::CICalendarManager::DefaultTimezone();
   const PA_VarBlock* r = resolved_arrays;
