@@ -99,9 +99,13 @@ iCal::CICalendarDateTime DateOnly(const VNHostDate& d, const iCal::CICalendarTim
 
 int16_t VNAdvancedProperties::ResolveArrayName(const XF::UString& name, PA_VarBlock& resolved) {
   if (name.IsEmpty()) return -2;
+  // Looked up before the slot is emptied: host code that the lookup runs may resolve this name
+  // again (routine 44 on the icons), and what it leaves in the slot is then released here, not
+  // overwritten.
+  const PA_VarBlock found = gAdvancedPropertiesDialogOpen != 0 ? PA_DialTKGetVariable(gCurrentDialog, name.Data())
+                                                                : PA_GetVariable(name.Data());
   if (resolved.kind != eVK_Undefined) PA_ClearVariable(&resolved);
-  resolved = gAdvancedPropertiesDialogOpen != 0 ? PA_DialTKGetVariable(gCurrentDialog, name.Data())
-                                                : PA_GetVariable(name.Data());
+  resolved = found;
   return resolved.kind == eVK_Undefined ? -1 : 0;
 }
 
@@ -195,6 +199,16 @@ void VNAdvancedProperties::SyncFromArrays() {
   changed = 0;
   if (owner == nullptr) return;
   const VNArea::BusyScope busy(*owner);
+  // Every array is looked up before the calendar is emptied: host code that a lookup runs may lay
+  // the view out (a resize, a click), and the view's items point at the calendar's events.
+  CheckEventArrays();
+  CheckEventTimes();
+  CheckEventStyleArrays();
+  CheckIconArrays();
+  CheckIconSizes();
+  CheckBannerArrays();
+  CheckBannerStyleArrays();
+
   VNCalendar& calendar = owner->Calendar();
   calendar.Clear();
   owner->CalendarIds().clear();
@@ -204,25 +218,18 @@ void VNAdvancedProperties::SyncFromArrays() {
   auto* view = dynamic_cast<VNOldMonthView*>(owner->View());
   if (view != nullptr) view->SetNeedsRebuild();
 
-  CheckEventArrays();
   const int32_t events = EventRowCount();
   if (events != event_count && view != nullptr && view->EventSelection().Count() > 0) {
     view->EventSelection().ClearAll();
     owner->SetDirty(true);
   }
   event_count = events;
-  CheckEventTimes();
-  CheckEventStyleArrays();
-  CheckIconArrays();
-  CheckIconSizes();
-  CheckBannerArrays();
   const int32_t banners = BannerRowCount();
   if (banners != banner_count && view != nullptr && view->BannerSelection().Count() > 0) {
     view->BannerSelection().ClearAll();
     owner->SetDirty(true);
   }
   banner_count = banners;
-  CheckBannerStyleArrays();
 
   const iCal::CICalendarTimezone zone = iCal::CICalendarManager::DefaultTimezone();
   const PA_VarBlock* r = resolved_arrays;

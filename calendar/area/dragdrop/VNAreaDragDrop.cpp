@@ -186,12 +186,14 @@ void VNArea::Drop() {
                                 static_cast<int16_t>(date.GetYear())});
     } else if (gDragKind == kDragBanner) {
       const int32_t days = gDropPlace - gDragCell;
-      VNHostDate date;
-      if (ReadNamedDate(mSettings->banner_start_dates, row, date))
-        WriteNamedDate(mSettings->banner_start_dates, row, AddDays(date, days));
+      // Both dates are read before either is written: one array may hold the start and the end.
+      VNHostDate start;
+      VNHostDate end;
+      const bool startHeld = ReadNamedDate(mSettings->banner_start_dates, row, start);
+      const bool endHeld = ReadNamedDate(mSettings->banner_end_dates, row, end);
+      if (startHeld) WriteNamedDate(mSettings->banner_start_dates, row, AddDays(start, days));
       // A banner without an end date lasts its start day: it moves with its start.
-      if (ReadNamedDate(mSettings->banner_end_dates, row, date) && date.month != 0)
-        WriteNamedDate(mSettings->banner_end_dates, row, AddDays(date, days));
+      if (endHeld && end.month != 0) WriteNamedDate(mSettings->banner_end_dates, row, AddDays(end, days));
     }
     mDirty = 1;
     if (mView != nullptr) mView->SetNeedsRebuild();

@@ -40,7 +40,10 @@ bool VNOldMonthView::HitCell(double x, double y, int32_t& week, int16_t& column)
   if (!mGridRect.Contains(x, y)) return false;
   const double row = std::trunc((y - mGridRect.top) / mRowHeight + 1);
   week = static_cast<int32_t>(std::clamp<double>(row, 1, mWeekCount));
+  // A point on the grid's right edge lies beyond every column: it is in the last column shown
+  // (hidden columns have no width, and a hidden day is never the one clicked).
   column = 7;
+  while (column > 1 && IsColumnHidden(column)) --column;
   double right = mGridRect.left;
   for (int16_t j = 1; j <= 7 && static_cast<size_t>(j) <= mColumnWidths.size(); ++j) {
     right += mColumnWidths[static_cast<size_t>(j - 1)];

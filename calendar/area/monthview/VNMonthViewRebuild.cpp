@@ -116,6 +116,7 @@ void VNOldMonthView::Rebuild() {
 
   std::vector<std::vector<int32_t>> weeks;
   int32_t today[2] = {-1, -1};
+  mBuiltFirstDay = gFirstDayOfWeek;  // the grid's weeks start on it
   mRangeStart.GetMonthGrid(mRangeEnd, weeks, today);
   mTodayWeek = today[0] >= 0 ? today[0] + 1 : 0;
   mTodayColumn = static_cast<int16_t>(today[1] >= 0 ? today[1] + 1 : 0);
@@ -130,8 +131,11 @@ void VNOldMonthView::Rebuild() {
 
   const size_t cellCount = static_cast<size_t>(mWeekCount) * 7;
   if (!hadCells || mCellDates.empty() || mCellDates.front().CompareDateTime(keptFirstCell) != 0 ||
-      static_cast<int64_t>(cellCount) != keptDayBits)
+      static_cast<int64_t>(cellCount) != keptDayBits) {
     mDaySelection = SelectionBits(static_cast<int32_t>(cellCount));
+    // The cell a Shift-click extends from numbers a cell of the grid that is gone.
+    mArea->GetAdvancedProperties(true)->anchor_cell = 0;
+  }
   mDays.assign(cellCount, VNDayRecord{});
   mWeeks.assign(mWeekCount, VNWeekRecord{});
 

@@ -169,7 +169,11 @@ void VNOldMonthView::SyncDate() {
   UpdateNowFlags(now);
   if (CompareDays(now, mToday) != 0) {
     mToday = now;
+    const int32_t formerWeek = mTodayWeek;
+    const int16_t formerColumn = mTodayColumn;
     LocateDateCell();
+    // Today's number has its own style: a today that moved to another cell is measured again.
+    if (mTodayWeek != formerWeek || mTodayColumn != formerColumn) mRelayout = 1;
     mArea->Invalidate(false);
   }
 }

@@ -3,6 +3,9 @@
 #include "area/object/VNArea.h"
 
 void VNView::RebuildIfNeeded() {
+  // The first day of the week is a module global that another area may have changed since the
+  // cells were built: the header draws the names from it, so the cells follow it too.
+  if (mBuiltFirstDay != gFirstDayOfWeek) mRebuild = 1;
   // A rebuild asked for while the area draws or binds waits for its next drawing.
   if (mRebuild == 0 || mArea->IsBusy()) return;
   const VNArea::BusyScope busy(*mArea);

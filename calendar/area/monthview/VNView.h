@@ -44,7 +44,8 @@ class VNView {
   virtual void SyncDate() {}
   virtual void LocateDateCell() {}
 
-  // When the rebuild flag is set: takes the area's range, Rebuild, clears the flag.
+  // When the rebuild flag is set, or the module's first day of the week is no longer the one the
+  // cells were built with: takes the area's range, Rebuild, clears the flag.
   void RebuildIfNeeded();
   // Sets the hidden flag of each column from the area's visible weekdays (column j shows weekday
   // (gFirstDayOfWeek + j) mod 7) and answers how many columns show. With every weekday hidden
@@ -93,6 +94,7 @@ class VNView {
   double mHeaderHeight = 0;             // 0 without a header
   double mRowHeight = 0;                // every row but the last
   uint8_t mAbbreviatedNames = 1;        // the header shows the short day names
+  int32_t mBuiltFirstDay = -1;          // gFirstDayOfWeek when Rebuild last made the cells
 };
 
 // A new month view for the area, owned by the caller.

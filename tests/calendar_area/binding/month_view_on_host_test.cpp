@@ -235,4 +235,75 @@ TEST_F(MonthViewOnHost, OnlyTheFirstUpdateReadsTheArrays) {
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// Special days are the module's: one added through another area (routine 37) and one taken
+// away with all of them (routine 38) are laid out here too, each day's lines starting below its
+// number as that number is drawn now.
+TEST_F(MonthViewOnHost, SpecialDaysSetThroughAnotherAreaMoveTheLinesBelowTheirNumbers) {
+  DeclareEvents(1, 1);  // E1 on the 11th
+  hostsim::PluginArea& other = AddCalendar();
+  hostsim::PluginArea& area = AddCalendar(EventNames);
+  FreshUpdate(area);
+  auto specialDays = [&](int32_t routine, int16_t clear) {
+    hostsim::RoutineCall call(host);
+    call.AddLong(Id(other));
+    if (routine == 37) {
+      call.AddDate(11, 4, 2021);
+    } else {
+      call.AddVariable(DateArray({}));
+    }
+    call.AddText(u"Arial");
+    call.AddShort(40);
+    call.AddShort(1);
+    call.AddShort(5);
+    call.AddShort(clear);
+    CallRoutine(routine, call);
+  };
+  for (const int32_t routine : {37, 38}) {
+    SCOPED_TRACE(routine);
+    specialDays(routine, 1);
+    FreshUpdate(area);
+    const auto number = Drawn(u"11");
+    const auto line = Drawn(u"E1");
+    ASSERT_EQ(number.size(), 1u);
+    ASSERT_EQ(line.size(), 1u);
+    EXPECT_EQ(number[0].fontSize, routine == 37 ? 40 : 9);
+    EXPECT_GE(line[0].rect.Y, number[0].rect.Y + number[0].rect.Height);
+    EXPECT_LT(line[0].rect.Y, number[0].rect.Y + number[0].rect.Height + 10);
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// Today's number has a font of its own: when the day changes, the new today is laid out with it,
+// its lines below the larger number, and the day before goes back to the plain number.
+TEST_F(MonthViewOnHost, AtMidnightTheNewTodayIsLaidOutInTodaysFont) {
+  DeclareEvents(2, 2);  // E1 on the 11th, E2 on the 12th
+  Run(u"aDates{1}:=!15/04/2021!");
+  Run(u"aDates{2}:=!16/04/2021!");
+  tkwin::SetClock(1000000, kPinnedNowMilliseconds);  // 15 April, 10:00
+  hostsim::PluginArea& area = AddCalendar([](VNAdvancedProperties& s) {
+    EventNames(s);
+    s.today_font_size = 40;
+  });
+  FreshUpdate(area);
+  constexpr int64_t kMinute = 60 * 1000;
+  tkwin::SetClock(1000000, kPinnedNowMilliseconds + 14 * 60 * kMinute + kMinute);  // 16 April, 00:01
+  area.Send(0);
+  FreshUpdate(area);
+  const struct {
+    const char16_t *number, *line;
+    float size;
+  } days[] = {{u"15", u"E1", 9}, {u"16", u"E2", 40}};
+  for (const auto& day : days) {
+    SCOPED_TRACE(day.size);
+    const auto number = Drawn(day.number);
+    const auto line = Drawn(day.line);
+    ASSERT_EQ(number.size(), 1u);
+    ASSERT_EQ(line.size(), 1u);
+    EXPECT_EQ(number[0].fontSize, day.size);
+    EXPECT_GE(line[0].rect.Y, number[0].rect.Y + number[0].rect.Height);
+    EXPECT_LT(line[0].rect.Y, number[0].rect.Y + number[0].rect.Height + 10);
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 }  // namespace

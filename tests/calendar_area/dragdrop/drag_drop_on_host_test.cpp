@@ -204,6 +204,25 @@ TEST_F(DragOnHost, ABannerMovedThreeCellsAcrossTheMonthEndShiftsBothDates) {
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// A one-day banner may name one array for its start and its end dates: moved three days, its
+// date moves three days, once.
+TEST_F(DragOnHost, ABannerWhoseStartAndEndShareAnArrayMovesOnce) {
+  hostsim::PluginArea& area = AddCalendar([](VNAdvancedProperties& s) {
+    s.banner_start_dates.SetCString("aStarts");
+    s.banner_end_dates.SetCString("aStarts");
+    s.banner_text.SetCString("aBanners");
+    s.event_src_drag_code1.SetCString("A");
+    s.day_dest_drag_code1.SetCString("A");
+  });
+  Run(u"aStarts{1}:=!13/04/2021!");
+  FreshUpdate(area);
+  const hostsim::DragRun* run = DragText(area, u"Trip", {PointIn(15), PointIn(16)});
+  ASSERT_NE(run, nullptr);
+  EXPECT_TRUE(run->dropped);
+  EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{April(16)});
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 // A banner dragged back over itself leaves the drop place where the last drag-over found it:
 // dropped there, it moves to the day it was last over.
 TEST_F(DragOnHost, ABannerDraggedBackOverItselfDropsOnTheDayLastFound) {

@@ -138,6 +138,28 @@ TEST_F(MouseOnHost, ShiftAndControlExtendTheDaySelectionAsTheSelectionTypeAllows
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// The day a Shift-click extends from is a cell of the grid it was clicked in: once another month
+// is shown (its grid starts elsewhere, and the days selected are gone), a Shift-click selects its
+// own day alone, as when nothing was clicked before.
+TEST_F(MouseOnHost, AShiftClickAfterTheMonthChangedSelectsItsDayAlone) {
+  hostsim::PluginArea& area = Calendar([](VNAdvancedProperties& s) { s.selection_type = 1; });
+  ClickDay(area, 10);
+  hostsim::RoutineCall may(host);
+  may.AddLong(Id(area));
+  may.AddDate(1, 5, 2021);
+  may.AddDate(31, 5, 2021);
+  CallRoutine(27, may);
+  FreshUpdate(area);
+  const auto twentieth = Drawn(u"20");  // 20 May, the grid running from 25 April to 5 June
+  ASSERT_EQ(twentieth.size(), 1u);
+  tkwin::AdvanceClock(1000);
+  areas.Click(area, static_cast<int16_t>(twentieth[0].rect.Y + 30), static_cast<int16_t>(twentieth[0].rect.X + 50),
+              kShift);
+  EXPECT_EQ(LastClick(area).date, (PA_VarDate{20, 5, 2021}));
+  EXPECT_EQ(SelectedDays(area).dates, std::vector<PA_VarDate>{(PA_VarDate{20, 5, 2021})});
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 TEST_F(MouseOnHost, ADayOutsideTheRangeIsReportedButNotSelected) {
   hostsim::PluginArea& area = Calendar();  // every day of the grid shown
   ClickDay(area, 5);
@@ -169,6 +191,21 @@ TEST_F(MouseOnHost, ClicksOnTheGridsEdges) {
       EXPECT_EQ(LastClick(area).date, c.date);
     }
   }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// The grid's right edge belongs to the last column shown: with Saturdays hidden, a click there is
+// on the Friday, never on the Saturday that no one sees.
+TEST_F(MouseOnHost, TheGridsRightEdgeIsInTheLastColumnShown) {
+  hostsim::PluginArea& area = Calendar([](VNAdvancedProperties& s) {
+    s.hide_saturday = 1;
+    s.selection_type = 1;
+  });
+  const auto [v, h] = PointIn(16);  // Friday 16 April
+  areas.Click(area, v, 1402);
+  EXPECT_EQ(LastAction(area), 1);
+  EXPECT_EQ(LastClick(area).date, April(16));
+  EXPECT_EQ(SelectedDays(area).dates, Aprils({16}));
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 

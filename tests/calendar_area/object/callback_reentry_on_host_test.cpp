@@ -260,6 +260,11 @@ TEST_F(CallbackReentry, TheBindingAndTheDrawingPutOffWhatTheirHostCallsAskOfThem
          routine(24);
        }},
       {"routine 24 while binding", -19, 1, [&] { routine(24); }},
+      {"routine 44 on the icons while drawing them", -19, 5,
+       [&] {
+         SelectDays(*area, April(14), April(15), 1);
+         ItemsOfSelectedDays(*area, 2, eVK_ArrayLongint);
+       }},
       {"routine 57 while drawing", -19, 5, [&] { picture = routine(57); }},
       {"an update while drawing", -19, 5, [&] { Update(*area); }},
       {"an update while drawing a picture", -19, 5, [&] { Update(*area); }, true},

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "LanguageModel.h"
 #include "VintrelOnHost.h"
 #include "routine_reports.h"
 #include "win32/gdi32.h"
@@ -260,6 +261,58 @@ TEST_F(OffscreenAreas, DeletedFromAHostCallOfItsOwnRoutine) {
   host.journal().Clear();
   EXPECT_FALSE(PictureOf(id).made);
   EXPECT_EQ(reports.Codes(), std::vector<int>{3});  // gone once routine 24 returned
+  EXPECT_TRUE(Clean());
+}
+
+// An off-screen area bound to arrays whose names are given again (routine 28) binds them anew at
+// its next click (routine 56) or picture (routine 57), also when the host runs a click of the
+// area while the binding looks an array up: the view's lines never outlive the events they show,
+// and the click finds the day of the line.
+TEST_F(OffscreenAreas, ClickedAfterItsArraysWereNamedAgain) {
+  auto& language = host.FindModel<hostsim::LanguageModel>()->runtime();
+  for (const char16_t* line : {u"ARRAY DATE(aDates;1)", u"ARRAY TEXT(aTexts;1)", u"aDates{1}:=!14/04/2021!",
+                               u"aTexts{1}:=\"Lunch\""})
+    language.Execute(line);
+  const auto id = static_cast<int32_t>(NewOffscreen(702, 500));
+  auto call = [&](int32_t routine, std::vector<int16_t> shorts, std::vector<const char16_t*> texts = {}) {
+    hostsim::RoutineCall routineCall(host);
+    routineCall.AddLong(id);
+    for (const char16_t* text : texts) routineCall.AddText(text);
+    for (int16_t value : shorts) routineCall.AddShort(value);
+    module_->Call(routine, routineCall);
+  };
+  auto nameArrays = [&] { call(28, {}, {u"aDates", u"aTexts", u"", u"", u"", u"", u""}); };
+  auto clickLunch = [&] { call(56, {356, 262}); };  // Wednesday 14 April, in its cell's middle
+  nameArrays();
+  clickLunch();
+  for (const bool duringBinding : {false, true}) {
+    SCOPED_TRACE(duringBinding);
+    nameArrays();
+    if (duringBinding) {
+      bool clicked = false;
+      host.handlers().Override(-19, [&](hostsim::CallContext& c) {
+        if (!clicked) {
+          clicked = true;
+          clickLunch();
+        }
+        (*c.host.handlers().Model(-19, c.block.param1))(c);
+      });
+      EXPECT_TRUE(PictureOf(id).made);
+      host.handlers().RemoveOverride(-19);
+      EXPECT_TRUE(clicked);
+    } else {
+      clickLunch();
+    }
+    hostsim::RoutineCall lastClick(host);
+    lastClick.AddLong(id);
+    lastClick.AddDate(9, 9, 9);
+    lastClick.AddShort(9);
+    lastClick.AddShort(9);
+    module_->Call(41, lastClick);
+    const PA_VarDate date = lastClick.DateAt(2);
+    EXPECT_EQ(date.day * 10000 + date.month * 100 + date.year % 100, 140421);
+  }
+  call(55, {});  // the arrays the area holds go with it
   EXPECT_TRUE(Clean());
 }
 

@@ -305,4 +305,24 @@ TEST_F(DrawnOnHost, WhatTheRoutinesSetIsWhatTheNextUpdateDraws) {
   EXPECT_TRUE(Clean());
 }
 
+// The first day of the week is one value for the whole module: set through another area, it
+// moves this area's days at its next drawing, each weekday's name staying over its own days.
+TEST_F(DrawnOnHost, AFirstDaySetThroughAnotherAreaMovesThisAreasDaysUnderTheirNames) {
+  Run(35, areaId, {I(1), I(0), I(0), I(0), I(0), I(0), I(0)});  // no Sunday
+  Update();
+  ASSERT_EQ(Texts(Header()).front(), u"Monday");
+  ASSERT_EQ(Texts(FirstWeek()).front(), u"29");  // Monday 29 March
+
+  hostsim::PluginArea& other = AddArea(areaRect, u"vOther");
+  other.Send(16);
+  Run(31, static_cast<int32_t>(other.reference()), {I(1), I(0), I(2), I(0), I(3), I(0)});  // Wednesday first
+  EXPECT_EQ(reports.Codes(), Codes());
+  Update();
+  EXPECT_EQ(Texts(Header()),
+            (std::vector<std::u16string>{u"Wednesday", u"Thursday", u"Friday", u"Saturday", u"Monday", u"Tuesday"}));
+  EXPECT_EQ(Texts(FirstWeek()), (std::vector<std::u16string>{u"31", u"1", u"2", u"3", u"5", u"6"}));
+  other.Send(17);
+  EXPECT_TRUE(Clean());
+}
+
 }  // namespace

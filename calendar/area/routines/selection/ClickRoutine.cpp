@@ -34,13 +34,14 @@ void ClickInArea(VNRoutineCall& call) {
     return;
   }
   // The arrays are read before the view is rebuilt, so that the click meets the events they
-  // hold now rather than items of events the reading replaces.
+  // hold now rather than items of events the reading replaces. The view is laid out before the
+  // reading, while its items' events still exist; the rebuild lays the new items out.
   VNView* view = area->EnsureView();
   area->SetDirty(true);
   view->SetNeedsRebuild();
   view->SetNeedsRelayout(true);
-  if (VNAdvancedProperties* settings = area->Settings()) settings->SyncFromArrays();
   area->LayoutView();
+  if (VNAdvancedProperties* settings = area->Settings()) settings->SyncFromArrays();
   view->RebuildIfNeeded();
   area->SetEventCode(kClickEvent);
   area->SetModifiers(0);

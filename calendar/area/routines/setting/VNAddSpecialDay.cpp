@@ -11,5 +11,6 @@ void AddSpecialDay(VNRoutineCall& call) {
   if (call.Integer(7) != 0) ClearSpecialDays();
   const VNRoutineDate date = call.Date(2);
   AppendSpecialDay(date.day, date.month, date.year, SpecialDayLookOf(call));
-  MarkArea(*area);
+  // The special days are the module's: every area lays its days out again with them.
+  MarkEveryArea();
 }

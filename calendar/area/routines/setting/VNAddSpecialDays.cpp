@@ -21,5 +21,6 @@ void AddSpecialDays(VNRoutineCall& call) {
       AppendSpecialDay(day, month, year, look);
     }
   }
-  MarkArea(*area);
+  // The special days are the module's: every area lays its days out again with them.
+  MarkEveryArea();
 }

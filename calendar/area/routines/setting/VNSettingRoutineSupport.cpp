@@ -15,6 +15,12 @@ void MarkAreaForRelayout(VNArea& area) {
   if (VNView* view = area.View()) view->SetNeedsRelayout(true);
 }
 
+void MarkEveryArea() {
+  if (gVNAreas == nullptr) return;
+  for (const auto& entry : *gVNAreas)
+    if (entry.second != nullptr) MarkArea(*entry.second);
+}
+
 void CopyTexts(const VNRoutineCall& call, int first, std::initializer_list<XF::UString*> fields) {
   int index = first;
   for (XF::UString* field : fields) *field = call.Text(index++);

@@ -16,6 +16,8 @@ class VNRoutineCall;
 void MarkArea(VNArea& area);
 // A mark that also lays the view's columns out again.
 void MarkAreaForRelayout(VNArea& area);
+// Marks every registered area: for what all areas show, as the special days.
+void MarkEveryArea();
 
 // Copies text parameters first, first + 1, ... into the fields, in order (a missing text is empty).
 void CopyTexts(const VNRoutineCall& call, int first, std::initializer_list<XF::UString*> fields);
