@@ -146,11 +146,14 @@ void RWTFPrintText::DrawLine(RWPageComposer* composer, const RWRect& box, int li
     return;
   }
 
-  // Cut in the middle: the line's start, a centred ellipsis, the line's end.
+  // Cut in the middle: the line's start, a centred ellipsis, the line's end. Each half takes at
+  // least one word, cut to nothing when the half has no room at all: a box narrower than the
+  // ellipsis leaves the tail no room, and a justified line drawn in a wider box than it was laid
+  // out for may leave its start whole.
   const double H = A / 2;
   int32_t p = last + 1;
   double r = total;
-  while (p > first && r > H) r -= Word(--p)->width;
+  while (p > first && (p > last || r > H)) r -= Word(--p)->width;
   TFWord* pw = Word(p);
   const double u = pw->EllipsisWidth(composer);
   const double offset = box.left - Word(first)->x;
@@ -165,7 +168,7 @@ void RWTFPrintText::DrawLine(RWPageComposer* composer, const RWRect& box, int li
   const double R = (W - u) / 2;
   int32_t q = last + 1;
   double T = 0;
-  while (q > first && R > T) T += Word(--q)->width;
+  while (q > first && (q > last || R > T)) T += Word(--q)->width;
   TFWord* qw = Word(q);
   const double K = e + u - (T + qw->x - R);
   double room = R + qw->width - T;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/RWTFPrintText.h"
 
@@ -193,16 +194,29 @@ void RWTFPrintText::CutWords(const TagMap* map) {
 void RWTFPrintText::ApplyTags(const char16_t* markup, const TagMap* map, int from, int to) {
   if (markup == nullptr || map == nullptr) return;
   const int count = map[0];
-  if (to > count) to = count;
-  for (int k = from; k + 1 < to;) {
+  // The scans still to finish, innermost last: a tag's inner pairs are scanned whole, and so
+  // applied after it, before the scan of its own level goes on past its closing tag. Kept on the
+  // heap rather than by recursion: tags nest as deep as the text is long.
+  struct Scan {
+    int k;   // the next pair index
+    int to;  // the end of this scan's pairs
+  };
+  std::vector<Scan> scans{{from, to > count ? count : to}};
+  while (!scans.empty()) {
+    const int k = scans.back().k;
+    const int end = scans.back().to;
+    if (k + 1 >= end) {
+      scans.pop_back();
+      continue;
+    }
     const char16_t first = markup[map[k]];
     if (first == u'/') {
-      k += 2;
+      scans.back().k = k + 2;
       continue;
     }
     int depth = 1;
     int i = k + 2;
-    for (; i + 1 < to; i += 2) {
+    for (; i + 1 < end; i += 2) {
       const char16_t* name = markup + map[i];
       if (name[0] == u'/') {
         if (name[1] == first && --depth == 0) break;
@@ -210,7 +224,7 @@ void RWTFPrintText::ApplyTags(const char16_t* markup, const TagMap* map, int fro
         ++depth;
       }
     }
-    if (i > to) i = to;
+    if (i > end) i = end;
     const int32_t rangeStart = map[k + 1];
     const int32_t rangeEnd = i < count ? map[i + 1] : map[1] + 1;
 
@@ -225,8 +239,8 @@ void RWTFPrintText::ApplyTags(const char16_t* markup, const TagMap* map, int fro
     for (auto it = begin; it != mWords.end() && (*it)->start < rangeEnd; ++it) {
       (*it)->ApplyTag(code, size, sign, styleBits, &colour, &font);
     }
-    if (i > k + 4) ApplyTags(markup, map, k + 2, i - 2);
-    k = i + 2;
+    scans.back().k = i + 2;
+    if (i > k + 4) scans.push_back({k + 2, i - 2});
   }
 }
 

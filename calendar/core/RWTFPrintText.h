@@ -25,7 +25,8 @@ class TFWord {
 
   // Measures the visible characters; answers the height.
   double Measure(RWPageComposer* composer, const char16_t* plainText);
-  // How many characters to drop from the end so that the rest fits maxWidth.
+  // How many characters to drop from the end so that the rest fits maxWidth. Neither search parts
+  // a surrogate pair.
   int32_t FitFromEnd(RWPageComposer* composer, const char16_t* plainText, double maxWidth);
   // How many characters to drop from the start so that the rest fits *room; *room then holds the
   // width of the dropped part.

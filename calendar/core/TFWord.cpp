@@ -53,6 +53,12 @@ int32_t LargestFitting(int32_t lo, int32_t hi, int32_t guess, Fits fits) {
   return lo;
 }
 
+// Whether a cut before unit i of text would part a surrogate pair: each half would draw as a
+// replacement character, so cuts move to the pair's start.
+bool SplitsPair(const char16_t* text, int32_t i) {
+  return i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF && text[i] >= 0xDC00 && text[i] <= 0xDFFF;
+}
+
 }  // namespace
 
 TFWord::TFWord(int32_t start_, int32_t length_, RWStyle* paragraphStyle)
@@ -122,10 +128,11 @@ int32_t TFWord::FitFromEnd(RWPageComposer* composer, const char16_t* text, doubl
     if (!(w > maxWidth)) lastLength = k, lastWidth = w;
     return !(w > maxWidth);
   });
+  const int32_t whole = SplitsPair(text + start, n) ? n - 1 : n;
   // Keep the width of the prefix that fits: a split word takes it as its own.
-  lastPrefixLength = n == lastLength ? n : -1;
+  lastPrefixLength = whole == lastLength ? whole : -1;
   lastPrefixWidth = lastWidth;
-  return visibleLength - n;
+  return visibleLength - whole;
 }
 
 int32_t TFWord::FitFromFront(RWPageComposer* composer, const char16_t* text, double* room) {
@@ -141,7 +148,8 @@ int32_t TFWord::FitFromFront(RWPageComposer* composer, const char16_t* text, dou
   const int32_t kept = LargestFitting(0, visibleLength - 1, guess, [&](int32_t k) {
     return k == 0 || !(SuffixWidth(composer, text, visibleLength - k) > limit);
   });
-  const int32_t dropped = visibleLength - kept;
+  int32_t dropped = visibleLength - kept;
+  if (dropped < visibleLength && SplitsPair(text + start, dropped)) ++dropped;
   *room = width - SuffixWidth(composer, text, dropped);
   return dropped;
 }

@@ -1,6 +1,10 @@
 #include "core/XMLDocument.h"
 
+#include <strings.h>
 #include <tinyxml.h>
+
+#include <cctype>
+#include <cstring>
 
 namespace {
 
@@ -33,30 +37,163 @@ std::string WellFormedUTF8(const char* text) {
   return out;
 }
 
+// The depth check reads '<' as the parser does: a comment runs to "-->", CDATA to "]]>", a
+// declaration ("<?xml" in any case) over its attributes to a '>' outside their quotes, a start tag
+// (after a letter, '_' or a non-ASCII byte) to a '>' outside quoted values, and any other '<'
+// ("<!", "<?", "< ") is an unknown node that ends at its first '>'. Text and quoted values are
+// read with the parser's character references, which run to the next ';' and may step over
+// markup. Only a "</" the parser reads as a closing tag lowers the depth: one inside a comment,
+// CDATA, a declaration, an unknown node, a value or a reference closes nothing, and counting it
+// would hide the nesting after it. Where the parser would fail, the scan stops: nothing after that
+// point is nested.
+namespace {
+
+bool StartsWith(const char* p, const char* prefix) { return std::strncmp(p, prefix, std::strlen(prefix)) == 0; }
+
+bool StartsWithNoCase(const char* p, const char* prefix) {
+  return strncasecmp(p, prefix, std::strlen(prefix)) == 0;
+}
+
+// Past `marker`, or at the terminator when it never comes.
+const char* PastMarker(const char* p, const char* marker) {
+  const char* found = std::strstr(p, marker);
+  return found != nullptr ? found + std::strlen(marker) : p + std::strlen(p);
+}
+
+// Past the first '>', or at the terminator.
+const char* PastGreater(const char* p) {
+  const char* found = std::strchr(p, '>');
+  return found != nullptr ? found + 1 : p + std::strlen(p);
+}
+
+bool IsParserSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+// White space as the parser skips it: byte-order marks and the two non-characters U+FFFE and
+// U+FFFF, written in UTF-8, count as white space.
+const char* SkipParserSpace(const char* p) {
+  for (;;) {
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    if (u[0] == 0xEF && ((u[1] == 0xBB && u[2] == 0xBF) || (u[1] == 0xBF && (u[2] == 0xBE || u[2] == 0xBF)))) {
+      p += 3;
+    } else if (IsParserSpace(*p)) {
+      ++p;
+    } else {
+      return p;
+    }
+  }
+}
+
+bool IsNameStart(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 127 || std::isalpha(u) != 0 || c == '_';
+}
+
+bool IsNameChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 127 || std::isalnum(u) != 0 || c == '_' || c == '-' || c == '.' || c == ':';
+}
+
+// Past a character reference or '&', at '&'; null where the parser fails. A numeric reference
+// runs to the next ';' and is read backwards from it up to the nearest 'x' (or '#'), so whatever
+// lies before that belongs to the reference unread.
+const char* PastReference(const char* p) {
+  if (p[1] != '#' || p[2] == 0) return p + 1;  // a named entity or a plain '&'
+  const bool hex = p[2] == 'x';
+  if (hex && p[3] == 0) return nullptr;
+  const char* semicolon = std::strchr(p + (hex ? 3 : 2), ';');
+  if (semicolon == nullptr) return nullptr;
+  for (const char* q = semicolon - 1; *q != (hex ? 'x' : '#'); --q) {
+    if (!(hex ? std::isxdigit(static_cast<unsigned char>(*q)) : std::isdigit(static_cast<unsigned char>(*q)))) {
+      return nullptr;
+    }
+  }
+  return semicolon + 1;
+}
+
+// Past a quoted value, at its opening quote; null where the parser fails (no closing quote, a bad
+// reference, or the text ending right after the value).
+const char* PastQuotedValue(const char* p) {
+  const char quote = *p++;
+  while (*p != 0 && *p != quote) {
+    p = *p == '&' ? PastReference(p) : p + 1;
+    if (p == nullptr) return nullptr;
+  }
+  return *p == quote && p[1] != 0 ? p + 1 : nullptr;
+}
+
+// One attribute of a declaration, at its name: past its value, or null where the parser fails.
+const char* PastDeclarationAttribute(const char* p) {
+  while (IsNameChar(*p)) ++p;
+  p = SkipParserSpace(p);
+  if (*p != '=') return nullptr;
+  p = SkipParserSpace(p + 1);
+  if (*p == '\'' || *p == '"') return PastQuotedValue(p);
+  while (*p != 0 && !IsParserSpace(*p) && *p != '/' && *p != '>') {
+    if (*p == '\'' || *p == '"') return nullptr;
+    ++p;
+  }
+  return *p != 0 ? p : nullptr;
+}
+
+// Past a declaration, at "<?xml": the parser reads the values of version, encoding and standalone
+// as attributes and steps over anything else up to white space or '>'. Null where it fails.
+const char* PastDeclaration(const char* p) {
+  p += 5;
+  while (*p != 0) {
+    if (*p == '>') return p + 1;
+    p = SkipParserSpace(p);
+    if (StartsWithNoCase(p, "version") || StartsWithNoCase(p, "encoding") || StartsWithNoCase(p, "standalone")) {
+      p = PastDeclarationAttribute(p);
+      if (p == nullptr) return nullptr;
+    } else {
+      while (*p != 0 && *p != '>' && !IsParserSpace(*p)) ++p;
+    }
+  }
+  return nullptr;
+}
+
+// Past a start tag, at its '<': the first '>' outside quoted values; null where the parser fails.
+// Sets empty for a tag that closes itself.
+const char* PastStartTag(const char* p, bool& empty) {
+  for (++p; *p != '>'; ) {
+    if (*p == 0) return nullptr;
+    if (*p == '\'' || *p == '"') {
+      p = PastQuotedValue(p);
+      if (p == nullptr) return nullptr;
+    } else {
+      ++p;
+    }
+  }
+  empty = p[-1] == '/';
+  return p + 1;
+}
+
+}  // namespace
+
 bool XMLDepthWithin(const char* text, int maxDepth) {
   int depth = 0;
-  for (const char* p = text; *p != 0; ++p) {
-    if (*p != '<') continue;
-    if (p[1] == '/') {
-      if (depth > 0) --depth;
-      continue;
+  const char* p = text;
+  while (p != nullptr && *p != 0) {
+    if (*p == '&') {
+      p = PastReference(p);
+    } else if (*p != '<') {
+      ++p;
+    } else if (p[1] == '/' && depth > 0) {
+      --depth;
+      p += 2;
+    } else if (StartsWithNoCase(p, "<?xml")) {
+      p = PastDeclaration(p);
+    } else if (StartsWith(p, "<!--")) {
+      p = PastMarker(p + 4, "-->");
+    } else if (StartsWith(p, "<![CDATA[")) {
+      p = PastMarker(p + 9, "]]>");
+    } else if (IsNameStart(p[1])) {
+      bool empty = false;
+      p = PastStartTag(p, empty);
+      if (p != nullptr && !empty && ++depth > maxDepth) return false;
+    } else {
+      p = PastGreater(p + 1);
     }
-    if (p[1] == '!' || p[1] == '?') continue;  // comments, CDATA, declarations
-    // A start tag: find its end, skipping quoted attribute values.
-    const char* q = p + 1;
-    char quote = 0;
-    while (*q != 0 && (quote != 0 || *q != '>')) {
-      if (quote != 0) {
-        if (*q == quote) quote = 0;
-      } else if (*q == '"' || *q == '\'') {
-        quote = *q;
-      }
-      ++q;
-    }
-    const bool empty = *q == '>' && q[-1] == '/';
-    if (!empty && ++depth > maxDepth) return false;
-    if (*q == 0) break;
-    p = q;
   }
   return true;
 }
@@ -65,13 +202,13 @@ bool ParseXMLText(TiXmlDocument& doc, const char* text, std::string& error) {
   doc.Clear();
   doc.ClearError();
   if (text == nullptr) text = "";
-  if (!XMLDepthWithin(text, kMaxXMLDepth)) {
-    error = "Elements nested too deeply";
-    return false;
-  }
   // The parser steps over multi-byte characters by their lead byte alone, so a truncated
   // sequence would take it past the end of the text.
   const std::string utf8 = WellFormedUTF8(text);
+  if (!XMLDepthWithin(utf8.c_str(), kMaxXMLDepth)) {
+    error = "Elements nested too deeply";
+    return false;
+  }
   doc.Parse(utf8.c_str(), nullptr, TIXML_ENCODING_UTF8);
   if (doc.Error()) {
     error = doc.ErrorDesc() ? doc.ErrorDesc() : "Error";

@@ -14,8 +14,10 @@ constexpr int kMaxXMLDepth = 128;
 // (well-formed text, including encoded surrogates, is unchanged).
 std::string WellFormedUTF8(const char* text);
 
-// Whether no element of the text nests deeper than maxDepth (comments and markup that only look
-// like elements count too, so the answer errs on the safe side).
+// Whether no element of the text nests deeper than maxDepth as the parser reads it: a closing tag
+// counts only where the parser takes it as one (not inside a comment, CDATA, a declaration, an
+// unknown node, a quoted value or a character reference); markup that only looks like an element
+// counts too, so the answer errs on the safe side.
 bool XMLDepthWithin(const char* text, int maxDepth);
 
 // Parses text into doc; on failure answers false with the parser's error description.

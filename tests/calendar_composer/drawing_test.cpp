@@ -49,6 +49,56 @@ TEST(TextDrawing, EllipsisModesTable) {
   }
 }
 
+TEST(TextDrawing, MiddleCutInABoxNarrowerThanTheEllipsis) {
+  // "aaaa bbbb" is 45 wide and the ellipsis 5: the line's start and end have no room and are cut
+  // to nothing; the ellipsis stays centred on the box.
+  struct Case {
+    const char* name;
+    int32_t align;
+    double width;
+    bool wrap;
+  } cases[] = {
+      {"centred, one unit wide", 2, 1, false},
+      {"centred, three units wide", 2, 3, false},
+      {"right-aligned in mode 1", 3, 1, false},
+      {"justified", 4, 1, false},
+      {"centred and wrapped: a line per character", 2, 1, true},
+  };
+  for (const Case& c : cases) {
+    FakeComposer composer;
+    TestStyle style;
+    style.SetLong("halg", c.align);
+    composer.DrawTextBox(u"aaaa bbbb", &style.style, RWRect{0, 0, 100, c.width}, c.wrap, false, false, 1, nullptr);
+    ASSERT_FALSE(composer.drawn.empty()) << c.name;
+    for (const Drawn& d : Strings(composer)) {
+      EXPECT_EQ(d.text, "~") << c.name;
+      EXPECT_FLOAT_EQ(d.x, static_cast<float>((c.width - 5) / 2)) << c.name;
+    }
+  }
+}
+
+TEST(TextDrawing, MiddleCutOfAJustifiedLineInAWiderBoxThanItsLayout) {
+  // Fully justified in 20 units, the over-long line's spaces shrink until the line measures 20;
+  // drawn from the cache in a box 60 wide it is still too long, and its start fits the left half.
+  FakeComposer composer;
+  TestStyle style;
+  style.SetLong("halg", 5);
+  RWTFPrintText* cache = nullptr;
+  composer.DrawTextBox(u"aaaa bbbb cccc dddd", &style.style, RWRect{0, 0, 20, 20}, false, false, false, 1, &cache);
+  ASSERT_NE(cache, nullptr);
+  cache->ResetDrawing();
+  composer.drawn.clear();
+  composer.DrawTextBox(nullptr, &style.style, RWRect{0, 0, 20, 60}, false, false, false, 1, &cache);
+  int ellipses = 0;
+  for (const Drawn& d : Strings(composer)) {
+    if (d.text != "~") continue;
+    ++ellipses;
+    EXPECT_FLOAT_EQ(d.x, 27.5f);
+  }
+  EXPECT_EQ(ellipses, 1);
+  delete cache;
+}
+
 TEST(TextDrawing, PagingAcrossBoxes) {
   FakeComposer composer;
   TestStyle style;

@@ -237,5 +237,53 @@ TEST(TextLayout, FitFromEndAndFront) {
   }
 }
 
+// A character outside the Basic Multilingual Plane is two units; a cut between them would leave
+// each half to draw as a replacement character.
+TEST(TextLayout, CutsKeepSurrogatePairsWhole) {
+  const std::u16string word = u"a\U0001F600\U0001F600b";  // six units, 5 wide each
+  Laid l;
+  RWRect box{0, 0, 100, 100};
+  l.text.Layout(&l.composer, word.c_str(), box, true, false);
+  TFWord* w = l.text.Word(0);
+  struct Case {
+    double width;
+    int32_t fromEnd;
+    int32_t fromFront;
+    double dropped;
+  } cases[] = {{25, 1, 1, 5}, {20, 3, 3, 15}, {15, 3, 3, 15}, {10, 5, 5, 25}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(w->FitFromEnd(&l.composer, l.text.Text(), c.width), c.fromEnd) << c.width;
+    double room = c.width;
+    EXPECT_EQ(w->FitFromFront(&l.composer, l.text.Text(), &room), c.fromFront) << c.width;
+    EXPECT_DOUBLE_EQ(room, c.dropped) << c.width;
+  }
+
+  struct WrapCase {
+    double width;
+    std::vector<std::u16string> lines;
+  } wraps[] = {
+      {25, {u"\U0001F600\U0001F600", u"\U0001F600"}},
+      {12, {u"\U0001F600", u"\U0001F600", u"\U0001F600"}},
+      {7, {u"\U0001F600\U0001F600\U0001F600"}},  // not one character fits: the word stays whole
+  };
+  for (const WrapCase& c : wraps) {
+    const std::u16string text = u"\U0001F600\U0001F600\U0001F600";
+    Laid wrapped;
+    RWRect wrapBox{0, 0, 100, c.width};
+    wrapped.text.Layout(&wrapped.composer, text.c_str(), wrapBox, true, false);
+    std::vector<std::u16string> lines;
+    for (int32_t i = 0; i < wrapped.text.LineCount(); ++i) {
+      const TFLine* line = wrapped.text.Line(i);
+      std::u16string s;
+      for (int32_t k = line->firstWord; k < line->firstWord + line->wordCount; ++k) {
+        const TFWord* part = wrapped.text.Word(k);
+        s.append(wrapped.text.Text() + part->start, static_cast<size_t>(part->visibleLength));
+      }
+      lines.push_back(s);
+    }
+    EXPECT_EQ(lines, c.lines) << c.width;
+  }
+}
+
 }  // namespace
 }  // namespace composertest

@@ -158,6 +158,16 @@ TEST(Markup, TagsStyleTheWordsTheyCover) {
   for (const Case& c : cases) EXPECT_EQ(StylesOf(c.markup, c.size), c.words) << c.name;
 }
 
+// Tags nest as deep as the text allows; inner tags still win over outer ones.
+TEST(Markup, DeeplyNestedTagsApplyInsideOut) {
+  std::string markup = "x ";
+  for (int i = 0; i < 20000; ++i) markup += "<i>";
+  markup += "<b>y</b>";
+  for (int i = 0; i < 20000; ++i) markup += "</i>";
+  markup += " <SPAN STYLE='font-style:italic'>z <i><SPAN STYLE='font-style:normal'>w</SPAN></i></SPAN>";
+  EXPECT_EQ(StylesOf(markup.c_str()), (std::vector<WordStyle>{{"x", 0, 10}, {"y", 3, 10}, {"z", 2, 10}, {"w", 0, 10}}));
+}
+
 TEST(Markup, ColourAndFontTags) {
   FakeComposer composer;
   TestStyle style;

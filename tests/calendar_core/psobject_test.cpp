@@ -270,6 +270,16 @@ TEST(PSObject, DocumentWithoutElementChangesNothing) {
   EXPECT_EQ(s->Xml(), before);
 }
 
+// Elements nested `depth` deep, with closing tags inside `open` ... `close` (comments, CDATA)
+// after every 50 levels, so that the text looks shallow to a count that takes them as real.
+std::string HiddenNesting(const char* open, const char* close, int depth) {
+  std::string levels, closings;
+  for (int i = 0; i < 50; ++i) levels += "<a>", closings += "</a>";
+  std::string xml = "<Day>";
+  for (int i = 0; i < depth / 50; ++i) xml += levels + open + closings + close;
+  return xml + "</Day>";
+}
+
 TEST(PSObject, HostileXMLIsRefusedAndChangesNothing) {
   std::string deep;
   for (int i = 0; i < 100000; ++i) deep += "<Day>";
@@ -287,6 +297,9 @@ TEST(PSObject, HostileXMLIsRefusedAndChangesNothing) {
       "<Day label='" + std::string(3 << 20, 'x'),  // oversized and unterminated
       std::string("<Day count='3'>\0</Day>", 22),
       "<" + std::string(20, 'a') + "\xC6",  // a lead byte whose sequence the text cuts off
+      HiddenNesting("<!--", "-->", 200000),    // closing tags in comments
+      HiddenNesting("<![CDATA[", "]]>", 200000),
+      HiddenNesting("&#x", "x1;", 200000),  // closing tags inside character references
   };
   for (const std::string& xml : cases) {
     std::unique_ptr<Sample> s(Filled());
@@ -333,6 +346,38 @@ TEST(PSObject, DepthCheck) {
   EXPECT_TRUE(XMLDepthWithin("<a><b/><c x='>' y=\"<d>\"></c></a>", 2));
   EXPECT_FALSE(XMLDepthWithin("<a><b><c></c></b></a>", 2));
   EXPECT_TRUE(XMLDepthWithin("<a><!-- <b><c> --></a>", 3));
+}
+
+// What the parser reads as text, a comment, a declaration or an unknown node closes nothing, so a
+// closing tag inside one must not hide the nesting that follows it.
+TEST(PSObject, DepthCheckSeesClosingTagsAsTheParserDoes) {
+  struct Case {
+    const char* name;
+    const char* xml;
+    int maxDepth;
+    bool within;
+  };
+  const Case cases[] = {
+      {"comment", "<a><!-- </a> --><b></b></a>", 1, false},
+      {"comment ending at once", "<a><!---></a>--><b></b></a>", 1, false},
+      {"CDATA", "<a><![CDATA[</a>]]><b></b></a>", 1, false},
+      {"unknown markup declaration", "<a><!x </a><b></b></a>", 1, false},
+      {"processing instruction", "<a><?pi </a><b></b></a>", 1, false},
+      {"declaration with a quoted '>'", "<a><?xml version='></a>'?><b></b></a>", 1, false},
+      {"declaration, upper case, after a byte-order mark",
+       "<a><?XML \xEF\xBB\xBF" "encoding = \"></a>\" ?><b></b></a>", 1, false},
+      {"unknown node with a quote", "<a>< '><b><c></c></b>'></a>", 2, false},
+      {"character reference over a closing tag", "<a>&#x</a>x41;<b></b></a>", 1, false},
+      {"decimal reference over a closing tag", "<a>&#</a>#65;<b></b></a>", 1, false},
+      {"reference in a value over its quote", "<a x='&#x'></a>x1;'><b></b></a>", 1, false},
+      {"closing tags in real markup", "<a><b></b><b></b></a>", 2, true},
+      {"comment and empty element", "<a><!-- x --><b/></a>", 1, true},
+      {"declaration before the root", "<?xml version='1.0' encoding=\"UTF-8\"?><a><b></b></a>", 2, true},
+      {"quoted '>' in an attribute", "<a x='>'><b></b></a>", 2, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(XMLDepthWithin(c.xml, c.maxDepth), c.within) << c.name;
+  }
 }
 
 TEST(PSObject, ElementTextJoinsTextDataAndLineBreaks) {
