@@ -234,15 +234,32 @@ void CICalendarComponent::Changed() {
   calendar->Broadcast(eMessageComponentChanged, &note);
 }
 
+namespace {
+
+void AddZoneOf(const CICalendarDateTime& dt, std::set<cdstring>& tzids) {
+  if (!dt.IsDateOnly() && !dt.IsUTC() && !dt.GetTimezoneID().empty()) tzids.insert(dt.GetTimezoneID());
+}
+
+}  // namespace
+
 void CICalendarComponent::GetTimezones(std::set<cdstring>& tzids) const {
   for (const auto& entry : mProperties) {
-    // Only a date-time value with a time answers DATE-TIME; asking is cheaper than the cast.
+    // Only a date-time value with a time, or a list of them or of periods (EXDATE, RDATE),
+    // answers DATE-TIME or PERIOD; asking is cheaper than the cast.
     const CICalendarValue* value = entry.second.GetValue();
-    if (value == nullptr || value->GetType() != CICalendarValue::eValueType_DateTime) continue;
-    const auto* v = ValueAs<CICalendarDateTimeValue>(value);
-    if (v == nullptr) continue;
-    const CICalendarDateTime& dt = v->GetValue();
-    if (!dt.IsDateOnly() && !dt.IsUTC() && !dt.GetTimezoneID().empty()) tzids.insert(dt.GetTimezoneID());
+    if (value == nullptr) continue;
+    const int32_t type = value->GetType();
+    if (type != CICalendarValue::eValueType_DateTime && type != CICalendarValue::eValueType_Period) continue;
+    if (const auto* v = ValueAs<CICalendarDateTimeValue>(value)) {
+      AddZoneOf(v->GetValue(), tzids);
+    } else if (type == CICalendarValue::eValueType_Period) {
+      // Periods are read without their zone; the parameter names it for the text written.
+      if (entry.second.HasAttribute("TZID") && !entry.second.GetAttributeValue("TZID").empty())
+        tzids.insert(entry.second.GetAttributeValue("TZID"));
+    } else if (const auto* list = ValueAs<CICalendarMultiValue>(value)) {
+      for (const CICalendarValue* item : list->GetValues())
+        if (const auto* d = ValueAs<CICalendarDateTimeValue>(item)) AddZoneOf(d->GetValue(), tzids);
+    }
   }
 }
 

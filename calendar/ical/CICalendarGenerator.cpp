@@ -106,20 +106,22 @@ void CICalendar::AddTimezones(const std::set<cdstring>& tzids) {
 void CICalendar::GenerateOne(std::ostream& os, CICalendarComponent* component) {
   os << "BEGIN:VCALENDAR\r\n";
   WriteProperties(os);
+  // A recurring component goes out with its overridden instances, whose zones are written
+  // with its own.
+  CICalendarComponentDB::ComponentList instances;
+  if (const auto* recur = component->AsRecurring())
+    GetDatabase(component->GetType()).GetRecurrenceInstances(recur->GetUID(), instances);
   std::set<cdstring> tzids;
   component->GetTimezones(tzids);
+  for (CICalendarComponent* instance : instances) instance->GetTimezones(tzids);
   for (const cdstring& tzid : tzids) {
     CICalendarVTimezone* zone = FindTimezone(tzid);
     if (zone == nullptr) zone = sTimezoneCalendar.FindTimezone(tzid);
     if (zone != nullptr) zone->Generate(os, false);
   }
   component->Generate(os, false);
-  if (const auto* recur = component->AsRecurring()) {
-    CICalendarComponentDB::ComponentList instances;
-    GetDatabase(component->GetType()).GetRecurrenceInstances(recur->GetUID(), instances);
-    for (CICalendarComponent* instance : instances)
-      if (instance != component) instance->Generate(os, false);
-  }
+  for (CICalendarComponent* instance : instances)
+    if (instance != component) instance->Generate(os, false);
   os << "END:VCALENDAR\r\n";
 }
 

@@ -172,6 +172,15 @@ bool CICalendar::Parse(std::istream& in) {
           current->GetProperties().EmplaceParsed(text, line.size());
           break;
         }
+        // The end line of the component around an embedded one whose own end line is missing
+        // ends both, so that the components after it are not read into the embedded one.
+        const bool parentEnds = first == 'E' && state == eInEmbedded && Equals(line, parent->GetEndDelimiter());
+        if (parentEnds) {
+          current->Finalise();
+          if (parent->AddComponent(current.get())) current.release();
+          current = std::move(parent);
+          state = eInComponent;
+        }
         if (first == 'E' && Equals(line, current->GetEndDelimiter())) {
           current->Finalise();
           if (state == eInEmbedded) {

@@ -230,6 +230,9 @@ class CICalendarRecurrence {
   CICalendarDateTimeList mRecurrences;
   std::vector<int64_t> mCacheWallKeys;  // of the cached values, while they are ascending
   bool mCutShort = false;  // the last generation stopped at a limit of the class
+  // The last candidate set built reached kMaxCandidates and lacks candidates: the generation
+  // stops before it rather than yield a wrong set (BYSETPOS would pick from what is left).
+  mutable bool mSetCutShort = false;
   int32_t mStartWeekday = -1;  // of the start of the last general expansion (-1 before one)
 };
 

@@ -50,7 +50,8 @@
 // - Limits keep every expansion finite whatever the rule and range (CICalendarRecurrence.h):
 //   at most kMaxCandidates candidates per set, kMaxSteps anchor steps and kMaxInstances
 //   instances per generation; a generation that reaches one stops there as if at the range
-//   end, and its cache is good only up to its last instance.
+//   end (a set the candidate limit cut yields nothing), and its cache is good only up to its
+//   last instance.
 #include <algorithm>
 #include <cstdint>
 
@@ -312,6 +313,10 @@ bool CICalendarRecurrence::ComplexExpand(const CICalendarDateTime& start, const 
       return false;
     }
     GenerateSet(current, set);
+    if (mSetCutShort) {
+      mCutShort = true;
+      return false;
+    }
     SortDateTimes(set);
     for (const CICalendarDateTime& c : set) {
       if (Before(c, start)) continue;

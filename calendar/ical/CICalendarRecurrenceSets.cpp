@@ -30,14 +30,18 @@ CICalendarDateTime MovedTo(const CICalendarDateTime& c, int64_t year, int64_t mo
 }
 
 // Replaces items by f(candidate, value, out) for each candidate and value in order; the set
-// never grows beyond the candidate limit.
+// never grows beyond the candidate limit. A set the limit stopped lacks candidates that may lie
+// anywhere in it (the values are not in date order), so cut is set for the caller to drop it.
 template <typename Values, typename F>
-void ExpandEach(CICalendarDateTimeList& items, const Values& values, F f) {
+void ExpandEach(CICalendarDateTimeList& items, const Values& values, bool& cut, F f) {
   CICalendarDateTimeList expanded;
   expanded.reserve(std::min(items.size() * values.size(), CICalendarRecurrence::kMaxCandidates));
   for (const CICalendarDateTime& c : items)
     for (const auto& v : values) {
-      if (expanded.size() >= CICalendarRecurrence::kMaxCandidates) break;
+      if (expanded.size() >= CICalendarRecurrence::kMaxCandidates) {
+        cut = true;
+        break;
+      }
       f(c, v, expanded);
     }
   items.swap(expanded);
@@ -72,6 +76,7 @@ void LimitEach(CICalendarDateTimeList& items, const Values& values, F matches) {
 // Builders
 
 void CICalendarRecurrence::GenerateSet(const CICalendarDateTime& anchor, CICalendarDateTimeList& items) const {
+  mSetCutShort = false;
   switch (mFreq) {
     case eRecurrence_YEARLY: GenerateYearlySet(anchor, items); break;
     case eRecurrence_MONTHLY: GenerateMonthlySet(anchor, items); break;
@@ -202,7 +207,7 @@ void CICalendarRecurrence::GenerateSecondlySet(const CICalendarDateTime& anchor,
 // Expand steps
 
 void CICalendarRecurrence::ByMonthExpand(CICalendarDateTimeList& items) const {
-  ExpandEach(items, mByMonth, [](const CICalendarDateTime& c, int32_t v, CICalendarDateTimeList& out) {
+  ExpandEach(items, mByMonth, mSetCutShort, [](const CICalendarDateTime& c, int32_t v, CICalendarDateTimeList& out) {
     if (v < 1 || v > 12) return;
     out.push_back(c);
     out.back().SetMonth(v);  // stored as given: 31 January with month 2 is 31 February, dropped later
@@ -216,7 +221,7 @@ void CICalendarRecurrence::ByWeekNoExpand(CICalendarDateTimeList& items) const {
   // week); a yearly anchor keeps the start's date, whose weekday changes from year to year.
   const int32_t weekStart = mWeekstart;
   const int32_t weekday = mStartWeekday;
-  ExpandEach(items, mByWeekNo, [=](const CICalendarDateTime& c, int32_t v, CICalendarDateTimeList& out) {
+  ExpandEach(items, mByWeekNo, mSetCutShort, [=](const CICalendarDateTime& c, int32_t v, CICalendarDateTimeList& out) {
     for (int64_t year = int64_t(c.GetYear()) - 1; year <= int64_t(c.GetYear()) + 1; ++year) {
       if (year < INT32_MIN || year > INT32_MAX) continue;
       const int32_t y = static_cast<int32_t>(year);
@@ -231,7 +236,7 @@ void CICalendarRecurrence::ByWeekNoExpand(CICalendarDateTimeList& items) const {
 }
 
 void CICalendarRecurrence::ByYearDayExpand(CICalendarDateTimeList& items) const {
-  ExpandEach(items, mByYearDay, [](const CICalendarDateTime& c, int32_t v, CICalendarDateTimeList& out) {
+  ExpandEach(items, mByYearDay, mSetCutShort, [](const CICalendarDateTime& c, int32_t v, CICalendarDateTimeList& out) {
     const int64_t length = DaysInYear(c.GetYear());
     if (v > length || -int64_t(v) > length) return;
     if (v > 0)
@@ -244,7 +249,7 @@ void CICalendarRecurrence::ByYearDayExpand(CICalendarDateTimeList& items) const 
 }
 
 void CICalendarRecurrence::ByMonthDayExpand(CICalendarDateTimeList& items) const {
-  ExpandEach(items, mByMonthDay, [](const CICalendarDateTime& c, int32_t v, CICalendarDateTimeList& out) {
+  ExpandEach(items, mByMonthDay, mSetCutShort, [](const CICalendarDateTime& c, int32_t v, CICalendarDateTimeList& out) {
     const int64_t length = DaysInMonth(c.GetMonth(), c.GetYear());
     if (v > length || -int64_t(v) > length) return;
     if (v > 0)
@@ -257,7 +262,7 @@ void CICalendarRecurrence::ByMonthDayExpand(CICalendarDateTimeList& items) const
 }
 
 void CICalendarRecurrence::ByDayExpandYearly(CICalendarDateTimeList& items) const {
-  ExpandEach(items, mByDay, [](const CICalendarDateTime& c, const WeekdayNum& wd, CICalendarDateTimeList& out) {
+  ExpandEach(items, mByDay, mSetCutShort, [](const CICalendarDateTime& c, const WeekdayNum& wd, CICalendarDateTimeList& out) {
     if (wd.first == 0) {
       const int32_t first = Mod7(int64_t(wd.second) - DayOfWeekOf(c.GetYear(), 1, 1));
       for (int64_t k = 1; k <= 53; ++k) {
@@ -274,7 +279,7 @@ void CICalendarRecurrence::ByDayExpandYearly(CICalendarDateTimeList& items) cons
 }
 
 void CICalendarRecurrence::ByDayExpandMonthly(CICalendarDateTimeList& items) const {
-  ExpandEach(items, mByDay, [](const CICalendarDateTime& c, const WeekdayNum& wd, CICalendarDateTimeList& out) {
+  ExpandEach(items, mByDay, mSetCutShort, [](const CICalendarDateTime& c, const WeekdayNum& wd, CICalendarDateTimeList& out) {
     const int32_t first = Mod7(int64_t(wd.second) - DayOfWeekOf(c.GetYear(), c.GetMonth(), 1));
     if (wd.first == 0) {
       for (int64_t k = 1; k <= 5; ++k) {
@@ -295,31 +300,32 @@ void CICalendarRecurrence::ByDayExpandMonthly(CICalendarDateTimeList& items) con
 
 void CICalendarRecurrence::ByDayExpandWeekly(CICalendarDateTimeList& items) const {
   const int32_t weekStart = mWeekstart;
-  ExpandEach(items, mByDay, [weekStart](const CICalendarDateTime& c, const WeekdayNum& wd, CICalendarDateTimeList& out) {
+  const auto weekday = [weekStart](const CICalendarDateTime& c, const WeekdayNum& wd, CICalendarDateTimeList& out) {
     if (wd.first != 0) return;
     int64_t d1 = int64_t(weekStart) - c.GetDayOfWeek();
     if (d1 > 0) d1 -= 7;
     const int64_t d2 = Mod7(int64_t(wd.second) - weekStart);
     out.push_back(MovedTo(c, c.GetYear(), c.GetMonth(), int64_t(c.GetDay()) + d1 + d2));
-  });
+  };
+  ExpandEach(items, mByDay, mSetCutShort, weekday);
 }
 
 void CICalendarRecurrence::ByHourExpand(CICalendarDateTimeList& items) const {
-  ExpandEach(items, mByHours, [](const CICalendarDateTime& c, int32_t v, CICalendarDateTimeList& out) {
+  ExpandEach(items, mByHours, mSetCutShort, [](const CICalendarDateTime& c, int32_t v, CICalendarDateTimeList& out) {
     out.push_back(c);
     out.back().SetHours(v);
   });
 }
 
 void CICalendarRecurrence::ByMinuteExpand(CICalendarDateTimeList& items) const {
-  ExpandEach(items, mByMinutes, [](const CICalendarDateTime& c, int32_t v, CICalendarDateTimeList& out) {
+  ExpandEach(items, mByMinutes, mSetCutShort, [](const CICalendarDateTime& c, int32_t v, CICalendarDateTimeList& out) {
     out.push_back(c);
     out.back().SetMinutes(v);
   });
 }
 
 void CICalendarRecurrence::BySecondExpand(CICalendarDateTimeList& items) const {
-  ExpandEach(items, mBySeconds, [](const CICalendarDateTime& c, int32_t v, CICalendarDateTimeList& out) {
+  ExpandEach(items, mBySeconds, mSetCutShort, [](const CICalendarDateTime& c, int32_t v, CICalendarDateTimeList& out) {
     out.push_back(c);
     out.back().SetSeconds(v);
   });

@@ -155,7 +155,15 @@ void CICalendarVAlarm::GetFirstTrigger(CICalendarDateTime& out) const {
     return;
   }
   if (const auto* owner = GetOwner() != nullptr ? GetOwner()->AsRecurring() : nullptr) {
-    const CICalendarDateTime& base = mRelatedToStart ? owner->GetStart() : owner->GetEnd();
+    CICalendarDateTime base = mRelatedToStart ? owner->GetStart() : owner->GetEnd();
+    // An all-day owner's trigger falls at a time of day (-PT15H is 09:00 the day before): the
+    // offset counts from the day's midnight, and a date-only sum would drop its hours.
+    if (base.IsDateOnly()) {
+      base.SetDateOnly(false);
+      base.SetHours(0);
+      base.SetMinutes(0);
+      base.SetSeconds(0);
+    }
     out = base + mTriggerOffset;
   }
 }

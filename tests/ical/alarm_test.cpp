@@ -231,6 +231,11 @@ TEST_F(Alarms, NextTriggerFromOwner) {
        "20300101T000000Z", 2, nullptr, nullptr},
       {"VEVENT", "DTSTART:20300110T100000Z\r\n", "TRIGGER:PT0S\r\nX-KALVERTO-ALARM-STATUS:OTHER\r\n",
        "20300101T000000Z", 0, "20300110T100000Z", "20300110T100000Z"},
+      // An all-day event's reminders at a time of day: 09:00 the day before, 09:00 on the day.
+      {"VEVENT", "DTSTART;VALUE=DATE:20300110\r\n", "TRIGGER:-PT15H\r\n", "20300101T000000Z", 0,
+       "20300109T090000", "20300109T090000Z"},
+      {"VEVENT", "DTSTART;VALUE=DATE:20300110\r\n", "TRIGGER:PT9H\r\n", "20300101T000000Z", 0,
+       "20300110T090000", "20300110T090000Z"},
       // Already announced at that very time, no repetition left.
       {"VEVENT", "DTSTART:20300110T100000Z\r\n", "TRIGGER:PT0S\r\nX-KALVERTO-LAST-TRIGGER:20300110T100000Z\r\n",
        "20300101T000000Z", 1, nullptr, nullptr},

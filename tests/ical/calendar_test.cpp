@@ -295,4 +295,27 @@ TEST(Generator, OneRecurringEventWithInstances) {
   EXPECT_LT(text.find("RECURRENCE-ID:20240102"), text.find("RECURRENCE-ID:20240103"));
 }
 
+
+// An overridden instance moved to a zone of its own is written with that zone's VTIMEZONE,
+// as the master is with its own: the text is one calendar that a reader must resolve whole.
+TEST(Generator, OneRecurringEventWritesTheZonesOfItsInstances) {
+  CICalendar cal;
+  ASSERT_TRUE(ParseText(cal,
+                        "BEGIN:VCALENDAR\r\n"
+                        "BEGIN:VTIMEZONE\r\nTZID:Home\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+                        "TZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n"
+                        "BEGIN:VTIMEZONE\r\nTZID:Away\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+                        "TZOFFSETTO:-0500\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n"
+                        "BEGIN:VEVENT\r\nUID:m\r\nDTSTART;TZID=Home:20240101T100000\r\nRRULE:FREQ=DAILY\r\n"
+                        "END:VEVENT\r\n"
+                        "BEGIN:VEVENT\r\nUID:m\r\nRECURRENCE-ID;TZID=Home:20240102T100000\r\n"
+                        "DTSTART;TZID=Away:20240102T040000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"));
+  std::ostringstream os;
+  cal.GenerateOne(os, cal.GetVEvents().Find("u:m"));
+  const std::string text = os.str();
+  ASSERT_NE(text.find("TZID:Home\r\n"), std::string::npos) << text;
+  ASSERT_NE(text.find("TZID:Away\r\n"), std::string::npos) << text;
+  EXPECT_LT(text.find("TZID:Away\r\n"), text.find("BEGIN:VEVENT"));
+}
+
 }  // namespace

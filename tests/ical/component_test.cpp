@@ -148,6 +148,17 @@ TEST(Components, Timezones) {
   EXPECT_EQ(tzids, (std::set<cdstring>{"A", "B"}));
 }
 
+// The zones of EXDATE and RDATE lists are needed too: a calendar written without their
+// VTIMEZONEs leaves a reader unable to place the dates it excludes or adds.
+TEST(Components, TimezonesOfDateLists) {
+  auto event = Make({"DTSTART:20240101T100000Z", "EXDATE;TZID=E:20240102T100000,20240103T100000",
+                     "RDATE;TZID=R:20240110T100000", "RDATE;VALUE=PERIOD;TZID=P:20240111T100000/PT1H",
+                     "EXDATE;VALUE=DATE;TZID=D:20240104", "RDATE:20240112T100000Z"});
+  std::set<cdstring> tzids;
+  event->GetTimezones(tzids);
+  EXPECT_EQ(tzids, (std::set<cdstring>{"E", "P", "R"}));
+}
+
 TEST(Recurring, StartEndTable) {
   struct Case { std::vector<const char*> lines; const char* end; bool hasEnd; bool fromDuration; };
   const Case cases[] = {

@@ -1,6 +1,7 @@
 // Rules and values at the edges: expansion always ends, stays bounded and never overflows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,3 +90,32 @@ TEST(Robustness, ExtremeDateTimeArithmetic) {
 }
 
 }  // namespace
+
+// A candidate set larger than kMaxCandidates cannot be built whole. Its values do not come in
+// date order (every Monday of the year before any Tuesday), so what a cut set holds has gaps
+// and its last candidate is not the year's last: BYSETPOS would pick a wrong one. Whatever the
+// engine yields of such a rule must be instances the rule really has, without gaps.
+TEST(Robustness, CutCandidateSetYieldsNoWrongInstance) {
+  const std::string everyMinute =
+      "FREQ=YEARLY;BYDAY=MO,TU,WE,TH,FR,SA,SU;BYHOUR=0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,"
+      "23;BYMINUTE=0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,"
+      "35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58,59";
+  {
+    // The last minute of each year.
+    CICalendarRecurrence rule = Rule((everyMinute + ";BYSETPOS=-1").c_str());
+    CICalendarDateTimeList out;
+    rule.Expand(DT("20240101T000000"), Range("20240101T000000", "20260101T000000"), out);
+    const std::vector<std::string> real = {"20240101T000000", "20241231T235900", "20251231T235900"};
+    for (const std::string& text : icaltest::Texts(out))
+      EXPECT_NE(std::find(real.begin(), real.end(), text), real.end()) << text;
+  }
+  {
+    // Every minute: whatever is yielded follows on from the start minute by minute.
+    CICalendarRecurrence rule = Rule(everyMinute.c_str());
+    CICalendarDateTimeList out;
+    rule.Expand(DT("20240101T000000"), Range("20240101T000000", "20250101T000000"), out);
+    ASSERT_FALSE(out.empty());
+    for (size_t i = 1; i < out.size(); ++i)
+      ASSERT_EQ((out[i] - out[i - 1]).GetTotalSeconds(), 60) << out[i].GetText().c_str();
+  }
+}

@@ -312,6 +312,15 @@ TEST(RoundTrip, TextMends) {
       {"UnknownComponentWithoutEndStopsAtItsParentsEnd",
        Calendar(Event("BEGIN:X-OPEN\r\nX-D:5\r\n") + "X-AFTER:4\r\n"), {"X-AFTER:4\r\n", "END:VEVENT\r\n"},
        {"X-D:"}, 1, nullptr},
+      {"AlarmWithoutEndStopsAtItsEventsEnd",
+       Calendar(Event("BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT5M\r\n") +
+                "BEGIN:VEVENT\r\nUID:next\r\nSUMMARY:next\r\nEND:VEVENT\r\nBEGIN:VTODO\r\nUID:t\r\nEND:VTODO\r\n"),
+       {"TRIGGER:-PT5M\r\nEND:VALARM\r\nEND:VEVENT\r\n", "SUMMARY:next\r\n", "UID:t\r\n"}, {}, 2,
+       [](CICalendar& cal) {
+         ASSERT_NE(cal.GetVEvents().Find("u:e"), nullptr);
+         EXPECT_EQ(cal.GetVEvents().Find("u:e")->GetComponents()->size(), 1u);
+         EXPECT_EQ(cal.GetVToDos().size(), 1u);
+       }},
       {"NestedCalendarsComponentsJoinTheCalendar",
        Calendar(Event("SUMMARY:outer\r\n") +
                 "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nX-WR-CALNAME:inner\r\nBEGIN:VEVENT\r\nUID:inner\r\n"
