@@ -119,6 +119,9 @@ VError PlaceStagedCopy(const VFilePath& staged, const ItemId& copy, const VFileP
     undo.Add([=] { TakeBackCopy(destination, staged, copy, false); });
     return qorn::VE_OK;
   }
+  // After the exchange the staging name holds the former item until it takes its temporary
+  // name: recorded first, so that a run killed in between leaves it to the next run's trash.
+  if (journal) journal->Record({InstallRecord::Kind::kOldCopy, staged, IdentityOf(destination)});
   switch (FileCopyUtils::Exchange(staged, destination, failure)) {
     case FileCopyUtils::ExchangeResult::kDone: {
       undo.Add([=] { TakeBackCopy(destination, staged, copy, true); });
