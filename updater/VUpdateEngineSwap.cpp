@@ -80,6 +80,15 @@ VError RenameToTempPath(const VFilePath& from, const VFilePath& path, VFilePath&
   });
 }
 
+// Gives the application set aside at temp back its path; when that fails (another process took
+// the path meanwhile), it stays whole where it is, and the log says where.
+void PutApplicationBack(const VFilePath& temp, const VFilePath& path) {
+  if (FileCopyUtils::RenameNoReplace(temp, path) == qorn::VE_OK) return;
+  qorn::VString at(path.GetPath()), stays(temp.GetPath());
+  LogError("The roll-back could not put the application back at '%S': it stays at '%S'", &at,
+           &stays);
+}
+
 // Steps to undo, run in reverse order.
 class UndoList {
  public:
@@ -145,7 +154,7 @@ VError PlaceStagedCopy(const VFilePath& staged, const ItemId& copy, const VFileP
       });
       if (renamed >= 1) {
         const VFilePath claimed = aside;
-        undo.Add([=] { FileCopyUtils::RenameNoReplace(claimed, destination); });
+        undo.Add([=] { PutApplicationBack(claimed, destination); });
       }
       if (renamed == 2) undo.Add([=] { TakeBackCopy(destination, staged, copy, false); });
       return e;
@@ -304,7 +313,7 @@ std::unique_ptr<qorn::VFolder> VUpdateEngine::_SwapApplications(const qorn::VFol
       rollBack();
       return nullptr;
     }
-    undo.Add([=] { FileCopyUtils::RenameNoReplace(tempPath, appPath); });
+    undo.Add([=] { PutApplicationBack(tempPath, appPath); });
     // Whatever already stands at the install path is set aside under a new name, never deleted.
     VFilePath aside;
     if (VError e = PlaceStagedCopy(staged, copy, install, ItemExists(install), aside, undo,
