@@ -314,7 +314,7 @@ TEST(RollBackFails, LogSaysWhereTheApplicationStays) {
   EXPECT_EQ(Snapshot(dir / "App_old0001"), v1);
   EXPECT_EQ(ReadFile(app + "/other"), "another process's");
   const std::vector<std::string> log = Messages(ReadLog(FindLogFile(logs)));
-  const std::string line = "ERROR TKUP The roll-back could not put the application back at '" + app + "/': it stays at '" +
+  const std::string line = "ERROR TKUP The roll-back could not put back what stood at '" + app + "/': it stays at '" +
                            dir / "App_old0001/'";
   EXPECT_NE(std::find(log.begin(), log.end(), line), log.end())
       << line << "\n" << ::testing::PrintToString(log);

@@ -69,8 +69,8 @@ class KilledAtEachStep : public ::testing::TestWithParam<StepCase> {
     };
   }
 
-  // Every snapshot of a tree under root (any depth) that equals one of the given trees' shape:
-  // used to find a version wherever the runs put it.
+  // True when root or an item under it (down to depth) holds the tree wanted: finds a version
+  // wherever the runs put it.
   static bool Somewhere(const std::string& root, const TreeSnapshot& wanted, int depth = 5) {
     if (Snapshot(root) == wanted) return true;
     if (depth == 0) return false;
