@@ -80,6 +80,15 @@ VError RenameToTempPath(const VFilePath& from, const VFilePath& path, VFilePath&
   });
 }
 
+// Gives what was set aside at temp (the application, or a folder that stood at a separate
+// install path) its path back; when that fails (another process took the path meanwhile), it
+// stays whole where it is, and the log says where.
+void PutBack(const VFilePath& temp, const VFilePath& path) {
+  if (FileCopyUtils::RenameNoReplace(temp, path) == qorn::VE_OK) return;
+  qorn::VString at(path.GetPath()), stays(temp.GetPath());
+  LogError("The roll-back could not put back what stood at '%S': it stays at '%S'", &at, &stays);
+}
+
 // Steps to undo, run in reverse order.
 class UndoList {
  public:
@@ -119,6 +128,9 @@ VError PlaceStagedCopy(const VFilePath& staged, const ItemId& copy, const VFileP
     undo.Add([=] { TakeBackCopy(destination, staged, copy, false); });
     return qorn::VE_OK;
   }
+  // After the exchange the staging name holds the former item until it takes its temporary
+  // name: recorded first, so that a run killed in between leaves it to the next run's trash.
+  if (journal) journal->Record({InstallRecord::Kind::kOldCopy, staged, IdentityOf(destination)});
   switch (FileCopyUtils::Exchange(staged, destination, failure)) {
     case FileCopyUtils::ExchangeResult::kDone: {
       undo.Add([=] { TakeBackCopy(destination, staged, copy, true); });
@@ -142,7 +154,7 @@ VError PlaceStagedCopy(const VFilePath& staged, const ItemId& copy, const VFileP
       });
       if (renamed >= 1) {
         const VFilePath claimed = aside;
-        undo.Add([=] { FileCopyUtils::RenameNoReplace(claimed, destination); });
+        undo.Add([=] { PutBack(claimed, destination); });
       }
       if (renamed == 2) undo.Add([=] { TakeBackCopy(destination, staged, copy, false); });
       return e;
@@ -301,7 +313,7 @@ std::unique_ptr<qorn::VFolder> VUpdateEngine::_SwapApplications(const qorn::VFol
       rollBack();
       return nullptr;
     }
-    undo.Add([=] { FileCopyUtils::RenameNoReplace(tempPath, appPath); });
+    undo.Add([=] { PutBack(tempPath, appPath); });
     // Whatever already stands at the install path is set aside under a new name, never deleted.
     VFilePath aside;
     if (VError e = PlaceStagedCopy(staged, copy, install, ItemExists(install), aside, undo,

@@ -284,4 +284,40 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
+// Another process puts a folder at the install path between the two renames of the swap: the
+// second rename and the roll-back's rename of the application back to its path both fail. The
+// application stays whole under its temporary name, and the log says where it is.
+std::string gBlockedPath;
+
+void PutFolderAtTheInstallPath(const char*, const qorn::VFilePath&, const qorn::VFilePath& to) {
+  if (to.GetPathNoSlash().size() > 8 &&
+      to.GetPathNoSlash().compare(to.GetPathNoSlash().size() - 8, 8, "_old0001") == 0)
+    WriteFile(gBlockedPath + "/other", "another process's");
+}
+
+TEST(RollBackFails, LogSaysWhereTheApplicationStays) {
+  TempDir dir;
+  setenv("HOME", dir.path().c_str(), 1);
+  unsetenv("XDG_DATA_HOME");
+  const std::string app = dir / "App.app", update = dir / "up/App.app", logs = dir / "logs";
+  MakeBundle(app, Version("v1"));
+  MakeBundle(update, Version("v2"));
+  const TreeSnapshot v1 = Snapshot(app);
+  gBlockedPath = app;
+  FileCopyUtils::SetExchangeAvailable(false);
+  FileCopyUtils::SetRenameObserver(&PutFolderAtTheInstallPath);
+  const int exitCode = RunUpdaterInProcess({"--silent", "--log-dir", logs, app, update});
+  FileCopyUtils::SetRenameObserver(nullptr);
+  FileCopyUtils::SetExchangeAvailable(true);
+
+  EXPECT_EQ(exitCode, 2);
+  EXPECT_EQ(Snapshot(dir / "App_old0001"), v1);
+  EXPECT_EQ(ReadFile(app + "/other"), "another process's");
+  const std::vector<std::string> log = Messages(ReadLog(FindLogFile(logs)));
+  const std::string line = "ERROR TKUP The roll-back could not put back what stood at '" + app + "/': it stays at '" +
+                           dir / "App_old0001/'";
+  EXPECT_NE(std::find(log.begin(), log.end(), line), log.end())
+      << line << "\n" << ::testing::PrintToString(log);
+}
+
 }  // namespace

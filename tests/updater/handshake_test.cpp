@@ -193,4 +193,56 @@ TEST_F(Handshake, RunningCallerGivesUpAfterTheLongestWait) {
   }());
 }
 
+// A caller that starts the updater with some of its standard streams closed: the files the
+// updater opens must not take their places, or the ready line, the notification or the closing
+// of the streams would write into the log file or cut it off.
+struct ClosedStreamsCase {
+  const char* name;
+  const char* redirections;  // of the shell that starts the updater
+  bool callerLog;
+};
+
+void PrintTo(const ClosedStreamsCase& c, std::ostream* os) { *os << c.name; }
+
+class ClosedStreams : public Handshake, public ::testing::WithParamInterface<ClosedStreamsCase> {};
+
+TEST_P(ClosedStreams, LogFileKeepsEveryLine) {
+  const ClosedStreamsCase& c = GetParam();
+  // The log of a run, with the log file's path written <log file>.
+  auto runAndLog = [&](const std::string& redirections, const std::string& updatePath,
+                       const std::string& logFolder) {
+    std::vector<std::string> words{"/bin/sh", "-c", "exec \"$0\" \"$@\" " + redirections,
+                                   UpdaterExecutable()};
+    if (c.callerLog) words.insert(words.end(), {"--caller-log", "x"});
+    words.insert(words.end(), {"--log-dir", logFolder, app, updatePath});
+    const ProgramResult r = RunProgram(words, Env());
+    const std::string logFile = FindLogFile(logFolder);
+    std::vector<std::string> lines = Messages(ReadLog(logFile));
+    for (std::string& line : lines)
+      for (size_t at; (at = line.find(logFile)) != std::string::npos;)
+        line.replace(at, logFile.size(), "<log file>");
+    return std::pair{r.exitCode, lines};
+  };
+  // A missing update: the run fails before the ready line, and the notification goes to the
+  // standard error stream.
+  for (const std::string& updatePath : {update, dir / "missing"}) {
+    SCOPED_TRACE(updatePath);
+    TempDir logs1, logs2;
+    const auto expected = runAndLog("", updatePath, logs1.path());
+    const auto closed = runAndLog(c.redirections, updatePath, logs2.path());
+    EXPECT_EQ(closed.first, expected.first);
+    EXPECT_EQ(closed.second, expected.second);
+    EXPECT_EQ(ReadFile(FindLogFile(logs2.path())).find("waitquit"), std::string::npos);
+  }
+  EXPECT_EQ(ReadFile(app + "/Contents/version"), "v2\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClosedStreams,
+    ::testing::Values(ClosedStreamsCase{"AllClosedWithCallerLog", "<&- >&- 2>&-", true},
+                      ClosedStreamsCase{"OutputClosedWithCallerLog", ">&-", true},
+                      ClosedStreamsCase{"ErrorClosed", "2>&-", false},
+                      ClosedStreamsCase{"InputAndErrorClosed", "<&- 2>&-", false}),
+    [](const ::testing::TestParamInfo<ClosedStreamsCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
