@@ -117,6 +117,64 @@ TEST(MoveToTrash, AcrossDevicesCopiesThenDeletes) {
   std::filesystem::remove_all(home);
 }
 
+// A folder copy walks the source while others may change it: an item replaced by a link between
+// the walk's look at it and its reading (here from the copy's step hook, which runs in between)
+// is not followed into what the link leads to.
+TEST(FolderCopy, AnItemReplacedByALinkMeanwhileIsNotFollowed) {
+  struct Case {
+    const char* item;  // in the source, replaced by a link to the same kind of item outside it
+    bool folder;
+  };
+  for (const Case& c : {Case{"sub", true}, Case{"file", false}}) {
+    SCOPED_TRACE(c.item);
+    TempDir dir;
+    WriteFile(dir / "outside/secret", "secret");
+    WriteFile(dir / "src/sub/inner", "inner");
+    WriteFile(dir / "src/file", "file");
+    const std::string item = dir / (std::string("src/") + c.item);
+    const std::string target = c.folder ? dir / "outside" : dir / "outside/secret";
+    const qorn::CopyStepHook swap = [&](const VFilePath& destination) {
+      if (destination.GetPathNoSlash() == dir / (std::string("copy/") + c.item)) {
+        std::filesystem::remove_all(item);
+        EXPECT_EQ(symlink(target.c_str(), item.c_str()), 0);
+      }
+      return qorn::VE_OK;
+    };
+    qorn::FileSystemFailure failure;
+    EXPECT_EQ(qorn::VFolder(VFilePath::FolderFromPosix(dir / "src"))
+                  .CopyTo(VFilePath::FolderFromPosix(dir / "copy"), 0, swap, &failure),
+              qorn::VE_FS_CANNOT_COPY);
+    EXPECT_EQ(failure.systemError, EAGAIN);
+    EXPECT_FALSE(Exists(dir / "copy/sub/secret"));
+    EXPECT_FALSE(Exists(dir / "copy/file") && ReadFile(dir / "copy/file") == "secret");
+  }
+}
+
+// A copy made by root of another user's file keeps no set-user-ID or set-group-ID bit (the
+// user's program would run as root); a copy with the file's own owner and group keeps them.
+TEST(FileCopy, SetIdBitsOnlyWhereTheOwnerStays) {
+  if (geteuid() != 0) GTEST_SKIP() << "making files of other owners needs root";
+  struct Case {
+    uid_t owner;
+    gid_t group;
+    mode_t copied;  // the copy's mode for a file of mode 06755
+  };
+  for (const Case& c : {Case{0, 0, 06755}, Case{12345, 0, 02755}, Case{0, 12345, 04755},
+                        Case{12345, 12345, 0755}}) {
+    SCOPED_TRACE(std::to_string(c.owner) + ":" + std::to_string(c.group));
+    TempDir dir;
+    WriteFile(dir / "src/tool", "#!/bin/sh\n");
+    ASSERT_EQ(chown((dir / "src/tool").c_str(), c.owner, c.group), 0);
+    ASSERT_EQ(chmod((dir / "src/tool").c_str(), 06755), 0);
+    ASSERT_EQ(qorn::VFolder(VFilePath::FolderFromPosix(dir / "src"))
+                  .CopyTo(VFilePath::FolderFromPosix(dir / "copy"), 0),
+              qorn::VE_OK);
+    struct stat st;
+    ASSERT_EQ(stat((dir / "copy/tool").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.copied);
+  }
+}
+
 TEST(MacUtilsTest, ExecutableNameFromPropertyList) {
   TempDir dir;
   BundleSpec layout = Version("v1");

@@ -44,14 +44,45 @@ VError Fail(VError code, FileSystemFailure* failure, const std::string& path, in
 
 VError CopyTree(const std::string& source, const std::string& destination, const CopyStepHook& hook,
                 FileSystemFailure* failure);
+VError CopyRegularFile(const std::string& source, const struct stat* expected,
+                       const std::string& destination, FileSystemFailure* failure);
+
+// Whether st and seen describe the same file system object.
+bool SameObject(const struct stat& st, const struct stat& seen) {
+  return st.st_dev == seen.st_dev && st.st_ino == seen.st_ino;
+}
+
+// Opens the folder that st describes under the name path for reading its entries. A name that
+// no longer leads to that folder (replaced meanwhile, by a link to a folder elsewhere) is not
+// read: the copy would take in whatever the link leads to.
+DIR* OpenSameFolder(const std::string& path, const struct stat& st, int* error) {
+  const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    *error = errno;
+    return nullptr;
+  }
+  struct stat opened;
+  if (fstat(fd, &opened) != 0 || !SameObject(st, opened)) {
+    *error = EAGAIN;
+    close(fd);
+    return nullptr;
+  }
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
+    *error = errno;
+    close(fd);
+  }
+  return dir;
+}
 
 // Copies the content of the folder source (described by st) into the existing folder
 // destination, then gives destination the folder's mode.
 VError CopyFolderContent(const std::string& source, const struct stat& st,
                          const std::string& destination, const CopyStepHook& hook,
                          FileSystemFailure* failure) {
-  DIR* dir = opendir(source.c_str());
-  if (!dir) return Fail(VE_FS_CANNOT_COPY, failure, source, errno);
+  int openError = 0;
+  DIR* dir = OpenSameFolder(source, st, &openError);
+  if (!dir) return Fail(VE_FS_CANNOT_COPY, failure, source, openError);
   VError result = VE_OK;
   for (;;) {
     errno = 0;
@@ -92,7 +123,7 @@ VError CopyTree(const std::string& source, const std::string& destination, const
       return Fail(VE_FS_CANNOT_COPY, failure, destination, errno);
     return VE_OK;
   }
-  if (S_ISREG(st.st_mode)) return CopyFileData(source, destination, failure);
+  if (S_ISREG(st.st_mode)) return CopyRegularFile(source, &st, destination, failure);
   // Devices, pipes and sockets are not copied.
   if (!S_ISDIR(st.st_mode)) return Fail(VE_FS_CANNOT_COPY, failure, source, EOPNOTSUPP);
   if (mkdir(destination.c_str(), 0700) != 0)
@@ -125,8 +156,11 @@ std::string PercentEncode(const std::string& path) {
 }
 
 // Opens a file for reading only when it is a regular file, checked before the open and again on
-// what was opened; *st describes it.
-VError OpenRegular(const std::string& path, int* fd, struct stat* st, FileSystemFailure* failure) {
+// what was opened; *st describes it. With expected (what a walk of a folder found under that
+// name, without following a link), what was opened must be that same file: a name replaced
+// meanwhile (by a link to a file elsewhere) is not read.
+VError OpenRegular(const std::string& path, int* fd, struct stat* st, FileSystemFailure* failure,
+                   const struct stat* expected = nullptr) {
   *fd = -1;
   if (stat(path.c_str(), st) != 0) return Fail(VE_FS_FILE_NOT_FOUND, failure, path, errno);
   if (!S_ISREG(st->st_mode))
@@ -141,17 +175,33 @@ VError OpenRegular(const std::string& path, int* fd, struct stat* st, FileSystem
     close(in);
     return Fail(VE_FS_NOT_A_FILE, failure, path, statError);
   }
+  if (expected != nullptr && !SameObject(*expected, *st)) {
+    close(in);
+    return Fail(VE_FS_CANNOT_COPY, failure, path, EAGAIN);
+  }
   *fd = in;
   return VE_OK;
 }
 
-}  // namespace
+// The mode of a copy of the file st describes, now open as out. A copy that belongs to another
+// owner or group than the file (an updater run by root copying a user's files) keeps no
+// set-user-ID or set-group-ID bit: the user's program would otherwise run as root.
+mode_t CopyMode(const struct stat& st, int out) {
+  mode_t mode = st.st_mode & 07777;
+  struct stat made;
+  const bool known = fstat(out, &made) == 0;
+  if (!known || made.st_uid != st.st_uid) mode &= ~S_ISUID;
+  if (!known || made.st_gid != st.st_gid) mode &= ~S_ISGID;
+  return mode;
+}
 
-VError CopyFileData(const std::string& source, const std::string& destination,
-                    FileSystemFailure* failure) {
+// Copies the regular file source (the file expected describes, when given) into the new file
+// destination.
+VError CopyRegularFile(const std::string& source, const struct stat* expected,
+                       const std::string& destination, FileSystemFailure* failure) {
   int in = -1;
   struct stat st;
-  if (VError e = OpenRegular(source, &in, &st, failure)) return e;
+  if (VError e = OpenRegular(source, &in, &st, failure, expected)) return e;
   int out = open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (out < 0) {
     const int error = errno;
@@ -196,7 +246,7 @@ VError CopyFileData(const std::string& source, const std::string& destination,
       }
     }
   }
-  if (failedPath.empty() && fchmod(out, st.st_mode & 07777) != 0) failed(destination);
+  if (failedPath.empty() && fchmod(out, CopyMode(st, out)) != 0) failed(destination);
   if (close(out) != 0) failed(destination);
   close(in);
   if (!failedPath.empty()) {
@@ -204,6 +254,13 @@ VError CopyFileData(const std::string& source, const std::string& destination,
     return Fail(VE_FS_CANNOT_COPY, failure, failedPath, error);
   }
   return VE_OK;
+}
+
+}  // namespace
+
+VError CopyFileData(const std::string& source, const std::string& destination,
+                    FileSystemFailure* failure) {
+  return CopyRegularFile(source, nullptr, destination, failure);
 }
 
 VError ReadRegularFile(const VFilePath& file, std::string& bytes, FileSystemFailure* failure) {

@@ -59,7 +59,9 @@ class VFolder {
   VError DeleteIfEmpty() const;
   // Copies the folder, its content, links and modes as a new folder at destination (which
   // must not exist), calling the hook before each item it creates. On failure, *failure (when
-  // given) names the first item that failed and why.
+  // given) names the first item that failed and why. An item replaced while it is copied (by a
+  // link to somewhere else) fails with EAGAIN rather than being followed; a copied file whose
+  // owner or group differs from the copy's keeps no set-user-ID or set-group-ID bit.
   VError CopyTo(const VFilePath& destination, int options, const CopyStepHook& hook = {},
                 FileSystemFailure* failure = nullptr) const;
   // The same into the existing folder destination: the content, and the folder's mode (of the
