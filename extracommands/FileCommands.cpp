@@ -63,15 +63,19 @@ void XC_OpenFile(PluginBlock* block) {
 }
 
 void XC_WriteText(PluginBlock* block) {
-  FILE* stream = StreamOf(PA_GetLongParameter(block, 1));
-  if (stream == nullptr) return;
+  const int32_t reference = PA_GetLongParameter(block, 1);
+  if (StreamOf(reference) == nullptr) return;
   const int32_t n = PA_GetTextParameter(block, 2, nullptr);
   if (n <= 0) return;
   QbHandle buffer = qb_NewHandle(n + 1);
   if (buffer == nullptr) return;
   qb_HLock(buffer);
   const int32_t got = PA_GetTextParameter(block, 2, *buffer);
-  if (got > 0 && got <= n) std::fwrite(*buffer, 1, static_cast<size_t>(got), stream);
+  // Host code run while the host read the text may have closed the file (routine 21), and a
+  // stream opened since may sit where the closed one was: the stream is looked up again.
+  FILE* stream = StreamOf(reference);
+  if (stream != nullptr && got > 0 && got <= n)
+    std::fwrite(*buffer, 1, static_cast<size_t>(got), stream);
   qb_HUnlock(buffer);
   qb_DisposeHandle(buffer);
 }

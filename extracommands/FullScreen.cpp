@@ -16,9 +16,12 @@ int32_t gMenuShown = 1;
 HWND gMenuWindow = nullptr;
 HMENU gSavedMenu = nullptr;
 
-void HideMenuBar() {
+// The menu bar comes off the frame being switched: the frame found at start-up may be none (the
+// host had no window yet), and a flag set for no window would never be reset, so that no later
+// routine 17 would take a menu bar off again.
+void HideMenuBar(HWND window) {
   if (gMenuShown != 1) return;
-  gMenuWindow = gFrameWindow;
+  gMenuWindow = window;
   gSavedMenu = GetMenu(gMenuWindow);
   SetMenu(gMenuWindow, nullptr);
   gMenuShown = 0;
@@ -38,7 +41,7 @@ void XC_FullScreenOn(PluginBlock* /*block*/) {
   // Without a frame window there is nothing to switch; entering the state anyway would later
   // give whatever frame is current a style of 0.
   if (gNotFullScreen != 1 || window == nullptr) return;
-  HideMenuBar();
+  HideMenuBar(window);
   gFullScreenWindow = window;
   gSavedStyle = GetWindowLongPtrA(window, GWL_STYLE);
   SetWindowLongPtrA(window, GWL_STYLE, gSavedStyle ^ kFullScreenStyleBits);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "LegacyArrayStorage.h"
 #include "LegacyEnvironment.h"
 #include "LegacyHostCall.h"
 #include "LegacyMemory.h"
@@ -28,6 +29,17 @@ T Read(PluginBlock* block, int16_t index) {
 template <typename T>
 void Write(PluginBlock* block, int16_t index, const T& value) {
   if (void* place = Parameter(block, index)) StoreAt(place, value);
+}
+
+// The host handle a record of the older kinds owns: a text's at 4 (after its int16 length), a
+// picture's or BLOB's at 6 (after its int32 size), an array's element handle at 6; null for a
+// kind that owns none.
+HostHandle OwnedHandle(const PA_VarBlock& record) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+  if (record.kind == eLK_Text) return LoadAt<HostHandle>(bytes + 4);
+  if (record.kind == eLK_Picture || record.kind == eLK_Blob || xcapi::IsArrayKind(record.kind))
+    return LoadAt<HostHandle>(bytes + 6);
+  return nullptr;
 }
 
 }  // namespace
@@ -165,7 +177,13 @@ void PA_SetBlobHandleParameter(PluginBlock* block, int16_t index, HostHandle han
 void PA_SetVariableParameter(PluginBlock* block, int16_t index, PA_VarBlock value, uint8_t clear) {
   void* place = Parameter(block, index);
   if (place == nullptr) return;
-  if (clear) PA_ClearVariable(static_cast<PA_VarBlock*>(place));
+  if (clear) {
+    // A value changed in place (a text or BLOB resized in its handle, an array grown) still holds
+    // the old value's handle: releasing it would leave the parameter pointing at freed data.
+    const HostHandle old = OwnedHandle(LoadAt<PA_VarBlock>(place));
+    if (old == nullptr || old != OwnedHandle(value))
+      PA_ClearVariable(static_cast<PA_VarBlock*>(place));
+  }
   auto* target = static_cast<unsigned char*>(place);
   const auto* source = reinterpret_cast<const unsigned char*>(&value);
   std::memcpy(target, source, 2 + static_cast<size_t>(LegacyVarValueBytes(value.kind)));

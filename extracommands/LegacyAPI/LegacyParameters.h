@@ -54,8 +54,9 @@ void PA_SetPictureHandleParameter(PluginBlock* block, int16_t index, HostHandle 
 bool PA_SetBlobParameter(PluginBlock* block, int16_t index, const void* data, int32_t length);
 // Stores the handle; the one already there is not freed.
 void PA_SetBlobHandleParameter(PluginBlock* block, int16_t index, HostHandle handle);
-// With clear, releases the parameter's current value first (-410); then copies the kind byte,
-// the reference byte and the value bytes of the kind's layout.
+// With clear, releases the parameter's current value first (-410), unless the new value holds
+// the same handle (a value changed in place); then copies the kind byte, the reference byte and
+// the value bytes of the kind's layout.
 void PA_SetVariableParameter(PluginBlock* block, int16_t index, PA_VarBlock value, uint8_t clear);
 
 void PA_ReturnShort(PluginBlock* block, int16_t value);

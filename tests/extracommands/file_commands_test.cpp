@@ -146,4 +146,29 @@ TEST_F(FileCommandsTest, PathsInAnsiReachTheFileSystemAsUtf8) {
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(folder_ + "/caf\xC3\xA9.txt")));
 }
 
+// Host code may run routines of the module while one of its routines waits on a host call: a
+// file closed while routine 20 has the host read its text is not written to afterwards, neither
+// is a file opened then (whose stream may take the closed one's memory).
+TEST_F(FileCommandsTest, AFileClosedWhileItsTextIsReadIsNotWritten) {
+  for (int closeOnCall : {1, 2}) {  // the text's length, then its bytes
+    SCOPED_TRACE(closeOnCall);
+    const int32_t file = Open(Path("closed.txt"), 0);
+    ASSERT_NE(file, 0);
+    int calls = 0, other = 0;
+    host_.handlers().Override(-424, [&](hostsim::CallContext& c) {
+      if (++calls == closeOnCall) {
+        Close(file);
+        other = Open(Path("other.txt"), 0);
+      }
+      (*c.host.handlers().Model(-424, c.block.param1, hostsim::Interface::Legacy))(c);
+    }, hostsim::Interface::Legacy);
+    Write(file, "late");
+    host_.handlers().RemoveOverride(-424, hostsim::Interface::Legacy);
+    ASSERT_NE(other, 0);
+    Close(other);
+    EXPECT_EQ(Contents(Path("closed.txt")), "");
+    EXPECT_EQ(Contents(Path("other.txt")), "");
+  }
+}
+
 }  // namespace

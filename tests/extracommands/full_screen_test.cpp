@@ -86,4 +86,26 @@ TEST_F(FullScreenTest, OffRestoresTheFrameThatOnChanged) {
   tkwin::DestroyTestWindow(other);
 }
 
+// A module started before the host had a window found no frame then: the frame switched later
+// loses its menu bar all the same, gets it back, and loses it again the next time.
+class FullScreenLateFrameTest : public FullScreenTest {
+ protected:
+  FullScreenLateFrameTest() { loadOnSetUp_ = false; }
+};
+
+TEST_F(FullScreenLateFrameTest, TheMenuBarGoesWithAFrameFoundAfterStartUp) {
+  qb_SetCurrentNativeWindow(nullptr);
+  module_ = &host_.Load(VENDRIX_MODULE);
+  qb_SetCurrentNativeWindow(current_);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    Routine(17);
+    EXPECT_EQ(GetWindowLongPtrA(frame_, GWL_STYLE), kFrameStyle ^ 0xCF0000);
+    EXPECT_EQ(GetMenu(frame_), nullptr);
+    Routine(18);
+    EXPECT_EQ(GetWindowLongPtrA(frame_, GWL_STYLE), kFrameStyle);
+    EXPECT_EQ(GetMenu(frame_), menu_);
+  }
+}
+
 }  // namespace

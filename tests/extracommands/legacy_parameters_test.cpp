@@ -1,5 +1,6 @@
 // The older layer's string switches, picture trailer, parameters and results, on the simulator.
 #include <cstring>
+#include <functional>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -259,6 +260,80 @@ TEST_F(LegacyParameters, SettersReplaceWhatThePlaceHeld) {
   };
   RunWireTable(host_, cases);
   params.TakeOver();
+}
+
+// A routine that reads its variable parameter, changes the value in its own handle (a text or
+// BLOB resized, an array grown) and stores it back with clear must not have the host release the
+// handle the parameter keeps; a value in another handle does release the old one.
+TEST_F(LegacyParameters, StoringBackAValueChangedInPlaceKeepsItsData) {
+  struct Case {
+    const char* name;
+    PA_VarBlock record;
+    size_t handleAt;                            // where the record keeps its handle
+    std::function<void(PA_VarBlock&)> change;   // in place, on the copy the routine read
+    std::function<void(const PA_VarBlock&)> check;
+  };
+  hostsim::HandleHeap& heap = host_.handles();
+  auto grow = [](size_t at) {
+    return [at](PA_VarBlock& copy) {
+      const HostHandle handle = tkpa::LoadAt<HostHandle>(reinterpret_cast<char*>(&copy) + at);
+      ASSERT_TRUE(PA_SetHandleSize(handle, 5));
+      std::memcpy(PA_LockHandle(handle), "grown", 5);
+      PA_UnlockHandle(handle);
+    };
+  };
+  auto reads = [&](const std::string& want) {
+    return [&heap, want](const PA_VarBlock& stored) {
+      EXPECT_EQ(hostsim::LegacyRecordText(heap, stored).substr(0, want.size()), want);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"text", hostsim::LegacyTextValue(heap, "old", hostsim::kHostOwner), 4, grow(4),
+       reads("grown")},
+      {"BLOB", hostsim::LegacyHandleValue(heap, eLK_Blob, {'o', 'l', 'd'}, hostsim::kHostOwner), 6,
+       grow(6), reads("grown")},
+      {"picture",
+       hostsim::LegacyHandleValue(heap, eLK_Picture, {'o', 'l', 'd', 0, 0, 0, 0, 0, 0},
+                                  hostsim::kHostOwner),
+       6, grow(6), reads("grown")},
+      {"integer array", hostsim::LegacyIntegerArray(heap, {1, 2}, hostsim::kHostOwner), 6,
+       [](PA_VarBlock& copy) {
+         PA_ResizeArray(&copy, 3);
+         PA_SetIntegerInArray(&copy, 3, 33);
+       },
+       [](const PA_VarBlock& stored) {
+         EXPECT_EQ(PA_GetArrayNbElements(stored), 3);
+         EXPECT_EQ(PA_GetIntegerInArray(stored, 2), 2);
+         EXPECT_EQ(PA_GetIntegerInArray(stored, 3), 33);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LegacyRoutineCall params(host_);
+    params.AddVariable(c.record);
+    PluginBlock block = params.Block();
+    const HostHandle kept = tkpa::LoadAt<HostHandle>(reinterpret_cast<const char*>(&c.record) + c.handleAt);
+    PA_VarBlock copy = PA_GetVariableParameter(&block, 1);
+    c.change(copy);
+    PA_SetVariableParameter(&block, 1, copy, 1);
+    EXPECT_TRUE(heap.IsLive(kept));
+    const PA_VarBlock stored = PA_GetVariableParameter(&block, 1);
+    c.check(stored);
+    hostsim::ReleaseLegacyRecord(heap, stored, hostsim::kHostOwner);
+  }
+
+  // A text in a new handle: the old one is released and the new one takes its place.
+  LegacyRoutineCall params(host_);
+  const PA_VarBlock old = hostsim::LegacyTextValue(heap, "old", hostsim::kHostOwner);
+  params.AddVariable(old);
+  PluginBlock block = params.Block();
+  PA_VarBlock made;
+  PA_SetTextVariable(&made, "new", 3);
+  PA_SetVariableParameter(&block, 1, made, 1);
+  EXPECT_FALSE(heap.IsLive(tkpa::LoadAt<HostHandle>(reinterpret_cast<const char*>(&old) + 4)));
+  const PA_VarBlock stored = PA_GetVariableParameter(&block, 1);
+  EXPECT_EQ(hostsim::LegacyRecordText(heap, stored), "new");
+  hostsim::ReleaseLegacyRecord(heap, stored, module_->id());
 }
 
 // Each parameter's storage is exactly its kind's width, so that a module reading 4 bytes of a
