@@ -170,9 +170,11 @@ void CICalendarComponentRecur::InitFromMaster() {
   const bool ownStart = HasProperty("DTSTART");
   if (!ownStart) mStart = mRecurrenceID;
   const bool ownDuration = HasProperty("DURATION");
-  if (!HasProperty("DTEND") && !ownDuration) {
+  // A to-do's end is its DUE, which its Finalise has just read (its own, else the master's).
+  const bool ownEnd = HasProperty("DTEND") || (GetType() == eVTODO && HasProperty("DUE"));
+  if (!ownEnd && !ownDuration) {
     mEnd = mStart + (mMaster->mEnd - mMaster->mStart);
-  } else if (ownDuration && !HasProperty("DTEND")) {
+  } else if (ownDuration && !ownEnd) {
     // An own DURATION counts from the instance's start, also when the instance has its own
     // DTSTART: the master's DTEND that Finalise fell back to must not win over it.
     CICalendarDuration duration;
