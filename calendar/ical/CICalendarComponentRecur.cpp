@@ -5,6 +5,7 @@
 
 #include "CICalendarDateTimeKey.h"
 #include "CICalendarKnownOverrides.h"
+#include "CICalendarVAlarm.h"
 
 namespace iCal {
 
@@ -185,6 +186,10 @@ void CICalendarComponentRecur::InitFromMaster() {
     FixStartEnd();
   }
   TimesChanged();
+  // Alarms filed before the master came were timed by this instance's times without it.
+  if (const ComponentList* children = GetComponents())
+    for (CICalendarComponent* child : *children)
+      if (auto* alarm = dynamic_cast<CICalendarVAlarm*>(child)) alarm->OwnerTimesChanged();
 }
 
 cdstring CICalendarComponentRecur::GetDescription() const {
