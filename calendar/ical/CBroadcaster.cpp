@@ -34,17 +34,14 @@ void CBroadcaster::RemoveListener(CListener* listener) {
 
 void CBroadcaster::Broadcast(int32_t message, void* data) {
   if (!mBroadcasting) return;
-  // Listeners may remove themselves (or earlier ones) during the call: step back by the number
-  // removed so that the next listener is not skipped. Listeners added meanwhile are not called.
-  int64_t count = static_cast<int64_t>(mListeners.size());
-  for (int64_t i = 0; i < count; ++i) {
-    CListener* listener = mListeners[static_cast<size_t>(i)];
+  // Listeners may remove themselves or others during the call: each listener present when the
+  // broadcast began is told once, in order, unless it was removed before its turn. Counting
+  // places instead would tell an earlier listener again when a later one is removed. Listeners
+  // added meanwhile are not told.
+  const std::vector<CListener*> listeners = mListeners;
+  for (CListener* listener : listeners) {
+    if (std::find(mListeners.begin(), mListeners.end(), listener) == mListeners.end()) continue;
     if (listener->mListening) listener->ListenTo(message, data);
-    const int64_t now = static_cast<int64_t>(mListeners.size());
-    if (now < count) {
-      i = std::max<int64_t>(i - (count - now), -1);
-      count = now;
-    }
   }
 }
 

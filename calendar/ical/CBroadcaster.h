@@ -17,6 +17,8 @@ class CBroadcaster {
 
   void AddListener(CListener* listener);
   void RemoveListener(CListener* listener);
+  // Tells each listener present now, once and in order; one removed before its turn, or added
+  // meanwhile, is not told.
   void Broadcast(int32_t message, void* data);
 
   const std::vector<CListener*>& GetListeners() const { return mListeners; }

@@ -5,6 +5,7 @@
 
 #include "CICalendarDateTimeKey.h"
 #include "CICalendarKnownOverrides.h"
+#include "CICalendarVAlarm.h"
 
 namespace iCal {
 
@@ -170,9 +171,11 @@ void CICalendarComponentRecur::InitFromMaster() {
   const bool ownStart = HasProperty("DTSTART");
   if (!ownStart) mStart = mRecurrenceID;
   const bool ownDuration = HasProperty("DURATION");
-  if (!HasProperty("DTEND") && !ownDuration) {
+  // A to-do's end is its DUE, which its Finalise has just read (its own, else the master's).
+  const bool ownEnd = HasProperty("DTEND") || (GetType() == eVTODO && HasProperty("DUE"));
+  if (!ownEnd && !ownDuration) {
     mEnd = mStart + (mMaster->mEnd - mMaster->mStart);
-  } else if (ownDuration && !HasProperty("DTEND")) {
+  } else if (ownDuration && !ownEnd) {
     // An own DURATION counts from the instance's start, also when the instance has its own
     // DTSTART: the master's DTEND that Finalise fell back to must not win over it.
     CICalendarDuration duration;
@@ -183,6 +186,10 @@ void CICalendarComponentRecur::InitFromMaster() {
     FixStartEnd();
   }
   TimesChanged();
+  // Alarms filed before the master came were timed by this instance's times without it.
+  if (const ComponentList* children = GetComponents())
+    for (CICalendarComponent* child : *children)
+      if (auto* alarm = dynamic_cast<CICalendarVAlarm*>(child)) alarm->OwnerTimesChanged();
 }
 
 cdstring CICalendarComponentRecur::GetDescription() const {

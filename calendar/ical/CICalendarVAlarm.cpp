@@ -111,6 +111,11 @@ void CICalendarVAlarm::Finalise() {
   LoadValue("REPEAT", mRepeatCount, CICalendarValue::eValueType_Integer);
   LoadValue("DURATION", mRepeatInterval);
 
+  ReadStatus();
+  LoadValue(kLastTrigger, mLastTrigger);
+}
+
+void CICalendarVAlarm::ReadStatus() {
   if (const CICalendarProperty* property = FindProperty(kAlarmStatus)) {
     const auto* text = ValueAs<CICalendarPlainTextValue>(property->GetValue());
     const cdstring& status = text != nullptr ? text->GetValue() : cdstring::sEmpty;
@@ -118,8 +123,6 @@ void CICalendarVAlarm::Finalise() {
     else if (status == "DISABLED") mStatus = eStatus_Disabled;
     else mStatus = eStatus_Pending;
   }
-
-  LoadValue(kLastTrigger, mLastTrigger);
 }
 
 void CICalendarVAlarm::InitAction() {
@@ -145,6 +148,13 @@ void CICalendarVAlarm::Removed() {
 }
 
 void CICalendarVAlarm::Changed() {
+  mNextTriggerComputed = false;
+  ChangeNotification(this);
+}
+
+void CICalendarVAlarm::OwnerTimesChanged() {
+  mStatus = eStatus_Pending;
+  ReadStatus();
   mNextTriggerComputed = false;
   ChangeNotification(this);
 }

@@ -72,6 +72,10 @@ class CICalendarVAlarm : public CICalendarComponent {
   void Removed() override;
   // Recomputes the notification; the base Changed (SEQUENCE, LAST-MODIFIED) is not called.
   void Changed() override;
+  // The owner's times are now others than those the alarm was timed by (an overridden instance
+  // linked to its master after it was filed): the status is the one read again, as a COMPLETED
+  // worked out from the old times no longer holds, and the notification is recomputed.
+  void OwnerTimesChanged();
 
   // Replaces the action object by a new one for the action kind and loads it.
   void InitAction();
@@ -111,6 +115,8 @@ class CICalendarVAlarm : public CICalendarComponent {
  private:
   // Takes the given notification object (not another with an equal due time) out of the queue.
   static void Dequeue(const NotificationPtr& notification);
+  // The status X-KALVERTO-ALARM-STATUS gives, when the alarm has one; else the status stays.
+  void ReadStatus();
 
   int32_t mActionKind = eAction_Display;
   CICalendarVAlarmAction* mAction;  // never null

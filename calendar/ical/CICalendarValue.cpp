@@ -56,6 +56,17 @@ CICalendarValue* NewUnreadValue(int32_t type, const char* text, size_t length) {
   return value;
 }
 
+// Whether text is a period as CICalendarPeriod reads it: a date-time, "/", then a whole
+// duration or a date-time. The period's reader would leave the parts it cannot read at 1970.
+bool IsPeriodText(const char* text, size_t length) {
+  const char* slash = static_cast<const char*>(std::memchr(text, '/', length));
+  if (slash == nullptr || !CICalendarDateTime::IsDateTimeText(text, static_cast<size_t>(slash - text))) return false;
+  const char* after = slash + 1;
+  const size_t rest = length - static_cast<size_t>(after - text);
+  if (rest > 0 && *after == 'P') return CICalendarDuration().ParseText(after);
+  return CICalendarDateTime::IsDateTimeText(after, rest);
+}
+
 }  // namespace
 
 CICalendarValue* CICalendarValue::CreateParsedValue(int32_t type, const char* text, size_t length) {
@@ -79,6 +90,9 @@ CICalendarValue* CICalendarValue::CreateParsedValue(int32_t type, const char* te
       delete value;
       return NewUnreadValue(type, text, length);
     }
+    case eValueType_Period:
+      if (!IsPeriodText(text, length)) return NewUnreadValue(type, text, length);
+      break;
     default:
       break;
   }

@@ -93,8 +93,8 @@ class CICalendarValue {
   static CICalendarValue* CreateValue(int32_t type);
   // A new value of the type read from the length bytes at text, which are followed by a 0
   // (owned by the caller). A DATE or DATE-TIME text that is no date, a DURATION text that is
-  // not one as a whole, or a RECUR text without a frequency, gives a dummy value of the type
-  // holding the text as read.
+  // not one as a whole, a PERIOD text that is not a date-time, "/" and a duration or date-time,
+  // or a RECUR text without a frequency, gives a dummy value of the type holding the text as read.
   static CICalendarValue* CreateParsedValue(int32_t type, const char* text, size_t length);
 
  protected:

@@ -435,6 +435,42 @@ TEST_F(Alarms, ChangedRecomputes) {
   EXPECT_EQ(CICalendarVAlarm::sNotifications.count(loose.get()), 0u);
 }
 
+// The alarm of an overridden instance is due at the times the instance takes from its master,
+// whether the master comes before or after it in the file.
+TEST_F(Alarms, OverriddenInstanceAlarmFollowsItsMaster) {
+  const std::string master =
+      "BEGIN:VEVENT\r\nUID:m\r\nDTSTART:20300110T100000Z\r\nDTEND:20300110T120000Z\r\nRRULE:FREQ=DAILY\r\nEND:VEVENT\r\n";
+  const struct {
+    const char* instanceLines;
+    const char* trigger;
+    const char* due;
+  } cases[] = {
+      // Its own start, the master's length: ends at 16:00.
+      {"DTSTART:20300111T140000Z\r\n", "TRIGGER;RELATED=END:-PT15M\r\n", "20300111T154500Z"},
+      // No start of its own: it starts at its RECURRENCE-ID.
+      {"", "TRIGGER:-PT15M\r\n", "20300111T094500Z"},
+      {"", "TRIGGER;RELATED=END:PT0S\r\n", "20300111T120000Z"},
+  };
+  for (const auto& c : cases) {
+    for (const bool masterFirst : {true, false}) {
+      SCOPED_TRACE(std::string(c.instanceLines) + c.trigger + (masterFirst ? "master first" : "instance first"));
+      CICalendarVAlarm::ClearNotifications();
+      const std::string instance = std::string("BEGIN:VEVENT\r\nUID:m\r\nRECURRENCE-ID:20300111T100000Z\r\n") +
+                                   c.instanceLines + "BEGIN:VALARM\r\nACTION:DISPLAY\r\n" + c.trigger +
+                                   "END:VALARM\r\nEND:VEVENT\r\n";
+      CICalendar cal;
+      std::istringstream in(Document(masterFirst ? master + instance : instance + master));
+      ASSERT_TRUE(cal.Parse(in));
+      CICalendarVAlarm* alarm = AlarmOf(cal.GetVEvents().Find("r:m20300111T100000Z"));
+      ASSERT_NE(alarm, nullptr);
+      EXPECT_EQ(alarm->GetStatus(), CICalendarVAlarm::eStatus_Pending);
+      ASSERT_EQ(CICalendarVAlarm::sNotifications.count(alarm), 1u);
+      ASSERT_TRUE(CICalendarVAlarm::sNotifications[alarm]);
+      EXPECT_STREQ(CICalendarVAlarm::sNotifications[alarm]->GetDueTime().GetText().c_str(), c.due);
+    }
+  }
+}
+
 // An alarm destroyed while still registered leaves no entry behind.
 TEST_F(Alarms, DestroyedAlarmLeavesTheRegistry) {
   auto* event = new CICalendarVEvent(0, 0);

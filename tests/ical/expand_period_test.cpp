@@ -254,6 +254,37 @@ TEST(ExpandPeriod, OverriddenToDo) {
                                       "20240316T100000/20240317T000000 i u:T"}));
 }
 
+// A to-do's DUE is its end: an overridden instance with a DUE of its own ends there, in the
+// order the instance and its master arrive in; one without takes the master's length.
+TEST(ExpandPeriod, OverriddenToDoKeepsItsOwnDue) {
+#define TODO(...) "BEGIN:VTODO", "UID:T", __VA_ARGS__, "END:VTODO"
+  const Lines master = {TODO("DTSTART:20240314T100000", "DUE:20240314T120000", "RRULE:FREQ=DAILY;COUNT=3")};
+  const struct {
+    Lines instance;
+    const char* expected;
+  } cases[] = {
+      {{TODO("RECURRENCE-ID:20240315T100000", "DUE:20240315T180000")},
+       "20240315T100000/20240315T180000 i r:T20240315T100000"},
+      {{TODO("RECURRENCE-ID:20240315T100000", "DTSTART:20240315T080000", "DUE:20240316T090000")},
+       "20240315T080000/20240316T090000 i r:T20240315T100000"},
+      {{TODO("RECURRENCE-ID:20240315T100000", "DTSTART:20240315T080000", "DURATION:PT1H")},
+       "20240315T080000/20240315T090000 i r:T20240315T100000"},
+      {{TODO("RECURRENCE-ID:20240315T100000", "SUMMARY:moved")}, "20240315T100000/20240315T120000 i r:T20240315T100000"},
+  };
+#undef TODO
+  for (const auto& c : cases) {
+    for (const bool masterFirst : {true, false}) {
+      SCOPED_TRACE(std::string(c.expected) + (masterFirst ? " master first" : " instance first"));
+      Lines lines = masterFirst ? master : c.instance;
+      const Lines& second = masterFirst ? c.instance : master;
+      lines.insert(lines.end(), second.begin(), second.end());
+      auto cal = ParseCalendar(lines);
+      EXPECT_EQ(Expand(cal->GetVToDos(), "r:T20240315T100000", Period(kFrom, kTo)),
+                std::vector<std::string>{c.expected});
+    }
+  }
+}
+
 // Content lines into an existing component, then Finalise (as the parser leaves it).
 void SetLines(CICalendarComponentRecur& component, const Lines& lines) {
   for (const char* name : {"DTSTART", "DTEND", "DURATION", "DUE"}) component.RemoveProperties(name);

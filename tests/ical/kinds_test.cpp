@@ -175,6 +175,51 @@ TEST(FreeBusy, StartAndEnd) {
   }
 }
 
+// Busy periods are written back as they were read; one that is no period (a signed or
+// unreadable duration, a start that is no date, no "/") is kept as its text, never rewritten
+// with dates of 1970.
+TEST(FreeBusy, PeriodsWrittenAsRead) {
+  const char* const values[] = {
+      "19970308T160000Z/PT8H30M",
+      "19970308T160000Z/19970309T000000Z",
+      "19970308T160000Z/PT8H30M,19970308T230000Z/19970309T000000Z",
+      "19970308T160000Z/+PT1H",
+      "19970308T160000Z/-PT1H",
+      "19970308T160000Z/PT1H,19970308T180000Z/P",
+      "19970308T160000Z/soon",
+      "19970308T160000Z/",
+      "today/PT1H",
+      "/PT1H",
+      "19970308T160000Z",
+  };
+  for (const char* value : values) {
+    SCOPED_TRACE(value);
+    const std::string line = std::string("FREEBUSY;FBTYPE=BUSY:") + value + "\r\n";
+    CICalendar cal;
+    ASSERT_TRUE(ParseInto(cal, Document("BEGIN:VFREEBUSY\r\nUID:f\r\n" + line + "END:VFREEBUSY\r\n")));
+    std::string written = Generated(cal);
+    for (size_t fold; (fold = written.find("\r\n ")) != std::string::npos;) written.erase(fold, 3);
+    EXPECT_NE(written.find(line), std::string::npos) << written;
+  }
+}
+
+// A recurrence date that is no period gives no instance (not one in 1970) and is written back
+// as it was read.
+TEST(Kinds, UnreadablePeriodRecurrenceDates) {
+  CICalendar cal;
+  ASSERT_TRUE(ParseInto(cal, Document("BEGIN:VJOURNAL\r\nUID:j\r\nDTSTART:19970301T100000Z\r\n"
+                                      "RDATE;VALUE=PERIOD:today/PT1H,19970308T100000Z/PT1H\r\nEND:VJOURNAL\r\n")));
+  EXPECT_NE(Generated(cal).find("RDATE;VALUE=PERIOD:today/PT1H,19970308T100000Z/PT1H\r\n"), std::string::npos);
+  CICalendarDateTime from, to;
+  from.Parse("19700101T000000Z");
+  to.Parse("19980101T000000Z");
+  CICalendarExpandedList out;
+  cal.GetVJournals().ExpandPeriod(CICalendarPeriod(from, to), out);
+  std::vector<std::string> starts;
+  for (const auto& instance : out) starts.emplace_back(instance->GetInstanceStart().GetText().c_str());
+  EXPECT_EQ(starts, (std::vector<std::string>{"19970301T100000Z", "19970308T100000Z"}));
+}
+
 TEST(Kinds, WrittenBackAndReadAgain) {
   const std::string body =
       "BEGIN:VTODO\r\nUID:t\r\nDTSTART:20240305T090000\r\nDUE:20240307T170000\r\nSTATUS:IN-PROCESS\r\n"

@@ -100,6 +100,44 @@ TEST(Broadcaster, ListenerRemovingItselfDoesNotSkipTheNext) {
   EXPECT_TRUE(second.GetBroadcasters().empty());
 }
 
+// A listener that removes others during the call: each listener still there is told once, in
+// order, and a removed one is not told.
+TEST(Broadcaster, ListenersRemovedByAnotherAreToldNeitherTwiceNorLate) {
+  struct Remover : Recorder {
+    using Recorder::Recorder;
+    void ListenTo(int32_t message, void* data) override {
+      Recorder::ListenTo(message, data);
+      for (CListener* other : mRemove) mFrom->RemoveListener(other);
+    }
+    CBroadcaster* mFrom = nullptr;
+    std::vector<CListener*> mRemove;
+  };
+  const struct {
+    size_t remover;
+    std::vector<size_t> removed;
+    std::vector<std::string> told;
+  } cases[] = {
+      {0, {2}, {"0:edit", "1:edit", "3:edit"}},
+      {0, {1, 2}, {"0:edit", "3:edit"}},
+      {1, {0, 3}, {"0:edit", "1:edit", "2:edit"}},
+      {1, {1, 2}, {"0:edit", "1:edit", "3:edit"}},
+      {2, {0, 1, 2}, {"0:edit", "1:edit", "2:edit", "3:edit"}},
+      {3, {0}, {"0:edit", "1:edit", "2:edit", "3:edit"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.remover);
+    std::vector<std::string> log;
+    CBroadcaster b;
+    Remover listeners[] = {{&log, "0"}, {&log, "1"}, {&log, "2"}, {&log, "3"}};
+    for (Remover& l : listeners) b.AddListener(&l);
+    listeners[c.remover].mFrom = &b;
+    for (const size_t r : c.removed) listeners[c.remover].mRemove.push_back(&listeners[r]);
+    b.Broadcast(iCal::eMessageEdited, nullptr);
+    EXPECT_EQ(log, c.told);
+    EXPECT_EQ(b.GetListeners().size(), 4 - c.removed.size());
+  }
+}
+
 TEST(Broadcaster, DyingBroadcasterTellsListenersAndDetaches) {
   std::vector<std::string> log;
   Recorder listener(&log, "L");
