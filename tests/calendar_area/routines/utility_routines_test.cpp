@@ -279,4 +279,31 @@ TEST_F(GatherElements, OneArrayInSeveralPlaces) {
   EXPECT_TRUE(Clean());
 }
 
+// A source element that holds no picture is copied as an empty picture: the destination's
+// element gives up the picture it held, in another array and in the same one.
+TEST_F(GatherElements, AnElementWithoutAPictureIsCopiedAsAnEmptyOne) {
+  const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a', 7, 0, 1, 0};
+  {
+    Arrays arrays(host);
+    PA_VarBlock source = hostsim::EmptyValue(host, eVK_ArrayPicture, 2, hostsim::kHostOwner);
+    PA_SetPictureInArray(&source, 1, PA_CreatePicture(gif, sizeof gif));
+    const PA_VarBlock destination = arrays.Make(eVK_ArrayPicture, 2);
+    const PA_VarBlock index = Index(eVK_ArrayLongint, {2, 1});
+    const PA_VarBlock result = Gather(index, source, destination);
+    EXPECT_EQ(arrays.Show(result), "2: p0 p7");
+    for (const PA_VarBlock& record : {source, index, result}) arrays.Keep(record);
+  }
+  {
+    Arrays arrays(host);
+    PA_VarBlock pictures = hostsim::EmptyValue(host, eVK_ArrayPicture, 2, hostsim::kHostOwner);
+    PA_SetPictureInArray(&pictures, 1, PA_CreatePicture(gif, sizeof gif));
+    const PA_VarBlock index = Index(eVK_ArrayInteger, {2, 1});
+    const PA_VarBlock result = Gather(index, pictures, pictures);
+    EXPECT_EQ(arrays.Show(result), "2: p0 p7");
+    arrays.Keep(index);
+    arrays.Keep(result);
+  }
+  EXPECT_TRUE(Clean());
+}
+
 }  // namespace

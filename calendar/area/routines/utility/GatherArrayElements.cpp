@@ -84,10 +84,14 @@ void Write(PA_VarBlock& destination, int32_t element, Gathered& value) {
       PA_SetBooleanInArray(&destination, element, static_cast<uint8_t>(value.number != 0));
       break;
     case eVK_ArrayDate: PA_SetDateInArray(&destination, element, value.day, value.month, value.year); break;
-    case eVK_ArrayPicture:
-      if (value.picture != nullptr) PA_SetPictureInArray(&destination, element, value.picture);
+    case eVK_ArrayPicture: {
+      // A source element without a picture is copied as an empty one, so that the destination's
+      // element gives up what it held (the array functions store no null picture).
+      HostPicture picture = value.picture != nullptr ? value.picture : PA_CreatePicture(nullptr, 0);
+      if (picture != nullptr) PA_SetPictureInArray(&destination, element, picture);
       value.picture = nullptr;
       break;
+    }
     case eVK_ArrayText: {
       PA_Unistring text = PA_CreateUnistring(value.text.c_str());
       PA_SetStringInArray(&destination, element, &text);
