@@ -156,6 +156,27 @@ TEST_F(Tovik, DeclarationsAreSentOnlyWhenAsked) {
   EXPECT_EQ(Value(u"vOut"), u"c");
 }
 
+// Declaring again (flag 0) starts the blob, time and pointer pools from their first variable, as
+// it starts the arrays empty: the counters kept counting, so once a hundred pool locals had been
+// handed out in all, every later run got a variable that was never declared, and a method that
+// had run a hundred times answered 4 from then on. Here the counters stand where a hundred runs
+// of one pool local each would leave them.
+TEST_F(Tovik, DeclaringAgainStartsThePoolsFromTheirFirstVariable) {
+  const std::u16string method = Lines({u"C_TIME($t)", u"C_BLOB($b)", u"C_POINTER($p)",
+                                       u"If(String($t)=\"00:00:00\")", u"  vFresh:=1", u"End if"});
+  EXPECT_EQ(Run(4, method, 0), 0);
+  for (const char16_t* counter : {u"xl_TQ_BlobCount", u"xl_TQ_TimeCount", u"xl_TQ_PtrCount"}) {
+    EXPECT_EQ(Value(counter), u"1") << Narrow(counter);
+    language().Execute(counter + std::u16string(u":=100"));
+  }
+  language().Execute(u"vFresh:=0");
+  EXPECT_EQ(Run(4, method, 0), 0);
+  EXPECT_EQ(Value(u"vFresh"), u"1");
+  for (const char16_t* counter : {u"xl_TQ_BlobCount", u"xl_TQ_TimeCount", u"xl_TQ_PtrCount"})
+    EXPECT_EQ(Value(counter), u"1") << Narrow(counter);
+  EXPECT_FALSE(Defined(host, u"h_TQ_Variable_101"));
+}
+
 TEST_F(Tovik, ParametersReachTheDeclaredLocals) {
   std::vector<std::u16string> parameters;
   for (int k = 1; k <= 15; ++k) parameters.push_back(u"p" + std::u16string(1, u'a' + k - 1));
