@@ -177,6 +177,25 @@ TEST_F(Tovik, DeclaringAgainStartsThePoolsFromTheirFirstVariable) {
   EXPECT_FALSE(Defined(host, u"h_TQ_Variable_101"));
 }
 
+// While the declarations stand (flag not 0) the pools go on past their hundredth variable, as the
+// arrays grow: the 101st pool local of the process got a variable never declared, so a method
+// with a time local answered 4 on its 101st run, its condition on the local failing.
+TEST_F(Tovik, PoolsGoOnPastTheirLastDeclaredVariable) {
+  const std::u16string method = Lines({u"C_TIME($t)", u"C_BLOB($b)", u"C_POINTER($p)",
+                                       u"$b:=$b", u"If(String($t)=\"00:00:00\")", u"  vFresh:=1",
+                                       u"End if", u"$t:=$t+60"});
+  EXPECT_EQ(Run(4, method, 0), 0);
+  for (const char16_t* counter : {u"xl_TQ_BlobCount", u"xl_TQ_TimeCount", u"xl_TQ_PtrCount"})
+    language().Execute(counter + std::u16string(u":=99"));
+  for (int run = 100; run <= 102; ++run) {
+    language().Execute(u"vFresh:=0");
+    EXPECT_EQ(Run(4, method, 1), 0) << run;
+    EXPECT_EQ(Value(u"vFresh"), u"1") << run;
+    EXPECT_EQ(Value(u"xl_TQ_TimeCount"), Wide(std::to_string(run)));
+  }
+  EXPECT_EQ(Value(u"String(h_TQ_Variable_102)"), u"00:01:00");
+}
+
 TEST_F(Tovik, ParametersReachTheDeclaredLocals) {
   std::vector<std::u16string> parameters;
   for (int k = 1; k <= 15; ++k) parameters.push_back(u"p" + std::u16string(1, u'a' + k - 1));
