@@ -514,6 +514,31 @@ TEST_P(TovikStructures, LineFeedsOfARawTextBecomeCarriageReturns) {
   EXPECT_EQ(Value(u"vA+vB"), u"3");
 }
 
+// A raw text whose lines end in line feeds has them replaced in one pass: replacing one at a time
+// copied the whole text for each line, so a method of 20,000 such lines ran for minutes before
+// its first line reached the host.
+TEST_F(Tovik, LineFeedsAreReplacedInOnePass) {
+  int replacements = 0;
+  host.handlers().Override(-613, [&replacements](hostsim::CallContext& call) {
+    ++replacements;
+    (*call.host.handlers().Model(call.selector, call.block.param1))(call);
+  });
+  // Texts set for the same method with carriage returns, and with line feeds.
+  int setTexts[2] = {};
+  for (const char16_t lineEnd : {u'\r', u'\n'}) {
+    language().Execute(u"vN:=0");
+    std::u16string method;
+    for (int line = 0; line < 1000; ++line) method += u"vN:=vN+1" + std::u16string(1, lineEnd);
+    std::u16string text;
+    replacements = 0;
+    EXPECT_EQ(Run(4, method, 0, {}, &text), 0);
+    EXPECT_EQ(Value(u"vN"), u"1000");
+    EXPECT_EQ(std::count(text.begin(), text.end(), u'\r'), 1000);
+    setTexts[lineEnd == u'\n'] = replacements;
+  }
+  EXPECT_LE(setTexts[1], setTexts[0] + 1) << "the text is set again for each line feed";
+}
+
 INSTANTIATE_TEST_SUITE_P(BothModes, TovikStructures, ::testing::ValuesIn(std::vector<ComparisonMode>{
                              ComparisonMode::Exact, ComparisonMode::IgnoreCaseAndAccents}),
                          [](const auto& info) {
