@@ -114,6 +114,13 @@ HostHandle PoolStorage(const Declaration& declaration) {
   BuildVariableUseHandle(&replacement, declaration.variable, k);
 
   const std::u16string poolName = Wide(declaration.variable) + Wide(std::to_string(k).c_str());
+  // The declarations made the first kTQPoolSize; past them the pool grows as the arrays do.
+  if (k > kTQPoolSize) {
+    PA_Unistring statement =
+        NewUnistring((declaration.keyword + (u"(" + poolName + u")")).c_str());
+    if (statement.text != nullptr) PA_ExecuteMethod(&statement);
+    DisposeUnistringIfAny(&statement);
+  }
   PA_VarBlock pool = PA_GetVariable(poolName.c_str());
   switch (PA_GetVariableKind(pool)) {
     case eVK_Blob:

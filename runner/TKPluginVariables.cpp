@@ -72,6 +72,20 @@ void Run(Assignment* assignment) {
   PA_ExecuteMethod(&assignment->statement);
 }
 
+// Starts a pool counter again from 0. Declaring a longint keeps the value it had, so without
+// this the pool's next variable would follow the last one handed out before the declaration,
+// and past the pool's last variable every local would get a variable never declared.
+void ResetCounter(const char* name) {
+  const std::u16string counterName = Wide(name);
+  PA_VarBlock counter = PA_GetVariable(counterName.c_str());
+  if (PA_GetVariableKind(counter) != eVK_Longint) {
+    ReleaseCopy(&counter);
+    return;
+  }
+  PA_SetLongintVariable(&counter, 0);
+  PA_SetVariable(counterName.c_str(), counter, 0);
+}
+
 }  // namespace
 
 void InitTKVariables(TQLong declareFlag) {
@@ -93,8 +107,10 @@ void InitTKVariables(TQLong declareFlag) {
   declare("ARRAY DATE(", TQ_DateArray, ";0)");
   declare("ARRAY BOOLEAN(", TQ_BooleanArray, ";0)");
   declare("ARRAY PICTURE(", TQ_PictArray, ";0)");
-  for (const char* counter : {TQ_BlobCount, TQ_TimeCount, TQ_PtrCount})
+  for (const char* counter : {TQ_BlobCount, TQ_TimeCount, TQ_PtrCount}) {
     declare("C_LONGINT(", counter, ")");
+    if (!watch.Refused()) ResetCounter(counter);
+  }
   for (int k = 1; k <= kTQPoolSize; ++k) {
     declare("C_BLOB(", TQ_Blob + std::to_string(k), ")");
     declare("C_TIME(", TQ_Time + std::to_string(k), ")");

@@ -131,21 +131,29 @@ void ReplaceUnistring(PA_Unistring* text, const char16_t* pattern, const char16_
   if (text == nullptr || patternLength <= 0) return;  // an empty pattern would match for ever
   const TQLong replacementLength = PA_GetUnicharsLength(replacement);
   TQLong p = PositionOf(text, 0, pattern, patternLength);
-  while (p >= 0) {
-    const TQLong length = Length(text);
-    HostHandle built = NewUnicharHandle(length - patternLength + replacementLength);
-    if (built == nullptr) return;
-    char16_t* out = UnicharHandleText(built);
-    std::memcpy(out, Units(text), static_cast<size_t>(p) * 2);
+  if (p < 0) return;
+  // The new text is built once: setting the text after each occurrence copied all of it again
+  // for every occurrence (every line of a method whose lines end in line feeds).
+  const TQLong length = Length(text);
+  TQLong count = 0;  // occurrences that do not overlap, as they are replaced
+  for (TQLong q = p; q >= 0; q = PositionOf(text, q + patternLength, pattern, patternLength))
+    ++count;
+  HostHandle built = NewUnicharHandle(length + count * (replacementLength - patternLength));
+  if (built == nullptr) return;
+  char16_t* out = UnicharHandleText(built);
+  const char16_t* units = Units(text);
+  TQLong from = 0;
+  for (; p >= 0; p = PositionOf(text, from, pattern, patternLength)) {
+    std::memcpy(out, units + from, static_cast<size_t>(p - from) * 2);
+    out += p - from;
     if (replacementLength > 0)
-      std::memcpy(out + p, replacement, static_cast<size_t>(replacementLength) * 2);
-    std::memcpy(out + p + replacementLength, Units(text) + p + patternLength,
-                static_cast<size_t>(length - p - patternLength) * 2);
-    const bool taken = SetUnistringText(text, out);
-    FreeUnicharHandle(&built);
-    if (!taken) return;
-    p = PositionOf(text, p + replacementLength, pattern, patternLength);
+      std::memcpy(out, replacement, static_cast<size_t>(replacementLength) * 2);
+    out += replacementLength;
+    from = p + patternLength;
   }
+  std::memcpy(out, units + from, static_cast<size_t>(length - from) * 2);
+  SetUnistringText(text, UnicharHandleText(built));
+  FreeUnicharHandle(&built);
 }
 
 void SubstringUnistring(PA_Unistring* text, TQLong start, TQLong count) {

@@ -156,6 +156,46 @@ TEST_F(Tovik, DeclarationsAreSentOnlyWhenAsked) {
   EXPECT_EQ(Value(u"vOut"), u"c");
 }
 
+// Declaring again (flag 0) starts the blob, time and pointer pools from their first variable, as
+// it starts the arrays empty: the counters kept counting, so once a hundred pool locals had been
+// handed out in all, every later run got a variable that was never declared, and a method that
+// had run a hundred times answered 4 from then on. Here the counters stand where a hundred runs
+// of one pool local each would leave them.
+TEST_F(Tovik, DeclaringAgainStartsThePoolsFromTheirFirstVariable) {
+  const std::u16string method = Lines({u"C_TIME($t)", u"C_BLOB($b)", u"C_POINTER($p)",
+                                       u"If(String($t)=\"00:00:00\")", u"  vFresh:=1", u"End if"});
+  EXPECT_EQ(Run(4, method, 0), 0);
+  for (const char16_t* counter : {u"xl_TQ_BlobCount", u"xl_TQ_TimeCount", u"xl_TQ_PtrCount"}) {
+    EXPECT_EQ(Value(counter), u"1") << Narrow(counter);
+    language().Execute(counter + std::u16string(u":=100"));
+  }
+  language().Execute(u"vFresh:=0");
+  EXPECT_EQ(Run(4, method, 0), 0);
+  EXPECT_EQ(Value(u"vFresh"), u"1");
+  for (const char16_t* counter : {u"xl_TQ_BlobCount", u"xl_TQ_TimeCount", u"xl_TQ_PtrCount"})
+    EXPECT_EQ(Value(counter), u"1") << Narrow(counter);
+  EXPECT_FALSE(Defined(host, u"h_TQ_Variable_101"));
+}
+
+// While the declarations stand (flag not 0) the pools go on past their hundredth variable, as the
+// arrays grow: the 101st pool local of the process got a variable never declared, so a method
+// with a time local answered 4 on its 101st run, its condition on the local failing.
+TEST_F(Tovik, PoolsGoOnPastTheirLastDeclaredVariable) {
+  const std::u16string method = Lines({u"C_TIME($t)", u"C_BLOB($b)", u"C_POINTER($p)",
+                                       u"$b:=$b", u"If(String($t)=\"00:00:00\")", u"  vFresh:=1",
+                                       u"End if", u"$t:=$t+60"});
+  EXPECT_EQ(Run(4, method, 0), 0);
+  for (const char16_t* counter : {u"xl_TQ_BlobCount", u"xl_TQ_TimeCount", u"xl_TQ_PtrCount"})
+    language().Execute(counter + std::u16string(u":=99"));
+  for (int run = 100; run <= 102; ++run) {
+    language().Execute(u"vFresh:=0");
+    EXPECT_EQ(Run(4, method, 1), 0) << run;
+    EXPECT_EQ(Value(u"vFresh"), u"1") << run;
+    EXPECT_EQ(Value(u"xl_TQ_TimeCount"), Wide(std::to_string(run)));
+  }
+  EXPECT_EQ(Value(u"String(h_TQ_Variable_102)"), u"00:01:00");
+}
+
 TEST_F(Tovik, ParametersReachTheDeclaredLocals) {
   std::vector<std::u16string> parameters;
   for (int k = 1; k <= 15; ++k) parameters.push_back(u"p" + std::u16string(1, u'a' + k - 1));
@@ -472,6 +512,31 @@ TEST_P(TovikStructures, LineFeedsOfARawTextBecomeCarriageReturns) {
   EXPECT_EQ(Run(4, u"vA:=1\r\nvB:=2\n", 0, {}, &text), 0);
   EXPECT_EQ(text, u"vA:=1\r\rvB:=2\r");
   EXPECT_EQ(Value(u"vA+vB"), u"3");
+}
+
+// A raw text whose lines end in line feeds has them replaced in one pass: replacing one at a time
+// copied the whole text for each line, so a method of 20,000 such lines ran for minutes before
+// its first line reached the host.
+TEST_F(Tovik, LineFeedsAreReplacedInOnePass) {
+  int replacements = 0;
+  host.handlers().Override(-613, [&replacements](hostsim::CallContext& call) {
+    ++replacements;
+    (*call.host.handlers().Model(call.selector, call.block.param1))(call);
+  });
+  // Texts set for the same method with carriage returns, and with line feeds.
+  int setTexts[2] = {};
+  for (const char16_t lineEnd : {u'\r', u'\n'}) {
+    language().Execute(u"vN:=0");
+    std::u16string method;
+    for (int line = 0; line < 1000; ++line) method += u"vN:=vN+1" + std::u16string(1, lineEnd);
+    std::u16string text;
+    replacements = 0;
+    EXPECT_EQ(Run(4, method, 0, {}, &text), 0);
+    EXPECT_EQ(Value(u"vN"), u"1000");
+    EXPECT_EQ(std::count(text.begin(), text.end(), u'\r'), 1000);
+    setTexts[lineEnd == u'\n'] = replacements;
+  }
+  EXPECT_LE(setTexts[1], setTexts[0] + 1) << "the text is set again for each line feed";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, TovikStructures, ::testing::ValuesIn(std::vector<ComparisonMode>{
