@@ -2,6 +2,7 @@
 // an offscreen world of 256 colours the size of its frame, and the file is written next to its
 // destination under a temporary name and then renamed over it, so a failure never loses an
 // existing file.
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -156,9 +157,15 @@ void XC_PictureToBMP(PluginBlock* block) {
 
   QbRect frame;
   std::memcpy(&frame, *picture + 2, sizeof frame);
-  qb_OffsetRect(&frame, static_cast<int16_t>(-frame.left), static_cast<int16_t>(-frame.top));
+  // The extent is taken from the frame as read: moved to the origin, a frame turned over by more
+  // than 32767 (bottom far above top) would wrap round to a positive size.
   const int32_t width = static_cast<int32_t>(frame.right) - frame.left;
   const int32_t height = static_cast<int32_t>(frame.bottom) - frame.top;
+  if (width <= 0 || height <= 0 || width > INT16_MAX || height > INT16_MAX) {
+    PA_ReturnLong(block, qbParamErr);  // an empty frame, as the offscreen world answers it
+    return;
+  }
+  qb_OffsetRect(&frame, static_cast<int16_t>(-frame.left), static_cast<int16_t>(-frame.top));
 
   QbWorldRef savedWorld = nullptr;
   void* savedDevice = nullptr;

@@ -149,6 +149,33 @@ TEST_F(PictureBMPTest, FailuresAnswerTheirStatusAndKeepWhatWasThere) {
   EXPECT_EQ(text, "keep");
 }
 
+// A frame whose bottom or right lies above or left of its top or left is empty, however far: a
+// damaged picture whose frame is turned over by more than 32767 must not come out as a blank
+// picture of some other size.
+TEST_F(PictureBMPTest, AnInvertedFrameIsEmptyHoweverLarge) {
+  { std::ofstream(Path("keep.bmp")) << "keep"; }
+  const struct {
+    int16_t top, left, bottom, right;
+  } frames[] = {
+      {20000, 0, -20000, 2},     // 40000 rows upwards
+      {0, 20000, 2, -20000},     // 40000 columns leftwards
+      {32767, 0, -32768, 1},     // the largest turn-over
+      {-20000, 0, 20000, 2},     // upright but taller than a frame can say
+      {100, 100, 90, 110},       // a small turn-over
+  };
+  for (const auto& f : frames) {
+    EXPECT_EQ(Save(Picture(f.top, f.left, f.bottom, f.right).Bytes(), Path("keep.bmp")), qbParamErr)
+        << f.top << " " << f.left << " " << f.bottom << " " << f.right;
+  }
+  std::ifstream kept(Path("keep.bmp"));
+  std::string text;
+  kept >> text;
+  EXPECT_EQ(text, "keep");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
 // A 0 byte among the path's characters would cut it to the name of another file: nothing is
 // written and that file stays.
 TEST_F(PictureBMPTest, APathHoldingAZeroByteWritesNothing) {
