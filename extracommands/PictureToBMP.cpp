@@ -20,6 +20,9 @@ constexpr int32_t kFileType = FourCharCode("BMP ");
 constexpr int16_t kSelfCopyMode = 1024;
 constexpr int8_t kReadWrite = 3;
 constexpr int32_t kPictureHeaderSize = 10;  // int16 size, then the frame
+// The handle also holds the 6-byte trailer after the data: the header must lie before it, or the
+// frame would be read from the trailer.
+constexpr int32_t kSmallestPictureHandle = kPictureHeaderSize + kPictureTrailerSize;
 
 // The temporary file's path: the destination's with ".~tmp" appended. A name too long for that
 // (the file system takes names of up to 255 bytes in UTF-8) is cut until the temporary name has
@@ -142,7 +145,7 @@ void XC_PictureToBMP(PluginBlock* block) {
   PA_UsePascalStrings();
   PA_GetStringParameter(block, 2, pascalPath);
   PA_UseCStrings();
-  if (picture == nullptr || qb_GetHandleSize(picture) < kPictureHeaderSize) {
+  if (picture == nullptr || qb_GetHandleSize(picture) < kSmallestPictureHandle) {
     PA_ReturnLong(block, status);
     return;
   }

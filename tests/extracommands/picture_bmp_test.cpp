@@ -139,6 +139,10 @@ TEST_F(PictureBMPTest, FailuresAnswerTheirStatusAndKeepWhatWasThere) {
   EXPECT_EQ(Save({}, Path("none.bmp")), -1);  // no picture
   EXPECT_FALSE(std::ifstream(Path("none.bmp")).good());
   EXPECT_EQ(Save({1, 2, 3}, Path("short.bmp")), -1);  // shorter than its header
+  // Data of 6 bytes (size, top, left) and the 6-byte trailer: the frame's bottom and right would
+  // come from the trailer (2 and 2).
+  EXPECT_EQ(Save({0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 0, 0}, Path("short.bmp")), -1);
+  EXPECT_FALSE(std::ifstream(Path("short.bmp")).good());
   EXPECT_EQ(Save(Picture(0, 0, 2, 2).Bytes(), Path("no/such/folder.bmp")), qbDirNotFound);
   EXPECT_FALSE(std::ifstream(Path("no/such/folder.bmp")).good());
   EXPECT_EQ(Save(Picture(5, 5, 5, 9).Bytes(), Path("keep.bmp")), qbParamErr);  // empty frame
@@ -203,6 +207,7 @@ TEST_F(PictureBMPTest, DamagedPicturesAreDrawnAsFarAsTheyGo) {
     bytes.resize(10);
     const size_t length = 1 + next() % 60;
     for (size_t i = 0; i < length; ++i) bytes.push_back(round % 2 == 0 && i == 0 ? 0x02 : next());
+    bytes.insert(bytes.end(), 6, 0);  // the trailer the older interface appends
     EXPECT_EQ(Save(bytes, Path("damaged.bmp")), 0) << round;
   }
   EXPECT_EQ(CheckWithPIL(Path("damaged.bmp"), 7, 6, {}), "OK\n");
