@@ -14,10 +14,18 @@ namespace {
 
 constexpr int32_t kReadChunk = 32000;
 
+// A stream and the way it was opened. The C run-time leaves reading from a stream right after
+// writing to it undefined (this one drops the bytes still in its buffer), so a stream is only
+// ever read when it was opened for reading and written when it was opened for writing.
+struct OpenStream {
+  FILE* file = nullptr;
+  bool forWriting = false;
+};
+
 // The streams behind the references; a reference is never 0 or -1 and never reused. Streams
 // still open when the module goes stay open (the run-time keeps them in its list of files).
-std::map<int32_t, FILE*>& Streams() {
-  static std::map<int32_t, FILE*> streams;
+std::map<int32_t, OpenStream>& Streams() {
+  static std::map<int32_t, OpenStream> streams;
   return streams;
 }
 int32_t gNextReference = 1;
@@ -25,7 +33,14 @@ int32_t gNextReference = 1;
 FILE* StreamOf(int32_t reference) {
   if (!IsOpenFile(reference)) return nullptr;
   auto it = Streams().find(reference);
-  return it != Streams().end() ? it->second : nullptr;
+  return it != Streams().end() ? it->second.file : nullptr;
+}
+
+// The stream when it was opened for writing (forWriting) or for reading (!forWriting).
+FILE* StreamFor(int32_t reference, bool forWriting) {
+  if (!IsOpenFile(reference)) return nullptr;
+  auto it = Streams().find(reference);
+  return it != Streams().end() && it->second.forWriting == forWriting ? it->second.file : nullptr;
 }
 
 }  // namespace
@@ -48,7 +63,7 @@ void XC_OpenFile(PluginBlock* block) {
     FILE* stream = usable ? tkport::OpenFile(systemPath, modeText) : nullptr;
     if (stream != nullptr && gNextReference > 0) {
       reference = gNextReference++;
-      Streams()[reference] = stream;
+      Streams()[reference] = OpenStream{stream, mode == 0};
       RegisterOpenFile(reference);
       if (!IsOpenFile(reference)) {  // the registry could not grow: the file is not usable
         std::fclose(stream);
@@ -64,7 +79,7 @@ void XC_OpenFile(PluginBlock* block) {
 
 void XC_WriteText(PluginBlock* block) {
   const int32_t reference = PA_GetLongParameter(block, 1);
-  if (StreamOf(reference) == nullptr) return;
+  if (StreamFor(reference, true) == nullptr) return;
   const int32_t n = PA_GetTextParameter(block, 2, nullptr);
   if (n <= 0) return;
   QbHandle buffer = qb_NewHandle(n + 1);
@@ -73,7 +88,7 @@ void XC_WriteText(PluginBlock* block) {
   const int32_t got = PA_GetTextParameter(block, 2, *buffer);
   // Host code run while the host read the text may have closed the file (routine 21), and a
   // stream opened since may sit where the closed one was: the stream is looked up again.
-  FILE* stream = StreamOf(reference);
+  FILE* stream = StreamFor(reference, true);
   if (stream != nullptr && got > 0 && got <= n)
     std::fwrite(*buffer, 1, static_cast<size_t>(got), stream);
   qb_HUnlock(buffer);
@@ -93,7 +108,7 @@ void XC_ReadText(PluginBlock* block) {
   const int32_t reference = PA_GetLongParameter(block, 1);
   QbHandle buffer = qb_NewHandle(kReadChunk);
   int32_t n = 0;
-  FILE* stream = StreamOf(reference);
+  FILE* stream = StreamFor(reference, false);
   if (buffer != nullptr && stream != nullptr) {
     qb_HLock(buffer);
     n = static_cast<int32_t>(std::fread(*buffer, 1, kReadChunk, stream));

@@ -2,6 +2,7 @@
 // an offscreen world of 256 colours the size of its frame, and the file is written next to its
 // destination under a temporary name and then renamed over it, so a failure never loses an
 // existing file.
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -19,6 +20,9 @@ constexpr int32_t kFileType = FourCharCode("BMP ");
 constexpr int16_t kSelfCopyMode = 1024;
 constexpr int8_t kReadWrite = 3;
 constexpr int32_t kPictureHeaderSize = 10;  // int16 size, then the frame
+// The handle also holds the 6-byte trailer after the data: the header must lie before it, or the
+// frame would be read from the trailer.
+constexpr int32_t kSmallestPictureHandle = kPictureHeaderSize + kPictureTrailerSize;
 
 // The temporary file's path: the destination's with ".~tmp" appended. A name too long for that
 // (the file system takes names of up to 255 bytes in UTF-8) is cut until the temporary name has
@@ -141,7 +145,7 @@ void XC_PictureToBMP(PluginBlock* block) {
   PA_UsePascalStrings();
   PA_GetStringParameter(block, 2, pascalPath);
   PA_UseCStrings();
-  if (picture == nullptr || qb_GetHandleSize(picture) < kPictureHeaderSize) {
+  if (picture == nullptr || qb_GetHandleSize(picture) < kSmallestPictureHandle) {
     PA_ReturnLong(block, status);
     return;
   }
@@ -156,9 +160,15 @@ void XC_PictureToBMP(PluginBlock* block) {
 
   QbRect frame;
   std::memcpy(&frame, *picture + 2, sizeof frame);
-  qb_OffsetRect(&frame, static_cast<int16_t>(-frame.left), static_cast<int16_t>(-frame.top));
+  // The extent is taken from the frame as read: moved to the origin, a frame turned over by more
+  // than 32767 (bottom far above top) would wrap round to a positive size.
   const int32_t width = static_cast<int32_t>(frame.right) - frame.left;
   const int32_t height = static_cast<int32_t>(frame.bottom) - frame.top;
+  if (width <= 0 || height <= 0 || width > INT16_MAX || height > INT16_MAX) {
+    PA_ReturnLong(block, qbParamErr);  // an empty frame, as the offscreen world answers it
+    return;
+  }
+  qb_OffsetRect(&frame, static_cast<int16_t>(-frame.left), static_cast<int16_t>(-frame.top));
 
   QbWorldRef savedWorld = nullptr;
   void* savedDevice = nullptr;

@@ -115,6 +115,27 @@ TEST_F(FileCommandsTest, ClosedAndUnknownReferencesDoNothing) {
   EXPECT_EQ(Contents(Path("c.txt")), "3");
 }
 
+// A file is opened for writing or for reading: reading from one opened for writing reads nothing
+// and loses none of what was written before, and writing to one opened for reading writes
+// nothing and leaves its position where it was.
+TEST_F(FileCommandsTest, ReadingAWrittenFileAndWritingAReadFileChangeNothing) {
+  const int32_t written = Open(Path("w.txt"), 0);
+  ASSERT_NE(written, 0);
+  Write(written, "abc");
+  EXPECT_EQ(Read(written), "");
+  Write(written, "def");
+  Close(written);
+  EXPECT_EQ(Contents(Path("w.txt")), "abcdef");
+
+  const int32_t read = Open(Path("w.txt"), 1);
+  ASSERT_NE(read, 0);
+  EXPECT_EQ(Read(read), "abcdef");
+  Write(read, "zz");
+  EXPECT_EQ(Read(read), "");
+  Close(read);
+  EXPECT_EQ(Contents(Path("w.txt")), "abcdef");
+}
+
 // A folder is not a file: opening one answers 0 (the C run-time here would give a stream that
 // reads nothing).
 TEST_F(FileCommandsTest, APathNamingAFolderOpensNothing) {

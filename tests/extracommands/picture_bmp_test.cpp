@@ -139,6 +139,10 @@ TEST_F(PictureBMPTest, FailuresAnswerTheirStatusAndKeepWhatWasThere) {
   EXPECT_EQ(Save({}, Path("none.bmp")), -1);  // no picture
   EXPECT_FALSE(std::ifstream(Path("none.bmp")).good());
   EXPECT_EQ(Save({1, 2, 3}, Path("short.bmp")), -1);  // shorter than its header
+  // Data of 6 bytes (size, top, left) and the 6-byte trailer: the frame's bottom and right would
+  // come from the trailer (2 and 2).
+  EXPECT_EQ(Save({0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 0, 0}, Path("short.bmp")), -1);
+  EXPECT_FALSE(std::ifstream(Path("short.bmp")).good());
   EXPECT_EQ(Save(Picture(0, 0, 2, 2).Bytes(), Path("no/such/folder.bmp")), qbDirNotFound);
   EXPECT_FALSE(std::ifstream(Path("no/such/folder.bmp")).good());
   EXPECT_EQ(Save(Picture(5, 5, 5, 9).Bytes(), Path("keep.bmp")), qbParamErr);  // empty frame
@@ -147,6 +151,33 @@ TEST_F(PictureBMPTest, FailuresAnswerTheirStatusAndKeepWhatWasThere) {
   std::string text;
   kept >> text;
   EXPECT_EQ(text, "keep");
+}
+
+// A frame whose bottom or right lies above or left of its top or left is empty, however far: a
+// damaged picture whose frame is turned over by more than 32767 must not come out as a blank
+// picture of some other size.
+TEST_F(PictureBMPTest, AnInvertedFrameIsEmptyHoweverLarge) {
+  { std::ofstream(Path("keep.bmp")) << "keep"; }
+  const struct {
+    int16_t top, left, bottom, right;
+  } frames[] = {
+      {20000, 0, -20000, 2},     // 40000 rows upwards
+      {0, 20000, 2, -20000},     // 40000 columns leftwards
+      {32767, 0, -32768, 1},     // the largest turn-over
+      {-20000, 0, 20000, 2},     // upright but taller than a frame can say
+      {100, 100, 90, 110},       // a small turn-over
+  };
+  for (const auto& f : frames) {
+    EXPECT_EQ(Save(Picture(f.top, f.left, f.bottom, f.right).Bytes(), Path("keep.bmp")), qbParamErr)
+        << f.top << " " << f.left << " " << f.bottom << " " << f.right;
+  }
+  std::ifstream kept(Path("keep.bmp"));
+  std::string text;
+  kept >> text;
+  EXPECT_EQ(text, "keep");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 // A 0 byte among the path's characters would cut it to the name of another file: nothing is
@@ -176,6 +207,7 @@ TEST_F(PictureBMPTest, DamagedPicturesAreDrawnAsFarAsTheyGo) {
     bytes.resize(10);
     const size_t length = 1 + next() % 60;
     for (size_t i = 0; i < length; ++i) bytes.push_back(round % 2 == 0 && i == 0 ? 0x02 : next());
+    bytes.insert(bytes.end(), 6, 0);  // the trailer the older interface appends
     EXPECT_EQ(Save(bytes, Path("damaged.bmp")), 0) << round;
   }
   EXPECT_EQ(CheckWithPIL(Path("damaged.bmp"), 7, 6, {}), "OK\n");
