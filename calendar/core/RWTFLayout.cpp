@@ -25,7 +25,8 @@ constexpr double kTabStop = 36;
 
 }  // namespace
 
-const XF::UString gBreakAfterChars = MakeSet(u" \t.,;:)>}/\n\r");
+// The line and paragraph separators end a line as CR and LF do: text drawing breaks there too.
+const XF::UString gBreakAfterChars = MakeSet(u" \t.,;:)>}/\n\r\u2028\u2029");
 const XF::UString gBreakBeforeChars = MakeSet(u" \t(<{");
 
 namespace {
@@ -169,7 +170,7 @@ void RWTFPrintText::CutWords(const TagMap* map) {
       TFWord* w = mWords.At(mWords.Count() - 1);
       if (c == u' ') w->space = 1;
       if (c == u'\t') w->tab = 1;
-      if (c == u'\r' || c == u'\n') {
+      if (c == u'\r' || c == u'\n' || c == 0x2028 || c == 0x2029) {
         w->lineBreak = 1;
         w->visibleLength -= 1;
       }

@@ -11,14 +11,16 @@ void* ReturnZero() { return nullptr; }
 
 void AssignUTF16Copy(char16_t** cell, const char16_t* text) {
   if (cell == nullptr) return;
+  // The text may be the cell's own (a getter hands out the object's text, and a caller sets
+  // what it read): it is copied before the old block is freed.
+  char16_t* copy = nullptr;
+  if (text != nullptr && text[0] != 0) {
+    size_t n = 0;
+    while (text[n] != 0) ++n;
+    copy = static_cast<char16_t*>(std::malloc(sizeof(char16_t) * (n + 1)));
+    if (copy != nullptr) std::memcpy(copy, text, sizeof(char16_t) * (n + 1));
+  }
   std::free(*cell);
-  *cell = nullptr;
-  if (text == nullptr || text[0] == 0) return;
-  size_t n = 0;
-  while (text[n] != 0) ++n;
-  auto* copy = static_cast<char16_t*>(std::malloc(sizeof(char16_t) * (n + 1)));
-  if (copy == nullptr) return;
-  std::memcpy(copy, text, sizeof(char16_t) * (n + 1));
   *cell = copy;
 }
 

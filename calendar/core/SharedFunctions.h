@@ -8,8 +8,8 @@ void NoOperation();
 bool ReturnFalse();
 void* ReturnZero();
 
-// Frees the UTF-16 block the cell holds and sets it to null; then, for a non-null, non-empty
-// text, stores a new heap copy (the cell stays null when the allocation fails).
+// Replaces the UTF-16 block the cell holds with a new heap copy of a non-null, non-empty text,
+// or with null (also when the allocation fails). The text may be the cell's own.
 void AssignUTF16Copy(char16_t** cell, const char16_t* text);
 // Frees the block the cell holds, when there is one, and stores block (whose ownership passes
 // to the cell). Blocks are malloc'd.

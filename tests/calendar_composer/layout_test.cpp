@@ -56,6 +56,33 @@ TEST(TextLayout, WrappingTable) {
   }
 }
 
+// Text pasted from other programs ends lines with the Unicode line and paragraph separators; the
+// text drawing would break there inside one word's run and draw its rest over the next line.
+TEST(TextLayout, LineAndParagraphSeparatorsEndTheLine) {
+  struct Case {
+    const char16_t* text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {u"aa bb\u2028cc", {"aa bb", "cc"}},
+      {u"aa\u2029bb", {"aa", "bb"}},
+      {u"aa\u2028\u2028bb", {"aa", "", "bb"}},
+      {u"aa\u2028", {"aa", ""}},
+  };
+  for (const Case& c : cases) {
+    Laid l;
+    l.box = RWRect{0, 0, 100, 100};
+    l.text.Layout(&l.composer, c.text, l.box, true, false);
+    EXPECT_EQ(LineTexts(l.text), c.lines) << A(c.text);
+    for (int32_t i = 0; i < l.text.WordCount(); ++i) {
+      const TFWord* w = l.text.Word(i);
+      for (int32_t k = 0; k < w->visibleLength; ++k) {
+        EXPECT_NE(l.text.Text()[w->start + k], 0x2028) << A(c.text) << " word " << i;
+        EXPECT_NE(l.text.Text()[w->start + k], 0x2029) << A(c.text) << " word " << i;
+      }
+    }
+  }
+}
+
 TEST(TextLayout, WordsOfATextEndingWithABreak) {
   Laid l;
   l.Layout("ab\r", 100);

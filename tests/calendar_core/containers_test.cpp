@@ -113,6 +113,15 @@ TEST(SharedFunctions, AssignUTF16CopyAndReplaceHeapPointer) {
   AssignUTF16Copy(&cell, u"x");
   AssignUTF16Copy(&cell, nullptr);
   EXPECT_EQ(cell, nullptr);
+  // The cell's own text (or a part of it) is copied before the old block goes.
+  AssignUTF16Copy(&cell, u"abcdef");
+  AssignUTF16Copy(&cell, cell);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(std::u16string(cell), u"abcdef");
+  AssignUTF16Copy(&cell, cell + 3);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(std::u16string(cell), u"def");
+  AssignUTF16Copy(&cell, nullptr);
 
   void* block = nullptr;
   ReplaceHeapPointer(&block, std::malloc(8));

@@ -416,6 +416,25 @@ TEST(RWStyle, FontWithUnpairedSurrogatesSurvivesSaveAndLoad) {
   }
 }
 
+// The getters hand out the style's own texts; a caller that sets what it read (copying a style's
+// settings onto the same style, re-applying a setting) gave the setter a text it freed before
+// copying it.
+TEST(RWStyle, SettingATextTheStyleItselfAnsweredKeepsIt) {
+  for (const int32_t code : {PSCode("name"), PSCode("fnam")}) {
+    SCOPED_TRACE(code);
+    RWStyle style(nullptr, nullptr);
+    RWValue given;
+    given.SetUTF16(u"Quarterly Review Style", false);
+    ASSERT_TRUE(style.SetProperty(code, given));
+    RWValue own;
+    ASSERT_TRUE(style.GetProperty(code, own, 0));
+    ASSERT_TRUE(style.SetProperty(code, own));
+    RWValue after;
+    ASSERT_TRUE(style.GetProperty(code, after, 0));
+    EXPECT_EQ(Text(after.UTF16()), u"Quarterly Review Style");
+  }
+}
+
 TEST(RWStyle, MalformedXMLLeavesTheStyleAlone) {
   GetDefaultStyle(0);
   RWStyle& header = *GetDefaultStyle(6);
