@@ -107,7 +107,7 @@ TEST_F(ReadBackTest, FontsAndFormats) {
   const json& a = (*CellAt(sheet, 0, 0));
   EXPECT_EQ(a["font"], json({{"name", "Courier New"}, {"height", 280}, {"weight", 800},
                              {"italic", 1}, {"underline", 0x21}, {"script", 1}, {"colour", 10},
-                             {"strikeout", 1}, {"shadow", 1}}));
+                             {"strikeout", 1}, {"shadow", 1}, {"bold", 1}, {"underlined", 1}}));
   const json& f = a["format"];
   EXPECT_EQ(f["format_key"], 10);
   EXPECT_EQ(f["format_str"], "0.00%");
@@ -134,6 +134,35 @@ TEST_F(ReadBackTest, FontsAndFormats) {
   EXPECT_EQ(d["font"]["height"], 200);
   EXPECT_EQ(d["format"]["locked"], 1);
   EXPECT_EQ((*CellAt(sheet, 3, 1))["font"]["name"], "Times New Roman");
+}
+
+// A font record repeats its weight and underline in two flags, and readers that look at the
+// flags (xlrd's bold and underlined) took bold or underlined fonts without them for plain ones.
+TEST_F(ReadBackTest, BoldAndUnderlinedFontsCarryTheirFlags) {
+  struct Case {
+    boldness_option_t weight;
+    underline_option_t underline;
+    int bold, underlined;
+  };
+  const Case kCases[] = {{BOLDNESS_NORMAL, UNDERLINE_NONE, 0, 0},
+                         {BOLDNESS_BOLD, UNDERLINE_NONE, 1, 0},
+                         {BOLDNESS_DOUBLE, UNDERLINE_NONE, 1, 0},
+                         {BOLDNESS_HALF, UNDERLINE_SINGLE, 0, 1},
+                         {BOLDNESS_NORMAL, UNDERLINE_DOUBLE, 0, 1},
+                         {BOLDNESS_BOLD, UNDERLINE_DOUBLEACC, 1, 1}};
+  workbook wb;
+  worksheet* s = wb.sheet("Flags");
+  for (uint32_t row = 0; row < std::size(kCases); ++row) {
+    cell_t* cell = s->number(row, 0, row);
+    cell->fontbold(kCases[row].weight);
+    cell->fontunderline(kCases[row].underline);
+  }
+  const json sheet = Save(wb)["sheets"][0];
+  for (uint32_t row = 0; row < std::size(kCases); ++row) {
+    const json& font = (*CellAt(sheet, static_cast<int>(row), 0))["font"];
+    EXPECT_EQ(font["bold"], kCases[row].bold) << row;
+    EXPECT_EQ(font["underlined"], kCases[row].underlined) << row;
+  }
 }
 
 TEST_F(ReadBackTest, IdenticalFormatsAndFontsAreMergedOnWrite) {

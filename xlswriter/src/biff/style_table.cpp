@@ -14,6 +14,7 @@ namespace {
 
 constexpr uint16_t kFirstUserFont = 5;
 constexpr uint16_t kFirstUserXf = 16;
+constexpr uint16_t kBoldWeight = 700;  // bold and heavier fonts carry the bold flag
 
 template <typename T>
 void AppendBytes(std::string& key, T value) {
@@ -67,8 +68,12 @@ constexpr BuiltInFormat kCurrencyFormats[] = {
 void WriteFont(RecordStream& out, const font_t& f) {
   out.Begin(rec::kFont);
   out.U16(f.GetHeight());
-  out.U16(static_cast<uint16_t>(f.GetItalic() << 1 | f.GetStrikeout() << 3 |
-                                f.GetOutline() << 4 | f.GetShadow() << 5));
+  // Bits 0 (bold) and 2 (underlined) repeat what the weight and the underline code say; readers
+  // that look only at the flags take a font without them for plain.
+  const bool bold = f.GetBoldStyle() >= kBoldWeight;
+  const bool underlined = f.GetUnderlineStyle() != 0;
+  out.U16(static_cast<uint16_t>(bold | f.GetItalic() << 1 | underlined << 2 |
+                                f.GetStrikeout() << 3 | f.GetOutline() << 4 | f.GetShadow() << 5));
   out.U16(f.GetColorIdx());
   out.U16(f.GetBoldStyle());
   out.U16(f.GetScriptStyle());
