@@ -270,6 +270,33 @@ TEST_F(ReadBackTest, RowOfHeightZeroIsHidden) {
   EXPECT_EQ(rows["2"], json({{"height", 20}, {"custom", true}, {"xf", nullptr}}));
 }
 
+// The borders and fill of a cell format name colours of the palette (8 onwards) or the window
+// colours (64, 65); the fixed colours 0 to 7 may not stand there, and the other office suite
+// cannot open the format dialog of such a cell. Black (colour option 0, and the colour of a
+// border whose colour was never set) is written as the palette's black, 8; a side without a
+// line keeps 0.
+TEST_F(ReadBackTest, FormatColoursAreTakenFromThePalette) {
+  workbook wb;
+  worksheet* s = wb.sheet("Colours");
+  xf_t* xf = wb.xformat();
+  xf->SetBorderStyle(BORDER_BOTTOM, BORDER_THIN);                 // colour never set
+  xf->SetBorderStyle(BORDER_TOP, BORDER_THICK);
+  xf->SetBorderColor(BORDER_TOP, CLR_BLACK_EGA);
+  xf->SetBorderStyle(BORDER_LEFT, BORDER_DOTTED);
+  xf->SetBorderColor(BORDER_LEFT, CLR_RED);
+  xf->SetBorderColor(BORDER_RIGHT, CLR_BLACK_EGA);               // no line on that side
+  xf->SetFillStyle(FILL_SOLID);
+  xf->SetFillFGColor(CLR_BLACK_EGA);
+  xf->SetFillBGColor(CLR_BLACK_EGA);
+  s->number(0, 0, 1, xf);
+  EXPECT_EQ(xf->GetFillFGColor(), 0);  // the format answers what was set
+  const json format = (*CellAt(Save(wb)["sheets"][0], 0, 0))["format"];
+  EXPECT_EQ(format["borders"], json({1, 5, 4, 0, 0}));
+  EXPECT_EQ(format["border_colours"], json({8, 8, 10, 0, 0}));
+  EXPECT_EQ(format["fill_fg"], 8);
+  EXPECT_EQ(format["fill_bg"], 8);
+}
+
 TEST_F(ReadBackTest, FormulasDecodeToTheirExpressions) {
   workbook wb;
   worksheet* s = wb.sheet("Calc");

@@ -85,6 +85,15 @@ void WriteFont(RecordStream& out, const font_t& f) {
   out.End();
 }
 
+// A colour of a cell format's borders and fill, 7 bits in the record. The fixed colours 0 to 7
+// (black, white, red, ...) may not stand there: a reader cannot show such a format in its cell
+// format dialog. The palette's first eight entries are the same colours, so 8 is written for 0.
+uint8_t CellColor(uint16_t index) {
+  constexpr uint16_t kFirstPaletteColor = 8;
+  if (index < kFirstPaletteColor) index = static_cast<uint16_t>(index + kFirstPaletteColor);
+  return static_cast<uint8_t>(index & 0x7F);
+}
+
 // The 20 bytes of an XF record.
 void WriteXf(RecordStream& out, uint16_t font, uint16_t format, uint16_t protection_and_parent,
              const xf_t* xf, uint8_t used_attributes) {
@@ -104,7 +113,10 @@ void WriteXf(RecordStream& out, uint16_t font, uint16_t format, uint16_t protect
     return;
   }
   auto style = [&](border_side_t side) { return uint32_t{xf->GetBorderStyle(side)}; };
-  auto color = [&](border_side_t side) { return uint32_t{xf->GetBorderColor(side)} & 0x7F; };
+  // A side without a line keeps colour 0, as readers write it themselves.
+  auto color = [&](border_side_t side) {
+    return style(side) == 0 ? 0u : uint32_t{CellColor(xf->GetBorderColor(side))};
+  };
   out.U8(static_cast<uint8_t>(xf->GetHAlign() | xf->IsWrap() << 3 | xf->GetVAlign() << 4));
   out.U8(xf->GetTxtOrientation());
   out.U8(0);
@@ -115,7 +127,7 @@ void WriteXf(RecordStream& out, uint16_t font, uint16_t format, uint16_t protect
           diagonal << 30);
   out.U32(color(BORDER_TOP) | color(BORDER_BOTTOM) << 7 | color(DIAGONALS) << 14 |
           style(DIAGONALS) << 21 | uint32_t{xf->GetFillStyle()} << 26);
-  out.U16(static_cast<uint16_t>((xf->GetFillFGColor() & 0x7F) | (xf->GetFillBGColor() & 0x7F) << 7));
+  out.U16(static_cast<uint16_t>(CellColor(xf->GetFillFGColor()) | CellColor(xf->GetFillBGColor()) << 7));
   out.End();
 }
 
