@@ -270,6 +270,30 @@ TEST_F(ReadBackTest, RowOfHeightZeroIsHidden) {
   EXPECT_EQ(rows["2"], json({{"height", 20}, {"custom", true}, {"xf", nullptr}}));
 }
 
+// A row record holds heights up to 8192 twentieths of a point, a font record 20 to 8191 (or 0):
+// a row of 1,638 points or a font of 3,276 points was written as asked, into a file that breaks
+// those bounds. Such heights are refused and the earlier height stays.
+TEST_F(ReadBackTest, HeightsBeyondTheRecordsAreRefused) {
+  workbook wb;
+  worksheet* s = wb.sheet("Heights");
+  EXPECT_TRUE(s->rowheight(0, 409));
+  EXPECT_FALSE(s->rowheight(0, 410));
+  EXPECT_FALSE(s->rowheight(1, 1638));
+  s->number(1, 0, 1);
+  struct Case { uint16_t asked, kept; };
+  const Case kFonts[] = {{0, 0}, {19, 200}, {20, 20}, {8191, 8191}, {8192, 200}, {65535, 200}};
+  for (uint32_t row = 0; row < std::size(kFonts); ++row) {
+    s->number(row, 1, row)->fontheight(kFonts[row].asked);
+  }
+  const json sheet = Save(wb)["sheets"][0];
+  EXPECT_EQ(sheet["rowinfo"]["0"]["height"], 8180);
+  EXPECT_EQ(sheet["rowinfo"]["1"]["height"], 255);  // the default height
+  for (uint32_t row = 0; row < std::size(kFonts); ++row) {
+    EXPECT_EQ((*CellAt(sheet, static_cast<int>(row), 1))["font"]["height"], kFonts[row].kept)
+        << kFonts[row].asked;
+  }
+}
+
 // The borders and fill of a cell format name colours of the palette (8 onwards) or the window
 // colours (64, 65); the fixed colours 0 to 7 may not stand there, and the other office suite
 // cannot open the format dialog of such a cell. Black (colour option 0, and the colour of a

@@ -11,7 +11,7 @@
 namespace xlswriter {
 
 namespace {
-constexpr uint32_t kMaxRowTwips = 0x7FFF;  // the row record keeps the height in 15 bits
+constexpr uint32_t kMaxRowTwips = 8192;  // the highest row a row record may hold (409.6 points)
 }  // namespace
 
 worksheet::worksheet(workbook& book, std::u16string name)

@@ -57,6 +57,7 @@ class worksheet {
   cell_t* FindCellOrMakeBlank(uint32_t row, uint32_t col);
 
   // Height in points (stored as twentieths); a second call for the row replaces the first.
+  // Heights above 409 points, more than a row record holds, are refused.
   bool rowheight(uint32_t row, uint16_t height_points, xf_t* xf = nullptr);
   // Width in 1/256 of the width of the character zero; replaces an earlier width.
   bool colwidth(uint32_t col, uint16_t width, xf_t* xf = nullptr);
