@@ -294,6 +294,25 @@ TEST_F(ReadBackTest, HeightsBeyondTheRecordsAreRefused) {
   }
 }
 
+// A cell belongs to one merged area at most. Readers differ over a second area laid across the
+// first: one converter kept both (a file the other office suite then repairs), another dropped
+// the second one. A merge that overlaps an earlier one is refused.
+TEST_F(ReadBackTest, OverlappingMergedAreasAreRefused) {
+  workbook wb;
+  worksheet* s = wb.sheet("Merges");
+  struct Case { uint32_t row1, col1, row2, col2; bool made; };
+  const Case kCases[] = {{0, 0, 2, 2, true},   {1, 1, 3, 3, false}, {0, 0, 2, 2, false},
+                         {2, 2, 2, 2, false},  {3, 0, 3, 2, true},  {0, 3, 3, 3, true},
+                         {4, 0, 4, 255, true}, {3, 2, 5, 2, false}};
+  for (const Case& c : kCases) {
+    EXPECT_EQ(s->merge(c.row1, c.col1, c.row2, c.col2), c.made)
+        << c.row1 << "," << c.col1 << " to " << c.row2 << "," << c.col2;
+  }
+  s->number(0, 0, 1);
+  EXPECT_EQ(Save(wb)["sheets"][0]["merged"],
+            json({{0, 3, 0, 3}, {3, 4, 0, 3}, {0, 4, 3, 4}, {4, 5, 0, 256}}));
+}
+
 // The borders and fill of a cell format name colours of the palette (8 onwards) or the window
 // colours (64, 65); the fixed colours 0 to 7 may not stand there, and the other office suite
 // cannot open the format dialog of such a cell. Black (colour option 0, and the colour of a

@@ -63,6 +63,7 @@ class worksheet {
   bool colwidth(uint32_t col, uint16_t width, xf_t* xf = nullptr);
   // Default column width in characters.
   void defaultColwidth(uint16_t chars) { m_default_colwidth = chars; }
+  // Refused when the area overlaps one merged before: a cell belongs to one merged area.
   bool merge(uint32_t first_row, uint32_t first_col, uint32_t last_row, uint32_t last_col);
   // A range object owned by the sheet.
   range* rangegroup(uint32_t first_row, uint32_t first_col, uint32_t last_row,
