@@ -183,6 +183,11 @@ TEST_F(TabrelTest, FontDefaultsAndStoredValues) {
   }
   Run(71, {font, Word{240}});
   EXPECT_EQ(Run(79, {font}), 240);
+  // Heights a font record cannot hold (below 1 point, above 409.55 points) change nothing.
+  for (int16_t height : {int16_t{19}, int16_t{8192}, int16_t{-1}}) {
+    Run(71, {font, Word{height}});
+    EXPECT_EQ(Run(79, {font}), 240) << height;
+  }
   Run(70, {font, std::u16string(u"Zé Ünï")});
   EXPECT_EQ(RunText(78, {font}), u"Zé Ünï");
 }

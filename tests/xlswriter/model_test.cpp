@@ -183,8 +183,8 @@ TEST(Cells, PositionsAndSizesOutsideBiff8AreRefused) {
   EXPECT_NE(s->label(1, 0, std::string(32767, 'a')), nullptr);
   EXPECT_EQ(s->label(1, 0, std::string(32768, 'a')), nullptr);
   EXPECT_EQ(s->FindCell(1, 0)->GetKind(), cell_t::LABEL);  // the refused label replaced nothing
-  EXPECT_TRUE(s->rowheight(0, 1638));
-  EXPECT_FALSE(s->rowheight(0, 1639));  // more twentieths than the row record holds
+  EXPECT_TRUE(s->rowheight(0, 409));
+  EXPECT_FALSE(s->rowheight(0, 410));  // more twentieths than the row record holds
   EXPECT_FALSE(s->rowheight(65536, 10));
   EXPECT_FALSE(s->colwidth(256, 10));
   EXPECT_FALSE(s->merge(0, 0, 65536, 1));

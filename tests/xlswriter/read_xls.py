@@ -14,7 +14,8 @@ def font_of(book, xf):
     f = book.font_list[xf.font_index]
     return {"name": f.name, "height": f.height, "weight": f.weight, "italic": f.italic,
             "underline": f.underline_type, "script": f.escapement, "colour": f.colour_index,
-            "strikeout": f.struck_out, "shadow": f.shadow}
+            "strikeout": f.struck_out, "shadow": f.shadow, "bold": f.bold,
+            "underlined": f.underlined}
 
 
 def format_of(book, xf):

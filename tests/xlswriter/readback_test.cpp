@@ -107,7 +107,7 @@ TEST_F(ReadBackTest, FontsAndFormats) {
   const json& a = (*CellAt(sheet, 0, 0));
   EXPECT_EQ(a["font"], json({{"name", "Courier New"}, {"height", 280}, {"weight", 800},
                              {"italic", 1}, {"underline", 0x21}, {"script", 1}, {"colour", 10},
-                             {"strikeout", 1}, {"shadow", 1}}));
+                             {"strikeout", 1}, {"shadow", 1}, {"bold", 1}, {"underlined", 1}}));
   const json& f = a["format"];
   EXPECT_EQ(f["format_key"], 10);
   EXPECT_EQ(f["format_str"], "0.00%");
@@ -134,6 +134,35 @@ TEST_F(ReadBackTest, FontsAndFormats) {
   EXPECT_EQ(d["font"]["height"], 200);
   EXPECT_EQ(d["format"]["locked"], 1);
   EXPECT_EQ((*CellAt(sheet, 3, 1))["font"]["name"], "Times New Roman");
+}
+
+// A font record repeats its weight and underline in two flags, and readers that look at the
+// flags (xlrd's bold and underlined) took bold or underlined fonts without them for plain ones.
+TEST_F(ReadBackTest, BoldAndUnderlinedFontsCarryTheirFlags) {
+  struct Case {
+    boldness_option_t weight;
+    underline_option_t underline;
+    int bold, underlined;
+  };
+  const Case kCases[] = {{BOLDNESS_NORMAL, UNDERLINE_NONE, 0, 0},
+                         {BOLDNESS_BOLD, UNDERLINE_NONE, 1, 0},
+                         {BOLDNESS_DOUBLE, UNDERLINE_NONE, 1, 0},
+                         {BOLDNESS_HALF, UNDERLINE_SINGLE, 0, 1},
+                         {BOLDNESS_NORMAL, UNDERLINE_DOUBLE, 0, 1},
+                         {BOLDNESS_BOLD, UNDERLINE_DOUBLEACC, 1, 1}};
+  workbook wb;
+  worksheet* s = wb.sheet("Flags");
+  for (uint32_t row = 0; row < std::size(kCases); ++row) {
+    cell_t* cell = s->number(row, 0, row);
+    cell->fontbold(kCases[row].weight);
+    cell->fontunderline(kCases[row].underline);
+  }
+  const json sheet = Save(wb)["sheets"][0];
+  for (uint32_t row = 0; row < std::size(kCases); ++row) {
+    const json& font = (*CellAt(sheet, static_cast<int>(row), 0))["font"];
+    EXPECT_EQ(font["bold"], kCases[row].bold) << row;
+    EXPECT_EQ(font["underlined"], kCases[row].underlined) << row;
+  }
 }
 
 TEST_F(ReadBackTest, IdenticalFormatsAndFontsAreMergedOnWrite) {
@@ -239,6 +268,76 @@ TEST_F(ReadBackTest, RowOfHeightZeroIsHidden) {
   EXPECT_EQ(rows["0"], json({{"height", 255}, {"custom", true}, {"xf", nullptr}, {"hidden", true}}));
   EXPECT_EQ(rows["1"], rows["0"]);
   EXPECT_EQ(rows["2"], json({{"height", 20}, {"custom", true}, {"xf", nullptr}}));
+}
+
+// A row record holds heights up to 8192 twentieths of a point, a font record 20 to 8191 (or 0):
+// a row of 1,638 points or a font of 3,276 points was written as asked, into a file that breaks
+// those bounds. Such heights are refused and the earlier height stays.
+TEST_F(ReadBackTest, HeightsBeyondTheRecordsAreRefused) {
+  workbook wb;
+  worksheet* s = wb.sheet("Heights");
+  EXPECT_TRUE(s->rowheight(0, 409));
+  EXPECT_FALSE(s->rowheight(0, 410));
+  EXPECT_FALSE(s->rowheight(1, 1638));
+  s->number(1, 0, 1);
+  struct Case { uint16_t asked, kept; };
+  const Case kFonts[] = {{0, 0}, {19, 200}, {20, 20}, {8191, 8191}, {8192, 200}, {65535, 200}};
+  for (uint32_t row = 0; row < std::size(kFonts); ++row) {
+    s->number(row, 1, row)->fontheight(kFonts[row].asked);
+  }
+  const json sheet = Save(wb)["sheets"][0];
+  EXPECT_EQ(sheet["rowinfo"]["0"]["height"], 8180);
+  EXPECT_EQ(sheet["rowinfo"]["1"]["height"], 255);  // the default height
+  for (uint32_t row = 0; row < std::size(kFonts); ++row) {
+    EXPECT_EQ((*CellAt(sheet, static_cast<int>(row), 1))["font"]["height"], kFonts[row].kept)
+        << kFonts[row].asked;
+  }
+}
+
+// A cell belongs to one merged area at most. Readers differ over a second area laid across the
+// first: one converter kept both (a file the other office suite then repairs), another dropped
+// the second one. A merge that overlaps an earlier one is refused.
+TEST_F(ReadBackTest, OverlappingMergedAreasAreRefused) {
+  workbook wb;
+  worksheet* s = wb.sheet("Merges");
+  struct Case { uint32_t row1, col1, row2, col2; bool made; };
+  const Case kCases[] = {{0, 0, 2, 2, true},   {1, 1, 3, 3, false}, {0, 0, 2, 2, false},
+                         {2, 2, 2, 2, false},  {3, 0, 3, 2, true},  {0, 3, 3, 3, true},
+                         {4, 0, 4, 255, true}, {3, 2, 5, 2, false}};
+  for (const Case& c : kCases) {
+    EXPECT_EQ(s->merge(c.row1, c.col1, c.row2, c.col2), c.made)
+        << c.row1 << "," << c.col1 << " to " << c.row2 << "," << c.col2;
+  }
+  s->number(0, 0, 1);
+  EXPECT_EQ(Save(wb)["sheets"][0]["merged"],
+            json({{0, 3, 0, 3}, {3, 4, 0, 3}, {0, 4, 3, 4}, {4, 5, 0, 256}}));
+}
+
+// The borders and fill of a cell format name colours of the palette (8 onwards) or the window
+// colours (64, 65); the fixed colours 0 to 7 may not stand there, and the other office suite
+// cannot open the format dialog of such a cell. Black (colour option 0, and the colour of a
+// border whose colour was never set) is written as the palette's black, 8; a side without a
+// line keeps 0.
+TEST_F(ReadBackTest, FormatColoursAreTakenFromThePalette) {
+  workbook wb;
+  worksheet* s = wb.sheet("Colours");
+  xf_t* xf = wb.xformat();
+  xf->SetBorderStyle(BORDER_BOTTOM, BORDER_THIN);                 // colour never set
+  xf->SetBorderStyle(BORDER_TOP, BORDER_THICK);
+  xf->SetBorderColor(BORDER_TOP, CLR_BLACK_EGA);
+  xf->SetBorderStyle(BORDER_LEFT, BORDER_DOTTED);
+  xf->SetBorderColor(BORDER_LEFT, CLR_RED);
+  xf->SetBorderColor(BORDER_RIGHT, CLR_BLACK_EGA);               // no line on that side
+  xf->SetFillStyle(FILL_SOLID);
+  xf->SetFillFGColor(CLR_BLACK_EGA);
+  xf->SetFillBGColor(CLR_BLACK_EGA);
+  s->number(0, 0, 1, xf);
+  EXPECT_EQ(xf->GetFillFGColor(), 0);  // the format answers what was set
+  const json format = (*CellAt(Save(wb)["sheets"][0], 0, 0))["format"];
+  EXPECT_EQ(format["borders"], json({1, 5, 4, 0, 0}));
+  EXPECT_EQ(format["border_colours"], json({8, 8, 10, 0, 0}));
+  EXPECT_EQ(format["fill_fg"], 8);
+  EXPECT_EQ(format["fill_bg"], 8);
 }
 
 TEST_F(ReadBackTest, FormulasDecodeToTheirExpressions) {

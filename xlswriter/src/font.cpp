@@ -6,6 +6,9 @@ namespace xlswriter {
 
 namespace {
 constexpr size_t kMaxFontNameUnits = 255;  // the name's length is one byte in the record
+// Heights a font record may hold, in twentieths of a point (1 to 409.55 points); 0 is also one.
+constexpr uint16_t kMinHeight = 20;
+constexpr uint16_t kMaxHeight = 8191;
 }
 
 font_t::font_t(std::string name) : m_name(std::move(name)) {}
@@ -28,7 +31,10 @@ void font_t::SetName(const std::string& utf8name) {
   m_name = utf8name;
 }
 
-void font_t::SetHeight(uint16_t twips) { m_height = twips; }
+void font_t::SetHeight(uint16_t twips) {
+  if (twips != 0 && (twips < kMinHeight || twips > kMaxHeight)) return;
+  m_height = twips;
+}
 void font_t::SetBoldStyle(boldness_option_t option) { options::Weight(option, m_weight); }
 void font_t::SetUnderlineStyle(underline_option_t option) { options::Underline(option, m_underline); }
 void font_t::SetScriptStyle(script_option_t option) { options::Script(option, m_script); }

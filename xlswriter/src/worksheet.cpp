@@ -11,7 +11,7 @@
 namespace xlswriter {
 
 namespace {
-constexpr uint32_t kMaxRowTwips = 0x7FFF;  // the row record keeps the height in 15 bits
+constexpr uint32_t kMaxRowTwips = 8192;  // the highest row a row record may hold (409.6 points)
 }  // namespace
 
 worksheet::worksheet(workbook& book, std::u16string name)
@@ -158,6 +158,11 @@ bool worksheet::merge(uint32_t first_row, uint32_t first_col, uint32_t last_row,
                       uint32_t last_col) {
   if (!InSheet(first_row, first_col) || !InSheet(last_row, last_col)) return false;
   if (first_row > last_row || first_col > last_col) return false;
+  for (const merge_t& m : m_merges) {
+    const bool rows_meet = first_row <= m.row2 && m.row1 <= last_row;
+    const bool cols_meet = first_col <= m.col2 && m.col1 <= last_col;
+    if (rows_meet && cols_meet) return false;
+  }
   m_merges.push_back({static_cast<uint16_t>(first_row), static_cast<uint16_t>(last_row),
                       static_cast<uint8_t>(first_col), static_cast<uint8_t>(last_col)});
   return true;

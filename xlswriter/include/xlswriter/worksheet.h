@@ -57,11 +57,13 @@ class worksheet {
   cell_t* FindCellOrMakeBlank(uint32_t row, uint32_t col);
 
   // Height in points (stored as twentieths); a second call for the row replaces the first.
+  // Heights above 409 points, more than a row record holds, are refused.
   bool rowheight(uint32_t row, uint16_t height_points, xf_t* xf = nullptr);
   // Width in 1/256 of the width of the character zero; replaces an earlier width.
   bool colwidth(uint32_t col, uint16_t width, xf_t* xf = nullptr);
   // Default column width in characters.
   void defaultColwidth(uint16_t chars) { m_default_colwidth = chars; }
+  // Refused when the area overlaps one merged before: a cell belongs to one merged area.
   bool merge(uint32_t first_row, uint32_t first_col, uint32_t last_row, uint32_t last_col);
   // A range object owned by the sheet.
   range* rangegroup(uint32_t first_row, uint32_t first_col, uint32_t last_row,

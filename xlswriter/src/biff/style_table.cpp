@@ -14,6 +14,7 @@ namespace {
 
 constexpr uint16_t kFirstUserFont = 5;
 constexpr uint16_t kFirstUserXf = 16;
+constexpr uint16_t kBoldWeight = 700;  // bold and heavier fonts carry the bold flag
 
 template <typename T>
 void AppendBytes(std::string& key, T value) {
@@ -67,8 +68,12 @@ constexpr BuiltInFormat kCurrencyFormats[] = {
 void WriteFont(RecordStream& out, const font_t& f) {
   out.Begin(rec::kFont);
   out.U16(f.GetHeight());
-  out.U16(static_cast<uint16_t>(f.GetItalic() << 1 | f.GetStrikeout() << 3 |
-                                f.GetOutline() << 4 | f.GetShadow() << 5));
+  // Bits 0 (bold) and 2 (underlined) repeat what the weight and the underline code say; readers
+  // that look only at the flags take a font without them for plain.
+  const bool bold = f.GetBoldStyle() >= kBoldWeight;
+  const bool underlined = f.GetUnderlineStyle() != 0;
+  out.U16(static_cast<uint16_t>(bold | f.GetItalic() << 1 | underlined << 2 |
+                                f.GetStrikeout() << 3 | f.GetOutline() << 4 | f.GetShadow() << 5));
   out.U16(f.GetColorIdx());
   out.U16(f.GetBoldStyle());
   out.U16(f.GetScriptStyle());
@@ -78,6 +83,15 @@ void WriteFont(RecordStream& out, const font_t& f) {
   out.U8(0);
   out.ShortString(CGlobalRecords::char2str16(f.GetName()));
   out.End();
+}
+
+// A colour of a cell format's borders and fill, 7 bits in the record. The fixed colours 0 to 7
+// (black, white, red, ...) may not stand there: a reader cannot show such a format in its cell
+// format dialog. The palette's first eight entries are the same colours, so 8 is written for 0.
+uint8_t CellColor(uint16_t index) {
+  constexpr uint16_t kFirstPaletteColor = 8;
+  if (index < kFirstPaletteColor) index = static_cast<uint16_t>(index + kFirstPaletteColor);
+  return static_cast<uint8_t>(index & 0x7F);
 }
 
 // The 20 bytes of an XF record.
@@ -99,7 +113,10 @@ void WriteXf(RecordStream& out, uint16_t font, uint16_t format, uint16_t protect
     return;
   }
   auto style = [&](border_side_t side) { return uint32_t{xf->GetBorderStyle(side)}; };
-  auto color = [&](border_side_t side) { return uint32_t{xf->GetBorderColor(side)} & 0x7F; };
+  // A side without a line keeps colour 0, as readers write it themselves.
+  auto color = [&](border_side_t side) {
+    return style(side) == 0 ? 0u : uint32_t{CellColor(xf->GetBorderColor(side))};
+  };
   out.U8(static_cast<uint8_t>(xf->GetHAlign() | xf->IsWrap() << 3 | xf->GetVAlign() << 4));
   out.U8(xf->GetTxtOrientation());
   out.U8(0);
@@ -110,7 +127,7 @@ void WriteXf(RecordStream& out, uint16_t font, uint16_t format, uint16_t protect
           diagonal << 30);
   out.U32(color(BORDER_TOP) | color(BORDER_BOTTOM) << 7 | color(DIAGONALS) << 14 |
           style(DIAGONALS) << 21 | uint32_t{xf->GetFillStyle()} << 26);
-  out.U16(static_cast<uint16_t>((xf->GetFillFGColor() & 0x7F) | (xf->GetFillBGColor() & 0x7F) << 7));
+  out.U16(static_cast<uint16_t>(CellColor(xf->GetFillFGColor()) | CellColor(xf->GetFillBGColor()) << 7));
   out.End();
 }
 
