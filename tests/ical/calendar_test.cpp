@@ -201,7 +201,7 @@ TEST(Parser, EmbeddingAndCalendarProperties) {
   ASSERT_NE(event->GetComponents(), nullptr);
   EXPECT_EQ((*event->GetComponents())[0]->GetType(), CICalendarComponent::eVALARM);
   EXPECT_EQ(cal.FindTimezone("T")->GetComponents(), nullptr);
-  EXPECT_EQ(cal.GetVFreeBusy().size(), 0u);
+  EXPECT_EQ(cal.GetVFreeBusy().size(), 1u);  // without UID, kept under a key of its own
   EXPECT_EQ(cal.GetVToDos().size(), 1u);
   EXPECT_EQ(cal.GetVJournals().size(), 1u);
 }
