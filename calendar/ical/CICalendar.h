@@ -88,6 +88,9 @@ class CICalendar : public CICalendarComponentBase, public CBroadcaster {
   // The second half of IncludeTimezones: copies in the zones of tzids that this calendar lacks.
   void AddTimezones(const std::set<cdstring>& tzids);
   void SetTextProperty(cdstring& field, const char* property, const cdstring& text);
+  // Reads again the times of the components that name one of tzids (CICalendarParser.cpp): a
+  // parse calls it for the zones it filed after components that may have named them.
+  void RetimeComponentsInZones(const std::set<cdstring>& tzids);
   void RemoveAllComponents();
 
   int32_t mRefNum;

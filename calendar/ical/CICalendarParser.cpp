@@ -2,12 +2,14 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "CICalendar.h"
 #include "CICalendarComponentKinds.h"
+#include "CICalendarComponentRecur.h"
 #include "CICalendarContentLine.h"
 #include "CICalendarVEvent.h"
 #include "CICalendarVTimezone.h"
@@ -120,6 +122,10 @@ bool CICalendar::Parse(std::istream& in) {
   // Calendars nested in this one (not valid, but found in real files): their components are
   // read into this calendar, their own properties left out.
   size_t nested = 0;
+  // Zones filed after other components: those components were read while the zone was not
+  // known (offset 0), so what they worked out from their times is worked out again at the end.
+  bool filedOthers = false;
+  std::set<cdstring> lateZones;
   ContentLineReader reader(in);
   while (!in.fail()) {
     if (!reader.Next()) break;
@@ -154,7 +160,10 @@ bool CICalendar::Parse(std::istream& in) {
         } else if (nested == 0) {
           CICalendarProperty p;
           if (!p.ParseInPlace(text)) break;
-          if (!VersionAccepted(p)) return false;
+          if (!VersionAccepted(p)) {
+            if (!lateZones.empty()) RetimeComponentsInZones(lateZones);
+            return false;
+          }
           if (p.GetName() == "VERSION" || p.GetName() == "CALSCALE" || p.GetName() == "PRODID") break;
           // A text of several calendars (one message each) repeats METHOD, which a calendar
           // holds once: the first stays.
@@ -188,7 +197,13 @@ bool CICalendar::Parse(std::istream& in) {
             current = std::move(parent);
             state = eInComponent;
           } else {
-            if (target->AddComponent(current.get())) current.release();
+            const bool zone = target == &mVTimezones;
+            const cdstring tzid = zone && filedOthers ? current->GetMapKey() : cdstring();
+            if (target->AddComponent(current.get())) {
+              current.release();
+              if (!zone) filedOthers = true;
+              else if (!tzid.empty()) lateZones.insert(tzid);
+            }
             current.reset();
             state = eInCalendar;
           }
@@ -211,8 +226,45 @@ bool CICalendar::Parse(std::istream& in) {
       }
     }
   }
+  if (!lateZones.empty()) RetimeComponentsInZones(lateZones);
   if (seen) Broadcast(eMessageParsed, this);
   return seen;
+}
+
+void CICalendar::RetimeComponentsInZones(const std::set<cdstring>& tzids) {
+  const auto namesOne = [&tzids](const CICalendarComponent* c) {
+    std::set<cdstring> used;
+    c->GetTimezones(used);
+    for (const cdstring& tzid : used)
+      if (tzids.count(tzid) != 0) return true;
+    return false;
+  };
+  const auto retimeAlarms = [](CICalendarComponent* c) {
+    if (const CICalendarComponent::ComponentList* children = c->GetComponents())
+      for (CICalendarComponent* child : *children)
+        if (auto* alarm = dynamic_cast<CICalendarVAlarm*>(child)) alarm->OwnerTimesChanged();
+  };
+  // Masters and single components first; an overridden instance then takes over its master's
+  // times again (InitFromMaster reads its own first, and times its alarms).
+  std::set<const CICalendarComponent*> retimed;
+  for (CICalendarComponentDB* db : {&mVEvents, &mVToDos, &mVJournals, &mVFreeBusy}) {
+    for (const auto& entry : *db) {
+      CICalendarComponent* c = entry.second;
+      const CICalendarComponentRecur* recurring = c->AsRecurring();
+      if (recurring != nullptr && recurring->GetMaster() != nullptr && recurring->GetMaster() != recurring) continue;
+      if (!namesOne(c)) continue;
+      c->Finalise();
+      retimeAlarms(c);
+      retimed.insert(c);
+    }
+  }
+  for (CICalendarComponentDB* db : {&mVEvents, &mVToDos, &mVJournals}) {
+    for (const auto& entry : *db) {
+      CICalendarComponentRecur* instance = entry.second->AsRecurring();
+      if (instance == nullptr || instance->GetMaster() == nullptr || instance->GetMaster() == instance) continue;
+      if (retimed.count(instance->GetMaster()) != 0 || namesOne(instance)) instance->InitFromMaster();
+    }
+  }
 }
 
 }  // namespace iCal

@@ -84,6 +84,18 @@ void CICalendarVTimezoneElement::Finalise() {
   LoadValue("TZOFFSETFROM", mUTCOffsetFrom, CICalendarValue::eValueType_UTC_Offset);
   LoadValue("TZNAME", mTZName);
   LoadValueRRULE("RRULE", mRecurrences, true);
+  // An observance's UNTIL is given in UTC: the instant of its last onset. Its onsets are
+  // wall-clock times at the offset before the change (TZOFFSETFROM), and a floating value
+  // compares with a UTC one by its fields; east of UTC the UTC fields come before the onset's
+  // and would drop the last onset. So the UNTIL moves to that wall-clock time too.
+  for (CICalendarRecurrence& rule : mRecurrences.GetRules()) {
+    if (!rule.GetUseUntil() || !rule.GetUntil().IsUTC() || rule.GetUntil().IsDateOnly()) continue;
+    CICalendarDateTime until = rule.GetUntil();
+    until.SetTimezone(CICalendarTimezone());
+    until.SetSeconds(until.GetSeconds() + mUTCOffsetFrom);
+    until.Normalise();
+    rule.SetUntil(until);
+  }
   LoadValueRDATE("RDATE", mRecurrences, true);
   for (CICalendarDateTime& d : mRecurrences.GetDates()) MakeLocal(d);
   CICalendarComponent::Finalise();

@@ -201,9 +201,55 @@ TEST(Parser, EmbeddingAndCalendarProperties) {
   ASSERT_NE(event->GetComponents(), nullptr);
   EXPECT_EQ((*event->GetComponents())[0]->GetType(), CICalendarComponent::eVALARM);
   EXPECT_EQ(cal.FindTimezone("T")->GetComponents(), nullptr);
-  EXPECT_EQ(cal.GetVFreeBusy().size(), 0u);
+  EXPECT_EQ(cal.GetVFreeBusy().size(), 1u);  // without UID, kept under a key of its own
   EXPECT_EQ(cal.GetVToDos().size(), 1u);
   EXPECT_EQ(cal.GetVJournals().size(), 1u);
+}
+
+// A VTIMEZONE may come after the components that name it (the standard sets no order). What
+// a component works out from its times when it is read (an end kept after its start, its
+// alarm's due time, the instants of its times) must come out as when the zone came first.
+TEST(Parser, ZoneAfterTheComponentsThatNameIt) {
+  const std::string zone =
+      "BEGIN:VTIMEZONE\r\nTZID:Custom/Plus5\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+      "TZOFFSETFROM:+0500\r\nTZOFFSETTO:+0500\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+  const std::string components =
+      "BEGIN:VEVENT\r\nUID:e\r\nDTSTART;TZID=Custom/Plus5:20300101T090000\r\nDTEND:20300101T050000Z\r\n"
+      "X-KALVERTO-PRIVATE-ETAG:tag\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:e\r\nRECURRENCE-ID;TZID=Custom/Plus5:20300101T090000\r\n"
+      "DTSTART;TZID=Custom/Plus5:20300101T100000\r\nDTEND:20300101T060000Z\r\nEND:VEVENT\r\n"
+      "BEGIN:VTODO\r\nUID:t\r\nDTSTART;TZID=Custom/Plus5:20300102T090000\r\nDUE:20300102T050000Z\r\nEND:VTODO\r\n"
+      "BEGIN:VFREEBUSY\r\nUID:f\r\nDTSTART;TZID=Custom/Plus5:20300103T090000\r\nDTEND:20300103T050000Z\r\n"
+      "END:VFREEBUSY\r\n";
+  for (const bool zoneFirst : {true, false}) {
+    SCOPED_TRACE(zoneFirst ? "zone first" : "zone last");
+    CICalendarVAlarm::ClearNotifications();
+    CICalendar cal;
+    ASSERT_TRUE(ParseText(cal, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + (zoneFirst ? zone + components : components + zone) +
+                                   "END:VCALENDAR\r\n"));
+    const auto* event = dynamic_cast<CICalendarComponentRecur*>(cal.GetVEvents().Find("u:e"));
+    ASSERT_NE(event, nullptr);
+    EXPECT_STREQ(event->GetEnd().GetText().c_str(), "20300101T050000Z");
+    EXPECT_EQ(event->GetStart().GetPosixTime(), 1893470400);  // 2030-01-01 04:00 UTC
+    EXPECT_STREQ(event->GetETag().c_str(), "tag");
+    const auto* alarm = dynamic_cast<CICalendarVAlarm*>((*event->GetComponents())[0]);
+    ASSERT_NE(alarm, nullptr);
+    ASSERT_EQ(CICalendarVAlarm::sNotifications.count(const_cast<CICalendarVAlarm*>(alarm)), 1u);
+    EXPECT_STREQ(CICalendarVAlarm::sNotifications[const_cast<CICalendarVAlarm*>(alarm)]->GetDueTime().GetText().c_str(),
+                 "20300101T034500Z");
+    ASSERT_EQ(cal.GetVEvents().size(), 2u);
+    const auto* instance = dynamic_cast<CICalendarComponentRecur*>(cal.GetVEvents().begin()->second);
+    ASSERT_NE(instance, nullptr);
+    ASSERT_TRUE(instance->HasRecurrenceID());
+    EXPECT_STREQ(instance->GetEnd().GetText().c_str(), "20300101T060000Z");
+    const auto* todo = dynamic_cast<CICalendarVToDo*>(cal.GetVToDos().Find("u:t"));
+    ASSERT_NE(todo, nullptr);
+    EXPECT_STREQ(todo->GetEnd().GetText().c_str(), "20300102T050000Z");
+    const auto* freebusy = dynamic_cast<CICalendarVFreeBusy*>(cal.GetVFreeBusy().Find("f"));
+    ASSERT_NE(freebusy, nullptr);
+    EXPECT_STREQ(freebusy->GetEnd().GetText().c_str(), "20300103T050000Z");
+  }
+  CICalendarVAlarm::ClearNotifications();
 }
 
 TEST(Generator, TimezonesAndPrivateData) {

@@ -250,13 +250,19 @@ TEST(ComponentDB, ReplacingAndRefusing) {
   EXPECT_NE(db.Find("u:x"), firstRaw);
   EXPECT_STREQ(static_cast<CICalendarVEvent*>(db.Find("u:x"))->GetSummary().c_str(), "second");
 
-  auto freebusy = Make<CICalendarVFreeBusy>({});
-  EXPECT_FALSE(db.AddComponent(freebusy.get()));
   EXPECT_TRUE(db.AddComponent(Make({}).release()));
   EXPECT_NE(db.Find("n:0"), nullptr);
   EXPECT_EQ(db.Find("u:"), nullptr);
 
+  // A free/busy without UID is filed under its serial number as well.
+  CICalendarComponentDB busy;
+  EXPECT_TRUE(busy.AddComponent(Make<CICalendarVFreeBusy>({}).release()));
+  EXPECT_NE(busy.Find("n:0"), nullptr);
+
+  // A time zone without TZID is refused.
   CICalendarComponentDB zones;
+  auto unnamed = Make<CICalendarVTimezone>({});
+  EXPECT_FALSE(zones.AddComponent(unnamed.get()));
   auto zone = Make<CICalendarVTimezone>({"TZID:Z"});
   EXPECT_TRUE(zones.AddComponent(zone.release()));
   EXPECT_TRUE(zones.AddComponent(Make<CICalendarVTimezone>({"TZID:Z", "X-A:1"}).release()));

@@ -203,6 +203,30 @@ TEST(FreeBusy, PeriodsWrittenAsRead) {
   }
 }
 
+// A published free/busy may come without UID (the older standard makes it optional, and mail
+// programs publish theirs so): each is kept, under a key of its own, and written back.
+TEST(FreeBusy, PublishedWithoutUidIsKept) {
+  const std::string body =
+      "BEGIN:VFREEBUSY\r\nORGANIZER:MAILTO:jane@example.com\r\nDTSTART:20240301T000000Z\r\n"
+      "DTEND:20240501T000000Z\r\nFREEBUSY;FBTYPE=BUSY:20240304T090000Z/20240304T100000Z\r\n"
+      "DTSTAMP:20240301T101010Z\r\nEND:VFREEBUSY\r\n"
+      "BEGIN:VFREEBUSY\r\nORGANIZER:MAILTO:john@example.com\r\n"
+      "FREEBUSY;FBTYPE=BUSY-TENTATIVE:20240305T130000Z/PT30M\r\nEND:VFREEBUSY\r\n";
+  CICalendar first;
+  ASSERT_TRUE(ParseInto(first, Document(body)));
+  EXPECT_EQ(first.GetVFreeBusy().size(), 2u);
+  const std::string written = Generated(first);
+  for (const char* expected : {"FREEBUSY;FBTYPE=BUSY:20240304T090000Z/20240304T100000Z\r\n",
+                               "FREEBUSY;FBTYPE=BUSY-TENTATIVE:20240305T130000Z/PT30M\r\n",
+                               "ORGANIZER:MAILTO:jane@example.com\r\n", "ORGANIZER:MAILTO:john@example.com\r\n"}) {
+    EXPECT_NE(written.find(expected), std::string::npos) << expected << "\n" << written;
+  }
+  CICalendar second;
+  ASSERT_TRUE(ParseInto(second, written));
+  EXPECT_EQ(second.GetVFreeBusy().size(), 2u);
+  EXPECT_EQ(Generated(second), written);
+}
+
 // A recurrence date that is no period gives no instance (not one in 1970) and is written back
 // as it was read.
 TEST(Kinds, UnreadablePeriodRecurrenceDates) {

@@ -114,6 +114,62 @@ TEST_F(ZoneTable, CalendarsOwnZoneAnswersForNamesTheDatabaseLacks) {
   EXPECT_EQ(Offset("Eastern Standard Time", Local(2024, 7, 1, 9, 0, 0)), 0);
 }
 
+// Observances that end with an UNTIL, as calendar programs write zones whose rules changed:
+// the UNTIL is the instant of the last onset in UTC, while the onsets are wall-clock times at
+// the offset before each change. East of UTC that instant's fields come before the onset's, so
+// the last onset must still count (here Sydney's change back to standard time in March 2007).
+TEST_F(ZoneTable, ObservanceUntilInUtcKeepsItsLastOnset) {
+  const char* const text =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
+      "BEGIN:VTIMEZONE\r\nTZID:Custom/Sydney\r\n"
+      "BEGIN:STANDARD\r\nTZOFFSETFROM:+1100\r\nRRULE:FREQ=YEARLY;UNTIL=20070324T160000Z;BYMONTH=3;BYDAY=-1SU\r\n"
+      "DTSTART:19960331T030000\r\nTZNAME:AEST\r\nTZOFFSETTO:+1000\r\nEND:STANDARD\r\n"
+      "BEGIN:DAYLIGHT\r\nTZOFFSETFROM:+1000\r\nRRULE:FREQ=YEARLY;UNTIL=20071027T160000Z;BYMONTH=10;BYDAY=-1SU\r\n"
+      "DTSTART:20011028T020000\r\nTZNAME:AEDT\r\nTZOFFSETTO:+1100\r\nEND:DAYLIGHT\r\n"
+      "BEGIN:STANDARD\r\nTZOFFSETFROM:+1100\r\nRRULE:FREQ=YEARLY;BYMONTH=4;BYDAY=1SU\r\n"
+      "DTSTART:20080406T030000\r\nTZNAME:AEST\r\nTZOFFSETTO:+1000\r\nEND:STANDARD\r\n"
+      "BEGIN:DAYLIGHT\r\nTZOFFSETFROM:+1000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=1SU\r\n"
+      "DTSTART:20081005T020000\r\nTZNAME:AEDT\r\nTZOFFSETTO:+1100\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n"
+      "BEGIN:VTIMEZONE\r\nTZID:Custom/NewYork\r\n"
+      "BEGIN:DAYLIGHT\r\nTZOFFSETFROM:-0500\r\nRRULE:FREQ=YEARLY;UNTIL=20060402T070000Z;BYMONTH=4;BYDAY=1SU\r\n"
+      "DTSTART:19870405T020000\r\nTZNAME:EDT\r\nTZOFFSETTO:-0400\r\nEND:DAYLIGHT\r\n"
+      "BEGIN:STANDARD\r\nTZOFFSETFROM:-0400\r\nRRULE:FREQ=YEARLY;UNTIL=20061029T060000Z;BYMONTH=10;BYDAY=-1SU\r\n"
+      "DTSTART:19671029T020000\r\nTZNAME:EST\r\nTZOFFSETTO:-0500\r\nEND:STANDARD\r\n"
+      "BEGIN:DAYLIGHT\r\nTZOFFSETFROM:-0500\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU\r\n"
+      "DTSTART:20070311T020000\r\nTZNAME:EDT\r\nTZOFFSETTO:-0400\r\nEND:DAYLIGHT\r\n"
+      "BEGIN:STANDARD\r\nTZOFFSETFROM:-0400\r\nRRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU\r\n"
+      "DTSTART:20071104T020000\r\nTZNAME:EST\r\nTZOFFSETTO:-0500\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n"
+      "END:VCALENDAR\r\n";
+  auto calendar = std::make_unique<CICalendar>();
+  std::istringstream in(text);
+  ASSERT_TRUE(calendar->Parse(in));
+  const auto instant = [](int y, int mo, int d, int h, int mi, int s) {
+    CICalendarDateTime dt(y, mo, d, h, mi, s);
+    dt.SetUTC(true);
+    return dt;
+  };
+  const struct { const char* tzid; CICalendarDateTime at; int32_t offset; } cases[] = {
+      {"Custom/Sydney", Local(2006, 12, 1, 9, 0, 0), 39600},
+      {"Custom/Sydney", Local(2007, 3, 25, 2, 30, 0), 39600},  // the repeated hour: the first offset
+      {"Custom/Sydney", Local(2007, 3, 25, 3, 0, 0), 36000},   // the last onset of the rule
+      {"Custom/Sydney", Local(2007, 6, 1, 9, 0, 0), 36000},
+      {"Custom/Sydney", Local(2007, 12, 1, 9, 0, 0), 39600},
+      {"Custom/Sydney", Local(2008, 6, 1, 9, 0, 0), 36000},
+      {"Custom/Sydney", instant(2007, 3, 24, 15, 59, 59), 39600},
+      {"Custom/Sydney", instant(2007, 3, 24, 16, 0, 0), 36000},
+      {"Custom/Sydney", instant(2007, 10, 27, 16, 0, 0), 39600},
+      {"Custom/NewYork", Local(2006, 6, 1, 9, 0, 0), -14400},
+      {"Custom/NewYork", Local(2006, 12, 1, 9, 0, 0), -18000},
+      {"Custom/NewYork", Local(2007, 3, 1, 9, 0, 0), -18000},
+      {"Custom/NewYork", Local(2007, 3, 20, 9, 0, 0), -14400},
+      {"Custom/NewYork", instant(2006, 10, 29, 6, 0, 0), -18000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.tzid) + " " + c.at.GetText().c_str());
+    EXPECT_EQ(Offset(c.tzid, c.at), c.offset);
+  }
+}
+
 TEST_F(ZoneTable, ConversionsUseTheTable) {
   CICalendarDateTime paris(2024, 7, 1, 12, 0, 0);
   paris.SetTimezoneID("Fixture/Paris");
