@@ -80,10 +80,9 @@ void VNColorPop::Draw(RWWinGDIPlusPageComposer& composer) {
 void VNColorPop::Click(PluginBlock* block, int16_t vertical, int16_t horizontal) {
   const VNPopupPoint origin = PopupDialogOrigin(*this, static_cast<int16_t>(horizontal - kDialogOffset),
                                                 static_cast<int16_t>(vertical - kDialogOffset));
-  mUnlocked = 0;
+  const DialogLock locked(*this);
   if (RunColorPaletteDialog(&mColor, &mColorIndex, origin)) {
     RedrawAfterDialog(block);
     CallObjectMethod(block);
   }
-  mUnlocked = 1;
 }

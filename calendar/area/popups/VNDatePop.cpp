@@ -100,8 +100,10 @@ void VNDatePop::Click(PluginBlock* block, int16_t vertical, int16_t horizontal) 
   const VNPopupPoint origin = PopupDialogOrigin(*this, static_cast<int16_t>(horizontal - kDialogOffset),
                                                 static_cast<int16_t>(vertical - kDialogOffset));
   CDatePopupDialog dialog(this, origin);
-  mUnlocked = 0;
-  const bool accepted = dialog.RunModal() == 1;
-  mUnlocked = 1;
+  bool accepted = false;
+  {
+    const DialogLock locked(*this);
+    accepted = dialog.RunModal() == 1;
+  }
   if (accepted) CallObjectMethod(block);
 }

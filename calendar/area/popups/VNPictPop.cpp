@@ -93,13 +93,12 @@ void VNPictPop::Click(PluginBlock* block, int16_t /*vertical*/, int16_t /*horizo
     HostPicture ignored = nullptr;
     GetHostPicture(PictureNumber(element), &ignored);
   }
-  mUnlocked = 0;
   bool accepted = false;
   {
+    const DialogLock locked(*this);
     CPictPopupDialog dialog(this);
     accepted = dialog.RunModal() == 1;
   }
-  mUnlocked = 1;
   if (!accepted) return;
   CallObjectMethod(block);
   RedrawAfterDialog(block);

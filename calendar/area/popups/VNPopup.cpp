@@ -98,7 +98,7 @@ const PSPropertyInfo* VNPopup::GetPropertyTable() const {
 
 bool VNPopup::GetProperty(int32_t code, RWValue& out, int flags) {
   switch (code) {
-    case kLock: out.SetBool(mUnlocked == 0); return true;
+    case kLock: out.SetBool(!IsUnlocked()); return true;
     case kVisible: out.SetBool(mVisible); return true;
     case kName: out.SetUTF16(mName.Data() != nullptr ? mName.Data() : u"", false); return true;
     case kKind: out.SetText(KindName(mPopupKind), false); return true;
@@ -121,7 +121,7 @@ bool VNPopup::SetProperty(int32_t code, const RWValue& value) {
 }
 
 bool VNPopup::AcceptsClickAt(double vertical, double horizontal) const {
-  return mDrawn != 0 && mVisible != 0 && mUnlocked != 0 && mRect.Contains(horizontal, vertical);
+  return mDrawn != 0 && mVisible != 0 && IsUnlocked() && mRect.Contains(horizontal, vertical);
 }
 
 void VNPopup::RedrawAfterDialog(PluginBlock* block) {

@@ -52,7 +52,8 @@ class VNPopup : public DMBase, public PSObject {
   bool IsVisible() const { return mVisible != 0; }
   bool IsDrawn() const { return mDrawn != 0; }
   bool IsRedrawPending() const { return mRedrawPending != 0; }
-  bool IsUnlocked() const { return mUnlocked != 0; }
+  // Not locked by 'lock' and no dialog of the popup running.
+  bool IsUnlocked() const { return mUnlocked != 0 && mDialogOpen == 0; }
 
   // The click test of events 1 and 18: drawn, visible and unlocked, and the point (vertical,
   // horizontal) inside the rectangle, edges included.
@@ -73,6 +74,19 @@ class VNPopup : public DMBase, public PSObject {
   // A click that passed the click test, at (vertical, horizontal) of the event.
   virtual void Click(PluginBlock* block, int16_t vertical, int16_t horizontal) = 0;
 
+  // Locks the popup for the length of its dialog. Kept apart from 'lock': host code may lock or
+  // unlock the popup while the dialog runs, and what it set holds once the dialog is over.
+  class DialogLock {
+   public:
+    explicit DialogLock(VNPopup& popup) : mPopup(popup) { mPopup.mDialogOpen = 1; }
+    DialogLock(const DialogLock&) = delete;
+    DialogLock& operator=(const DialogLock&) = delete;
+    ~DialogLock() { mPopup.mDialogOpen = 0; }
+
+   private:
+    VNPopup& mPopup;
+  };
+
   // After an accepted dialog: InvalidatePopupArea on hosts before 5120, else PA_RedrawArea.
   // Nothing for a popup deleted while the dialog ran.
   void RedrawAfterDialog(PluginBlock* block);
@@ -85,7 +99,8 @@ class VNPopup : public DMBase, public PSObject {
   uint8_t mVisible = 1;
   uint8_t mDrawn = 0;
   uint8_t mRedrawPending = 1;
-  uint8_t mUnlocked = 1;
+  uint8_t mUnlocked = 1;  // 'lock' negated
+  uint8_t mDialogOpen = 0;
 
  private:
   friend struct VNPopupEvents;

@@ -69,11 +69,13 @@ void VNTimePop::Draw(RWWinGDIPlusPageComposer& composer) {
 }
 
 void VNTimePop::Click(PluginBlock* block, int16_t vertical, int16_t horizontal) {
-  mUnlocked = 0;
-  const VNPopupPoint origin = PopupDialogOrigin(*this, static_cast<int16_t>(horizontal - kDialogOffset),
-                                                static_cast<int16_t>(vertical - kDialogOffset));
-  CTimePopupDialog dialog(this, origin);
-  const bool accepted = dialog.RunModal() == 1;
-  mUnlocked = 1;
+  bool accepted = false;
+  {
+    const DialogLock locked(*this);
+    const VNPopupPoint origin = PopupDialogOrigin(*this, static_cast<int16_t>(horizontal - kDialogOffset),
+                                                  static_cast<int16_t>(vertical - kDialogOffset));
+    CTimePopupDialog dialog(this, origin);
+    accepted = dialog.RunModal() == 1;
+  }
   if (accepted) CallObjectMethod(block);
 }

@@ -247,6 +247,44 @@ TEST_F(PopupsTest, ALockedPopupOpensNothing) {
   EXPECT_TRUE(Clean());
 }
 
+// Host code locks or unlocks a popup (routine 23) while the popup's own dialog runs. A lock
+// outlasts the dialog: the next click opens nothing. An unlock does not end the dialog's own
+// lock: a click while the dialog runs still opens nothing, and the popup takes clicks after it.
+TEST_F(PopupsTest, ALockSetWhileTheDialogRunsOutlastsIt) {
+  Load();
+  auto lock = [this](const hostsim::PluginArea& popup, int16_t enabled) {
+    hostsim::RoutineCall call(host);
+    call.AddLong(static_cast<int32_t>(popup.reference()));
+    call.AddShort(enabled);
+    module_->Call(23, call);
+  };
+  for (int32_t routine : {kColorRoutine, kDateRoutine, kTimeRoutine, kPictureRoutine}) {
+    SCOPED_TRACE(routine);
+    hostsim::PluginArea& popup = AddPopup(routine, kPopupRect);
+    if (routine == kPictureRoutine) GivePictureArray(popup, 2);
+
+    size_t before = forms.dialogs().size();
+    forms.ScriptNextDialog({ScriptStep::Run([&] { lock(popup, 0); }), ScriptStep::Validate()});
+    EXPECT_EQ(Val(Click(popup, 110, 210).record.value), 301);
+    EXPECT_EQ(Val(Click(popup, 110, 210).record.value), 0);
+    EXPECT_EQ(forms.dialogs().size(), before + 1) << "a locked popup opened its dialog";
+
+    lock(popup, 1);
+    before = forms.dialogs().size();
+    forms.ScriptNextDialog({ScriptStep::Run([&] {
+                              lock(popup, 1);
+                              Click(popup, 110, 210);
+                            }),
+                            ScriptStep::Cancel()});
+    Click(popup, 110, 210);
+    EXPECT_EQ(forms.dialogs().size(), before + 1) << "a second dialog opened over the first";
+    forms.ScriptNextDialog({ScriptStep::Cancel()});
+    Click(popup, 110, 210);
+    EXPECT_EQ(forms.dialogs().size(), before + 2);
+  }
+  EXPECT_TRUE(Clean());
+}
+
 TEST_F(PopupsTest, ClicksOutsideOrBeforeTheFirstUpdateOpenNothing) {
   Load();
   hostsim::PluginArea& popup = AddPopup(kColorRoutine, kPopupRect);
