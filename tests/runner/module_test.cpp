@@ -311,6 +311,31 @@ TEST_F(Tovik, AMethodMayRunAnotherThroughTheRunner) {
   EXPECT_EQ(Value(u"vOuter"), u"p5");
 }
 
+// A method run from inside another run that asks for the declarations again (flag 0) emptied the
+// arrays and started the pools again under the outer run: the inner method's locals took the
+// outer's elements and variables, so the outer run went on with the inner's values. While a run
+// goes on, its declarations stand for every run inside it.
+TEST_F(Tovik, ARunInsideAnotherLeavesTheOuterLocalsAlone) {
+  host.FindModel<hostsim::LanguageModel>()->AddCommand(u"RUN INNER", [this](hostsim::LangCall&) {
+    return hostsim::Value::Whole(Run(
+        4, Lines({u"C_LONGINT($j)", u"C_TIME($h)", u"C_TEXT($1)", u"$j:=99", u"$h:=?01:00:00?",
+                  u"vInner:=$1+String($j)"}),
+        0, {u"in"}));
+  });
+  EXPECT_EQ(Run(4,
+                Lines({u"C_LONGINT($i)", u"C_TIME($t)", u"C_TEXT($1)", u"$i:=5", u"$t:=?00:00:07?",
+                       u"vStatus:=RUN INNER", u"vOuter:=$1+String($i)+\"/\"+String($t)"}),
+                0, {u"out"}),
+            0);
+  EXPECT_EQ(Value(u"vStatus"), u"0");
+  EXPECT_EQ(Value(u"vInner"), u"in99");
+  EXPECT_EQ(Value(u"vOuter"), u"out5/00:00:07");
+
+  // Once no run goes on, flag 0 declares again.
+  EXPECT_EQ(Run(4, Lines({u"C_LONGINT($n)", u"$n:=1"}), 0), 0);
+  EXPECT_EQ(Value(u"Size of array(sxl_TQ_LongLocals)"), u"1");
+}
+
 TEST_F(Tovik, InitialisingWithMinus200AloneStillMakesTheRunnersData) {
   host.UnloadAll();
   host.journal().Clear();
