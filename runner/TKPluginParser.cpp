@@ -145,25 +145,6 @@ const Declaration* FindDeclaration(PA_Unistring* keyword) {
   return nullptr;
 }
 
-bool UnitIs(PA_Unistring* text, TQLong position, const char16_t* unit) {
-  return CountUnichars(text, position, position + 1, unit) == 1;
-}
-
-// Whether position p of the line stands outside every quoted text. Inside a quoted text the host
-// language reads a backslash and the unit after it as one character, so \" does not end the text
-// (a link written into HTML holds \"http://...\"); outside quoted texts a backslash is the
-// integer division.
-bool OutsideQuotedText(PA_Unistring* line, TQLong p) {
-  bool quoted = false;
-  for (TQLong i = 0; i < p; ++i) {
-    if (UnitIs(line, i, u"\""))
-      quoted = !quoted;
-    else if (quoted && UnitIs(line, i, u"\\"))
-      ++i;  // the escaped unit
-  }
-  return !quoted;
-}
-
 void AppendNumber(HostHandle* handle, TQLong n) {
   PA_Unistring digits{};
   NumToUnistring(n, &digits);
@@ -235,9 +216,12 @@ TQLong CleanCodeLine(PA_Unistring* line) {
 void CullComments(PA_Unistring* line, const char16_t* marker) {
   const TQLong markerLength = PA_GetUnicharsLength(marker);
   if (markerLength == 0) return;
+  // One scan of the quotes for the whole line: reading the line again from its start for each
+  // marker inside a quoted text made a long text of links cost seconds.
+  TQQuoteScan scan(line);
   for (TQLong p = UnicharsPosition(line, 0, marker); p >= 0;
        p = UnicharsPosition(line, p + markerLength, marker)) {
-    if (OutsideQuotedText(line, p)) {
+    if (scan.Outside(p)) {
       SubstringUnistring(line, 0, p);
       return;
     }

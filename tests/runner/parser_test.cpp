@@ -92,6 +92,25 @@ TEST_P(Parsing, CleaningGivesTheLineTypeAndTheCodeKept) {
   }
 }
 
+// A long line whose quoted text holds many comment markers (a text of links) was read again from
+// its start for each marker: k markers in a line of n units cost about k * n host comparisons,
+// seconds for one line of a few thousand links. Read once, the comparisons stay linear in n.
+TEST_P(Parsing, ALineOfQuotedMarkersIsReadOnce) {
+  std::u16string text;
+  for (int i = 0; i < 100; ++i) text += u"<a href=\\\"http://x.org\\\">` x</a> ";
+  const std::u16string code = u"a:=\"" + text + u"\"";
+  HostText line(code + u"  // the links");
+  size_t comparisons = 0;
+  host.journal().SetCapacity(100);
+  host.handlers().Override(eHS_CompareUnicode, [&comparisons](hostsim::CallContext& call) {
+    ++comparisons;
+    (*call.host.handlers().Model(call.selector, call.block.param1))(call);
+  });
+  EXPECT_EQ(CleanCodeLine(line.get()), eTQ_Statement);
+  EXPECT_EQ(line.str(), code);
+  EXPECT_LT(comparisons, 20 * code.size());
+}
+
 TEST_P(Parsing, DeclarationsGiveEachLocalItsStorage) {
   using Entries = std::vector<std::pair<std::u16string, std::u16string>>;
   EXPECT_EQ(Declare(u"C_LONGINT($i;$j)"),
