@@ -225,6 +225,38 @@ TEST_F(Tovik, AForLoopSendsWhatItsTableSays) {
   EXPECT_EQ(Value(i), u"4");
 }
 
+// For loops as a programmer writes them: values that are calls of several arguments, steps with
+// blanks before their sign, and a loop left without its End for. Each ran another loop than the
+// one written (cut inside a call, counting up, or losing its last line).
+TEST_F(Tovik, ForLoopsWithCallsSpacedStepsAndNoEnd) {
+  host.FindModel<hostsim::LanguageModel>()->AddCommand(u"Larger", [](hostsim::LangCall& call) {
+    return hostsim::Value::Whole(std::max(call.args.at(0).number, call.args.at(1).number));
+  });
+  const struct {
+    const char* name;
+    std::u16string method;
+    const char16_t* result;
+  } cases[] = {
+      {"end value a call of two arguments",
+       Lines({u"C_LONGINT($i)", u"For($i;Larger(0;1);Larger(3;2))", u"  vS:=vS+String($i)",
+              u"End for"}),
+       u"123"},
+      {"step with a blank before its minus",
+       Lines({u"C_LONGINT($i)", u"For($i;3;1; -1)", u"  vS:=vS+String($i)", u"End for"}), u"321"},
+      {"blanks around every argument",
+       Lines({u"C_LONGINT($i)", u"For ( $i ; 3 ; Larger(1;0) ; -1 )", u"  vS:=vS+String($i)",
+              u"End for"}),
+       u"321"},
+      {"no End for: the body runs once",
+       Lines({u"C_LONGINT($i)", u"For($i;1;3)", u"  vS:=vS+String($i)"}), u"1"},
+  };
+  for (const auto& c : cases) {
+    language().Execute(u"vS:=\"\"");
+    EXPECT_EQ(Run(4, c.method, 0), 0) << c.name;
+    EXPECT_EQ(Value(u"vS"), c.result) << c.name;
+  }
+}
+
 TEST_F(Tovik, AConditionWithoutABooleanStopsTheRun) {
   const struct {
     const char16_t* condition;
