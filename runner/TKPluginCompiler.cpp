@@ -255,7 +255,9 @@ class Compiler {
       frame.cursor = after;  // the line after the loop's End for
       return;
     }
-    if (frame.kind == Kind::kIf && single && type == eTQ_Else) frame.elseLine = c;
+    // The first Else ends the true part; a second one stays a line of the Else part.
+    if (frame.kind == Kind::kIf && single && type == eTQ_Else && frame.elseLine == 0)
+      frame.elseLine = c;
     if (frame.kind == Kind::kCase && single && (type == eTQ_Else || type == eTQ_CaseBranch)) {
       TQLong target = c;
       if (type == eTQ_Else) {
