@@ -145,6 +145,23 @@ const Declaration* FindDeclaration(PA_Unistring* keyword) {
   return nullptr;
 }
 
+// Removes the tabs that stand outside quoted texts (the method's indentation); a tab inside a
+// quoted text is a character of the text and stays.
+void RemoveTabsOutsideQuotedTexts(PA_Unistring* line) {
+  std::u16string kept;
+  TQLong from = 0;
+  TQQuoteScan scan(line);
+  for (TQLong p = UnicharsPosition(line, 0, u"\t"); p >= 0;
+       p = UnicharsPosition(line, p + 1, u"\t")) {
+    if (!scan.Outside(p)) continue;
+    kept.append(line->text + from, static_cast<size_t>(p - from));
+    from = p + 1;
+  }
+  if (from == 0) return;  // no tab to remove
+  kept.append(line->text + from, static_cast<size_t>(UnistringLength(line) - from));
+  SetUnistringText(line, kept.c_str());
+}
+
 void AppendNumber(HostHandle* handle, TQLong n) {
   PA_Unistring digits{};
   NumToUnistring(n, &digits);
@@ -196,7 +213,7 @@ TQLong CleanCodeLine(PA_Unistring* line) {
   CullComments(line, u"//");
   ReplaceUnistring(line, u"\r", u"");
   ReplaceUnistring(line, u"\n", u"");
-  ReplaceUnistring(line, u"\t", u"");
+  RemoveTabsOutsideQuotedTexts(line);
   StripUnistring(line, u" ");
 
   TQLong type = UnistringLength(line) == 0 ? eTQ_Empty : eTQ_Statement;

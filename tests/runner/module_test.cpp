@@ -325,6 +325,15 @@ TEST_F(Tovik, EscapedQuotesKeepCommentMarkersInsideTheText) {
   EXPECT_EQ(Value(u"vInch"), u"5\" ` inch");
 }
 
+// A tab inside a quoted text is a character of the text: it was removed with the tabs that
+// indent the method, so the variable got another text than the one written.
+TEST_F(Tovik, TabsInsideQuotedTextsAreKept) {
+  EXPECT_EQ(
+      Run(4, Lines({u"\tIf (True)", u"\t\tvTab:=\"a\tb\"+\"\t\"\t// two tabs", u"\tEnd if"}), 0),
+      0);
+  EXPECT_EQ(Value(u"vTab"), u"a\tb\t");
+}
+
 // Host code run by a statement or a condition of a method may run another method through the
 // runner: the inner run has its own tables and locals, and the outer one goes on with its own.
 TEST_F(Tovik, AMethodMayRunAnotherThroughTheRunner) {

@@ -54,7 +54,10 @@ TEST_P(Parsing, CleaningGivesTheLineTypeAndTheCodeKept) {
       {u"` only a comment", 12, u""},
       {u"a:=\"x//y\" // c", 0, u"a:=\"x//y\""},   // a marker inside quotes stays
       {u"a:=\"x`y\"", 0, u"a:=\"x`y\""},
-      {u"a:=\"t\tb\"", 0, u"a:=\"tb\""},           // tabs go even inside quotes
+      // Tabs go outside quoted texts only: inside one, a tab is a character of the text, and
+      // removing it changed the value the method works with.
+      {u"a:=\"t\tb\"", 0, u"a:=\"t\tb\""},
+      {u"\t\tIf (\ta=\"\\\"\t\")\t", 1, u"(a=\"\\\"\t\")"},
       // A backslash escapes the unit after it inside a quoted text only: \" does not end the text.
       {u"a:=\"<a href=\\\"http://x\\\">\" // link", 0, u"a:=\"<a href=\\\"http://x\\\">\""},
       {u"a:=\"5\\\" `inch\"", 0, u"a:=\"5\\\" `inch\""},
