@@ -15,7 +15,8 @@ std::u16string Wide(const char* text) {
 }
 
 // Line prefixes in the order they are tested; the first that matches decides. cut is how many
-// units of keyword a condition line loses; -1 empties the line.
+// units of keyword a condition line loses; -1 marks a keyword that takes no code, which matches
+// only the whole line (a variable such as Elsewhere or Repeater begins with one).
 struct LinePrefix {
   const char16_t* prefix;
   TQLong type;
@@ -219,6 +220,7 @@ TQLong CleanCodeLine(PA_Unistring* line) {
   TQLong type = UnistringLength(line) == 0 ? eTQ_Empty : eTQ_Statement;
   for (const LinePrefix& prefix : kLinePrefixes) {
     if (!UnistringBeginsWith(line, prefix.prefix)) continue;
+    if (prefix.cut < 0 && UnistringLength(line) != PA_GetUnicharsLength(prefix.prefix)) continue;
     type = prefix.type;
     if (prefix.cut < 0)
       SetUnistringUnits(line, nullptr, 0);

@@ -325,6 +325,18 @@ TEST_F(Tovik, EscapedQuotesKeepCommentMarkersInsideTheText) {
   EXPECT_EQ(Value(u"vInch"), u"5\" ` inch");
 }
 
+// Variables whose names begin with a keyword that takes no code: their assignments were taken
+// for that keyword, so Elsewhere:=2 became the If's Else and Repeater:=1 was lost.
+TEST_F(Tovik, AssignmentsToVariablesNamedLikeKeywordsRun) {
+  EXPECT_EQ(Run(4,
+                Lines({u"vBranch:=\"\"", u"If (True)", u"  Elsewhere:=2", u"  vBranch:=\"true\"",
+                       u"End if", u"Repeater:=1"}),
+                0),
+            0);
+  EXPECT_EQ(Value(u"vBranch"), u"true");
+  EXPECT_EQ(Value(u"Elsewhere+Repeater"), u"3");
+}
+
 // A tab inside a quoted text is a character of the text: it was removed with the tabs that
 // indent the method, so the variable got another text than the one written.
 TEST_F(Tovik, TabsInsideQuotedTextsAreKept) {

@@ -80,8 +80,12 @@ TEST_P(Parsing, CleaningGivesTheLineTypeAndTheCodeKept) {
       {u"For($i;1;3)", 10, u"($i;1;3)"},
       {u":(x=1)", 11, u"(x=1)"},
       {u": (x=1)", 11, u"(x=1)"},
-      {u"Repeater:=1", 5, u""},                    // only the prefix is looked at
-      {u"Elsewhere:=2", 9, u""},
+      // A keyword that takes no code is the whole line: a variable whose name began with one
+      // (Repeater, Elsewhere) made its assignment a Repeat or an Else and lost it.
+      {u"Repeater:=1", 0, u"Repeater:=1"},
+      {u"Elsewhere:=2", 0, u"Elsewhere:=2"},
+      {u"End for each", 0, u"End for each"},
+      {u"  Else  // otherwise", 9, u""},
       {u"end if", 0, u"end if", 2, u""},
       {u"else", 0, u"else", 9, u""},
       {u"if (a=1)", 0, u"if (a=1)", 1, u"(a=1)"},
