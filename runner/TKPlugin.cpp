@@ -16,6 +16,20 @@ struct TQPluginData {
 
 HostHandle hTQPluginData = nullptr;
 
+// How many runs are going on: host code run by a method may run another method through the
+// runner. The outer runs' locals live in the process arrays and pools, so a run inside another
+// never declares them again, whatever its flag: emptying the arrays would hand the outer locals'
+// elements to the inner method's locals.
+int sRunDepth = 0;
+
+class RunDepth {
+ public:
+  RunDepth() { ++sRunDepth; }
+  RunDepth(const RunDepth&) = delete;
+  RunDepth& operator=(const RunDepth&) = delete;
+  ~RunDepth() { --sRunDepth; }
+};
+
 void ReadParameters(PluginBlock* block, PA_Unistring* parameters[kTQParameterCount]) {
   for (int k = 0; k < kTQParameterCount; ++k)
     parameters[k] = PA_GetStringParameter(block, static_cast<int16_t>(3 + k));
@@ -128,10 +142,12 @@ void TQRunTextRaw(PluginBlock* block) {
 // the first refusal skips everything that would send a statement of the method to the host.
 TQLong TQRunMethodText(PA_Unistring* text, TQLong declareFlag,
                        PA_Unistring* const parameters[kTQParameterCount]) {
+  const bool inner = sRunDepth > 0;  // the declarations stand for the run going on
+  const RunDepth depth;
   const TQRefusalWatch watch;
   TQMethodArray lines = METH_CreateCodeLineArray();
   TQLocalVarArray locals = VAR_CreateLocalArray();
-  if (!watch.Refused()) InitTKVariables(declareFlag);
+  if (!watch.Refused()) InitTKVariables(inner ? 1 : declareFlag);
   if (!watch.Refused()) {
     ReplaceUnistring(text, u"\n", u"\r");
     ParseMethodText(text, &lines, &locals);

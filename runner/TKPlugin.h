@@ -36,9 +36,10 @@ void TQRunTextRaw(PluginBlock* block);      // command 4: 0, or 4 (see below)
 inline constexpr int kTQParameterCount = 15;  // $1 to $15, command parameters 3 to 17
 
 // Runs a method text (seal already removed): declarations, parsing, parameters, compiling and
-// executing, with both tables made and released here. Line feeds in text become carriage
-// returns. Answers eTQ_OK, eTQ_ConditionFailed when a condition gave no boolean, or
-// eTQ_NoMemory when the host refused memory before the method ran (then no line of it ran).
+// executing, with both tables made and released here. A run inside another (started by host
+// code the outer method runs) declares nothing again, whatever declareFlag says: the outer run's
+// locals live in the process variables. Line feeds in text become carriage returns. Answers
+// eTQ_OK, eTQ_ConditionFailed when a condition gave no boolean, or eTQ_NoMemory when the host refused memory before the method ran (then no line of it ran).
 TQLong TQRunMethodText(PA_Unistring* text, TQLong declareFlag,
                        PA_Unistring* const parameters[kTQParameterCount]);
 
@@ -91,8 +92,8 @@ enum TQLineType : TQLong {
 // ParseLocalVariables and appends the other lines to the code-line table, then replaces the
 // locals' names in the code. The text itself is not changed.
 void ParseMethodText(PA_Unistring* text, TQMethodArray* lines, TQLocalVarArray* locals);
-// Cuts comments, removes control characters and outer blanks, and classifies the line by its
-// prefix (keyword lines lose their keyword); returns the line type.
+// Cuts comments, removes control characters (tabs only outside quoted texts) and outer blanks,
+// and classifies the line by its prefix (keyword lines lose their keyword); returns the type.
 TQLong CleanCodeLine(PA_Unistring* line);
 // Cuts the line at the first occurrence of marker that stands outside quoted texts (inside one,
 // a backslash escapes the unit after it, \" included).

@@ -13,7 +13,8 @@
 // would set it, so overlapping settings end the same way.
 //
 // A structure whose closing line is missing runs to the end of the table; successors set on the
-// missing line are dropped by the table's setters.
+// missing line are dropped by the table's setters, and a For without its End for gets no
+// increment (its body runs once).
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,45 @@ struct ForFields {
       DisposeUnistringIfAny(field);
   }
 };
+
+// Position of the ";" that ends the first argument of a For's list: one outside quoted texts and
+// outside parentheses, so that an argument that is a call of several arguments keeps them; -1
+// when there is none.
+TQLong ArgumentEnd(PA_Unistring* list) {
+  TQQuoteScan scan(list);
+  TQLong depth = 0;
+  for (TQLong p = 0; p < UnistringLength(list); ++p) {
+    if (!scan.Outside(p)) continue;
+    if (UnistringUnitIs(list, p, u'(')) {
+      ++depth;
+    } else if (UnistringUnitIs(list, p, u')')) {
+      if (depth > 0) --depth;
+    } else if (depth == 0 && UnistringUnitIs(list, p, u';')) {
+      return p;
+    }
+  }
+  return -1;
+}
+
+// Cuts the first argument of the list into field and leaves the rest in list; without another
+// argument, field gets the whole list and the list becomes empty (as GetNextField does).
+void CutArgument(PA_Unistring* list, PA_Unistring* field) {
+  const TQLong end = ArgumentEnd(list);
+  if (end < 0) {
+    SetUnistringUnits(field, list->text, UnistringLength(list));
+    DisposeUnistringIfAny(list);
+    return;
+  }
+  SetUnistringUnits(field, list->text, end);
+  SetUnistringText(list, list->text + end + 1);
+}
+
+// Whether the step counts down: its first unit other than a blank is a minus.
+bool CountsDown(PA_Unistring* step) {
+  TQLong p = 0;
+  while (UnistringUnitIs(step, p, u' ')) ++p;
+  return UnistringUnitIs(step, p, u'-');
+}
 
 // A For line opens two frames: kForIncrement, which writes the loop's increment once the
 // While that the For line became (the frame above it) has closed, and that While.
@@ -151,12 +191,12 @@ class Compiler {
     PA_Unistring* list = &fields->list;
     if (UnistringBeginsWith(list, u"(")) SubstringUnistring(list, 1, UnistringLength(list) - 1);
     if (UnistringEndsWith(list, u")")) SubstringUnistring(list, 0, UnistringLength(list) - 1);
-    GetNextField(list, &fields->variable, u';');
-    GetNextField(list, &fields->start, u';');
-    GetNextField(list, &fields->end, u';');
-    GetNextField(list, &fields->step, u';');
+    CutArgument(list, &fields->variable);
+    CutArgument(list, &fields->start);
+    CutArgument(list, &fields->end);
+    CutArgument(list, &fields->step);
     if (UnistringLength(&fields->step) == 0) SetUnistringUnits(&fields->step, u"1", 1);
-    const char* comparison = UnistringBeginsWith(&fields->step, u"-") ? ">=" : "<=";
+    const char* comparison = CountsDown(&fields->step) ? ">=" : "<=";
 
     (Code() << &fields->variable << ":=" << &fields->start).StoreIn(table_, a - 1, eTQ_Statement);
     SetNext(table_, a - 1, a, a);
@@ -215,7 +255,9 @@ class Compiler {
       frame.cursor = after;  // the line after the loop's End for
       return;
     }
-    if (frame.kind == Kind::kIf && single && type == eTQ_Else) frame.elseLine = c;
+    // The first Else ends the true part; a second one stays a line of the Else part.
+    if (frame.kind == Kind::kIf && single && type == eTQ_Else && frame.elseLine == 0)
+      frame.elseLine = c;
     if (frame.kind == Kind::kCase && single && (type == eTQ_Else || type == eTQ_CaseBranch)) {
       TQLong target = c;
       if (type == eTQ_Else) {
@@ -264,12 +306,14 @@ class Compiler {
     return after;
   }
 
-  // The While of a For closed; the empty line before its End for becomes the increment.
+  // The While of a For closed; the empty line before its End for becomes the increment. A loop
+  // without its End for gets none: the line before the end of the table is a line of the method
+  // (or the End for of a loop inside), which the increment would replace.
   TQLong CloseForIncrement(Frame& frame) {
     const TQLong a = frame.start;
     const TQLong after = frame.cursor;
     ForFields& fields = *frame.forFields;
-    if (a < after - 2) {
+    if (a < after - 2 && after - 1 < count_) {
       (Code() << &fields.variable << ":=" << &fields.variable << "+(" << &fields.step << ")")
           .StoreIn(table_, after - 2, eTQ_Statement);
       SetNext(table_, after - 2, after - 1, after - 1);

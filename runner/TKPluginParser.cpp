@@ -15,7 +15,8 @@ std::u16string Wide(const char* text) {
 }
 
 // Line prefixes in the order they are tested; the first that matches decides. cut is how many
-// units of keyword a condition line loses; -1 empties the line.
+// units of keyword a condition line loses; -1 marks a keyword that takes no code, which matches
+// only the whole line (a variable such as Elsewhere or Repeater begins with one).
 struct LinePrefix {
   const char16_t* prefix;
   TQLong type;
@@ -145,23 +146,21 @@ const Declaration* FindDeclaration(PA_Unistring* keyword) {
   return nullptr;
 }
 
-bool UnitIs(PA_Unistring* text, TQLong position, const char16_t* unit) {
-  return CountUnichars(text, position, position + 1, unit) == 1;
-}
-
-// Whether position p of the line stands outside every quoted text. Inside a quoted text the host
-// language reads a backslash and the unit after it as one character, so \" does not end the text
-// (a link written into HTML holds \"http://...\"); outside quoted texts a backslash is the
-// integer division.
-bool OutsideQuotedText(PA_Unistring* line, TQLong p) {
-  bool quoted = false;
-  for (TQLong i = 0; i < p; ++i) {
-    if (UnitIs(line, i, u"\""))
-      quoted = !quoted;
-    else if (quoted && UnitIs(line, i, u"\\"))
-      ++i;  // the escaped unit
+// Removes the tabs that stand outside quoted texts (the method's indentation); a tab inside a
+// quoted text is a character of the text and stays.
+void RemoveTabsOutsideQuotedTexts(PA_Unistring* line) {
+  std::u16string kept;
+  TQLong from = 0;
+  TQQuoteScan scan(line);
+  for (TQLong p = UnicharsPosition(line, 0, u"\t"); p >= 0;
+       p = UnicharsPosition(line, p + 1, u"\t")) {
+    if (!scan.Outside(p)) continue;
+    kept.append(line->text + from, static_cast<size_t>(p - from));
+    from = p + 1;
   }
-  return !quoted;
+  if (from == 0) return;  // no tab to remove
+  kept.append(line->text + from, static_cast<size_t>(UnistringLength(line) - from));
+  SetUnistringText(line, kept.c_str());
 }
 
 void AppendNumber(HostHandle* handle, TQLong n) {
@@ -215,12 +214,13 @@ TQLong CleanCodeLine(PA_Unistring* line) {
   CullComments(line, u"//");
   ReplaceUnistring(line, u"\r", u"");
   ReplaceUnistring(line, u"\n", u"");
-  ReplaceUnistring(line, u"\t", u"");
+  RemoveTabsOutsideQuotedTexts(line);
   StripUnistring(line, u" ");
 
   TQLong type = UnistringLength(line) == 0 ? eTQ_Empty : eTQ_Statement;
   for (const LinePrefix& prefix : kLinePrefixes) {
     if (!UnistringBeginsWith(line, prefix.prefix)) continue;
+    if (prefix.cut < 0 && UnistringLength(line) != PA_GetUnicharsLength(prefix.prefix)) continue;
     type = prefix.type;
     if (prefix.cut < 0)
       SetUnistringUnits(line, nullptr, 0);
@@ -235,9 +235,12 @@ TQLong CleanCodeLine(PA_Unistring* line) {
 void CullComments(PA_Unistring* line, const char16_t* marker) {
   const TQLong markerLength = PA_GetUnicharsLength(marker);
   if (markerLength == 0) return;
+  // One scan of the quotes for the whole line: reading the line again from its start for each
+  // marker inside a quoted text made a long text of links cost seconds.
+  TQQuoteScan scan(line);
   for (TQLong p = UnicharsPosition(line, 0, marker); p >= 0;
        p = UnicharsPosition(line, p + markerLength, marker)) {
-    if (OutsideQuotedText(line, p)) {
+    if (scan.Outside(p)) {
       SubstringUnistring(line, 0, p);
       return;
     }

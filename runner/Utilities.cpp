@@ -90,6 +90,21 @@ bool UnistringHoldsZeroUnit(const PA_Unistring* text) {
   return Length(text) > 0 && std::find(units, units + Length(text), u'\0') != units + Length(text);
 }
 
+bool UnistringUnitIs(PA_Unistring* text, TQLong p, char16_t unit) {
+  const char16_t pattern[2] = {unit, 0};
+  return p >= 0 && p < Length(text) && UnitsEqual(Units(text) + p, pattern, 1);
+}
+
+bool TQQuoteScan::Outside(TQLong p) {
+  for (; next_ < p; ++next_) {
+    if (UnistringUnitIs(line_, next_, u'"'))
+      quoted_ = !quoted_;
+    else if (quoted_ && UnistringUnitIs(line_, next_, u'\\'))
+      ++next_;  // the escaped unit (when it is p itself, p stands inside the text)
+  }
+  return !quoted_;
+}
+
 // ---- Changing a PA_Unistring in place -------------------------------------------------------
 
 bool SetUnistringText(PA_Unistring* text, const char16_t* units) {

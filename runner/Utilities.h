@@ -34,6 +34,26 @@ TQLong UnistringLength(const PA_Unistring* text);
 // PA_SetUnistring) ends at the first one: such a text cannot be changed or copied whole.
 bool UnistringHoldsZeroUnit(const PA_Unistring* text);
 
+// Whether the unit at position p of the text is the given one (false outside the text).
+bool UnistringUnitIs(PA_Unistring* text, TQLong p, char16_t unit);
+
+// Reads a line of host-language code from its start and tells which positions stand outside
+// every quoted text. Inside a quoted text the host language reads a backslash and the unit after
+// it as one character, so \" does not end the text (a link written into HTML holds
+// \"http://...\"); outside quoted texts a backslash is the integer division. Positions are asked
+// in increasing order and the scan goes on from the last one, so a line is read once however
+// many positions are asked about (each unit read is a host comparison).
+class TQQuoteScan {
+ public:
+  explicit TQQuoteScan(PA_Unistring* line) : line_(line) {}
+  bool Outside(TQLong p);
+
+ private:
+  PA_Unistring* line_;
+  TQLong next_ = 0;      // the first unit not read yet
+  bool quoted_ = false;  // whether the units read so far leave a quoted text open
+};
+
 // ---- Changing a PA_Unistring in place -------------------------------------------------------
 
 // Removes the pattern from the start again and again, then from the end. An empty pattern is

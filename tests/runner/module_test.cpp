@@ -225,6 +225,38 @@ TEST_F(Tovik, AForLoopSendsWhatItsTableSays) {
   EXPECT_EQ(Value(i), u"4");
 }
 
+// For loops as a programmer writes them: values that are calls of several arguments, steps with
+// blanks before their sign, and a loop left without its End for. Each ran another loop than the
+// one written (cut inside a call, counting up, or losing its last line).
+TEST_F(Tovik, ForLoopsWithCallsSpacedStepsAndNoEnd) {
+  host.FindModel<hostsim::LanguageModel>()->AddCommand(u"Larger", [](hostsim::LangCall& call) {
+    return hostsim::Value::Whole(std::max(call.args.at(0).number, call.args.at(1).number));
+  });
+  const struct {
+    const char* name;
+    std::u16string method;
+    const char16_t* result;
+  } cases[] = {
+      {"end value a call of two arguments",
+       Lines({u"C_LONGINT($i)", u"For($i;Larger(0;1);Larger(3;2))", u"  vS:=vS+String($i)",
+              u"End for"}),
+       u"123"},
+      {"step with a blank before its minus",
+       Lines({u"C_LONGINT($i)", u"For($i;3;1; -1)", u"  vS:=vS+String($i)", u"End for"}), u"321"},
+      {"blanks around every argument",
+       Lines({u"C_LONGINT($i)", u"For ( $i ; 3 ; Larger(1;0) ; -1 )", u"  vS:=vS+String($i)",
+              u"End for"}),
+       u"321"},
+      {"no End for: the body runs once",
+       Lines({u"C_LONGINT($i)", u"For($i;1;3)", u"  vS:=vS+String($i)"}), u"1"},
+  };
+  for (const auto& c : cases) {
+    language().Execute(u"vS:=\"\"");
+    EXPECT_EQ(Run(4, c.method, 0), 0) << c.name;
+    EXPECT_EQ(Value(u"vS"), c.result) << c.name;
+  }
+}
+
 TEST_F(Tovik, AConditionWithoutABooleanStopsTheRun) {
   const struct {
     const char16_t* condition;
@@ -293,6 +325,27 @@ TEST_F(Tovik, EscapedQuotesKeepCommentMarkersInsideTheText) {
   EXPECT_EQ(Value(u"vInch"), u"5\" ` inch");
 }
 
+// Variables whose names begin with a keyword that takes no code: their assignments were taken
+// for that keyword, so Elsewhere:=2 became the If's Else and Repeater:=1 was lost.
+TEST_F(Tovik, AssignmentsToVariablesNamedLikeKeywordsRun) {
+  EXPECT_EQ(Run(4,
+                Lines({u"vBranch:=\"\"", u"If (True)", u"  Elsewhere:=2", u"  vBranch:=\"true\"",
+                       u"End if", u"Repeater:=1"}),
+                0),
+            0);
+  EXPECT_EQ(Value(u"vBranch"), u"true");
+  EXPECT_EQ(Value(u"Elsewhere+Repeater"), u"3");
+}
+
+// A tab inside a quoted text is a character of the text: it was removed with the tabs that
+// indent the method, so the variable got another text than the one written.
+TEST_F(Tovik, TabsInsideQuotedTextsAreKept) {
+  EXPECT_EQ(
+      Run(4, Lines({u"\tIf (True)", u"\t\tvTab:=\"a\tb\"+\"\t\"\t// two tabs", u"\tEnd if"}), 0),
+      0);
+  EXPECT_EQ(Value(u"vTab"), u"a\tb\t");
+}
+
 // Host code run by a statement or a condition of a method may run another method through the
 // runner: the inner run has its own tables and locals, and the outer one goes on with its own.
 TEST_F(Tovik, AMethodMayRunAnotherThroughTheRunner) {
@@ -309,6 +362,31 @@ TEST_F(Tovik, AMethodMayRunAnotherThroughTheRunner) {
   EXPECT_EQ(Value(u"vStatus"), u"0");
   EXPECT_EQ(Value(u"vInner"), u"qq");
   EXPECT_EQ(Value(u"vOuter"), u"p5");
+}
+
+// A method run from inside another run that asks for the declarations again (flag 0) emptied the
+// arrays and started the pools again under the outer run: the inner method's locals took the
+// outer's elements and variables, so the outer run went on with the inner's values. While a run
+// goes on, its declarations stand for every run inside it.
+TEST_F(Tovik, ARunInsideAnotherLeavesTheOuterLocalsAlone) {
+  host.FindModel<hostsim::LanguageModel>()->AddCommand(u"RUN INNER", [this](hostsim::LangCall&) {
+    return hostsim::Value::Whole(Run(
+        4, Lines({u"C_LONGINT($j)", u"C_TIME($h)", u"C_TEXT($1)", u"$j:=99", u"$h:=?01:00:00?",
+                  u"vInner:=$1+String($j)"}),
+        0, {u"in"}));
+  });
+  EXPECT_EQ(Run(4,
+                Lines({u"C_LONGINT($i)", u"C_TIME($t)", u"C_TEXT($1)", u"$i:=5", u"$t:=?00:00:07?",
+                       u"vStatus:=RUN INNER", u"vOuter:=$1+String($i)+\"/\"+String($t)"}),
+                0, {u"out"}),
+            0);
+  EXPECT_EQ(Value(u"vStatus"), u"0");
+  EXPECT_EQ(Value(u"vInner"), u"in99");
+  EXPECT_EQ(Value(u"vOuter"), u"out5/00:00:07");
+
+  // Once no run goes on, flag 0 declares again.
+  EXPECT_EQ(Run(4, Lines({u"C_LONGINT($n)", u"$n:=1"}), 0), 0);
+  EXPECT_EQ(Value(u"Size of array(sxl_TQ_LongLocals)"), u"1");
 }
 
 TEST_F(Tovik, InitialisingWithMinus200AloneStillMakesTheRunnersData) {

@@ -54,7 +54,10 @@ TEST_P(Parsing, CleaningGivesTheLineTypeAndTheCodeKept) {
       {u"` only a comment", 12, u""},
       {u"a:=\"x//y\" // c", 0, u"a:=\"x//y\""},   // a marker inside quotes stays
       {u"a:=\"x`y\"", 0, u"a:=\"x`y\""},
-      {u"a:=\"t\tb\"", 0, u"a:=\"tb\""},           // tabs go even inside quotes
+      // Tabs go outside quoted texts only: inside one, a tab is a character of the text, and
+      // removing it changed the value the method works with.
+      {u"a:=\"t\tb\"", 0, u"a:=\"t\tb\""},
+      {u"\t\tIf (\ta=\"\\\"\t\")\t", 1, u"(a=\"\\\"\t\")"},
       // A backslash escapes the unit after it inside a quoted text only: \" does not end the text.
       {u"a:=\"<a href=\\\"http://x\\\">\" // link", 0, u"a:=\"<a href=\\\"http://x\\\">\""},
       {u"a:=\"5\\\" `inch\"", 0, u"a:=\"5\\\" `inch\""},
@@ -77,8 +80,12 @@ TEST_P(Parsing, CleaningGivesTheLineTypeAndTheCodeKept) {
       {u"For($i;1;3)", 10, u"($i;1;3)"},
       {u":(x=1)", 11, u"(x=1)"},
       {u": (x=1)", 11, u"(x=1)"},
-      {u"Repeater:=1", 5, u""},                    // only the prefix is looked at
-      {u"Elsewhere:=2", 9, u""},
+      // A keyword that takes no code is the whole line: a variable whose name began with one
+      // (Repeater, Elsewhere) made its assignment a Repeat or an Else and lost it.
+      {u"Repeater:=1", 0, u"Repeater:=1"},
+      {u"Elsewhere:=2", 0, u"Elsewhere:=2"},
+      {u"End for each", 0, u"End for each"},
+      {u"  Else  // otherwise", 9, u""},
       {u"end if", 0, u"end if", 2, u""},
       {u"else", 0, u"else", 9, u""},
       {u"if (a=1)", 0, u"if (a=1)", 1, u"(a=1)"},
@@ -90,6 +97,25 @@ TEST_P(Parsing, CleaningGivesTheLineTypeAndTheCodeKept) {
     EXPECT_EQ(type, other ? c.typeIgnoringCase : c.type) << Narrow(c.line);
     EXPECT_EQ(line.str(), other ? c.codeIgnoringCase : c.code) << Narrow(c.line);
   }
+}
+
+// A long line whose quoted text holds many comment markers (a text of links) was read again from
+// its start for each marker: k markers in a line of n units cost about k * n host comparisons,
+// seconds for one line of a few thousand links. Read once, the comparisons stay linear in n.
+TEST_P(Parsing, ALineOfQuotedMarkersIsReadOnce) {
+  std::u16string text;
+  for (int i = 0; i < 100; ++i) text += u"<a href=\\\"http://x.org\\\">` x</a> ";
+  const std::u16string code = u"a:=\"" + text + u"\"";
+  HostText line(code + u"  // the links");
+  size_t comparisons = 0;
+  host.journal().SetCapacity(100);
+  host.handlers().Override(eHS_CompareUnicode, [&comparisons](hostsim::CallContext& call) {
+    ++comparisons;
+    (*call.host.handlers().Model(call.selector, call.block.param1))(call);
+  });
+  EXPECT_EQ(CleanCodeLine(line.get()), eTQ_Statement);
+  EXPECT_EQ(line.str(), code);
+  EXPECT_LT(comparisons, 20 * code.size());
 }
 
 TEST_P(Parsing, DeclarationsGiveEachLocalItsStorage) {
