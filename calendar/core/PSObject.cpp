@@ -3,6 +3,7 @@
 
 #include <tinyxml.h>
 
+#include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +90,10 @@ bool UtcSeconds(int year, int month, int day, int hour, int minute, int second, 
   out = static_cast<int32_t>(seconds);
   return true;
 }
+
+// One number read as "%li" reads it (a leading "0x" means hexadecimal, a leading 0 octal), in 64
+// bits on every system: a long has only 32 on Windows, where 0x80000001 would stop at LONG_MAX.
+bool ScanNumber(const char* text, int64_t& out) { return std::sscanf(text, "%" SCNi64, &out) == 1; }
 
 void AppendElementText(const TiXmlElement* element, std::string& out) {
   for (const TiXmlNode* child = element->FirstChild(); child; child = child->NextSibling()) {
@@ -339,16 +344,16 @@ void PSObject::SetPropertyFromText(const PSPropertyInfo* d, const char* text) {
   RWValue value;
   switch (d->type) {
     case kPSTypeBool: {
-      long number = 0;
-      if (std::sscanf(text, "%li", &number) != 1) number = 0;
+      int64_t number = 0;
+      if (!ScanNumber(text, number)) number = 0;
       value.SetBool(number != 0);
       break;
     }
     case kPSTypeInt: {
-      long number = 0;
-      if (std::sscanf(text, "%li", &number) != 1) number = 0;
+      int64_t number = 0;
+      if (!ScanNumber(text, number)) number = 0;
       if (static_cast<double>(number) < d->minimum || static_cast<double>(number) > d->maximum) return;
-      value.SetLong(static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long>(number))));
+      value.SetLong(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(number))));
       break;
     }
     case kPSTypeReal: {
@@ -371,8 +376,8 @@ void PSObject::SetPropertyFromText(const PSPropertyInfo* d, const char* text) {
       const int32_t count = NameCount(d->enumNames);
       int32_t index = FindNameInList(text, d->enumNames);
       if (index < 0) {
-        long number = -1;
-        if (std::sscanf(text, "%li", &number) != 1 || number < 0 || number >= count) return;
+        int64_t number = -1;
+        if (!ScanNumber(text, number) || number < 0 || number >= count) return;
         index = static_cast<int32_t>(number);
       }
       value.SetLong(static_cast<int32_t>(d->minimum) + index);

@@ -1,6 +1,7 @@
 // RWValue: clearing, borrowing copies, setters, conversions and getters.
 #include "core/RWValue.h"
 
+#include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,12 +25,12 @@ bool TruncatedReal(double d, int32_t& out) {
   return true;
 }
 
-// One number read with "%li" at the start of the text (trailing characters accepted); the
-// value kept is its low 32 bits.
+// One number read as "%li" reads it at the start of the text (trailing characters accepted), in
+// 64 bits on every system (a long has only 32 on Windows); the value kept is its low 32 bits.
 bool ScanLong(const char* text, int32_t& out) {
-  long value = 0;
-  if (std::sscanf(text, "%li", &value) != 1) return false;
-  out = static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long>(value)));
+  int64_t value = 0;
+  if (std::sscanf(text, "%" SCNi64, &value) != 1) return false;
+  out = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
   return true;
 }
 

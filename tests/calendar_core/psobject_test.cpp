@@ -194,6 +194,25 @@ TEST(PSObject, RoundTripsThroughXML) {
   EXPECT_EQ(static_cast<Child*>(loaded.children.At(0))->id, 4);
 }
 
+// Numbers of all 32 bits, as a version is written ("0x%08lx"), read back the same on every system
+// (a long has 32 bits on Windows, 64 on Linux); one beyond 32 bits lies outside the range.
+TEST(PSObject, NumbersOfAll32BitsRoundTrip) {
+  for (const uint32_t version : {0x80000001u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0u}) {
+    Sample s;
+    s.version = static_cast<int32_t>(version);
+    Sample loaded;
+    loaded.version = 5;
+    ASSERT_TRUE(loaded.SetXml(s.Xml()));
+    EXPECT_EQ(static_cast<uint32_t>(loaded.version), version) << s.Xml();
+  }
+  for (const char* xml : {"<Day version='4294967296'/>", "<Day version='0x100000000'/>"}) {
+    Sample loaded;
+    loaded.version = 5;
+    ASSERT_TRUE(loaded.SetXml(xml));
+    EXPECT_EQ(loaded.version, 5) << xml;
+  }
+}
+
 TEST(PSObject, DefaultsAreLeftOut) {
   Sample s;
   EXPECT_EQ(s.Xml(), "<Day version=\"0x00000000\" color=\"#00000000\" mode=\"off\"><Children /></Day>\n");

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace tkport {
 
 namespace {
@@ -69,13 +73,105 @@ std::time_t TimeGm(std::tm* parts) {
   return result;
 }
 
-bool LocalTime(std::time_t seconds, std::tm* parts) {
 #ifdef _WIN32
-  return localtime_s(parts, &seconds) == 0;
-#else
-  return localtime_r(&seconds, parts) != nullptr;
-#endif
+
+namespace {
+
+// FILETIME counts 100-nanosecond ticks from 1601-01-01 UTC.
+constexpr int64_t kSecondsFrom1601To1970 = 11644473600;
+constexpr int64_t kTicksPerSecond = 10000000;
+
+bool SystemTimeOfSeconds(int64_t seconds, SYSTEMTIME& out) {
+  if (seconds < -kSecondsFrom1601To1970 ||
+      seconds > INT64_MAX / kTicksPerSecond - kSecondsFrom1601To1970) {
+    return false;
+  }
+  ULARGE_INTEGER ticks;
+  ticks.QuadPart = static_cast<uint64_t>(seconds + kSecondsFrom1601To1970) * kTicksPerSecond;
+  FILETIME file;
+  file.dwLowDateTime = ticks.LowPart;
+  file.dwHighDateTime = ticks.HighPart;
+  return FileTimeToSystemTime(&file, &out) != 0;
 }
+
+bool SecondsOfSystemTime(const SYSTEMTIME& time, int64_t& seconds) {
+  FILETIME file;
+  if (SystemTimeToFileTime(&time, &file) == 0) return false;
+  ULARGE_INTEGER ticks;
+  ticks.LowPart = file.dwLowDateTime;
+  ticks.HighPart = file.dwHighDateTime;
+  seconds = static_cast<int64_t>(ticks.QuadPart / kTicksPerSecond) - kSecondsFrom1601To1970;
+  return true;
+}
+
+// Whether a local time that lies offset seconds ahead of UTC is daylight-saving time in the
+// system's zone.
+int DaylightFlag(int64_t offset) {
+  TIME_ZONE_INFORMATION zone;
+  if (GetTimeZoneInformation(&zone) == TIME_ZONE_ID_INVALID) return 0;
+  return offset != -int64_t{zone.Bias} * 60 ? 1 : 0;
+}
+
+// The local time of seconds by the zone's rules of the system, for the times its run-time
+// refuses (before 1970, after 3000).
+bool LocalTimeByZone(std::time_t seconds, std::tm* parts) {
+  SYSTEMTIME utc, local;
+  int64_t localSeconds = 0;
+  if (!SystemTimeOfSeconds(seconds, utc) ||
+      SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local) == 0 ||
+      !SecondsOfSystemTime(local, localSeconds) || !GmTime(localSeconds, parts)) {
+    return false;
+  }
+  parts->tm_isdst = DaylightFlag(localSeconds - seconds);
+  return true;
+}
+
+}  // namespace
+
+bool LocalTime(std::time_t seconds, std::tm* parts) {
+  return localtime_s(parts, &seconds) == 0 || LocalTimeByZone(seconds, parts);
+}
+
+std::time_t MakeLocalTime(std::tm* parts) {
+  std::tm made = *parts;
+  const std::time_t seconds = std::mktime(&made);
+  if (seconds != -1) {
+    *parts = made;
+    return seconds;
+  }
+  // The fields carried by UTC arithmetic give the local wall time, which the zone's rules turn
+  // into UTC.
+  // TimeGm fails only for a year near the ends of an int, which the range of SYSTEMTIME refuses.
+  std::tm wall = *parts;
+  TimeGm(&wall);
+  const int64_t year = int64_t{wall.tm_year} + 1900;
+  if (year < 1601 || year > 30827) return -1;
+  SYSTEMTIME local{};
+  local.wYear = static_cast<WORD>(wall.tm_year + 1900);
+  local.wMonth = static_cast<WORD>(wall.tm_mon + 1);
+  local.wDayOfWeek = static_cast<WORD>(wall.tm_wday);
+  local.wDay = static_cast<WORD>(wall.tm_mday);
+  local.wHour = static_cast<WORD>(wall.tm_hour);
+  local.wMinute = static_cast<WORD>(wall.tm_min);
+  local.wSecond = static_cast<WORD>(wall.tm_sec);
+  SYSTEMTIME utc;
+  int64_t utcSeconds = 0;
+  if (TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) == 0 ||
+      !SecondsOfSystemTime(utc, utcSeconds) || !LocalTime(utcSeconds, parts)) {
+    return -1;
+  }
+  return static_cast<std::time_t>(utcSeconds);
+}
+
+#else
+
+bool LocalTime(std::time_t seconds, std::tm* parts) {
+  return localtime_r(&seconds, parts) != nullptr;
+}
+
+std::time_t MakeLocalTime(std::tm* parts) { return std::mktime(parts); }
+
+#endif
 
 std::size_t FormatTime(char* out, std::size_t size, const char* format, const std::tm& parts) {
   static constexpr char kC89Directives[] = "aAbBcdHIjmMpSUwWxXyYZ%";

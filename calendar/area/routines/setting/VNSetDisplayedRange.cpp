@@ -23,12 +23,13 @@ namespace {
 constexpr int16_t kFirstYearShown = 1904;
 constexpr int16_t kFirstYearPastRange = 2040;
 
-// Local time through mktime. The daylight-saving state is left to mktime (tm_isdst -1), so
-// that each day gets its own offset; a midnight that a clock change skips becomes the first
-// hour that exists on the same day.
+// Local time through mktime (the portable one, which also takes the years before 1970 on
+// Windows). The daylight-saving state is left to mktime (tm_isdst -1), so that each day gets its
+// own offset; a midnight that a clock change skips becomes the first hour that exists on the same
+// day.
 std::time_t Carried(std::tm local) {
   local.tm_isdst = -1;
-  return std::mktime(&local);
+  return tkport::MakeLocalTime(&local);
 }
 
 std::tm LocalTimeOf(std::time_t time) {

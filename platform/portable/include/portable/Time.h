@@ -20,8 +20,15 @@ namespace tkport {
 std::time_t TimeGm(std::tm* parts);
 
 // The calendar time of `seconds` in the system's local zone; false when the system cannot
-// represent it.
+// represent it. Times before 1970 are answered on Windows too, whose run-time refuses them.
 [[nodiscard]] bool LocalTime(std::time_t seconds, std::tm* parts);
+
+// mktime: the seconds of the local calendar time *parts, whose fields outside their ranges carry
+// into the next larger ones, and *parts rewritten with the normalised time. Answers -1 (as mktime
+// does) when the result cannot be represented. On Windows, where the run-time's mktime stops at
+// 1970, the years before it are converted by the zone's rules of the system (tm_isdst is then
+// left to them, as -1 asks).
+std::time_t MakeLocalTime(std::tm* parts);
 
 // strftime limited to the directives of C89, the set that every run-time answers (%a %A %b %B
 // %c %d %H %I %j %m %M %p %S %U %w %W %x %X %y %Y %Z %%). A format with any other directive
