@@ -61,4 +61,35 @@ TEST_F(OnHost, ABuilderUsedAfterItsCloseIsMissing) {
   EXPECT_EQ(records->criteriaCalls().size(), 3u);
 }
 
+// Texts cut to the room of a block's text buffer (255 units, or 127 where the call shifts or
+// bounds them to 256 bytes) end before a surrogate pair that the bound would split: the host
+// never receives half a character.
+TEST_F(OnHost, TextsCutForTheHostKeepSurrogatePairsWhole) {
+  const std::u16string face = u"\U0001F600";
+  const std::u16string long254 = std::u16string(254, u'x') + face;
+  const std::u16string long126 = std::u16string(126, u'y') + face;
+  char16_t output[256];
+  const struct {
+    const char* name;
+    std::function<void()> call;
+    std::function<std::u16string(const hostsim::BlockView&)> sent;
+    std::u16string expected;
+  } cases[] = {
+      {"PA_FormatString", [&] { PA_FormatString(long254.c_str(), u"", output); },
+       [](const hostsim::BlockView& b) { return b.text2(); }, std::u16string(254, u'x')},
+      {"PA_Alert", [&] { PA_Alert(long254.c_str(), 0); },
+       [](const hostsim::BlockView& b) { return b.text1(); }, std::u16string(254, u'x')},
+      {"PA_Confirm", [&] { PA_Confirm(long126.c_str(), 0); },
+       [](const hostsim::BlockView& b) { return b.text1(); }, std::u16string(126, u'y')},
+      {"PA_GotoArea", [&] { PA_GotoArea((u"<>" + long126).c_str()); },
+       [](const hostsim::BlockView& b) { return b.text1(); }, std::u16string(126, u'y')},
+  };
+  for (const auto& c : cases) {
+    host.journal().Clear();
+    c.call();
+    ASSERT_FALSE(host.journal().empty()) << c.name;
+    EXPECT_EQ(c.sent(host.journal()[0].sent), c.expected) << c.name;
+  }
+}
+
 }  // namespace
