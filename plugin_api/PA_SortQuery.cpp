@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,18 @@ std::map<HostHandle, TextCopies>& CopiesByBuilder() {
 
 void ForgetCopies(HostHandle builder) { CopiesByBuilder().erase(builder); }
 
+// The builders this module opened and has not closed. Closing frees the handle: a builder used
+// after its close (or closed twice) is no builder, and touching it would lock, grow or free
+// host memory that is gone.
+std::set<HostHandle>& OpenBuilders() {
+  static std::set<HostHandle> open;
+  return open;
+}
+
+bool IsOpen(HostHandle builder) {
+  return builder != nullptr && OpenBuilders().count(builder) != 0;
+}
+
 // Locks the builder; null (with the memory error in sErrorCode) when that fails.
 char* Lock(HostHandle builder) {
   char* data = PA_LockHandle(builder);
@@ -60,6 +73,7 @@ char* Lock(HostHandle builder) {
 void Discard(HostHandle builder) {
   const int16_t error = sErrorCode;
   ForgetCopies(builder);
+  OpenBuilders().erase(builder);
   PA_DisposeHandle(builder);
   sErrorCode = error;
 }
@@ -80,6 +94,13 @@ HostHandle OpenBuilder(int16_t table) {
   std::memcpy(data, &block, sizeof block);
   PA_UnlockHandle(builder);
   ForgetCopies(builder);  // a stale entry of an earlier builder at the same address
+  try {
+    OpenBuilders().insert(builder);
+  } catch (...) {
+    sErrorCode = kMemoryError;
+    Discard(builder);
+    return nullptr;
+  }
   sErrorCode = 0;
   return builder;
 }
@@ -88,7 +109,7 @@ HostHandle OpenBuilder(int16_t table) {
 // it inside the still-locked handle; null when nothing was appended.
 char* AppendCriterion(const BuilderKind& kind, HostHandle builder, int16_t table, int16_t field,
                       int32_t conjunction) {
-  if (!LayerCheck(builder != nullptr, kind.missing)) return nullptr;
+  if (!LayerCheck(IsOpen(builder), kind.missing)) return nullptr;
   const char* data = Lock(builder);
   if (data == nullptr) return nullptr;
   const int16_t count = CountOf(data);
@@ -134,7 +155,7 @@ void QueryValue(HostHandle builder, int16_t table, int16_t field, int32_t conjun
 }
 
 void CloseBuilder(const BuilderKind& kind, HostHandle builder) {
-  if (!LayerCheck(builder != nullptr, kind.missing)) return;
+  if (!LayerCheck(IsOpen(builder), kind.missing)) return;
   char* data = Lock(builder);
   if (data == nullptr) {
     Discard(builder);
@@ -145,6 +166,7 @@ void CloseBuilder(const BuilderKind& kind, HostHandle builder) {
   const int16_t answer = called ? block->error : static_cast<int16_t>(eLE_NotInitialised);
   PA_UnlockHandle(builder);
   ForgetCopies(builder);
+  OpenBuilders().erase(builder);
   PA_DisposeHandle(builder);
   sErrorCode = answer;
 }

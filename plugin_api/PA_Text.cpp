@@ -17,6 +17,11 @@ int32_t PA_GetUnicharsLength(const char16_t* text) {
   return length;
 }
 
+namespace {
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+}  // namespace
+
 void PA_CopyUnichars(const char16_t* source, char16_t* destination, int32_t byteSize) {
   // A destination smaller than one unit has no room even for the terminator.
   if (destination == nullptr || byteSize < 2) return;
@@ -27,6 +32,11 @@ void PA_CopyUnichars(const char16_t* source, char16_t* destination, int32_t byte
       destination[copied] = source[copied];
       ++copied;
     }
+    // A cut between the two halves of a surrogate pair drops the first half too: half a
+    // character is no text the host (or the caller) can read. source[copied] is still inside
+    // the source text: the loop stopped at its terminator or before it.
+    if (copied > 0 && IsLowSurrogate(source[copied]) && IsHighSurrogate(destination[copied - 1]))
+      --copied;
   }
   destination[copied] = 0;
 }

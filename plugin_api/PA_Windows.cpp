@@ -2,6 +2,7 @@
 
 #include "HostCall.h"
 #include "PA_Memory.h"
+#include "PA_Text.h"
 
 using namespace tkpa;
 
@@ -152,11 +153,9 @@ void PA_GotoArea(const char16_t* name) {
   if (block.text1[0] == u'<' && block.text1[1] == u'>') {
     // An interprocess name loses its "<>": a 256-byte bounded shift, so at most 127 units stay.
     char16_t rest[128];
-    size_t i = 0;
-    for (; i < 127 && block.text1[i + 2] != 0; ++i) rest[i] = block.text1[i + 2];
-    rest[i] = 0;
+    PA_CopyUnichars(block.text1 + 2, rest, static_cast<int32_t>(sizeof rest));
     std::memset(block.text1, 0, sizeof block.text1);
-    std::memcpy(block.text1, rest, (i + 1) * sizeof(char16_t));
+    std::memcpy(block.text1, rest, (PA_GetUnicharsLength(rest) + 1) * sizeof(char16_t));
     block.param1 = 1;
   }
   CallHost(eHS_GotoArea, block, ErrorRule::Cleared);
@@ -256,11 +255,7 @@ bool Confirm(const char16_t* message, int64_t value) {
   HostCallBlock block;
   ClearBlock(block);
   // Cut to 127 units: a copy bounded to 256 bytes.
-  if (message != nullptr) {
-    size_t i = 0;
-    for (; i < 127 && message[i] != 0; ++i) block.text1[i] = message[i];
-    block.text1[i] = 0;
-  }
+  PA_CopyUnichars(message, block.text1, 256);
   block.param1 = value;
   CallHost(eHS_Confirm, block, ErrorRule::Cleared);
   return static_cast<uint8_t>(block.param2) != 0;

@@ -44,6 +44,31 @@ TEST(Text, CopyUnicharsIsBoundedAndTerminated) {
   PA_CopyUnichars(u"abc", nullptr, 512);
 }
 
+// A bound that falls between the two halves of a surrogate pair ends the copy before the pair;
+// a pair that fits, and a high surrogate standing alone in the source, are copied as they are.
+TEST(Text, CopyUnicharsNeverSplitsASurrogatePair) {
+  const std::u16string pair = u"\U0001F600";
+  const std::u16string x253(253, u'x'), x254(254, u'x');
+  const std::u16string lone = x254 + u"\xD83D" + u"a";
+  const struct {
+    std::u16string source;
+    int32_t byteSize;
+    std::u16string expected;
+  } cases[] = {
+      {x254 + pair, 512, x254},                 // the pair would straddle the 255-unit bound
+      {x253 + pair + u"y", 512, x253 + pair},   // the pair fits whole
+      {pair, 4, u""},                           // room for one unit only
+      {pair, 6, pair},
+      {u"a" + pair, 6, u"a"},
+      {lone, 512, x254 + u"\xD83D"},            // no pair to keep together
+  };
+  for (const auto& c : cases) {
+    char16_t buffer[300];
+    PA_CopyUnichars(c.source.c_str(), buffer, c.byteSize);
+    EXPECT_EQ(std::u16string(buffer), c.expected) << c.byteSize << " " << c.source.size();
+  }
+}
+
 TEST(Text, MoveBlockHandlesOverlapBothWays) {
   char up[] = "abcdefgh";
   PA_MoveBlock(up, up + 2, 5);  // destination above the source

@@ -1,0 +1,95 @@
+// The layer used as a plug-in uses it, answered by the host simulator (the test is the probe
+// module): what reaches the host from odd but legal use, and what the teardown report says.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "LayerOnHost.h"
+#include "RecordsModel.h"
+
+namespace {
+
+class OnHost : public LayerOnHost {
+ public:
+  void SetUp() override {
+    LayerOnHost::SetUp();
+    records = &host.AddModel<hostsim::RecordsModel>();
+  }
+  void TearDown() override {
+    Clean();
+    LayerOnHost::TearDown();
+  }
+  hostsim::RecordsModel* records = nullptr;
+};
+
+// Closing frees a builder's handle: using the builder afterwards, or closing it again, must not
+// lock, grow or free that handle a second time (a double free in the host).
+TEST_F(OnHost, ABuilderUsedAfterItsCloseIsMissing) {
+  const struct {
+    const char* name;
+    bool query;
+    std::function<void(HostHandle)> add;
+  } cases[] = {
+      {"sort", false, [](HostHandle b) { PA_AddFieldToOrderBy(b, 1, 2, 1); }},
+      {"query longint", true, [](HostHandle b) { PA_QueryLongint(b, 1, 2, 0, 1, 5); }},
+      {"query text", true,
+       [](HostHandle b) {
+         char16_t units[] = u"abc";
+         PA_Unistring text{3, units, 0, 0};
+         PA_QueryString(b, 1, 2, 0, 1, &text);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int16_t missing = c.query ? 4007 : 4006;
+    auto close = [&c](HostHandle b) { c.query ? PA_CloseQuery(b) : PA_CloseOrderBy(b); };
+    HostHandle builder = c.query ? PA_OpenQuery(1) : PA_OpenOrderBy(1);
+    ASSERT_NE(builder, nullptr);
+    c.add(builder);
+    close(builder);
+    EXPECT_EQ(sErrorCode, 0);
+    EXPECT_FALSE(host.handles().IsLive(builder));
+
+    host.journal().Clear();
+    c.add(builder);
+    EXPECT_EQ(sErrorCode, missing);
+    close(builder);
+    EXPECT_EQ(sErrorCode, missing);
+    EXPECT_TRUE(host.journal().empty());
+  }
+  EXPECT_EQ(records->criteriaCalls().size(), 3u);
+}
+
+// Texts cut to the room of a block's text buffer (255 units, or 127 where the call shifts or
+// bounds them to 256 bytes) end before a surrogate pair that the bound would split: the host
+// never receives half a character.
+TEST_F(OnHost, TextsCutForTheHostKeepSurrogatePairsWhole) {
+  const std::u16string face = u"\U0001F600";
+  const std::u16string long254 = std::u16string(254, u'x') + face;
+  const std::u16string long126 = std::u16string(126, u'y') + face;
+  char16_t output[256];
+  const struct {
+    const char* name;
+    std::function<void()> call;
+    std::function<std::u16string(const hostsim::BlockView&)> sent;
+    std::u16string expected;
+  } cases[] = {
+      {"PA_FormatString", [&] { PA_FormatString(long254.c_str(), u"", output); },
+       [](const hostsim::BlockView& b) { return b.text2(); }, std::u16string(254, u'x')},
+      {"PA_Alert", [&] { PA_Alert(long254.c_str(), 0); },
+       [](const hostsim::BlockView& b) { return b.text1(); }, std::u16string(254, u'x')},
+      {"PA_Confirm", [&] { PA_Confirm(long126.c_str(), 0); },
+       [](const hostsim::BlockView& b) { return b.text1(); }, std::u16string(126, u'y')},
+      {"PA_GotoArea", [&] { PA_GotoArea((u"<>" + long126).c_str()); },
+       [](const hostsim::BlockView& b) { return b.text1(); }, std::u16string(126, u'y')},
+  };
+  for (const auto& c : cases) {
+    host.journal().Clear();
+    c.call();
+    ASSERT_FALSE(host.journal().empty()) << c.name;
+    EXPECT_EQ(c.sent(host.journal()[0].sent), c.expected) << c.name;
+  }
+}
+
+}  // namespace
