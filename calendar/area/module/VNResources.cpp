@@ -9,6 +9,7 @@
 #include "area/module/VNModuleState.h"
 #include "core/HostPictureSeam.h"
 #include "core/RWArrayMap.h"
+#include "portable/Files.h"
 #include "portable/WideText.h"
 #include "win32/kernel32_module.h"
 
@@ -53,7 +54,8 @@ struct FileCloser {
 // The whole file in a malloc'd block; false when it cannot be opened, sized or read. An empty
 // file gives a null block and size 0.
 bool ReadWholeFile(const char* path, void*& bytes, int64_t& size) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
+  // By its UTF-8 path on every system (Windows opens narrow paths in its code page).
+  std::unique_ptr<std::FILE, FileCloser> file(tkport::OpenFile(path, "rb"));
   if (!file) return false;
   std::setvbuf(file.get(), nullptr, _IONBF, 0);
   if (std::fseek(file.get(), 0, SEEK_END) != 0) return false;
@@ -106,13 +108,24 @@ void GetResourcesFolder(XF::UString& target, int32_t kind) {
   }
   target = gModulePath;
   if (kind < 2) return;
+#ifdef _WIN32
+  CutToResourcesFolder(target, true);
+#else
+  CutToResourcesFolder(target, false);
+#endif
+}
+
+void CutToResourcesFolder(XF::UString& path, bool windowsPath) {
+  // Windows writes a module's path with backslashes and takes slashes too; elsewhere a backslash
+  // is a character of a name.
+  const auto separates = [windowsPath](char16_t unit) { return unit == u'/' || (windowsPath && unit == u'\\'); };
   for (int cut = 0; cut < 2; ++cut) {
-    int32_t slash = -1;
-    for (int32_t i = 0; i < target.Length(); ++i)
-      if (target.Data()[i] == u'/') slash = i;
-    if (slash >= 0) target = target.Substring(0, slash);
+    int32_t separator = -1;
+    for (int32_t i = 0; i < path.Length(); ++i)
+      if (separates(path.Data()[i])) separator = i;
+    if (separator >= 0) path = path.Substring(0, separator);
   }
-  target.AppendUTF8("/Resources/");
+  path.AppendUTF8(windowsPath ? "\\Resources\\" : "/Resources/");
 }
 
 bool LoadResourcePicture(const char* name, RWValue& out) {

@@ -19,9 +19,13 @@ constexpr int32_t kColorPopupPicture = -2147483639;    // "colorPopup"
 // The module file's full path, read once (GetModuleFileNameW); empty when it cannot be read.
 extern XF::UString gModulePath;
 
-// kind 2 or more: the Resources folder (the module path without its last two components, then
-// "/Resources/"); below 2: the module path itself.
+// kind 2 or more: the Resources folder (CutToResourcesFolder of the module path, in the
+// system's own separators); below 2: the module path itself.
 void GetResourcesFolder(XF::UString& target, int32_t kind);
+// Turns a module's path into its Resources folder: the path without its last two components,
+// then "Resources" between separators; windowsPath: the path is a Windows one (backslashes or
+// slashes separate, backslashes are appended), else slashes alone.
+void CutToResourcesFolder(XF::UString& path, bool windowsPath);
 
 // The native screen picture of "<name>.png" in the Resources folder. True when the file was
 // cached or read (a file that holds no picture gives an empty native picture); false, with out

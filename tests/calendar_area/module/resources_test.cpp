@@ -55,6 +55,27 @@ TEST_F(Pictures, TheResourcesFolderIsBesideTheModulesFolder) {
     EXPECT_STREQ(utf8, c.folder) << c.modulePath << " kind " << c.kind;
     std::free(utf8);
   }
+  // A Windows module's path has backslashes (and may have slashes); elsewhere a backslash is a
+  // character of a name.
+  const struct {
+    const char* modulePath;
+    bool windowsPath;
+    const char* folder;
+  } written[] = {
+      {"C:\\Apps\\Vintrel.bundle\\Contents\\Windows64\\Vintrel.TKX", true,
+       "C:\\Apps\\Vintrel.bundle\\Contents\\Resources\\"},
+      {"Z:\\apps/Vintrel.bundle/Contents\\Windows64/Vintrel.TKX", true, "Z:\\apps/Vintrel.bundle/Contents\\Resources\\"},
+      {"Vintrel.TKX", true, "Vintrel.TKX\\Resources\\"},
+      {"/apps/a\\b/Contents/Linux64/Vintrel.TKX", false, "/apps/a\\b/Contents/Resources/"},
+  };
+  for (const auto& c : written) {
+    XF::UString folder;
+    folder.SetCString(c.modulePath);
+    CutToResourcesFolder(folder, c.windowsPath);
+    char* utf8 = folder.NewUTF8Copy();
+    EXPECT_STREQ(utf8, c.folder) << c.modulePath;
+    std::free(utf8);
+  }
   // Without a path of its own the module asks for the file that holds it: here the test program.
   gModulePath.Clear();
   XF::UString self;
