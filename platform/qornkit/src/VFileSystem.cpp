@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +27,21 @@ bool WriteAll(int fd, const char* data, size_t size) {
     }
     data += n;
     size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Writes all of data at offset of the file.
+bool WriteAllAt(int fd, const char* data, size_t size, off_t offset) {
+  while (size > 0) {
+    ssize_t n = pwrite(fd, data, size, offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+    offset += n;
   }
   return true;
 }
@@ -217,35 +233,55 @@ VError CopyRegularFile(const std::string& source, const struct stat* expected,
       error = errno;
     }
   };
-  // The kernel copies without a round trip through this process where it can.
+  // Only the file's stretches of data are copied, each to the same offset: the holes between
+  // them (never written) stay holes in the copy, which the length set at the end closes. The
+  // kernel copies without a round trip through this process where it can.
   bool kernelCopy = true;
-  off_t left = st.st_size;
-  while (failedPath.empty() && kernelCopy && left > 0) {
-    ssize_t n = copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(left), 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
-      kernelCopy = false;
-    } else if (n < 0) {
-      failed(destination);  // mostly the writing side: no space, a size limit
-    } else if (n == 0) {
-      kernelCopy = false;  // the file shrank meanwhile: what is left is copied below
-    } else {
-      left -= n;
-    }
-  }
-  if (failedPath.empty() && (!kernelCopy || left > 0)) {
-    static thread_local std::vector<char> buffer(1 << 16);
-    for (;;) {
-      ssize_t n = read(in, buffer.data(), buffer.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) failed(source);
-      if (n <= 0) break;
-      if (!WriteAll(out, buffer.data(), static_cast<size_t>(n))) {
-        failed(destination);
+  bool shrank = false;  // the file ended early: it shrank meanwhile
+  off_t copied = 0;     // where the last stretch copied ends
+  for (off_t pos = 0; failedPath.empty() && !shrank && pos < st.st_size;) {
+    off_t data = lseek(in, pos, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) break;  // a hole up to the end
+    if (data < 0) data = pos;               // holes unknown here: everything is data
+    if (data >= st.st_size) break;
+    off_t hole = lseek(in, data, SEEK_HOLE);
+    if (hole <= data || hole > st.st_size) hole = st.st_size;
+    off_t at = data;
+    while (failedPath.empty() && at < hole) {
+      ssize_t n;
+      if (kernelCopy) {
+        loff_t from = at, to = at;
+        n = copy_file_range(in, &from, out, &to, static_cast<size_t>(hole - at), 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+          kernelCopy = false;
+          continue;
+        }
+        if (n < 0) failed(destination);  // mostly the writing side: no space, a size limit
+        if (n == 0) {
+          // The end of the file for the kernel (which some file systems answer early): the
+          // reads below tell whether it shrank meanwhile.
+          kernelCopy = false;
+          continue;
+        }
+      } else {
+        static thread_local std::vector<char> buffer(1 << 16);
+        const size_t want = static_cast<size_t>(std::min<off_t>(hole - at, buffer.size()));
+        n = pread(in, buffer.data(), want, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failed(source);
+        if (n > 0 && !WriteAllAt(out, buffer.data(), static_cast<size_t>(n), at)) failed(destination);
+      }
+      if (n <= 0) {
+        shrank = n == 0;
         break;
       }
+      at += n;
     }
+    copied = at;
+    pos = hole;
   }
+  if (failedPath.empty() && ftruncate(out, shrank ? copied : st.st_size) != 0) failed(destination);
   if (failedPath.empty() && fchmod(out, CopyMode(st, out)) != 0) failed(destination);
   if (close(out) != 0) failed(destination);
   close(in);

@@ -89,7 +89,8 @@ VFilePath ResolvePathIgnoringCase(const VFilePath& path);
 VError ReadRegularFile(const VFilePath& file, std::string& bytes,
                        FileSystemFailure* failure = nullptr);
 
-// Copies one regular file's data and mode into a new file (never replacing one).
+// Copies one regular file's data and mode into a new file (never replacing one); the file's
+// holes stay holes.
 VError CopyFileData(const std::string& source, const std::string& destination,
                     FileSystemFailure* failure = nullptr);
 
