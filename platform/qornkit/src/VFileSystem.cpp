@@ -171,6 +171,44 @@ std::string PercentEncode(const std::string& path) {
   return out;
 }
 
+// Gives the folders of the tree (links not followed) their owner's read, write and search
+// permission, so that the tree can be deleted: a read-only folder keeps its items otherwise.
+void MakeFoldersDeletable(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+  if ((st.st_mode & S_IRWXU) != S_IRWXU) chmod(path.c_str(), (st.st_mode | S_IRWXU) & 07777);
+  DIR* dir = opendir(path.c_str());
+  if (!dir) return;
+  while (dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN) MakeFoldersDeletable(path + "/" + name);
+  }
+  closedir(dir);
+}
+
+// Renames the folder from into another folder as to; 0 or the system's error number. A folder
+// moved into another folder has its ".." entry changed, which takes write permission on the
+// folder itself: a folder of this user's without it is given it for the move, and its own
+// mode back afterwards.
+int RenameFolderAway(const std::string& from, const std::string& to) {
+  if (rename(from.c_str(), to.c_str()) == 0) return 0;
+  const int error = errno;
+  struct stat st;
+  if (error != EACCES || lstat(from.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+      (st.st_mode & S_IWUSR) || st.st_uid != geteuid())
+    return error;
+  const mode_t mode = st.st_mode & 07777;
+  if (chmod(from.c_str(), mode | S_IWUSR) != 0) return error;
+  if (rename(from.c_str(), to.c_str()) != 0) {
+    const int again = errno;
+    chmod(from.c_str(), mode);
+    return again;
+  }
+  chmod(to.c_str(), mode);
+  return 0;
+}
+
 // Opens a file for reading only when it is a regular file, checked before the open and again on
 // what was opened; *st describes it. With expected (what a walk of a folder found under that
 // name, without following a link), what was opened must be that same file: a name replaced
@@ -387,6 +425,7 @@ VError VFolder::CreateRecursive(std::vector<VFilePath>* created) const {
 }
 
 VError VFolder::DeleteWithContents() const {
+  MakeFoldersDeletable(fPath.GetPathNoSlash());
   std::error_code ec;
   std::filesystem::remove_all(fPath.GetPathNoSlash(), ec);
   return ec ? VE_FS_CANNOT_DELETE : VE_OK;
@@ -445,19 +484,22 @@ VError VFolder::MoveToTrash() const {
   if (close(fd) != 0) ok = false;
   std::string target = files.GetPath() + name;
   VError result = ok ? VE_OK : VE_FS_CANNOT_WRITE;
-  if (!result && rename(fPath.GetPathNoSlash().c_str(), target.c_str()) != 0) {
-    if (errno == EXDEV) {
+  bool complete = false;  // the trash holds a complete copy, which keeps its information file
+  if (!result) {
+    const int error = RenameFolderAway(fPath.GetPathNoSlash(), target);
+    if (error == EXDEV) {
       result = CopyTree(fPath.GetPathNoSlash(), target, {}, nullptr);
       if (!result) {
+        complete = true;
         result = DeleteWithContents();
       } else {
         VFolder(VFilePath::FolderFromPosix(target)).DeleteWithContents();
       }
-    } else {
+    } else if (error != 0) {
       result = VE_FS_CANNOT_RENAME;
     }
   }
-  if (result) unlink(infoPath.c_str());
+  if (result && !complete) unlink(infoPath.c_str());
   return result;
 }
 
