@@ -76,6 +76,24 @@ TEST(VFilePathTest, FoldersFilesAndNames) {
   EXPECT_FALSE(VFilePath::FromPosix("/A/App.apple/").IsSameOrInside(VFilePath::FromPosix("/A/App.app/")));
 }
 
+TEST(NameWithinTest, ShortenedOnlyWhenLongerAndNeverInsideACharacter) {
+  struct Case {
+    std::string name;
+    size_t room;
+    std::string expected;
+  } cases[] = {{"App", 3, "App"},
+               {"Application", 10, "A~"},  // the start, then the hash
+               {"\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9", 12, "\u00E9~"},  // one é, not one and a half
+               {"xyz", 5, "xyz"}};
+  for (const Case& c : cases) {
+    const std::string shortened = qorn::NameWithin(c.name, c.room);
+    EXPECT_LE(shortened.size(), c.room) << c.name;
+    EXPECT_EQ(shortened.substr(0, c.expected.size()), c.expected) << c.name;
+    EXPECT_EQ(shortened, qorn::NameWithin(c.name, c.room)) << c.name;
+  }
+  EXPECT_NE(qorn::NameWithin(std::string(300, 'a') + "1", 255), qorn::NameWithin(std::string(300, 'a') + "2", 255));
+}
+
 TEST(ResolvePathIgnoringCaseTest, FindsTheFileWhateverItsCase) {
   TempDir dir;
   WriteFile(dir / "B.app/Contents/Info.plist", "x");

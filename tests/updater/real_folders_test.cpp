@@ -75,4 +75,39 @@ INSTANTIATE_TEST_SUITE_P(
                       TrashCase{"ReadOnlyFolderInsideTrashElsewhere", true, ReadOnlyFolderInside}),
     [](const ::testing::TestParamInfo<TrashCase>& info) { return std::string(info.param.name); });
 
+// An application whose name is as long as a name may be (255 bytes) or nearly: the names the
+// updater makes beside it (lock file, staging folder, temporary name, the trash's information
+// file) are longer still, and must be shortened rather than fail the update.
+TEST(LongNames, UpdatedAndTheOldCopyTrashed) {
+  struct Case {
+    const char* what;
+    std::string name;
+  };
+  std::string cjk;
+  for (int i = 0; i < 83; ++i) cjk += "\u8A9E";  // three bytes each
+  const Case cases[] = {{"244 bytes", std::string(240, 'L') + ".app"},
+                        {"255 bytes", std::string(251, 'L') + ".app"},
+                        {"255 bytes without extension", std::string(255, 'L')},
+                        {"253 bytes of three-byte characters", cjk + ".app"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    setenv("HOME", dir.path().c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    const std::string app = dir / ("apps/" + c.name), update = dir / "up/App.app", logs = dir / "logs";
+    MakeBundle(app, Version("v1"));
+    MakeBundle(update, Version("v2"));
+    const TreeSnapshot oldApp = Snapshot(app), wanted = Snapshot(update);
+    EXPECT_EQ(RunUpdaterInProcess({"--silent", "--log-dir", logs, app, update}), 0)
+        << ::testing::PrintToString(Messages(ReadLog(FindLogFile(logs))));
+    EXPECT_EQ(Snapshot(app), wanted);
+    EXPECT_EQ(ListFolder(dir / "apps"), std::vector<std::string>{c.name});
+    const std::vector<std::string> trashed = ListFolder(dir / ".local/share/Trash/files");
+    ASSERT_EQ(trashed.size(), 1u);
+    EXPECT_EQ(Snapshot(dir / (".local/share/Trash/files/" + trashed[0])), oldApp);
+    EXPECT_EQ(ListFolder(dir / ".local/share/Trash/info"),
+              std::vector<std::string>{trashed[0] + ".trashinfo"});
+  }
+}
+
 }  // namespace

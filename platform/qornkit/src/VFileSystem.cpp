@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -461,12 +462,14 @@ VError VFolder::MoveToTrash() const {
     return VE_FS_CANNOT_CREATE_FOLDER;
   chmod(trash.c_str(), 0700);
 
-  // Reserve a name by creating its information file exclusively.
-  std::string base = fPath.GetName(), name, infoPath;
+  // Reserve a name by creating its information file exclusively. The information file's name
+  // adds ".trashinfo" to it, and a taken name a number.
+  const std::string infoTail = ".trashinfo";
+  std::string base = NameWithin(fPath.GetName(), NAME_MAX - infoTail.size() - 6), name, infoPath;
   int fd = -1;
   for (int n = 1; n < 100000 && fd < 0; ++n) {
     name = n == 1 ? base : base + " " + std::to_string(n);
-    infoPath = info.GetPath() + name + ".trashinfo";
+    infoPath = info.GetPath() + name + infoTail;
     struct stat st;
     if (lstat((files.GetPath() + name).c_str(), &st) == 0) continue;
     fd = open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
