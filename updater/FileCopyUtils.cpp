@@ -82,22 +82,6 @@ std::string RandomNameEnd() {
   return end;
 }
 
-// Gives the folders of the tree (links not followed) their owner's read, write and search
-// permission, so that the tree can be deleted: a copy of read-only folders is read-only too.
-void MakeFoldersDeletable(const std::string& path) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
-  if ((st.st_mode & S_IRWXU) != S_IRWXU) chmod(path.c_str(), (st.st_mode | S_IRWXU) & 07777);
-  DIR* dir = opendir(path.c_str());
-  if (!dir) return;
-  while (dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    if (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN) MakeFoldersDeletable(path + "/" + name);
-  }
-  closedir(dir);
-}
-
 }  // namespace
 
 void SetFailingOperation(uint64_t k) { gFailAt = k; }
@@ -233,7 +217,6 @@ VError OpenLockFile(const VFilePath& file, int* fd, qorn::FileSystemFailure* fai
 
 VError DeleteFolder(const VFilePath& folder) {
   if (NextOperationFails()) return VE_FILEOPS_INJECTED_FAILURE;
-  MakeFoldersDeletable(folder.GetPathNoSlash());
   return qorn::VFolder(folder).DeleteWithContents();
 }
 

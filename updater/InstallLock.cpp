@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
 #include "FileCopyUtils.h"
 
@@ -23,7 +24,9 @@ constexpr size_t kMaxRecordBytes = 64 * 1024;
 
 VFilePath InstallLock::LockFilePath(const VFilePath& installPath) {
   const VFilePath install = installPath.AsFolder();
-  return install.GetParent().ToSubFile("." + install.GetName() + ".update-lock");
+  const std::string tail = ".update-lock";
+  return install.GetParent().ToSubFile("." + qorn::NameWithin(install.GetName(), NAME_MAX - 1 - tail.size()) +
+                                       tail);
 }
 
 InstallLock::State InstallLock::TryAcquire(const VFilePath& installPath,

@@ -1,11 +1,15 @@
 #include "TempFolderNames.h"
 
+#include <climits>
+#include <cstring>
+
 #include "ItemIdentity.h"
 #include "qorn/VString.h"
 
 namespace {
 
 constexpr int kStagingNameLetters = 6;
+constexpr size_t kNumberDigits = 4;
 
 bool AllOf(const std::string& text, bool (*test)(int)) {
   for (unsigned char c : text)
@@ -16,7 +20,8 @@ bool AllOf(const std::string& text, bool (*test)(int)) {
 }  // namespace
 
 bool NextFreeTempPath(const qorn::VFilePath& path, qorn::VFilePath& out, const char* prefix) {
-  const std::string base = path.GetNameWithoutExtension();
+  const size_t suffixLength = (prefix ? 1 + std::strlen(prefix) : 0) + kNumberDigits;
+  const std::string base = qorn::NameWithin(path.GetNameWithoutExtension(), NAME_MAX - suffixLength);
   for (int n = 1; n <= 9999; ++n) {
     qorn::VString suffix;
     if (prefix) {
@@ -32,7 +37,10 @@ bool NextFreeTempPath(const qorn::VFilePath& path, qorn::VFilePath& out, const c
 }
 
 std::string StagingFolderPrefix(const qorn::VFilePath& installPath) {
-  return installPath.GetNameWithoutExtension() + "_new-";
+  const std::string tail = "_new-";
+  return qorn::NameWithin(installPath.GetNameWithoutExtension(),
+                          NAME_MAX - tail.size() - kStagingNameLetters) +
+         tail;
 }
 
 bool IsStagingFolderOf(const qorn::VFilePath& folder, const qorn::VFilePath& installPath) {
@@ -47,10 +55,13 @@ bool IsStagingFolderOf(const qorn::VFilePath& folder, const qorn::VFilePath& ins
 }
 
 bool IsTempFolderOf(const qorn::VFilePath& folder, const qorn::VFilePath& application) {
-  const std::string prefix = application.GetNameWithoutExtension() + "_old";
+  const std::string tail = "_old";
+  const std::string prefix =
+      qorn::NameWithin(application.GetNameWithoutExtension(), NAME_MAX - tail.size() - kNumberDigits) +
+      tail;
   const std::string name = folder.GetName();
   const std::string digits = name.size() > prefix.size() ? name.substr(prefix.size()) : "";
   return folder.GetParent() == application.GetParent() && !application.GetName().empty() &&
-         name.compare(0, prefix.size(), prefix) == 0 && digits.size() == 4 &&
+         name.compare(0, prefix.size(), prefix) == 0 && digits.size() == kNumberDigits &&
          AllOf(digits, [](int c) { return c >= '0' && c <= '9'; }) && digits != "0000";
 }

@@ -1,7 +1,8 @@
 // The names the updater gives its own folders beside an application, made and recognised in one
 // place: the staging folder `<name>_new-XXXXXX` (six letters or digits) beside the install path,
 // and the temporary name `<name>_old<nnnn>` of the old copy, where <name> is the folder's name
-// without its extension.
+// without its extension, shortened (qorn::NameWithin) where the whole would be longer than a name
+// may be.
 #pragma once
 
 #include <string>

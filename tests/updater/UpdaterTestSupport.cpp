@@ -196,6 +196,11 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const std::vector
   return result;
 }
 
+std::vector<std::string> WherePermissionsApply() {
+  if (geteuid() != 0) return {};
+  return {"/usr/bin/setpriv", "--bounding-set", "-dac_override,-dac_read_search", "--"};
+}
+
 int RunUpdaterInProcess(const std::vector<std::string>& args) {
   return RunUpdaterInProcessWithOpener(args, OpenerExecutable());
 }

@@ -66,6 +66,10 @@ struct ProgramResult {
 ProgramResult RunProgram(const std::vector<std::string>& argv,
                          const std::vector<std::string>& env = {}, int timeoutMs = 0);
 
+// The words that run a program where permission bits apply (for root, without the capabilities
+// that pass them); empty when they apply already.
+std::vector<std::string> WherePermissionsApply();
+
 // Runs the updater inside this process (the engine finds its texts in the built bundle and
 // its opener beside the built updater); standard streams stay the test's own.
 int RunUpdaterInProcess(const std::vector<std::string>& args);

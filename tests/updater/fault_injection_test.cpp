@@ -146,12 +146,6 @@ void PrintTo(const SystemFaultCase& c, std::ostream* os) { *os << c.name; }
 
 class SystemFaults : public ::testing::TestWithParam<SystemFaultCase> {};
 
-// The words that run a program where permission bits apply; empty when they apply already.
-std::vector<std::string> WherePermissionsApply() {
-  if (geteuid() != 0) return {};
-  return {"/usr/bin/setpriv", "--bounding-set", "-dac_override,-dac_read_search", "--"};
-}
-
 // The staging folder's name ends in six characters of its own: written XXXXXX.
 std::string WithoutStagingName(std::string line) {
   const size_t at = line.find("_new-");

@@ -1,5 +1,6 @@
 // The class library stand-in and the property-list helpers, where their behaviour is ours.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,6 +74,24 @@ TEST(VFilePathTest, FoldersFilesAndNames) {
   EXPECT_TRUE(VFilePath::FromPosix("").IsEmpty());
   EXPECT_TRUE(VFilePath::FromPosix("/A/App.app/Contents/").IsSameOrInside(VFilePath::FromPosix("/A/App.app/")));
   EXPECT_FALSE(VFilePath::FromPosix("/A/App.apple/").IsSameOrInside(VFilePath::FromPosix("/A/App.app/")));
+}
+
+TEST(NameWithinTest, ShortenedOnlyWhenLongerAndNeverInsideACharacter) {
+  struct Case {
+    std::string name;
+    size_t room;
+    std::string expected;
+  } cases[] = {{"App", 3, "App"},
+               {"Application", 10, "A~"},  // the start, then the hash
+               {"\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9", 12, "\u00E9~"},  // one é, not one and a half
+               {"xyz", 5, "xyz"}};
+  for (const Case& c : cases) {
+    const std::string shortened = qorn::NameWithin(c.name, c.room);
+    EXPECT_LE(shortened.size(), c.room) << c.name;
+    EXPECT_EQ(shortened.substr(0, c.expected.size()), c.expected) << c.name;
+    EXPECT_EQ(shortened, qorn::NameWithin(c.name, c.room)) << c.name;
+  }
+  EXPECT_NE(qorn::NameWithin(std::string(300, 'a') + "1", 255), qorn::NameWithin(std::string(300, 'a') + "2", 255));
 }
 
 TEST(ResolvePathIgnoringCaseTest, FindsTheFileWhateverItsCase) {
@@ -172,6 +191,47 @@ TEST(FileCopy, SetIdBitsOnlyWhereTheOwnerStays) {
     struct stat st;
     ASSERT_EQ(stat((dir / "copy/tool").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, c.copied);
+  }
+}
+
+// A file with holes (a disk image, a preallocated database) keeps its holes in the copy: copied
+// whole, a file of 16 MB that takes a few blocks would fill as much of the disk that receives
+// the copy, and an update that fits would fail on a small volume.
+TEST(FileCopy, HolesStayHoles) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<off_t, std::string>> writes;  // data at offsets, the rest holes
+    off_t length;
+  };
+  const off_t mb = 1 << 20;
+  const Case cases[] = {
+      {"data between holes", {{0, "head"}, {8 * mb, "middle"}}, 16 * mb},
+      {"hole at the start, data at the end", {{16 * mb, "tail"}}, 16 * mb + 4},
+      {"only a hole", {}, 16 * mb},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string source = dir / "src/sparse";
+    WriteFile(source, "");
+    {
+      const int fd = open(source.c_str(), O_WRONLY);
+      ASSERT_GE(fd, 0);
+      for (const auto& [offset, text] : c.writes)
+        ASSERT_EQ(pwrite(fd, text.data(), text.size(), offset), static_cast<ssize_t>(text.size()));
+      ASSERT_EQ(ftruncate(fd, c.length), 0);
+      close(fd);
+    }
+    struct stat src, copy;
+    ASSERT_EQ(stat(source.c_str(), &src), 0);
+    if (src.st_blocks * 512 > mb) GTEST_SKIP() << "this file system keeps no holes";
+    ASSERT_EQ(qorn::VFolder(VFilePath::FolderFromPosix(dir / "src"))
+                  .CopyTo(VFilePath::FolderFromPosix(dir / "copy"), 0),
+              qorn::VE_OK);
+    ASSERT_EQ(stat((dir / "copy/sparse").c_str(), &copy), 0);
+    EXPECT_EQ(copy.st_size, c.length);
+    EXPECT_LE(copy.st_blocks * 512, mb);
+    EXPECT_TRUE(ReadFile(dir / "copy/sparse") == ReadFile(source));
   }
 }
 

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace qorn {
@@ -123,6 +125,21 @@ bool VFilePath::IsSameOrInside(const VFilePath& other) const {
   if (theirs == "/") return true;
   return mine.size() > theirs.size() && mine.compare(0, theirs.size(), theirs) == 0 &&
          mine[theirs.size()] == '/';
+}
+
+std::string NameWithin(const std::string& name, size_t room) {
+  if (name.size() <= room) return name;
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (unsigned char c : name) {
+    hash ^= c;
+    hash *= 16777619u;
+  }
+  char tail[16];
+  std::snprintf(tail, sizeof tail, "~%08x", static_cast<unsigned>(hash));
+  const size_t tailLength = 9;
+  size_t keep = room > tailLength ? room - tailLength : 0;
+  while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+  return name.substr(0, keep) + tail;
 }
 
 }  // namespace qorn

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -26,6 +28,21 @@ bool WriteAll(int fd, const char* data, size_t size) {
     }
     data += n;
     size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Writes all of data at offset of the file.
+bool WriteAllAt(int fd, const char* data, size_t size, off_t offset) {
+  while (size > 0) {
+    ssize_t n = pwrite(fd, data, size, offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+    offset += n;
   }
   return true;
 }
@@ -155,6 +172,44 @@ std::string PercentEncode(const std::string& path) {
   return out;
 }
 
+// Gives the folders of the tree (links not followed) their owner's read, write and search
+// permission, so that the tree can be deleted: a read-only folder keeps its items otherwise.
+void MakeFoldersDeletable(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+  if ((st.st_mode & S_IRWXU) != S_IRWXU) chmod(path.c_str(), (st.st_mode | S_IRWXU) & 07777);
+  DIR* dir = opendir(path.c_str());
+  if (!dir) return;
+  while (dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN) MakeFoldersDeletable(path + "/" + name);
+  }
+  closedir(dir);
+}
+
+// Renames the folder from into another folder as to; 0 or the system's error number. A folder
+// moved into another folder has its ".." entry changed, which takes write permission on the
+// folder itself: a folder of this user's without it is given it for the move, and its own
+// mode back afterwards.
+int RenameFolderAway(const std::string& from, const std::string& to) {
+  if (rename(from.c_str(), to.c_str()) == 0) return 0;
+  const int error = errno;
+  struct stat st;
+  if (error != EACCES || lstat(from.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+      (st.st_mode & S_IWUSR) || st.st_uid != geteuid())
+    return error;
+  const mode_t mode = st.st_mode & 07777;
+  if (chmod(from.c_str(), mode | S_IWUSR) != 0) return error;
+  if (rename(from.c_str(), to.c_str()) != 0) {
+    const int again = errno;
+    chmod(from.c_str(), mode);
+    return again;
+  }
+  chmod(to.c_str(), mode);
+  return 0;
+}
+
 // Opens a file for reading only when it is a regular file, checked before the open and again on
 // what was opened; *st describes it. With expected (what a walk of a folder found under that
 // name, without following a link), what was opened must be that same file: a name replaced
@@ -217,35 +272,55 @@ VError CopyRegularFile(const std::string& source, const struct stat* expected,
       error = errno;
     }
   };
-  // The kernel copies without a round trip through this process where it can.
+  // Only the file's stretches of data are copied, each to the same offset: the holes between
+  // them (never written) stay holes in the copy, which the length set at the end closes. The
+  // kernel copies without a round trip through this process where it can.
   bool kernelCopy = true;
-  off_t left = st.st_size;
-  while (failedPath.empty() && kernelCopy && left > 0) {
-    ssize_t n = copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(left), 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
-      kernelCopy = false;
-    } else if (n < 0) {
-      failed(destination);  // mostly the writing side: no space, a size limit
-    } else if (n == 0) {
-      kernelCopy = false;  // the file shrank meanwhile: what is left is copied below
-    } else {
-      left -= n;
-    }
-  }
-  if (failedPath.empty() && (!kernelCopy || left > 0)) {
-    static thread_local std::vector<char> buffer(1 << 16);
-    for (;;) {
-      ssize_t n = read(in, buffer.data(), buffer.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) failed(source);
-      if (n <= 0) break;
-      if (!WriteAll(out, buffer.data(), static_cast<size_t>(n))) {
-        failed(destination);
+  bool shrank = false;  // the file ended early: it shrank meanwhile
+  off_t copied = 0;     // where the last stretch copied ends
+  for (off_t pos = 0; failedPath.empty() && !shrank && pos < st.st_size;) {
+    off_t data = lseek(in, pos, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) break;  // a hole up to the end
+    if (data < 0) data = pos;               // holes unknown here: everything is data
+    if (data >= st.st_size) break;
+    off_t hole = lseek(in, data, SEEK_HOLE);
+    if (hole <= data || hole > st.st_size) hole = st.st_size;
+    off_t at = data;
+    while (failedPath.empty() && at < hole) {
+      ssize_t n;
+      if (kernelCopy) {
+        loff_t from = at, to = at;
+        n = copy_file_range(in, &from, out, &to, static_cast<size_t>(hole - at), 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+          kernelCopy = false;
+          continue;
+        }
+        if (n < 0) failed(destination);  // mostly the writing side: no space, a size limit
+        if (n == 0) {
+          // The end of the file for the kernel (which some file systems answer early): the
+          // reads below tell whether it shrank meanwhile.
+          kernelCopy = false;
+          continue;
+        }
+      } else {
+        static thread_local std::vector<char> buffer(1 << 16);
+        const size_t want = static_cast<size_t>(std::min<off_t>(hole - at, buffer.size()));
+        n = pread(in, buffer.data(), want, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failed(source);
+        if (n > 0 && !WriteAllAt(out, buffer.data(), static_cast<size_t>(n), at)) failed(destination);
+      }
+      if (n <= 0) {
+        shrank = n == 0;
         break;
       }
+      at += n;
     }
+    copied = at;
+    pos = hole;
   }
+  if (failedPath.empty() && ftruncate(out, shrank ? copied : st.st_size) != 0) failed(destination);
   if (failedPath.empty() && fchmod(out, CopyMode(st, out)) != 0) failed(destination);
   if (close(out) != 0) failed(destination);
   close(in);
@@ -351,6 +426,7 @@ VError VFolder::CreateRecursive(std::vector<VFilePath>* created) const {
 }
 
 VError VFolder::DeleteWithContents() const {
+  MakeFoldersDeletable(fPath.GetPathNoSlash());
   std::error_code ec;
   std::filesystem::remove_all(fPath.GetPathNoSlash(), ec);
   return ec ? VE_FS_CANNOT_DELETE : VE_OK;
@@ -386,12 +462,14 @@ VError VFolder::MoveToTrash() const {
     return VE_FS_CANNOT_CREATE_FOLDER;
   chmod(trash.c_str(), 0700);
 
-  // Reserve a name by creating its information file exclusively.
-  std::string base = fPath.GetName(), name, infoPath;
+  // Reserve a name by creating its information file exclusively. The information file's name
+  // adds ".trashinfo" to it, and a taken name a number.
+  const std::string infoTail = ".trashinfo";
+  std::string base = NameWithin(fPath.GetName(), NAME_MAX - infoTail.size() - 6), name, infoPath;
   int fd = -1;
   for (int n = 1; n < 100000 && fd < 0; ++n) {
     name = n == 1 ? base : base + " " + std::to_string(n);
-    infoPath = info.GetPath() + name + ".trashinfo";
+    infoPath = info.GetPath() + name + infoTail;
     struct stat st;
     if (lstat((files.GetPath() + name).c_str(), &st) == 0) continue;
     fd = open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -409,19 +487,22 @@ VError VFolder::MoveToTrash() const {
   if (close(fd) != 0) ok = false;
   std::string target = files.GetPath() + name;
   VError result = ok ? VE_OK : VE_FS_CANNOT_WRITE;
-  if (!result && rename(fPath.GetPathNoSlash().c_str(), target.c_str()) != 0) {
-    if (errno == EXDEV) {
+  bool complete = false;  // the trash holds a complete copy, which keeps its information file
+  if (!result) {
+    const int error = RenameFolderAway(fPath.GetPathNoSlash(), target);
+    if (error == EXDEV) {
       result = CopyTree(fPath.GetPathNoSlash(), target, {}, nullptr);
       if (!result) {
+        complete = true;
         result = DeleteWithContents();
       } else {
         VFolder(VFilePath::FolderFromPosix(target)).DeleteWithContents();
       }
-    } else {
+    } else if (error != 0) {
       result = VE_FS_CANNOT_RENAME;
     }
   }
-  if (result) unlink(infoPath.c_str());
+  if (result && !complete) unlink(infoPath.c_str());
   return result;
 }
 

@@ -52,4 +52,10 @@ class VFilePath {
   std::string fPath;
 };
 
+// The name when it has at most room bytes; otherwise its start (not cut inside a UTF-8
+// character) followed by "~" and eight hexadecimal digits of a hash of the whole name, room bytes
+// in all. Names made from a name by adding to it stay within the system's limit this way, and a
+// name is always shortened the same way.
+std::string NameWithin(const std::string& name, size_t room);
+
 }  // namespace qorn

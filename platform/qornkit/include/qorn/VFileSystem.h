@@ -54,6 +54,7 @@ class VFolder {
   bool Exists() const;  // a folder, or a link to one
   // Creates the folder and its missing parents; the folders made are appended to created.
   VError CreateRecursive(std::vector<VFilePath>* created = nullptr) const;
+  // Deletes the folder with its content, read-only folders in it too.
   VError DeleteWithContents() const;
   // Removes the folder only when it is empty.
   VError DeleteIfEmpty() const;
@@ -68,8 +69,9 @@ class VFolder {
   // folder a link leads to, when this folder is a link).
   VError CopyContentsTo(const VFilePath& destination, int options, const CopyStepHook& hook = {},
                         FileSystemFailure* failure = nullptr) const;
-  // Moves the folder into the user's trash (the freedesktop trash of the home folder); across
-  // devices it is copied, then deleted.
+  // Moves the folder into the user's trash (the freedesktop trash of the home folder), a
+  // read-only folder too; across devices it is copied, then deleted (when the folder cannot be
+  // deleted whole, the complete copy stays in the trash and the result is an error).
   VError MoveToTrash() const;
 
  private:
@@ -89,7 +91,8 @@ VFilePath ResolvePathIgnoringCase(const VFilePath& path);
 VError ReadRegularFile(const VFilePath& file, std::string& bytes,
                        FileSystemFailure* failure = nullptr);
 
-// Copies one regular file's data and mode into a new file (never replacing one).
+// Copies one regular file's data and mode into a new file (never replacing one); the file's
+// holes stay holes.
 VError CopyFileData(const std::string& source, const std::string& destination,
                     FileSystemFailure* failure = nullptr);
 
