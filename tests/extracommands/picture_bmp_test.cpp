@@ -35,6 +35,14 @@ class PictureBMPTest : public VendrixTest {
     call.Run(*module_, 22);
     return call.ResultLong();
   }
+  // keep.bmp still holds "keep", and the folder holds nothing else (no temporary file).
+  void ExpectOnlyTheKeptFile() {
+    std::ifstream kept(Path("keep.bmp"));
+    std::string text;
+    kept >> text;
+    EXPECT_EQ(text, "keep");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 1);
+  }
 #ifdef _WIN32
   // Copies the file to the folder of the step on Linux and adds a line to its list: the copy's
   // name, width, height and pixels, separated by tabs. Answers the reader's "OK", which that
@@ -171,13 +179,7 @@ TEST_F(PictureBMPTest, AnInvertedFrameIsEmptyHoweverLarge) {
     EXPECT_EQ(Save(Picture(f.top, f.left, f.bottom, f.right).Bytes(), Path("keep.bmp")), qbParamErr)
         << f.top << " " << f.left << " " << f.bottom << " " << f.right;
   }
-  std::ifstream kept(Path("keep.bmp"));
-  std::string text;
-  kept >> text;
-  EXPECT_EQ(text, "keep");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
-                          std::filesystem::directory_iterator()),
-            1);
+  ExpectOnlyTheKeptFile();
 }
 
 // A 0 byte among the path's characters would cut it to the name of another file: nothing is
@@ -186,13 +188,7 @@ TEST_F(PictureBMPTest, APathHoldingAZeroByteWritesNothing) {
   { std::ofstream(Path("keep.bmp")) << "keep"; }
   EXPECT_EQ(Save(Picture(0, 0, 2, 2).Bytes(), Path("keep.bmp") + std::string("\0.old", 5)),
             qbParamErr);
-  std::ifstream kept(Path("keep.bmp"));
-  std::string text;
-  kept >> text;
-  EXPECT_EQ(text, "keep");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
-                          std::filesystem::directory_iterator()),
-            1);
+  ExpectOnlyTheKeptFile();
 }
 
 // Damaged drawing records never crash: the drawing stops at the first record that does not fit.
