@@ -34,11 +34,12 @@ char16_t* CopyName(const char16_t* name) {
 bool IsTextKind(uint8_t kind) { return UnifyVarKind(kind) == eVK_Text; }
 
 // Units written as a call of the character function instead of inside quotation marks: the
-// quotation mark, and the backslash, which the host's text literals read as an escape.
-bool IsWrittenAsCharacter(char16_t unit) { return unit == u'"' || unit == u'\\'; }
+// quotation mark, the backslash, which the host's text literals read as an escape, and the 0
+// unit, which would end the call text where the host reads it as a 0-terminated string.
+bool IsWrittenAsCharacter(char16_t unit) { return unit == u'"' || unit == u'\\' || unit == 0; }
 
 // Appends a text parameter: quoted pieces of at most 80 units joined by plus signs, each
-// quotation mark and backslash written as the character function of its code.
+// quotation mark, backslash and 0 unit written as the character function of its code.
 void AppendTextParameter(XF::UString& out, const PA_Unistring& text) {
   const int32_t length = text.text != nullptr && text.length > 0 ? text.length : 0;
   if (length == 0) {

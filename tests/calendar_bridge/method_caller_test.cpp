@@ -31,7 +31,8 @@ class MethodCaller : public LayerOnHost {
   }
   void SetText(PA_VarBlock& record, const std::u16string& text) {
     PA_ClearVariable(&record);
-    PA_Unistring string = Text(text.c_str());
+    // Made by the host at its full length: a text may hold 0 units.
+    PA_Unistring string = host.strings().Create(text, module_->id());
     PA_SetStringVariable(&record, &string);
   }
   std::u16string LastText() {
@@ -43,6 +44,7 @@ class MethodCaller : public LayerOnHost {
 
 TEST_F(MethodCaller, CallsByNameQuoteTextsSoTheyArriveUnchanged) {
   const std::u16string x80(80, u'x');
+  const std::u16string x79(79, u'x');
   struct Case {
     std::u16string text;
     std::u16string call;
@@ -62,6 +64,13 @@ TEST_F(MethodCaller, CallsByNameQuoteTextsSoTheyArriveUnchanged) {
       {u"a\\\";Evil(1", u"Echo(\"a\"+Char(92)+Char(34)+\";Evil(1\";7)"},
       {u"a\\", u"Echo(\"a\"+Char(92);7)"},
       {u"x);Evil(\"", u"Echo(\"x);Evil(\"+Char(34);7)"},
+      // The call text is handed over 0-terminated: a 0 unit inside a text would end the call
+      // there.
+      {std::u16string(u"a\0b", 3), u"Echo(\"a\"+Char(0)+\"b\";7)"},
+      {std::u16string(1, u'\0'), u"Echo(Char(0);7)"},
+      // Surrogates pass as they are, a pair cut between two pieces included.
+      {x79 + u"\U0001F600", u"Echo(\"" + x79 + u"\xD83D\"+\"\xDE00\";7)"},
+      {u"\xDC00\xD800", u"Echo(\"\xDC00\xD800\";7)"},
   };
   DMTKCallback caller;
   caller.SetMethod(u"Echo");
@@ -75,6 +84,13 @@ TEST_F(MethodCaller, CallsByNameQuoteTextsSoTheyArriveUnchanged) {
     EXPECT_EQ(LastText(), c.call);
     EXPECT_EQ(echoed, (std::vector<std::u16string>{c.text, u"7"}));
   }
+  // A text of more than 2^16 units arrives whole.
+  std::u16string longText(70000, u'y');
+  longText[65536] = u'"';
+  longText[65537] = u'\0';
+  SetText(caller.Records()[1], longText);
+  EXPECT_EQ(caller.CallNow(true, 2), 2);
+  EXPECT_TRUE(echoed == (std::vector<std::u16string>{longText, u"7"}));
   // No parameters: an empty pair of parentheses.
   caller.CallNow(true, 0);
   EXPECT_EQ(LastText(), u"Echo()");
