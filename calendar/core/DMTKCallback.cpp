@@ -1,5 +1,6 @@
 #include "core/DMTKCallback.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -163,7 +164,8 @@ XF::UString DMTKCallback::CallText(int32_t n) const {
 }
 
 int32_t DMTKCallback::CallNow(bool clearResult, int32_t n) {
-  if (mRecords == nullptr || n < 0 || n >= mCount) {
+  // The host's count of parameters is 16 bits wide: more could only be sent cut short.
+  if (mRecords == nullptr || n < 0 || n >= mCount || n > INT16_MAX) {
     mLastError = -1;
     return -1;
   }

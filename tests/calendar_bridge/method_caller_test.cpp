@@ -178,6 +178,25 @@ TEST_F(MethodCaller, HostCommandsByNumber) {
   EXPECT_EQ(host.journal().Count(-636), 1u);
   EXPECT_EQ(caller.CallNow(true, 1), 40);  // the first parameter only
 
+  // The host takes at most 32767 parameters; a call with more is not made at all rather than
+  // with the count cut to 16 bits (65537 parameters would arrive as 1).
+  int32_t received = -1;
+  methods.AddCommand(502, u"Count", [&](MethodCall& call) {
+    received = static_cast<int32_t>(call.parameters.size());
+    call.ReturnLongint(received);
+  });
+  host.journal().SetCapacity(16);  // each record is released through the host
+  caller.SetCommand(502, 65537);
+  EXPECT_EQ(caller.CallNow(true, 32767), 32767);
+  host.journal().Clear();
+  for (const int32_t n : {32768, 65537}) {
+    received = -1;
+    EXPECT_EQ(caller.CallNow(true, n), -1) << n;
+    EXPECT_EQ(caller.LastError(), -1);
+    EXPECT_EQ(received, -1) << n;
+  }
+  EXPECT_EQ(host.journal().Count(-636), 0u);
+
   caller.SetCommand(501, 0);
   EXPECT_EQ(caller.CallNow(true, 0), -1);  // a text result is no number
   EXPECT_EQ(caller.LastError(), 0);
