@@ -63,6 +63,10 @@ class DMTKCallback {
     uint32_t calls = 0;
   };
 
+  // Puts a prepared call in place of whatever the object holds, then releases that.
+  void Install(char16_t* name, int32_t count, int32_t resultKind, bool byCommand, int32_t id,
+               std::shared_ptr<RecordSet> records);
+
   char16_t* mName = nullptr;
   int32_t mCount = 0;
   int32_t mResultKind = 0;

@@ -6,6 +6,7 @@
 
 #include "LanguageModel.h"
 #include "LayerOnHost.h"
+#include "HostSelectors.h"
 #include "MethodModel.h"
 #include "core/DMTKCallback.h"
 
@@ -254,6 +255,46 @@ TEST_F(MethodCaller, TheMethodMayChangeItsCallerWhileItRuns) {
     if (d == During::Replace) {
       EXPECT_EQ(Read(caller.Records()[1].value.text), u"the next call's");
     }
+  }
+  caller.ClearParameters(true);
+  EXPECT_TRUE(Clean());
+}
+
+// The host may also run the caller's owner while the caller is being prepared: asked for a
+// method's id, or releasing the records it replaces. What is prepared last is what is called,
+// whole (name, id and records of one method), and nothing is left behind.
+TEST_F(MethodCaller, APreparationTheHostInterruptsEndsWhole) {
+  MethodModel& methods = *host.FindModel<MethodModel>();
+  std::vector<std::u16string> seen;
+  methods.AddMethod(u"Known", 12, [&](MethodCall& call) { seen = {u"Known", call.TextAt(0)}; });
+  DMTKCallback caller;
+  const int32_t selectors[] = {eHS_GetMethodID, eHS_ClearVariable};
+  for (const int32_t selector : selectors) {
+    SCOPED_TRACE(selector);
+    caller.SetMethod(u"Known");
+    SetText(caller.Records()[1], u"to release");
+    bool ran = false;
+    host.handlers().Override(selector, [&](hostsim::CallContext& c) {
+      if (!ran) {
+        ran = true;
+        // Another routine of the module prepares the caller for a method the host knows by id.
+        caller.SetMethod(u"Known");
+        SetText(caller.Records()[1], u"inner");
+      }
+      (*c.host.handlers().Model(c.selector, c.block.param1))(c);
+    });
+    caller.SetMethod(u"Echo");  // the outer preparation: a method known only by name
+    host.handlers().RemoveOverride(selector);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(caller.Id(), 0);
+    ASSERT_NE(caller.Records(), nullptr);
+    SetText(caller.Records()[1], u"outer");
+    PA_SetLongintVariable(&caller.Records()[2], 3);
+    seen.clear();
+    echoed.clear();
+    EXPECT_EQ(caller.CallNow(true, 2), 2);
+    EXPECT_EQ(LastText(), u"Echo(\"outer\";3)");
+    EXPECT_TRUE(seen.empty());
   }
   caller.ClearParameters(true);
   EXPECT_TRUE(Clean());
