@@ -1,5 +1,6 @@
 #include "core/DMTKCallback.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,11 +35,12 @@ char16_t* CopyName(const char16_t* name) {
 bool IsTextKind(uint8_t kind) { return UnifyVarKind(kind) == eVK_Text; }
 
 // Units written as a call of the character function instead of inside quotation marks: the
-// quotation mark, and the backslash, which the host's text literals read as an escape.
-bool IsWrittenAsCharacter(char16_t unit) { return unit == u'"' || unit == u'\\'; }
+// quotation mark, the backslash, which the host's text literals read as an escape, and the 0
+// unit, which would end the call text where the host reads it as a 0-terminated string.
+bool IsWrittenAsCharacter(char16_t unit) { return unit == u'"' || unit == u'\\' || unit == 0; }
 
 // Appends a text parameter: quoted pieces of at most 80 units joined by plus signs, each
-// quotation mark and backslash written as the character function of its code.
+// quotation mark, backslash and 0 unit written as the character function of its code.
 void AppendTextParameter(XF::UString& out, const PA_Unistring& text) {
   const int32_t length = text.text != nullptr && text.length > 0 ? text.length : 0;
   if (length == 0) {
@@ -107,38 +109,51 @@ void DMTKCallback::ClearParameters(bool clearRecords) {
   if (mRecords != nullptr) {
     // A call running on the records keeps them until it returns; they are released then.
     mRecords->releaseRecords = clearRecords;
-    mRecords.reset();
     mId = 0;
+    // Taken out before they are released: the host may run a routine that prepares this object
+    // again while it releases them.
+    std::shared_ptr<RecordSet> records = std::move(mRecords);
+    records.reset();
   }
+}
+
+void DMTKCallback::Install(char16_t* name, int32_t count, int32_t resultKind, bool byCommand,
+                           int32_t id, std::shared_ptr<RecordSet> records) {
+  // What a routine run by the host during the preparation left here is replaced, and released
+  // only once this preparation is in place.
+  char16_t* oldName = mName;
+  std::shared_ptr<RecordSet> oldRecords = std::move(mRecords);
+  mName = name;
+  mCount = count;
+  mResultKind = resultKind;
+  mByCommand = byCommand;
+  mId = id;
+  mRecords = std::move(records);
+  std::free(oldName);
+  oldRecords.reset();
 }
 
 void DMTKCallback::SetMethod(const char16_t* name) {
   ClearParameters(true);
-  mName = CopyName(name);
-  mCount = 3;
-  mResultKind = eVK_Longint;
-  mByCommand = false;
-  mId = 0;
-  if (name == nullptr || name[0] == 0) return;
-  mId = PA_GetMethodID(name);
-  if (sErrorCode != 0) mId = 0;
-  auto records = std::make_shared<RecordSet>(3);
-  records->records[0] = PA_CreateVariable(eVK_Longint);
-  records->records[1] = PA_CreateVariable(eVK_Undefined);
-  records->records[2] = PA_CreateVariable(eVK_Undefined);
-  mRecords = std::move(records);
+  int32_t id = 0;
+  std::shared_ptr<RecordSet> records;
+  if (name != nullptr && name[0] != 0) {
+    id = PA_GetMethodID(name);
+    if (sErrorCode != 0) id = 0;
+    records = std::make_shared<RecordSet>(3);
+    records->records[0] = PA_CreateVariable(eVK_Longint);
+    records->records[1] = PA_CreateVariable(eVK_Undefined);
+    records->records[2] = PA_CreateVariable(eVK_Undefined);
+  }
+  Install(CopyName(name), 3, eVK_Longint, false, id, std::move(records));
 }
 
 void DMTKCallback::SetCommand(int32_t command, int32_t n) {
   ClearParameters(true);
   if (n < 0) n = 0;
-  mCount = n + 1;
-  mResultKind = eVK_Undefined;
-  mByCommand = true;
-  mId = command;
-  auto records = std::make_shared<RecordSet>(mCount);
+  auto records = std::make_shared<RecordSet>(n + 1);
   for (PA_VarBlock& record : records->records) record = PA_CreateVariable(eVK_Undefined);
-  mRecords = std::move(records);
+  Install(nullptr, n + 1, eVK_Undefined, true, command, std::move(records));
 }
 
 XF::UString DMTKCallback::CallText(int32_t n) const {
@@ -162,7 +177,8 @@ XF::UString DMTKCallback::CallText(int32_t n) const {
 }
 
 int32_t DMTKCallback::CallNow(bool clearResult, int32_t n) {
-  if (mRecords == nullptr || n < 0 || n >= mCount) {
+  // The host's count of parameters is 16 bits wide: more could only be sent cut short.
+  if (mRecords == nullptr || n < 0 || n >= mCount || n > INT16_MAX) {
     mLastError = -1;
     return -1;
   }

@@ -32,8 +32,8 @@ class DMTKCallback {
   void SetCommand(int32_t command, int32_t n);
   // Frees the name and, when clearRecords, releases the records' host data; drops the records.
   void ClearParameters(bool clearRecords);
-  // Calls with the first n parameters: the result as a number, -1 when no call can be made, or
-  // the host's error code. LastError() tells a host error from a result of the same value.
+  // Calls with the first n parameters (at most 32767): the result as a number, -1 when no call
+  // can be made, or the host's error code. LastError() tells a host error from a result of the same value.
   int32_t CallNow(bool clearResult, int32_t n);
 
   // The text of a call by name with the first n parameters (what CallNow evaluates).
@@ -62,6 +62,10 @@ class DMTKCallback {
     // call inside it left its result in record 0.
     uint32_t calls = 0;
   };
+
+  // Puts a prepared call in place of whatever the object holds, then releases that.
+  void Install(char16_t* name, int32_t count, int32_t resultKind, bool byCommand, int32_t id,
+               std::shared_ptr<RecordSet> records);
 
   char16_t* mName = nullptr;
   int32_t mCount = 0;

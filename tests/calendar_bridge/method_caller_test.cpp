@@ -6,6 +6,7 @@
 
 #include "LanguageModel.h"
 #include "LayerOnHost.h"
+#include "HostSelectors.h"
 #include "MethodModel.h"
 #include "core/DMTKCallback.h"
 
@@ -31,7 +32,8 @@ class MethodCaller : public LayerOnHost {
   }
   void SetText(PA_VarBlock& record, const std::u16string& text) {
     PA_ClearVariable(&record);
-    PA_Unistring string = Text(text.c_str());
+    // Made by the host at its full length: a text may hold 0 units.
+    PA_Unistring string = host.strings().Create(text, module_->id());
     PA_SetStringVariable(&record, &string);
   }
   std::u16string LastText() {
@@ -43,6 +45,7 @@ class MethodCaller : public LayerOnHost {
 
 TEST_F(MethodCaller, CallsByNameQuoteTextsSoTheyArriveUnchanged) {
   const std::u16string x80(80, u'x');
+  const std::u16string x79(79, u'x');
   struct Case {
     std::u16string text;
     std::u16string call;
@@ -62,6 +65,13 @@ TEST_F(MethodCaller, CallsByNameQuoteTextsSoTheyArriveUnchanged) {
       {u"a\\\";Evil(1", u"Echo(\"a\"+Char(92)+Char(34)+\";Evil(1\";7)"},
       {u"a\\", u"Echo(\"a\"+Char(92);7)"},
       {u"x);Evil(\"", u"Echo(\"x);Evil(\"+Char(34);7)"},
+      // The call text is handed over 0-terminated: a 0 unit inside a text would end the call
+      // there.
+      {std::u16string(u"a\0b", 3), u"Echo(\"a\"+Char(0)+\"b\";7)"},
+      {std::u16string(1, u'\0'), u"Echo(Char(0);7)"},
+      // Surrogates pass as they are, a pair cut between two pieces included.
+      {x79 + u"\U0001F600", u"Echo(\"" + x79 + u"\xD83D\"+\"\xDE00\";7)"},
+      {u"\xDC00\xD800", u"Echo(\"\xDC00\xD800\";7)"},
   };
   DMTKCallback caller;
   caller.SetMethod(u"Echo");
@@ -75,6 +85,13 @@ TEST_F(MethodCaller, CallsByNameQuoteTextsSoTheyArriveUnchanged) {
     EXPECT_EQ(LastText(), c.call);
     EXPECT_EQ(echoed, (std::vector<std::u16string>{c.text, u"7"}));
   }
+  // A text of more than 2^16 units arrives whole.
+  std::u16string longText(70000, u'y');
+  longText[65536] = u'"';
+  longText[65537] = u'\0';
+  SetText(caller.Records()[1], longText);
+  EXPECT_EQ(caller.CallNow(true, 2), 2);
+  EXPECT_TRUE(echoed == (std::vector<std::u16string>{longText, u"7"}));
   // No parameters: an empty pair of parentheses.
   caller.CallNow(true, 0);
   EXPECT_EQ(LastText(), u"Echo()");
@@ -162,6 +179,25 @@ TEST_F(MethodCaller, HostCommandsByNumber) {
   EXPECT_EQ(host.journal().Count(-636), 1u);
   EXPECT_EQ(caller.CallNow(true, 1), 40);  // the first parameter only
 
+  // The host takes at most 32767 parameters; a call with more is not made at all rather than
+  // with the count cut to 16 bits (65537 parameters would arrive as 1).
+  int32_t received = -1;
+  methods.AddCommand(502, u"Count", [&](MethodCall& call) {
+    received = static_cast<int32_t>(call.parameters.size());
+    call.ReturnLongint(received);
+  });
+  host.journal().SetCapacity(16);  // each record is released through the host
+  caller.SetCommand(502, 65537);
+  EXPECT_EQ(caller.CallNow(true, 32767), 32767);
+  host.journal().Clear();
+  for (const int32_t n : {32768, 65537}) {
+    received = -1;
+    EXPECT_EQ(caller.CallNow(true, n), -1) << n;
+    EXPECT_EQ(caller.LastError(), -1);
+    EXPECT_EQ(received, -1) << n;
+  }
+  EXPECT_EQ(host.journal().Count(-636), 0u);
+
   caller.SetCommand(501, 0);
   EXPECT_EQ(caller.CallNow(true, 0), -1);  // a text result is no number
   EXPECT_EQ(caller.LastError(), 0);
@@ -219,6 +255,46 @@ TEST_F(MethodCaller, TheMethodMayChangeItsCallerWhileItRuns) {
     if (d == During::Replace) {
       EXPECT_EQ(Read(caller.Records()[1].value.text), u"the next call's");
     }
+  }
+  caller.ClearParameters(true);
+  EXPECT_TRUE(Clean());
+}
+
+// The host may also run the caller's owner while the caller is being prepared: asked for a
+// method's id, or releasing the records it replaces. What is prepared last is what is called,
+// whole (name, id and records of one method), and nothing is left behind.
+TEST_F(MethodCaller, APreparationTheHostInterruptsEndsWhole) {
+  MethodModel& methods = *host.FindModel<MethodModel>();
+  std::vector<std::u16string> seen;
+  methods.AddMethod(u"Known", 12, [&](MethodCall& call) { seen = {u"Known", call.TextAt(0)}; });
+  DMTKCallback caller;
+  const int32_t selectors[] = {eHS_GetMethodID, eHS_ClearVariable};
+  for (const int32_t selector : selectors) {
+    SCOPED_TRACE(selector);
+    caller.SetMethod(u"Known");
+    SetText(caller.Records()[1], u"to release");
+    bool ran = false;
+    host.handlers().Override(selector, [&](hostsim::CallContext& c) {
+      if (!ran) {
+        ran = true;
+        // Another routine of the module prepares the caller for a method the host knows by id.
+        caller.SetMethod(u"Known");
+        SetText(caller.Records()[1], u"inner");
+      }
+      (*c.host.handlers().Model(c.selector, c.block.param1))(c);
+    });
+    caller.SetMethod(u"Echo");  // the outer preparation: a method known only by name
+    host.handlers().RemoveOverride(selector);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(caller.Id(), 0);
+    ASSERT_NE(caller.Records(), nullptr);
+    SetText(caller.Records()[1], u"outer");
+    PA_SetLongintVariable(&caller.Records()[2], 3);
+    seen.clear();
+    echoed.clear();
+    EXPECT_EQ(caller.CallNow(true, 2), 2);
+    EXPECT_EQ(LastText(), u"Echo(\"outer\";3)");
+    EXPECT_TRUE(seen.empty());
   }
   caller.ClearParameters(true);
   EXPECT_TRUE(Clean());

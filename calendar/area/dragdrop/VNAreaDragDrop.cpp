@@ -165,6 +165,8 @@ int32_t VNArea::TrackDragPosition(int16_t vertical, int16_t horizontal) {
 bool VNArea::CallbackTakesDrop() {
   PA_VarBlock* records = mCallback.Records();
   if (records == nullptr) return true;
+  // The previous call's answer (a text or picture of the method's) is released, not overwritten.
+  PA_ClearVariable(&records[0]);
   PA_SetLongintVariable(&records[0], 1);
   PA_SetLongintVariable(&records[2], kCallbackTakeDrop);
   const int32_t answer = mCallback.CallNow(false, 2);

@@ -349,6 +349,24 @@ TEST_F(DragOnHost, ADragFromOutsideIsTakenByItsCodesOrByTheCallback) {
   }
 }
 
+// A callback method that answers a text: the answer the module keeps from one call is released
+// when the next call asks whether to take a drop, not dropped with its string.
+TEST_F(DragOnHost, ACallbackAnsweringATextLeavesNothingBehindAcrossDrops) {
+  host.FindModel<hostsim::MethodModel>()->AddMethod(u"mOnCalendar", 700, [this](hostsim::MethodCall& method) {
+    calls.emplace_back(method.LongintAt(0), method.LongintAt(1));
+    if (method.LongintAt(1) == 8) {
+      method.ReturnLongint(1);
+    } else {
+      method.ReturnText(u"done");
+    }
+  });
+  hostsim::PluginArea& area = DragCalendar({{}, {"_external"}});
+  const int32_t id = Id(area);
+  for (int drop = 0; drop < 2; ++drop) EXPECT_TRUE(DragFromOutside(Board({}), {PointIn(21)}).dropped);
+  EXPECT_EQ(calls, (Calls{{id, 8}, {id, 7}, {id, 8}, {id, 7}}));
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 // Routine 58 answers minus the reference a drag of another of the maker's programs carries;
 // fewer than 4 bytes carry none, and the one reference without a negative answers 0.
 TEST_F(DragOnHost, TheExternalReferenceIsAnsweredNegated) {
