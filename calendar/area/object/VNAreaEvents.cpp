@@ -323,10 +323,16 @@ void VNArea::RestoreScreenTarget() {
   }
 }
 
+// The host may draw the area into a context (a printout, a picture of the form) at another place
+// than the area's on the form: the view is laid out in that rectangle for this drawing, and the
+// area goes back to its own rectangle afterwards, so that its updates and clicks stay where the
+// form shows it (unless host code moved it meanwhile).
 void VNArea::DrawIntoContext() {
-  if (IsBusy()) return;
-  mAreaRect = mEventRect;
-  if (mComposer == nullptr) return;
+  if (IsBusy() || mComposer == nullptr) return;
+  const RWRect own = mAreaRect;
+  const RWRect drawn = mEventRect;
+  mAreaRect = drawn;
+  LayoutView();
   RWAreaDrawContext context;
   BeginAreaDrawing(context, mComposer, mCurrentBlock, mProperties.offscreen != 0);
   RWStateToken token = mComposer->PushClip(mAreaRect);
@@ -335,6 +341,10 @@ void VNArea::DrawIntoContext() {
   mComposer->SelectStyleFont(nullptr);
   mComposer->BeginOnDC(nullptr);
   EndAreaDrawing(context);
+  if (!RectsDiffer(mAreaRect, drawn)) {
+    mAreaRect = own;
+    LayoutView();
+  }
 }
 
 void VNArea::DrawDesignPlaceholder(PluginBlock* block) {

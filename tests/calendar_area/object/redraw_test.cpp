@@ -1,7 +1,8 @@
 // The update drawing: one off-screen bitmap from the window's origin to the area's far corner,
 // copied once at (0, 0), clipped to the area (pixels outside stay as they were), with the drop
 // highlight on top for 60 ticks after the last drag-over on the timer the test sets. An area
-// whose bitmap cannot be made draws nothing and stays marked.
+// whose bitmap cannot be made draws nothing and stays marked. A drawing into a context elsewhere
+// (event 29) leaves the area where it is.
 #include "AreaInProcess.h"
 #include "area/dragdrop/VNDragState.h"
 #include "area/module/VNTicks.h"
@@ -42,6 +43,16 @@ class Redraw : public AreaInProcess {
     area->DropHighlight() = rect;
     gDropTargetArea = area;
     gDropHighlightTicks = GetTicks();
+  }
+  // Whether the last drawing drew strings, and each with its centre inside the rect.
+  static bool StringsDrawnInside(const RWRect& r) {
+    size_t strings = 0;
+    for (const tkgdip::DrawRecord& record : tkgdip::GetDrawLog()) {
+      if (record.op != tkgdip::DrawOp::String) continue;
+      ++strings;
+      if (!r.Contains(record.rect.X + record.rect.Width / 2, record.rect.Y + record.rect.Height / 2)) return false;
+    }
+    return strings > 0;
   }
   static size_t Count(tkgdip::DrawOp op, ARGB colour = 0) {
     size_t n = 0;
@@ -137,6 +148,28 @@ TEST_F(Redraw, AnAreaWithoutABitmapDrawsNothing) {
     EXPECT_EQ(Count(tkgdip::DrawOp::Fill), 0u);
     EXPECT_TRUE(area->IsDirty());
   }
+}
+
+// The host draws the area into a context (a printout, a picture of the form) at another place
+// than on the form: the month is drawn there, and the area stays where the form shows it, taking
+// its clicks and drawing its updates there.
+TEST_F(Redraw, ADrawingIntoAContextElsewhereLeavesTheAreaInPlace) {
+  const RWRect onForm{40, 50, 140, 250};
+  const RWRect elsewhere{300, 20, 400, 220};
+  gHostVersion = 5122;  // the device context travels in the event's value field
+  Update();
+  tkgdip::ClearDrawLog();
+  host1.SetRect({300, 20, 400, 220});
+  host1.Send(29, static_cast<int64_t>(reinterpret_cast<intptr_t>(dc)));
+  EXPECT_TRUE(StringsDrawnInside(elsewhere));
+
+  host1.SetRect({40, 50, 140, 250});
+  EXPECT_NE(Val(host1.Send(1, -7, 90, 150).value), 112) << "a click inside the area is the area's";
+  tkgdip::ClearDrawLog();
+  Update();
+  EXPECT_TRUE(StringsDrawnInside(onForm));
+  EXPECT_EQ(area->AreaRect().top, 40);
+  EXPECT_EQ(area->ViewRect().top, 40);
 }
 
 }  // namespace

@@ -185,6 +185,33 @@ TEST_F(SettingRoutines, MakingTheRecordFirstResetsTheFirstDayForEveryArea) {
   EXPECT_TRUE(Clean());
 }
 
+// The first day of the week is the module's: a routine 31 that asks an area for the day its own
+// record already holds brings that day back when another area's record has set another since.
+TEST_F(SettingRoutines, AFirstDayAskedForAgainComesBackAfterAnotherAreaChangedIt) {
+  VNArea& first = Create(host1);
+  VNArea& second = Create(host2);
+  Draw(host1);
+  Call(31, first.Id()).Int(1).Int(0).Int(2).Int(0).Int(3).Int(0).Run();
+  ASSERT_EQ(gFirstDayOfWeek, 3);
+  Call(31, second.Id()).Int(1).Int(0).Int(2).Int(0).Int(5).Int(0).Run();
+  ASSERT_EQ(gFirstDayOfWeek, 5);
+  for (const int16_t day : {int16_t{3}, int16_t{3}}) {
+    ClearMarks(first);
+    Call(31, first.Id()).Int(1).Int(0).Int(2).Int(0).Int(day).Int(0).Run();
+    EXPECT_EQ(gFirstDayOfWeek, 3);
+    EXPECT_EQ(first.Settings()->first_day_of_week, 3);
+  }
+  EXPECT_FALSE(first.IsDirty()) << "asked again for the day in force: nothing to redraw";
+  Call(31, second.Id()).Int(1).Int(0).Int(2).Int(0).Int(-1).Int(0).Run();
+  ASSERT_EQ(gFirstDayOfWeek, 1);  // the locale's
+  ClearMarks(first);
+  Call(31, first.Id()).Int(1).Int(0).Int(2).Int(0).Int(3).Int(0).Run();
+  EXPECT_EQ(gFirstDayOfWeek, 3);
+  EXPECT_TRUE(first.IsDirty());
+  EXPECT_TRUE(first.View()->NeedsRebuild());
+  EXPECT_TRUE(Clean());
+}
+
 TEST_F(SettingRoutines, EventOptionsAskForADrawingOnlyWhenTheyShowDifferently) {
   VNArea& area = Create(host1);
   area.GetAdvancedProperties(true);

@@ -1,6 +1,6 @@
 // Routine 31: the area's display options. The first day of the week is one value for the whole
 // module: a change here changes it for every area, and a day outside 0 to 6 brings back the
-// locale's.
+// locale's. A day asked for is put in force also when this area's record holds it already.
 #include "CICalendarDateTime.h"
 #include "area/module/VNModuleState.h"
 #include "area/object/VNArea.h"
@@ -30,11 +30,14 @@ void SetDisplayOptions(VNRoutineCall& call) {
   }
   area->SetShowsMonthPrefix(s.display_month_prefix != 0);
 
+  // Compared with the day in force too: another area's record may have set another day since
+  // this area's record took the one asked for.
   int16_t firstDay = call.Integer(6);
   if (firstDay < kLocaleFirstDay || firstDay > 6) firstDay = kLocaleFirstDay;
-  if (firstDay != s.first_day_of_week) {
+  const int32_t inForce = firstDay >= 0 ? firstDay : gLocaleFirstDayOfWeek;
+  if (firstDay != s.first_day_of_week || inForce != gFirstDayOfWeek) {
     s.first_day_of_week = firstDay;
-    gFirstDayOfWeek = firstDay >= 0 ? firstDay : gLocaleFirstDayOfWeek;
+    gFirstDayOfWeek = inForce;
     MarkArea(*area);
   }
 }
