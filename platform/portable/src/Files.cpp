@@ -1,6 +1,8 @@
 #include "portable/Files.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <limits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -142,6 +144,10 @@ bool SyncFile(std::FILE* stream) {
   return std::fflush(stream) == 0 && _commit(_fileno(stream)) == 0;
 }
 
+bool SeekFile(std::FILE* stream, uint64_t offset) {
+  return offset <= static_cast<uint64_t>(INT64_MAX) && _fseeki64(stream, static_cast<int64_t>(offset), SEEK_SET) == 0;
+}
+
 bool RenameOver(const std::string& from, const std::string& to) {
   std::wstring wideFrom, wideTo;
   return Wide(from, wideFrom) && Wide(to, wideTo) &&
@@ -206,6 +212,11 @@ bool MayWriteFile(const std::string& path) {
 }
 
 bool SyncFile(std::FILE* stream) { return std::fflush(stream) == 0 && fsync(fileno(stream)) == 0; }
+
+bool SeekFile(std::FILE* stream, uint64_t offset) {
+  return offset <= static_cast<uint64_t>(std::numeric_limits<off_t>::max()) &&
+         fseeko(stream, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
 
 bool RenameOver(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
