@@ -28,16 +28,23 @@ constexpr const char* kSeparators = "\\/";
 constexpr const char* kSeparators = "/";
 #endif
 
-// The path up to and with its last separator (empty for a bare name), and the name after it.
-std::string FolderPrefixOf(const std::string& path) {
+// Where the name of path starts: after its last separator, or on Windows after the drive of a
+// path relative to that drive's current folder ("C:book.xls"; a colon elsewhere would name a
+// stream of a file). 0 for a bare name.
+size_t NameStartOf(const std::string& path) {
   const size_t separator = path.find_last_of(kSeparators);
-  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+  if (separator != std::string::npos) return separator + 1;
+#ifdef _WIN32
+  const auto letter = static_cast<unsigned char>(path.empty() ? 0 : path[0]);
+  if (path.size() >= 2 && path[1] == ':' && ((letter | 0x20) >= 'a' && (letter | 0x20) <= 'z')) return 2;
+#endif
+  return 0;
 }
 
-std::string NameOf(const std::string& path) {
-  const size_t separator = path.find_last_of(kSeparators);
-  return separator == std::string::npos ? path : path.substr(separator + 1);
-}
+// The path up to its name (empty for a bare name), and the name.
+std::string FolderPrefixOf(const std::string& path) { return path.substr(0, NameStartOf(path)); }
+
+std::string NameOf(const std::string& path) { return path.substr(NameStartOf(path)); }
 
 // File systems take names of up to 255 bytes (Linux) or 255 UTF-16 units (Windows, never more
 // units than UTF-8 bytes); the hidden name adds a dot before the target's name and at most 23
