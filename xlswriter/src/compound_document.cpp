@@ -144,6 +144,10 @@ bool CompoundDocument::WriteAt(uint64_t offset, const void* data, size_t size) {
 }
 
 bool CompoundDocument::WriteAtEnd(const void* data, size_t size) {
+  if (size > kLargestFile - m_end) {  // m_end never passes kLargestFile
+    m_failed = true;
+    return false;
+  }
   if (size > 0 && std::fwrite(data, 1, size, m_file) != size) m_failed = true;
   m_end += size;
   return !m_failed;
