@@ -108,7 +108,11 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
   std::wstring widePath;
   if (!Wide(path, widePath)) return nullptr;
   const std::string narrowMode(mode);
-  return _wfopen(widePath.c_str(), std::wstring(narrowMode.begin(), narrowMode.end()).c_str());
+  std::FILE* file = _wfopen(widePath.c_str(), std::wstring(narrowMode.begin(), narrowMode.end()).c_str());
+  // The run-time opens files inheritable by the programs the process starts.
+  if (file != nullptr)
+    SetHandleInformation(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))), HANDLE_FLAG_INHERIT, 0);
+  return file;
 }
 
 std::FILE* CreateFileBeside(const std::string& target, std::string* path) {
