@@ -6,6 +6,14 @@
 
 #include "VendrixFixture.h"
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+
+#include <set>
+#include <vector>
+#endif
+
 namespace {
 
 using hostsim::LegacyRoutineCall;
@@ -191,5 +199,33 @@ TEST_F(FileCommandsTest, AFileClosedWhileItsTextIsReadIsNotWritten) {
     EXPECT_EQ(Contents(Path("other.txt")), "");
   }
 }
+
+#ifdef _WIN32
+// The module's streams are not handed to the programs that the host starts, which would keep
+// the files open (and undeletable) for as long as they run. The module and this program share
+// the run-time's table of descriptors, where the stream's descriptor is the one that appeared.
+TEST_F(FileCommandsTest, StartedProgramsInheritNoOpenFile) {
+  const auto openDescriptors = [] {
+    std::set<int> open;
+    for (int descriptor = 0; descriptor < 2048; ++descriptor)
+      if (_get_osfhandle(descriptor) != -1) open.insert(descriptor);
+    return open;
+  };
+  for (const int16_t mode : {int16_t{0}, int16_t{1}}) {
+    SCOPED_TRACE(mode);
+    const std::set<int> before = openDescriptors();
+    const int32_t file = Open(Path("inherited.txt"), mode);
+    ASSERT_NE(file, 0);
+    std::vector<int> opened;
+    for (const int descriptor : openDescriptors())
+      if (before.count(descriptor) == 0) opened.push_back(descriptor);
+    ASSERT_EQ(opened.size(), 1u);
+    DWORD flags = 0;
+    ASSERT_TRUE(GetHandleInformation(reinterpret_cast<HANDLE>(_get_osfhandle(opened[0])), &flags));
+    EXPECT_EQ(flags & HANDLE_FLAG_INHERIT, 0u);
+    Close(file);
+  }
+}
+#endif
 
 }  // namespace

@@ -166,4 +166,38 @@ TEST(Container, RefusedBytesFailTheDocument) {
   std::fclose(full);
 }
 
+// A file of 512-byte sectors holds at most 2 GiB. One stream of 4161276 sectors makes a file of
+// exactly 2 GiB (the header, the stream, one directory sector, 32768 FAT sectors and 258 DIFAT
+// sectors); one byte more needs one more sector, and the file is refused.
+TEST(Container, TheFileStopsAt2GiB) {
+  constexpr uint64_t kLargestStream = uint64_t{4161276} * CompoundDocument::kSectorSize;
+  const std::vector<uint8_t> chunk(1 << 20, 0x5A);
+  for (const uint64_t size : {kLargestStream, kLargestStream + 1}) {
+    SCOPED_TRACE(size);
+    std::FILE* sink = std::fopen("/dev/null", "wb");  // takes everything at once
+    ASSERT_NE(sink, nullptr);
+    CompoundDocument document(sink);
+    ASSERT_TRUE(document.BeginStream(u"Workbook"));
+    bool appended = true;
+    for (uint64_t left = size; appended && left > 0; left -= std::min<uint64_t>(left, chunk.size()))
+      appended = document.Append(chunk.data(), static_cast<size_t>(std::min<uint64_t>(left, chunk.size())));
+    EXPECT_TRUE(appended);
+    EXPECT_TRUE(document.EndStream());
+    EXPECT_EQ(document.Finish(), size == kLargestStream);
+    std::fclose(sink);
+  }
+  // A stream that alone would take the file past 2 GiB is refused where it does.
+  std::FILE* sink = std::fopen("/dev/null", "wb");
+  ASSERT_NE(sink, nullptr);
+  CompoundDocument document(sink);
+  ASSERT_TRUE(document.BeginStream(u"Workbook"));
+  uint64_t appended = 0;
+  while (appended < 3 * CompoundDocument::kLargestFile && document.Append(chunk.data(), chunk.size()))
+    appended += chunk.size();
+  EXPECT_EQ(appended, CompoundDocument::kLargestFile - chunk.size());  // the header took 512 bytes
+  EXPECT_FALSE(document.EndStream());
+  EXPECT_FALSE(document.Finish());
+  std::fclose(sink);
+}
+
 }  // namespace

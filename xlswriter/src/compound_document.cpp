@@ -1,8 +1,9 @@
 #include "compound_document.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
+
+#include "portable/Files.h"
 
 namespace xlswriter {
 
@@ -135,16 +136,18 @@ bool CompoundDocument::MoveToSectors(Stream& stream) {
 }
 
 bool CompoundDocument::WriteAt(uint64_t offset, const void* data, size_t size) {
-  if (offset > static_cast<uint64_t>(LONG_MAX) || m_end > static_cast<uint64_t>(LONG_MAX) ||
-      std::fseek(m_file, static_cast<long>(offset), SEEK_SET) != 0 ||
-      std::fwrite(data, 1, size, m_file) != size ||
-      std::fseek(m_file, static_cast<long>(m_end), SEEK_SET) != 0) {
+  if (!tkport::SeekFile(m_file, offset) || std::fwrite(data, 1, size, m_file) != size ||
+      !tkport::SeekFile(m_file, m_end)) {
     m_failed = true;
   }
   return !m_failed;
 }
 
 bool CompoundDocument::WriteAtEnd(const void* data, size_t size) {
+  if (size > kLargestFile - m_end) {  // m_end never passes kLargestFile
+    m_failed = true;
+    return false;
+  }
   if (size > 0 && std::fwrite(data, 1, size, m_file) != size) m_failed = true;
   m_end += size;
   return !m_failed;

@@ -9,6 +9,9 @@
 // the directory, the mini FAT, the FAT and (past 109 FAT sectors) the DIFAT; then the header is
 // written over the first 512 bytes. Every chain in the file is one run of consecutive sectors.
 //
+// A file with 512-byte sectors may hold at most 2 GiB (readers refuse larger ones): bytes that
+// would take the file past that are refused like bytes the file refused.
+//
 // The writer reports a failure of the file as false from the call during which it showed; the
 // caller abandons the file then. Not thread-safe; the FILE stays the caller's.
 #pragma once
@@ -27,6 +30,7 @@ class CompoundDocument : public ByteSink {
   static constexpr uint32_t kSectorSize = 512;
   static constexpr uint32_t kMiniSectorSize = 64;
   static constexpr uint32_t kMiniStreamCutoff = 4096;
+  static constexpr uint64_t kLargestFile = uint64_t{1} << 31;
 
   // The file must be empty and open for binary writing.
   explicit CompoundDocument(std::FILE* file) : m_file(file) {}

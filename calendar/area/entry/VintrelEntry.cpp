@@ -8,6 +8,17 @@
 
 TK_DEFINE_ENTRY_POINT_KEEPING_VERSION(tkpa::AnswerPolicy::ChooseFromHost, PluginMain, gHostVersion)
 
+#ifdef _WIN32
+
+// The run-time's start-up calls DllMain after the module's static objects are constructed, with
+// the module's instance handle, which GetModuleFileNameW needs (it takes no other address).
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserved*/) {
+  if (reason == DLL_PROCESS_ATTACH) gModuleInstance = instance;
+  return TRUE;
+}
+
+#else
+
 namespace {
 
 // Any address inside the module names it to GetModuleFileNameW.
@@ -30,3 +41,5 @@ __attribute__((constructor)) void AttachModule() {
 __attribute__((destructor)) void DetachModule() { DllMain(gModuleInstance, DLL_PROCESS_DETACH, nullptr); }
 
 }  // namespace
+
+#endif

@@ -1,6 +1,8 @@
 #include "portable/Files.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <limits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,16 +28,23 @@ constexpr const char* kSeparators = "\\/";
 constexpr const char* kSeparators = "/";
 #endif
 
-// The path up to and with its last separator (empty for a bare name), and the name after it.
-std::string FolderPrefixOf(const std::string& path) {
+// Where the name of path starts: after its last separator, or on Windows after the drive of a
+// path relative to that drive's current folder ("C:book.xls"; a colon elsewhere would name a
+// stream of a file). 0 for a bare name.
+size_t NameStartOf(const std::string& path) {
   const size_t separator = path.find_last_of(kSeparators);
-  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+  if (separator != std::string::npos) return separator + 1;
+#ifdef _WIN32
+  const auto letter = static_cast<unsigned char>(path.empty() ? 0 : path[0]);
+  if (path.size() >= 2 && path[1] == ':' && ((letter | 0x20) >= 'a' && (letter | 0x20) <= 'z')) return 2;
+#endif
+  return 0;
 }
 
-std::string NameOf(const std::string& path) {
-  const size_t separator = path.find_last_of(kSeparators);
-  return separator == std::string::npos ? path : path.substr(separator + 1);
-}
+// The path up to its name (empty for a bare name), and the name.
+std::string FolderPrefixOf(const std::string& path) { return path.substr(0, NameStartOf(path)); }
+
+std::string NameOf(const std::string& path) { return path.substr(NameStartOf(path)); }
 
 // File systems take names of up to 255 bytes (Linux) or 255 UTF-16 units (Windows, never more
 // units than UTF-8 bytes); the hidden name adds a dot before the target's name and at most 23
@@ -99,7 +108,11 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
   std::wstring widePath;
   if (!Wide(path, widePath)) return nullptr;
   const std::string narrowMode(mode);
-  return _wfopen(widePath.c_str(), std::wstring(narrowMode.begin(), narrowMode.end()).c_str());
+  std::FILE* file = _wfopen(widePath.c_str(), std::wstring(narrowMode.begin(), narrowMode.end()).c_str());
+  // The run-time opens files inheritable by the programs the process starts.
+  if (file != nullptr)
+    SetHandleInformation(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))), HANDLE_FLAG_INHERIT, 0);
+  return file;
 }
 
 std::FILE* CreateFileBeside(const std::string& target, std::string* path) {
@@ -140,6 +153,10 @@ bool MayWriteFile(const std::string& path) {
 
 bool SyncFile(std::FILE* stream) {
   return std::fflush(stream) == 0 && _commit(_fileno(stream)) == 0;
+}
+
+bool SeekFile(std::FILE* stream, uint64_t offset) {
+  return offset <= static_cast<uint64_t>(INT64_MAX) && _fseeki64(stream, static_cast<int64_t>(offset), SEEK_SET) == 0;
 }
 
 bool RenameOver(const std::string& from, const std::string& to) {
@@ -206,6 +223,11 @@ bool MayWriteFile(const std::string& path) {
 }
 
 bool SyncFile(std::FILE* stream) { return std::fflush(stream) == 0 && fsync(fileno(stream)) == 0; }
+
+bool SeekFile(std::FILE* stream, uint64_t offset) {
+  return offset <= static_cast<uint64_t>(std::numeric_limits<off_t>::max()) &&
+         fseeko(stream, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
 
 bool RenameOver(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;

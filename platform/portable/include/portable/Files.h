@@ -4,6 +4,7 @@
 // Thread-safe: nothing here keeps state.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -28,6 +29,10 @@ bool MayWriteFile(const std::string& path);
 
 // Flushes the stream and has the system put its data on the disk; false when either failed.
 [[nodiscard]] bool SyncFile(std::FILE* stream);
+
+// Moves the stream to `offset` bytes from the file's start, however large (fseek takes a long,
+// which has 32 bits on Windows); false when the system refused.
+[[nodiscard]] bool SeekFile(std::FILE* stream, uint64_t offset);
 
 // Puts the file at `from` in the place of `to` in one step, replacing a file there; the name
 // `from` goes away. False when the system refused.
