@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "compound_document.h"
@@ -32,6 +33,10 @@ std::vector<uint8_t> BytesAt(std::FILE* file, uint64_t offset, size_t count) {
 TEST(LargeContainer, AFileOf2GiBIsWrittenWhole) {
   const std::filesystem::path folder(TK_BINARY_DIR "/test-output/xlswriter_large");
   std::filesystem::create_directories(folder);
+  // The file takes 2 GiB of the build machine's disk; with less room the check cannot be made.
+  std::error_code error;
+  const std::filesystem::space_info room = std::filesystem::space(folder, error);
+  if (error || room.available < (uint64_t{5} << 29)) GTEST_SKIP() << "needs 2.5 GiB of free disk";
   const std::filesystem::path path = folder / "large.xls";
   std::FILE* file = _wfopen(path.c_str(), L"wb+");
   ASSERT_NE(file, nullptr);
