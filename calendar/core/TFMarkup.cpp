@@ -156,8 +156,12 @@ const char16_t* ReadIdentifier(const char16_t* p, XF::UString& out) {
 const char16_t* DecodeEntity(const char16_t* at, char16_t* out) {
   *out = u'&';
   if (at[1] == u'#' && at[2] == u'x' && at[3] != 0 && at[4] != 0 && at[5] == u';') {
-    *out = static_cast<char16_t>(16 * HexDigit(at[3]) + HexDigit(at[4]));
-    return at + 6;
+    // Code 0 would end the text there and lose what follows it: such an entity stays as text.
+    const int code = 16 * HexDigit(at[3]) + HexDigit(at[4]);
+    if (code != 0) {
+      *out = static_cast<char16_t>(code);
+      return at + 6;
+    }
   }
   for (const NamedEntity& e : kEntities) {
     if (StartsWith(at, e.name)) {

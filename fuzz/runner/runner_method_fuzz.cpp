@@ -4,6 +4,8 @@
 // structures are common; the host's step budget ends loops whose conditions never turn false.
 // Campaigns make inputs of up to 8192 bytes (MAX_LEN in CMakeLists.txt), room for a method of a
 // few hundred lines.
+// Each text is also sealed and unsealed again (commands 1 and 2), which must give it back (the
+// empty text's seal alone is too short to carry a seal, and stays).
 // The module is loaded and unloaded for every input and stays mapped between them (KeptModule.h).
 #include <cstdint>
 #include <string>
@@ -47,6 +49,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int k = 0; k < 15; ++k) call.AddText(u"p");
     call.ExpectResult(hostsim::ResultType::Long);
     tovik.Call(4, call);
+
+    // The seal: a text sealed (command 1) and unsealed again (command 2) is the text itself; a
+    // text holding U+0000 is refused by both and left as it was.
+    const bool holdsZero = text.find(u'\0') != std::u16string::npos;
+    hostsim::RoutineCall seal(host);
+    seal.AddText(text);
+    seal.ExpectResult(hostsim::ResultType::Long);
+    tovik.Call(1, seal);
+    const std::u16string sealed = seal.TextAt(1);
+    if ((seal.Slot() == 0) == holdsZero) fuzzsupport::Fail("command 1 answered " + std::to_string(seal.Slot()));
+    if (seal.Slot() == 0 && (sealed.size() != text.size() + 8 || sealed.compare(0, text.size(), text) != 0))
+      fuzzsupport::Fail("command 1 did not append an 8-unit seal to the text");
+    if (seal.Slot() != 0 && sealed != text) fuzzsupport::Fail("a refused text was changed by command 1");
+    hostsim::RoutineCall unseal(host);
+    unseal.AddText(sealed);
+    unseal.ExpectResult(hostsim::ResultType::Long);
+    tovik.Call(2, unseal);
+    // The empty text's seal alone is 8 units, too short to carry a seal: it stays as it is.
+    const std::u16string unsealed = text.empty() ? sealed : text;
+    if (seal.Slot() == 0 && (unseal.Slot() != 0 || unseal.TextAt(1) != unsealed))
+      fuzzsupport::Fail("a sealed text did not unseal to itself: status " + std::to_string(unseal.Slot()));
     host.UnloadAll();
     const hostsim::TeardownReport report = host.Report();
     if (!report.leaks.empty()) fuzzsupport::Fail(report.Text());

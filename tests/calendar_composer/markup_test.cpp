@@ -44,6 +44,9 @@ TEST(Markup, StripTable) {
       {"a decoded ampersand is not decoded again", u"&amp;lt;", "&lt;", {2, 4}},
       {"a decoded < starts no tag", u"&lt;b>x", "<b>x", {2, 4}},
       {"unknown entities stay", u"&nbsp;&#x4;", "&nbsp;&#x4;", {2, 11}},
+      // Code 0 would end the plain text there: such an entity stays as text.
+      {"an entity of code 0 stays", u"a&#x00;b<b>c", "a&#x00;bc", {4, 9, 9, 8}},
+      {"digits that read as 0 stay", u"a&#x0 ;b", "a&#x0 ;b", {2, 8}},
       {"empty", u"", "", {2, 0}},
   };
   for (const Case& c : cases) {
@@ -180,6 +183,26 @@ TEST(Markup, ColourAndFontTags) {
   EXPECT_EQ(text.Word(1)->style.GetTextColor(), 0xFF000000u);
   // The paragraph style is left alone.
   EXPECT_EQ(style.style.GetTextColor(), 0xFF000000u);
+}
+
+// A numeric entity of code 0 neither cuts the text that follows it nor a quoted font name.
+TEST(Markup, EntityOfCodeZeroKeepsTheRestOfTheText) {
+  FakeComposer composer;
+  TestStyle style;
+  RWTFPrintText text(&style.style);
+  RWRect box{0, 0, 100, 1000};
+  text.Layout(&composer, u"Budget&#x00; <b>meeting</b> at ten", box, true, true);
+  EXPECT_EQ(LineTexts(text), (std::vector<std::string>{"Budget&#x00; meeting at ten"}));
+  const std::vector<WordStyle> words = StylesOf("x&#x00; <b>y</b> z");
+  ASSERT_FALSE(words.empty());
+  EXPECT_EQ(words.back().text, "z");
+  EXPECT_EQ(words[words.size() - 2].text, "y");
+  EXPECT_EQ(words[words.size() - 2].bits, 1);
+  XF::UString font;
+  const char16_t* quoted = u"A&#x00;B'";
+  EXPECT_EQ(ReadQuoted(quoted, font, u'\''), quoted + 9);
+  EXPECT_EQ(font.Length(), 8);
+  EXPECT_EQ(A(font.Data()), "A&#x00;B");
 }
 
 TEST(Markup, MarkupHelpers) {
