@@ -40,53 +40,69 @@ void AppendAll(CICalendarExpandedList& out, CICalendarComponentRecur* owner, con
   for (const CICalendarDateTime& d : dates) Append(out, new CICalendarComponentExpanded(owner, &d, length));
 }
 
-// Range overrides of one kind (THISANDPRIOR or THISANDFUTURE) sorted by SortByStart, and
-// whether their starts order by their fields alone: all in one zone (Identical) and all
-// date-only or all timed. CompareDateTime then places a date of that zone and kind among them
-// as their order does, so a search finds its place; a series can have thousands of them, and
-// scanning them for each of its dates would cost their number times its dates.
+// Range overrides of one kind (THISANDPRIOR or THISANDFUTURE) sorted by their RECURRENCE-IDs
+// (a range override governs the dates on one side of the instance it replaces, wherever it moves
+// that instance to), and whether their RECURRENCE-IDs order by their fields alone: all in one
+// zone (Identical) and all date-only or all timed. CompareDateTime then places a date of that
+// zone and kind among them as their order does, so a search finds its place; a series can have
+// thousands of them, and scanning them for each of its dates would cost their number times its
+// dates.
 struct RangeOverrides {
   RecurList list;
 
   void Sort() {
-    // Equal overrides may come in any order. A merge sort stays within the list even when
-    // starts in different zones do not order consistently (text from outside may mix them).
-    std::stable_sort(list.begin(), list.end(), CICalendarComponentRecur::SortByStart);
+    // Equal overrides keep the order they were filed in. A merge sort stays within the list
+    // even when values in different zones do not order consistently (text from outside may mix
+    // them).
+    std::stable_sort(list.begin(), list.end(), [](const CICalendarComponentRecur* a, const CICalendarComponentRecur* b) {
+      return a->GetRecurrenceID().CompareDateTime(b->GetRecurrenceID()) < 0;
+    });
     mByFields = !list.empty();
     for (const CICalendarComponentRecur* o : list)
-      if (!SameKind(o->GetStart())) mByFields = false;
+      if (!SameKind(o->GetRecurrenceID())) mByFields = false;
   }
   // Whether d can be placed among the starts by a search.
   bool Searchable(const CICalendarDateTime& d) const { return mByFields && SameKind(d); }
 
  private:
   bool SameKind(const CICalendarDateTime& d) const {
-    const CICalendarDateTime& first = list.front()->GetStart();
+    const CICalendarDateTime& first = list.front()->GetRecurrenceID();
     return d.IsDateOnly() == first.IsDateOnly() && d.GetTimezone().Identical(first.GetTimezone());
   }
   bool mByFields = false;
 };
 
-// The THISANDPRIOR override that governs d: looking from the latest start back, the first
-// that starts after d.
+// The THISANDPRIOR override that governs d: looking from the latest RECURRENCE-ID back, the
+// first that lies after d.
 CICalendarComponentRecur* PriorOwner(const RangeOverrides& prior, const CICalendarDateTime& d) {
-  if (prior.Searchable(d))  // the latest start is after d, or none is
-    return prior.list.back()->GetStart().CompareDateTime(d) > 0 ? prior.list.back() : nullptr;
+  if (prior.Searchable(d))  // the latest RECURRENCE-ID is after d, or none is
+    return prior.list.back()->GetRecurrenceID().CompareDateTime(d) > 0 ? prior.list.back() : nullptr;
   for (auto it = prior.list.rbegin(); it != prior.list.rend(); ++it)
-    if ((*it)->GetStart().CompareDateTime(d) > 0) return *it;
+    if ((*it)->GetRecurrenceID().CompareDateTime(d) > 0) return *it;
   return nullptr;
 }
 
-// The THISANDFUTURE override that governs d: the one with the latest start before d.
+// The THISANDFUTURE override that governs d: the one with the latest RECURRENCE-ID before d.
 CICalendarComponentRecur* FutureOwner(const RangeOverrides& future, const CICalendarDateTime& d) {
+  const auto before = [&d](const CICalendarComponentRecur* o) { return o->GetRecurrenceID().CompareDateTime(d) < 0; };
   if (future.Searchable(d)) {
-    const auto startsBefore = [&d](const CICalendarComponentRecur* o) { return o->GetStart().CompareDateTime(d) < 0; };
-    const auto after = std::partition_point(future.list.begin(), future.list.end(), startsBefore);
+    const auto after = std::partition_point(future.list.begin(), future.list.end(), before);
     return after == future.list.begin() ? nullptr : *(after - 1);
   }
   for (auto it = future.list.rbegin(); it != future.list.rend(); ++it)
-    if ((*it)->GetStart().CompareDateTime(d) < 0) return *it;
+    if (before(*it)) return *it;
   return nullptr;
+}
+
+// The largest distance by which a range override moves the dates it governs (its start from
+// its RECURRENCE-ID), in seconds.
+int64_t WidestShift(const RangeOverrides& overrides) {
+  int64_t widest = 0;
+  for (const CICalendarComponentRecur* o : overrides.list) {
+    const int64_t shift = (o->GetStart() - o->GetRecurrenceID()).GetTotalSeconds();
+    widest = std::max(widest, shift < 0 ? -shift : shift);
+  }
+  return widest;
 }
 
 }  // namespace
@@ -189,12 +205,30 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
   prior.Sort();
   future.Sort();
 
+  // A range override moves the dates it governs: dates up to that far outside the period may
+  // land in it, and dates in it may leave it. The dates are taken from the period widened by the
+  // largest move, and an instance is listed when its own start lies in the period.
+  const int64_t shift = std::max(WidestShift(prior), WidestShift(future));
+  if (shift != 0) {
+    const CICalendarPeriod widened(period.GetStart() + CICalendarDuration(-shift),
+                                   period.GetEnd() + CICalendarDuration(shift));
+    dates.clear();
+    mRecurrences->Expand(mStart, widened, dates);
+    dates.erase(std::remove_if(dates.begin(), dates.end(),
+                               [&overridden](const CICalendarDateTime& d) { return overridden.Contains(d); }),
+                dates.end());
+  }
   const CICalendarDuration length = mEnd - mStart;
   for (const CICalendarDateTime& d : dates) {
     CICalendarComponentRecur* owner = PriorOwner(prior, d);
     if (CICalendarComponentRecur* later = FutureOwner(future, d)) owner = later;
-    Append(out, owner != nullptr ? new CICalendarComponentExpanded(owner, &d)
-                                 : new CICalendarComponentExpanded(this, &d, length));
+    cdsharedptr<CICalendarComponentExpanded> instance(owner != nullptr ? new CICalendarComponentExpanded(owner, &d)
+                                                                      : new CICalendarComponentExpanded(this, &d, length));
+    if (shift != 0) {
+      const CICalendarDateTime start = instance->GetInstanceStart();
+      if (start.CompareDateTime(period.GetStart()) < 0 || start.CompareDateTime(period.GetEnd()) >= 0) continue;
+    }
+    out.push_back(std::move(instance));
   }
 }
 
