@@ -145,7 +145,23 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
     return;
   }
 
-  // The instance starts in the period, ascending and without repeats: as field keys in one zone
+  // An instance that begins before the period and runs into it is in the period, as a single
+  // occurrence that overlaps it is: the instance starts are asked from the period start less the
+  // length, and those of the instances that end by the period start are dropped again.
+  const int64_t lengthSeconds = mLengthKnown ? mLengthSeconds : (mEnd - mStart).GetTotalSeconds();
+  const CICalendarPeriod asked =
+      lengthSeconds > 0 ? CICalendarPeriod(period.GetStart() + CICalendarDuration(-lengthSeconds), period.GetEnd())
+                        : period;
+  const size_t firstMade = out.size();
+  // The instances made here of this component alone are in the order of their starts, and so of
+  // their ends: those that end by the period start come first.
+  const auto dropEnded = [&] {
+    size_t ended = firstMade;
+    while (ended < out.size() && out[ended]->GetInstanceEnd().CompareDateTime(period.GetStart()) <= 0) ++ended;
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(firstMade), out.begin() + static_cast<std::ptrdiff_t>(ended));
+  };
+
+  // The instance starts asked for, ascending and without repeats: as field keys in one zone
   // where the recurrence set can give them so (a month of a large calendar then reads 8 bytes of
   // each rule's cache per instance instead of a date-time), else as date-times.
   CICalendarDateTimeList& dates = scratch.dates;
@@ -154,14 +170,14 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
   keys.clear();
   const CICalendarTimezone* keyedZone = nullptr;
   bool keyedDateOnly = false;
-  const bool keyed = mRecurrences->ExpandKeys(mStart, period, keys, keyedZone, keyedDateOnly);
-  if (!keyed) mRecurrences->Expand(mStart, period, dates);
+  const bool keyed = mRecurrences->ExpandKeys(mStart, asked, keys, keyedZone, keyedDateOnly);
+  if (!keyed) mRecurrences->Expand(mStart, asked, dates);
   const auto appendAll = [&] {
     if (keyed)
-      CICalendarComponentExpanded::AppendInstances(out, this, keys, keyedDateOnly, keyedZone,
-                                                   mLengthKnown ? mLengthSeconds : (mEnd - mStart).GetTotalSeconds());
+      CICalendarComponentExpanded::AppendInstances(out, this, keys, keyedDateOnly, keyedZone, lengthSeconds);
     else
       AppendAll(out, this, dates);
+    dropEnded();
   };
 
   CICalendar* calendar = CICalendar::GetICalendar(mCalendarRef);
@@ -200,17 +216,23 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
               dates.end());
   if (!ranges) {
     AppendAll(out, this, dates);
+    dropEnded();
     return;
   }
   prior.Sort();
   future.Sort();
 
-  // A range override moves the dates it governs: dates up to that far outside the period may
-  // land in it, and dates in it may leave it. The dates are taken from the period widened by the
-  // largest move, and an instance is listed when its own start lies in the period.
+  // A range override moves the dates it governs, and may give them another length: dates up to
+  // that far outside the period may land in it, and dates in it may leave it. The dates are
+  // taken from the period widened by the largest move and the longest length, and an instance
+  // is listed when it overlaps the period.
   const int64_t shift = std::max(WidestShift(prior), WidestShift(future));
-  if (shift != 0) {
-    const CICalendarPeriod widened(period.GetStart() + CICalendarDuration(-shift),
+  int64_t longest = lengthSeconds;
+  for (const RangeOverrides* overrides : {&prior, &future})
+    for (const CICalendarComponentRecur* o : overrides->list)
+      longest = std::max(longest, (o->GetEnd() - o->GetStart()).GetTotalSeconds());
+  if (shift != 0 || longest != lengthSeconds) {
+    const CICalendarPeriod widened(period.GetStart() + CICalendarDuration(-shift - longest),
                                    period.GetEnd() + CICalendarDuration(shift));
     dates.clear();
     mRecurrences->Expand(mStart, widened, dates);
@@ -224,10 +246,9 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
     if (CICalendarComponentRecur* later = FutureOwner(future, d)) owner = later;
     cdsharedptr<CICalendarComponentExpanded> instance(owner != nullptr ? new CICalendarComponentExpanded(owner, &d)
                                                                       : new CICalendarComponentExpanded(this, &d, length));
-    if (shift != 0) {
-      const CICalendarDateTime start = instance->GetInstanceStart();
-      if (start.CompareDateTime(period.GetStart()) < 0 || start.CompareDateTime(period.GetEnd()) >= 0) continue;
-    }
+    if (instance->GetInstanceStart().CompareDateTime(period.GetEnd()) >= 0 ||
+        instance->GetInstanceEnd().CompareDateTime(period.GetStart()) <= 0)
+      continue;
     out.push_back(std::move(instance));
   }
 }
