@@ -40,53 +40,69 @@ void AppendAll(CICalendarExpandedList& out, CICalendarComponentRecur* owner, con
   for (const CICalendarDateTime& d : dates) Append(out, new CICalendarComponentExpanded(owner, &d, length));
 }
 
-// Range overrides of one kind (THISANDPRIOR or THISANDFUTURE) sorted by SortByStart, and
-// whether their starts order by their fields alone: all in one zone (Identical) and all
-// date-only or all timed. CompareDateTime then places a date of that zone and kind among them
-// as their order does, so a search finds its place; a series can have thousands of them, and
-// scanning them for each of its dates would cost their number times its dates.
+// Range overrides of one kind (THISANDPRIOR or THISANDFUTURE) sorted by their RECURRENCE-IDs
+// (a range override governs the dates on one side of the instance it replaces, wherever it moves
+// that instance to), and whether their RECURRENCE-IDs order by their fields alone: all in one
+// zone (Identical) and all date-only or all timed. CompareDateTime then places a date of that
+// zone and kind among them as their order does, so a search finds its place; a series can have
+// thousands of them, and scanning them for each of its dates would cost their number times its
+// dates.
 struct RangeOverrides {
   RecurList list;
 
   void Sort() {
-    // Equal overrides may come in any order. A merge sort stays within the list even when
-    // starts in different zones do not order consistently (text from outside may mix them).
-    std::stable_sort(list.begin(), list.end(), CICalendarComponentRecur::SortByStart);
+    // Equal overrides keep the order they were filed in. A merge sort stays within the list
+    // even when values in different zones do not order consistently (text from outside may mix
+    // them).
+    std::stable_sort(list.begin(), list.end(), [](const CICalendarComponentRecur* a, const CICalendarComponentRecur* b) {
+      return a->GetRecurrenceID().CompareDateTime(b->GetRecurrenceID()) < 0;
+    });
     mByFields = !list.empty();
     for (const CICalendarComponentRecur* o : list)
-      if (!SameKind(o->GetStart())) mByFields = false;
+      if (!SameKind(o->GetRecurrenceID())) mByFields = false;
   }
   // Whether d can be placed among the starts by a search.
   bool Searchable(const CICalendarDateTime& d) const { return mByFields && SameKind(d); }
 
  private:
   bool SameKind(const CICalendarDateTime& d) const {
-    const CICalendarDateTime& first = list.front()->GetStart();
+    const CICalendarDateTime& first = list.front()->GetRecurrenceID();
     return d.IsDateOnly() == first.IsDateOnly() && d.GetTimezone().Identical(first.GetTimezone());
   }
   bool mByFields = false;
 };
 
-// The THISANDPRIOR override that governs d: looking from the latest start back, the first
-// that starts after d.
+// The THISANDPRIOR override that governs d: looking from the latest RECURRENCE-ID back, the
+// first that lies after d.
 CICalendarComponentRecur* PriorOwner(const RangeOverrides& prior, const CICalendarDateTime& d) {
-  if (prior.Searchable(d))  // the latest start is after d, or none is
-    return prior.list.back()->GetStart().CompareDateTime(d) > 0 ? prior.list.back() : nullptr;
+  if (prior.Searchable(d))  // the latest RECURRENCE-ID is after d, or none is
+    return prior.list.back()->GetRecurrenceID().CompareDateTime(d) > 0 ? prior.list.back() : nullptr;
   for (auto it = prior.list.rbegin(); it != prior.list.rend(); ++it)
-    if ((*it)->GetStart().CompareDateTime(d) > 0) return *it;
+    if ((*it)->GetRecurrenceID().CompareDateTime(d) > 0) return *it;
   return nullptr;
 }
 
-// The THISANDFUTURE override that governs d: the one with the latest start before d.
+// The THISANDFUTURE override that governs d: the one with the latest RECURRENCE-ID before d.
 CICalendarComponentRecur* FutureOwner(const RangeOverrides& future, const CICalendarDateTime& d) {
+  const auto before = [&d](const CICalendarComponentRecur* o) { return o->GetRecurrenceID().CompareDateTime(d) < 0; };
   if (future.Searchable(d)) {
-    const auto startsBefore = [&d](const CICalendarComponentRecur* o) { return o->GetStart().CompareDateTime(d) < 0; };
-    const auto after = std::partition_point(future.list.begin(), future.list.end(), startsBefore);
+    const auto after = std::partition_point(future.list.begin(), future.list.end(), before);
     return after == future.list.begin() ? nullptr : *(after - 1);
   }
   for (auto it = future.list.rbegin(); it != future.list.rend(); ++it)
-    if ((*it)->GetStart().CompareDateTime(d) < 0) return *it;
+    if (before(*it)) return *it;
   return nullptr;
+}
+
+// The largest distance by which a range override moves the dates it governs (its start from
+// its RECURRENCE-ID), in seconds.
+int64_t WidestShift(const RangeOverrides& overrides) {
+  int64_t widest = 0;
+  for (const CICalendarComponentRecur* o : overrides.list) {
+    const int64_t shift = (o->GetStart() - o->GetRecurrenceID()).GetTotalSeconds();
+    widest = std::max(widest, shift < 0 ? -shift : shift);
+  }
+  return widest;
 }
 
 }  // namespace
@@ -129,7 +145,23 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
     return;
   }
 
-  // The instance starts in the period, ascending and without repeats: as field keys in one zone
+  // An instance that begins before the period and runs into it is in the period, as a single
+  // occurrence that overlaps it is: the instance starts are asked from the period start less the
+  // length, and those of the instances that end by the period start are dropped again.
+  const int64_t lengthSeconds = mLengthKnown ? mLengthSeconds : (mEnd - mStart).GetTotalSeconds();
+  const CICalendarPeriod asked =
+      lengthSeconds > 0 ? CICalendarPeriod(period.GetStart() + CICalendarDuration(-lengthSeconds), period.GetEnd())
+                        : period;
+  const size_t firstMade = out.size();
+  // The instances made here of this component alone are in the order of their starts, and so of
+  // their ends: those that end by the period start come first.
+  const auto dropEnded = [&] {
+    size_t ended = firstMade;
+    while (ended < out.size() && out[ended]->GetInstanceEnd().CompareDateTime(period.GetStart()) <= 0) ++ended;
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(firstMade), out.begin() + static_cast<std::ptrdiff_t>(ended));
+  };
+
+  // The instance starts asked for, ascending and without repeats: as field keys in one zone
   // where the recurrence set can give them so (a month of a large calendar then reads 8 bytes of
   // each rule's cache per instance instead of a date-time), else as date-times.
   CICalendarDateTimeList& dates = scratch.dates;
@@ -138,14 +170,14 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
   keys.clear();
   const CICalendarTimezone* keyedZone = nullptr;
   bool keyedDateOnly = false;
-  const bool keyed = mRecurrences->ExpandKeys(mStart, period, keys, keyedZone, keyedDateOnly);
-  if (!keyed) mRecurrences->Expand(mStart, period, dates);
+  const bool keyed = mRecurrences->ExpandKeys(mStart, asked, keys, keyedZone, keyedDateOnly);
+  if (!keyed) mRecurrences->Expand(mStart, asked, dates);
   const auto appendAll = [&] {
     if (keyed)
-      CICalendarComponentExpanded::AppendInstances(out, this, keys, keyedDateOnly, keyedZone,
-                                                   mLengthKnown ? mLengthSeconds : (mEnd - mStart).GetTotalSeconds());
+      CICalendarComponentExpanded::AppendInstances(out, this, keys, keyedDateOnly, keyedZone, lengthSeconds);
     else
       AppendAll(out, this, dates);
+    dropEnded();
   };
 
   CICalendar* calendar = CICalendar::GetICalendar(mCalendarRef);
@@ -184,17 +216,40 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
               dates.end());
   if (!ranges) {
     AppendAll(out, this, dates);
+    dropEnded();
     return;
   }
   prior.Sort();
   future.Sort();
 
+  // A range override moves the dates it governs, and may give them another length: dates up to
+  // that far outside the period may land in it, and dates in it may leave it. The dates are
+  // taken from the period widened by the largest move and the longest length, and an instance
+  // is listed when it overlaps the period.
+  const int64_t shift = std::max(WidestShift(prior), WidestShift(future));
+  int64_t longest = lengthSeconds;
+  for (const RangeOverrides* overrides : {&prior, &future})
+    for (const CICalendarComponentRecur* o : overrides->list)
+      longest = std::max(longest, (o->GetEnd() - o->GetStart()).GetTotalSeconds());
+  if (shift != 0 || longest != lengthSeconds) {
+    const CICalendarPeriod widened(period.GetStart() + CICalendarDuration(-shift - longest),
+                                   period.GetEnd() + CICalendarDuration(shift));
+    dates.clear();
+    mRecurrences->Expand(mStart, widened, dates);
+    dates.erase(std::remove_if(dates.begin(), dates.end(),
+                               [&overridden](const CICalendarDateTime& d) { return overridden.Contains(d); }),
+                dates.end());
+  }
   const CICalendarDuration length = mEnd - mStart;
   for (const CICalendarDateTime& d : dates) {
     CICalendarComponentRecur* owner = PriorOwner(prior, d);
     if (CICalendarComponentRecur* later = FutureOwner(future, d)) owner = later;
-    Append(out, owner != nullptr ? new CICalendarComponentExpanded(owner, &d)
-                                 : new CICalendarComponentExpanded(this, &d, length));
+    cdsharedptr<CICalendarComponentExpanded> instance(owner != nullptr ? new CICalendarComponentExpanded(owner, &d)
+                                                                      : new CICalendarComponentExpanded(this, &d, length));
+    if (instance->GetInstanceStart().CompareDateTime(period.GetEnd()) >= 0 ||
+        instance->GetInstanceEnd().CompareDateTime(period.GetStart()) <= 0)
+      continue;
+    out.push_back(std::move(instance));
   }
 }
 

@@ -10,8 +10,9 @@ namespace iCal {
 
 namespace {
 
-// A MONTHLY step keeps looking for a month long enough for the day; a normalised day always
-// finds one within a few steps, so this bound only ends searches that cannot succeed.
+// A MONTHLY step keeps looking for a month long enough for the day, a YEARLY one from 29
+// February for a leap year; a normalised day always finds one within a few steps, so this
+// bound only ends searches that cannot succeed.
 constexpr int kMaxMonthSearch = 4096;
 
 int32_t Mod7(int64_t x) { return static_cast<int32_t>(FloorMod(x, 7)); }
@@ -59,9 +60,15 @@ void CICalendarDateTime::OffsetByFrequency(int32_t frequency, int32_t count) {
       SetWideFields(year, month, mDay, mHours, mMinutes, mSeconds);
       return;
     }
-    case eRecurrence_YEARLY:
-      SetWideFields(int64_t(mYear) + count, mMonth, mDay, mHours, mMinutes, mSeconds);
+    case eRecurrence_YEARLY: {
+      // 29 February goes on to the next year of the steps that has one: RFC 5545 drops the
+      // dates a year lacks, and rolling into 1 March would leave the day there for good.
+      int64_t year = int64_t(mYear) + count;
+      if (mMonth == 2 && mDay == 29 && count != 0)
+        for (int i = 0; i < kMaxMonthSearch && !IsLeapYear(ClampToInt32(year)); ++i) year += count;
+      SetWideFields(year, mMonth, mDay, mHours, mMinutes, mSeconds);
       return;
+    }
     default:
       Normalise();
       return;

@@ -2,7 +2,8 @@
 //
 // How a rule expands:
 // - A rule without BY parts steps its start by the frequency (a monthly start on the 31st
-//   visits only months with a 31st, as RFC 5545 drops the dates that months lack).
+//   visits only months with a 31st, one on 29 February only leap years, as RFC 5545 drops
+//   the dates that months lack).
 // - A rule with BY parts walks an anchor: at each step the anchor becomes a candidate set
 //   (CICalendarRecurrenceSets.cpp), whose sorted candidates from the start on are the
 //   instances, until COUNT, UNTIL or the range end. The BY parts act on the set in the order

@@ -29,7 +29,11 @@ TEST(CalendarSteps, OffsetByFrequency) {
       {"20230130", iCal::eRecurrence_MONTHLY, 1, "20230330"},
       {"20240115", iCal::eRecurrence_MONTHLY, 1, "20240215"},
       {"20240229", iCal::eRecurrence_MONTHLY, 12, "20280229"},
-      {"20240229", iCal::eRecurrence_YEARLY, 1, "20250301"},
+      // 29 February steps to the next year that has one (RFC 5545 drops the dates a year lacks).
+      {"20240229", iCal::eRecurrence_YEARLY, 1, "20280229"},
+      {"20960229T090000", iCal::eRecurrence_YEARLY, 1, "21040229T090000"},
+      {"20000229", iCal::eRecurrence_YEARLY, 100, "24000229"},
+      {"20240228", iCal::eRecurrence_YEARLY, 1, "20250228"},
       {"20240101", iCal::eRecurrence_WEEKLY, 2, "20240115"},
       {"20240331", iCal::eRecurrence_MONTHLY, -1, "20240131"},
       {"20241231T235959", iCal::eRecurrence_SECONDLY, 1, "20250101T000000"},

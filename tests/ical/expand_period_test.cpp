@@ -93,13 +93,26 @@ TEST(ExpandPeriod, Cases) {
        {"20240310T000000/20240311T000000 u:A"}},
       {"single crossing midnight into the period", {EVENT("DTSTART:20240309T230000", "DTEND:20240310T010000")},
        "u:A", {"20240309T230000/20240310T010000 u:A"}},
-      {"daily crossing midnight lists starts in the period only",
-       {EVENT("DTSTART:20240309T230000", "DTEND:20240310T010000", "RRULE:FREQ=DAILY")},
+      // An instance that begins before the period and runs into it is in the period, as a
+      // single occurrence is; one that ends at the period start is not.
+      {"daily crossing midnight lists the instance running into the period",
+       {EVENT("DTSTART:20240308T230000", "DTEND:20240309T010000", "RRULE:FREQ=DAILY")},
        "u:A",
-       {"20240310T230000/20240311T010000 i u:A", "20240311T230000/20240312T010000 i u:A",
+       {"20240309T230000/20240310T010000 i u:A", "20240310T230000/20240311T010000 i u:A", "20240311T230000/20240312T010000 i u:A",
         "20240312T230000/20240313T010000 i u:A", "20240313T230000/20240314T010000 i u:A",
         "20240314T230000/20240315T010000 i u:A", "20240315T230000/20240316T010000 i u:A",
         "20240316T230000/20240317T010000 i u:A"}},
+      {"daily ending at the period start",
+       {EVENT("DTSTART:20240308T230000", "DTEND:20240309T000000", "RRULE:FREQ=DAILY;COUNT=2")}, "u:A", {}},
+      {"weekly all-day over three days from before the period",
+       {EVENT("DTSTART;VALUE=DATE:20240301", "DTEND;VALUE=DATE:20240304", "RRULE:FREQ=WEEKLY")},
+       "u:A",
+       {"20240308/20240311 i u:A", "20240315/20240318 i u:A"}},
+      {"an instance running into the period beside an overridden one",
+       {EVENT("DTSTART:20240308T230000", "DTEND:20240309T010000", "RRULE:FREQ=DAILY;COUNT=4"),
+        OVERRIDE("RECURRENCE-ID:20240310T230000", "DTSTART:20240310T220000", "DTEND:20240310T230000")},
+       "u:A",
+       {"20240309T230000/20240310T010000 i u:A", "20240311T230000/20240312T010000 i u:A"}},
       {"daily from earlier",
        {EVENT("DTSTART:20240301T100000", "DTEND:20240301T110000", "RRULE:FREQ=DAILY")},
        "u:A",
@@ -181,6 +194,38 @@ TEST(ExpandPeriod, Cases) {
         "20240313T120000/20240313T130000 i r:A20240311T100000",
         "20240315T090000/20240315T100000 i r:A20240314T100000",
         "20240316T090000/20240316T100000 i r:A20240314T100000"}},
+      // A range override governs from its RECURRENCE-ID, whatever day it moves its own
+      // instance to; the dates it governs move as far as it moved, and only those that land in
+      // the period are listed.
+      {"THISANDFUTURE moved two days later",
+       {EVENT("DTSTART:20240301T100000", "DTEND:20240301T110000", "RRULE:FREQ=DAILY"),
+        OVERRIDE("RECURRENCE-ID;RANGE=THISANDFUTURE:20240312T100000", "DTSTART:20240314T120000",
+                 "DTEND:20240314T123000")},
+       "u:A",
+       {"20240310T100000/20240310T110000 i u:A", "20240311T100000/20240311T110000 i u:A",
+        "20240315T120000/20240315T123000 i r:A20240312T100000",
+        "20240316T120000/20240316T123000 i r:A20240312T100000"}},
+      {"THISANDFUTURE moved two days earlier",
+       {EVENT("DTSTART:20240301T100000", "DTEND:20240301T110000", "RRULE:FREQ=DAILY"),
+        OVERRIDE("RECURRENCE-ID;RANGE=THISANDFUTURE:20240314T100000", "DTSTART:20240312T080000",
+                 "DTEND:20240312T090000")},
+       "u:A",
+       {"20240310T100000/20240310T110000 i u:A", "20240311T100000/20240311T110000 i u:A",
+        "20240312T100000/20240312T110000 i u:A", "20240313T100000/20240313T110000 i u:A",
+        "20240313T080000/20240313T090000 i r:A20240314T100000",
+        "20240314T080000/20240314T090000 i r:A20240314T100000",
+        "20240315T080000/20240315T090000 i r:A20240314T100000",
+        "20240316T080000/20240316T090000 i r:A20240314T100000"}},
+      {"THISANDPRIOR moved a day later",
+       {EVENT("DTSTART:20240301T100000", "DTEND:20240301T110000", "RRULE:FREQ=DAILY"),
+        OVERRIDE("RECURRENCE-ID;RANGE=THISANDPRIOR:20240313T100000", "DTSTART:20240314T090000",
+                 "DTEND:20240314T093000")},
+       "u:A",
+       {"20240310T090000/20240310T093000 i r:A20240313T100000",
+        "20240311T090000/20240311T093000 i r:A20240313T100000",
+        "20240312T090000/20240312T093000 i r:A20240313T100000",
+        "20240313T090000/20240313T093000 i r:A20240313T100000", "20240314T100000/20240314T110000 i u:A",
+        "20240315T100000/20240315T110000 i u:A", "20240316T100000/20240316T110000 i u:A"}},
       {"an override whose master is missing is a single occurrence",
        {OVERRIDE("RECURRENCE-ID:20240312T100000", "DTSTART:20240312T140000", "DTEND:20240312T150000",
                  "RRULE:FREQ=DAILY")},
@@ -395,13 +440,13 @@ int32_t HourOffsets(const cdstring& tzid, const CICalendarDateTime&) {
   return 0;
 }
 
-// Range overrides whose starts lie in different zones order by instant among themselves but
-// compare with floating dates by their fields: an override earlier by instant can be later by
-// wall clock. Each date still goes to the override the scan through them finds.
+// Range overrides whose starts lie in different zones, by instant in another order than by wall
+// clock, govern floating dates by their floating RECURRENCE-IDs, and move each date they
+// govern as far as their start lies from their RECURRENCE-ID.
 TEST(ExpandPeriod, RangeOverridesInSeveralZonesGoverningFloatingDates) {
   const TimezoneOffsetLookup previous = SetTimezoneOffsetLookup(&HourOffsets);
   // By instant the override of 13 March (23:15 UTC) starts before that of 11 March (23:30 UTC);
-  // by wall clock it starts after midnight of 12 March and the other before.
+  // it takes 14 March on, which it moves a day less 10 minutes earlier.
   auto cal = ParseCalendar({EVENT("DTSTART:20240301T000500", "DTEND:20240301T010500", "RRULE:FREQ=DAILY"),
                             OVERRIDE("RECURRENCE-ID;RANGE=THISANDFUTURE:20240311T000500", "DTSTART:20240311T233000Z"),
                             OVERRIDE("RECURRENCE-ID;RANGE=THISANDFUTURE:20240313T000500",
@@ -409,19 +454,18 @@ TEST(ExpandPeriod, RangeOverridesInSeveralZonesGoverningFloatingDates) {
   EXPECT_EQ(Expand(cal->GetVEvents(), "u:A", Period(kFrom, kTo)),
             (std::vector<std::string>{"20240310T000500/20240310T010500 i u:A",
                                       "20240312T233000/20240313T003000 i r:A20240311T000500",
-                                      "20240314T233000/20240315T003000 i r:A20240311T000500",
-                                      "20240315T233000/20240316T003000 i r:A20240311T000500",
-                                      "20240316T233000/20240317T003000 i r:A20240311T000500"}));
-  // The same for THISANDPRIOR: the override of 15 March starts first by instant and last by wall
-  // clock, and takes 12 March, which the other one starts before by wall clock.
+                                      "20240313T001500/20240313T011500 i r:A20240313T000500",
+                                      "20240314T001500/20240314T011500 i r:A20240313T000500",
+                                      "20240315T001500/20240315T011500 i r:A20240313T000500",
+                                      "20240316T001500/20240316T011500 i r:A20240313T000500"}));
+  // The same for THISANDPRIOR: the override of 15 March, the latest, takes the dates before it
+  // and moves them three days less 10 minutes earlier, so that only 13 March lands in the
+  // period; 16 March stays with the master.
   cal = ParseCalendar({EVENT("DTSTART:20240301T000500", "DTEND:20240301T010500", "RRULE:FREQ=DAILY"),
                        OVERRIDE("RECURRENCE-ID;RANGE=THISANDPRIOR:20240315T000500", "DTSTART;TZID=Plus1:20240312T001500"),
                        OVERRIDE("RECURRENCE-ID;RANGE=THISANDPRIOR:20240314T000500", "DTSTART:20240311T233000Z")});
   EXPECT_EQ(Expand(cal->GetVEvents(), "u:A", Period(kFrom, kTo)),
-            (std::vector<std::string>{"20240307T233000/20240308T003000 i r:A20240314T000500",
-                                      "20240308T233000/20240309T003000 i r:A20240314T000500",
-                                      "20240309T001500/20240309T011500 i r:A20240315T000500",
-                                      "20240313T000500/20240313T010500 i u:A",
+            (std::vector<std::string>{"20240310T001500/20240310T011500 i r:A20240315T000500",
                                       "20240316T000500/20240316T010500 i u:A"}));
   SetTimezoneOffsetLookup(previous);
 }

@@ -45,8 +45,18 @@ GeneratedRule RuleGenerator::Next() {
   GeneratedRule g;
   char seed[32];
   const int minute = 15 * Pick(0, 3);
-  std::snprintf(seed, sizeof seed, "%04d%02d%02dT%02d%02d00", Pick(1990, 2040), Pick(1, 12), Pick(1, 28),
-                Pick(0, 23), minute);
+  // Now and then the last days of a month, 29 February of a leap year among them, which the
+  // frequency steps of a rule without BY parts must find again in later months and years.
+  int year = Pick(1990, 2040);
+  int month = Pick(1, 12);
+  const int lastDay = month == 2 ? (year % 4 == 0 ? 29 : 28) : (month == 4 || month == 6 || month == 9 || month == 11 ? 30 : 31);
+  int day = Chance(10) ? Pick(28, lastDay) : Pick(1, 28);
+  if (Chance(5)) {
+    year -= year % 4;  // a leap year: none between 1990 and 2040 is a century
+    month = 2;
+    day = 29;
+  }
+  std::snprintf(seed, sizeof seed, "%04d%02d%02dT%02d%02d00", year, month, day, Pick(0, 23), minute);
   g.seed = seed;
 
   // Under COUNT or BYSETPOS a negative and a positive value could name one date twice: this
@@ -68,7 +78,10 @@ GeneratedRule RuleGenerator::Next() {
 
   if (kind < 30) {  // YEARLY
     rule = "FREQ=YEARLY" + interval();
-    switch (Pick(0, 5)) {
+    switch (Pick(0, 7)) {
+      case 6:
+      case 7:  // no BY parts: the start's month and day every year that has them
+        break;
       case 0:
         rule += ";BYMONTH=" + NumberList(Pick(1, 3), 1, 12, false);
         break;
