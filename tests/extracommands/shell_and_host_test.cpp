@@ -97,6 +97,16 @@ TEST_F(ShellTest, NamesHoldingAZeroByteAreNotFound) {
   EXPECT_EQ(OpenerLog(), (std::vector<std::string>{"call", "arg:doc.txt", "cwd:" + folder_}));
 }
 
+// A 0 byte in the parameter text would cut it, and the program would get other arguments than
+// the caller wrote ("/data/\0old" would name all of /data/): nothing is started.
+TEST_F(ShellTest, ParametersHoldingAZeroByteStartNothing) {
+  { std::ofstream(Path("doc.txt")) << "doc"; }
+  EXPECT_EQ(Execute("doc.txt", 0, std::string("-r /data/\0old", 13), folder_), 11);  // bad format
+  EXPECT_EQ(Execute("doc.txt", 0, "-r /data/old", folder_), 0);
+  EXPECT_EQ(OpenerLog(),
+            (std::vector<std::string>{"call", "arg:doc.txt", "arg:-r", "arg:/data/old", "cwd:" + folder_}));
+}
+
 TEST_F(ShellTest, ShellErrorsComeBackUnchanged) {
   EXPECT_EQ(Execute(Path("missing.doc"), 0, "", folder_), SE_ERR_FNF);
   EXPECT_EQ(Execute("x.doc", 0, "", Path("no-such-folder")), SE_ERR_PNF);
