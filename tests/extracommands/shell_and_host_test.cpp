@@ -86,6 +86,17 @@ TEST_F(ShellTest, ParametersAreSplitIntoArgumentsAndTheFolderDefaultsToTheHostsF
             (std::vector<std::string>{"call", "arg:doc.txt", "arg:-a", "arg:b c;d", "cwd:" + folder_}));
 }
 
+// The parameter text splits as a Windows program splits its command line: backslashes are
+// literal except before a quote, where each pair gives one and an odd one makes the quote literal;
+// two quotes inside quotes give one.
+TEST_F(ShellTest, ParametersSplitByTheWindowsBackslashAndQuoteRules) {
+  { std::ofstream(Path("doc.txt")) << "doc"; }
+  EXPECT_EQ(Execute("doc.txt", 0, R"("C:\My Folder\\" next a\\\"b a\\b "say ""hi""")", folder_), 0);
+  EXPECT_EQ(OpenerLog(), (std::vector<std::string>{"call", "arg:doc.txt", R"(arg:C:\My Folder\)",
+                                                   "arg:next", R"(arg:a\"b)", R"(arg:a\\b)",
+                                                   R"(arg:say "hi")", "cwd:" + folder_}));
+}
+
 // A 0 byte among a name's characters would cut it to another name ("run.sh\0.txt" would open
 // run.sh): no such document or folder can exist, and nothing is started.
 TEST_F(ShellTest, NamesHoldingAZeroByteAreNotFound) {
