@@ -187,6 +187,22 @@ TEST_F(VendrixTest, TextRequest) {
   }
 }
 
+// The host answered, but its answer could not be handed back: the routine does not report
+// success with parameter 2 still holding the old text.
+TEST_F(VendrixTest, TextRequestWhoseAnswerCannotBeStoredAnswersNoMemory) {
+  model_.textAnswer = 0;
+  host_.faults().FailMemoryOn(1);  // the answer's text handle
+  LegacyRoutineCall call(host_);
+  call.AddText("abc");
+  call.AddText("before");
+  call.AddShort(1);
+  call.Run(*module_, 48);
+  host_.faults().Clear();
+  EXPECT_EQ(model_.RequestsWith(-606).size(), 1u);
+  EXPECT_EQ(call.ResultLong(), -108);
+  EXPECT_EQ(call.TextAt(2), "before");
+}
+
 TEST_F(VendrixTest, PointerRequest) {
   model_.pointerAnswer = -4;
   // Interpreted code: the parameter's own address.
