@@ -52,7 +52,9 @@ void XC_TextRequest(PluginBlock* block) {
     if (status == 0) {
       // A zero-terminated string from byte 10 of the block, bounded by the field.
       const char* answer = reinterpret_cast<const char*>(call.string8);
-      PA_SetTextParameter(block, 2, answer, static_cast<int32_t>(strnlen(answer, sizeof call.string8)));
+      // An answer that cannot be handed back is not reported as answered.
+      const auto length = static_cast<int32_t>(strnlen(answer, sizeof call.string8));
+      if (!PA_SetTextParameter(block, 2, answer, length)) status = kNoMemory;
     }
     qb_DisposePtr(text);
   }

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int32_t kHostFolderKind = 4;
+// The shell's ERROR_BAD_FORMAT: answered for a parameter text that cannot be passed whole.
+constexpr int32_t kBadParameters = 11;
 
 INT ShowCommand(int16_t mode) {
   switch (mode) {
@@ -48,9 +50,13 @@ void XC_ShellExecute(PluginBlock* block) {
     folder[255] = 0;
     CutAfterLastSeparator(folder);
   }
-  // A name cut at a 0 byte would open another document or run in another folder.
-  if (StringParameterHoldsZero(block, 1) || StringParameterHoldsZero(block, 4)) {
-    PA_ReturnLong(block, StringParameterHoldsZero(block, 1) ? SE_ERR_FNF : SE_ERR_PNF);
+  // A name cut at a 0 byte would open another document or run in another folder, and a
+  // parameter text cut there would hand the program other arguments than the caller wrote.
+  if (StringParameterHoldsZero(block, 1) || StringParameterHoldsZero(block, 4) ||
+      StringParameterHoldsZero(block, 3)) {
+    PA_ReturnLong(block, StringParameterHoldsZero(block, 1)   ? SE_ERR_FNF
+                         : StringParameterHoldsZero(block, 4) ? SE_ERR_PNF
+                                                              : kBadParameters);
     return;
   }
   const HINSTANCE instance = ShellExecuteA(nullptr, nullptr, file,

@@ -8,6 +8,8 @@ bool CallHost(int16_t selector, LegacyCallBlock& block, ErrorRule rule) {
   // The older interface hands over a callback of its own type in the same slot.
   auto host = reinterpret_cast<LegacyHostCallback>(reinterpret_cast<void*>(gCallTK));
   if (host == nullptr) {
+    // Callers that read the block's error field must not take the unsent request as answered.
+    if (rule == ErrorRule::HostError) block.error = static_cast<int16_t>(eLE_NotInitialised);
     sErrorCode = eLE_NotInitialised;
     return false;
   }

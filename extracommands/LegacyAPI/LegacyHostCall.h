@@ -33,7 +33,8 @@ using tkpa::ErrorRule;
 inline void ClearBlock(LegacyCallBlock& block) { std::memset(&block, 0, sizeof block); }
 
 // Calls the host with the block and applies the rule. Before initialisation it calls nothing,
-// stores eLE_NotInitialised and answers false.
+// stores eLE_NotInitialised (in the block's error field too when the rule reads it) and answers
+// false.
 bool CallHost(int16_t selector, LegacyCallBlock& block, ErrorRule rule);
 
 inline unsigned char* BlockBytes(LegacyCallBlock& block) {

@@ -141,8 +141,8 @@ void PA_SetStringParameter(PluginBlock* block, int16_t index, const char* string
   if (place != nullptr && string != nullptr) FromUserString(string, static_cast<unsigned char*>(place));
 }
 
-void PA_SetTextParameter(PluginBlock* block, int16_t index, const char* text, int32_t length) {
-  xcapi::ReplaceText(Parameter(block, index), text, length);
+bool PA_SetTextParameter(PluginBlock* block, int16_t index, const char* text, int32_t length) {
+  return xcapi::ReplaceText(Parameter(block, index), text, length);
 }
 
 void PA_SetPictureParameter(PluginBlock* block, int16_t index, const void* data, int32_t size,

@@ -42,7 +42,8 @@ void PA_SetTimeParameter(PluginBlock* block, int16_t index, int32_t value);
 void PA_SetDateParameter(PluginBlock* block, int16_t index, int16_t day, int16_t month,
                          int16_t year);
 void PA_SetStringParameter(PluginBlock* block, int16_t index, const char* string);
-void PA_SetTextParameter(PluginBlock* block, int16_t index, const char* text, int32_t length);
+// Answers false when the new text could not be made (the parameter keeps its old text).
+bool PA_SetTextParameter(PluginBlock* block, int16_t index, const char* text, int32_t length);
 // A new picture handle of the bytes and the trailer replaces the parameter's (freed after).
 void PA_SetPictureParameter(PluginBlock* block, int16_t index, const void* data, int32_t size,
                             int32_t info1, int16_t info2);

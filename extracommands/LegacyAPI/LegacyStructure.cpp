@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int16_t kNoMemory = -108;
+
 LegacyCallBlock TableFieldBlock(int16_t table, int16_t field) {
   LegacyCallBlock block;
   xcapi::ClearBlock(block);
@@ -134,6 +136,14 @@ void PA_CreateTable(HostHandle list, const char* tableName, const char* extra1, 
     FromUserStringCut(extra2, host, kLegacySecondStringMax);
     extraLength = host[0];
     extraHandle = PA_NewHandle(extraLength);
+    if (extraHandle == nullptr && extraLength > 0) {
+      // The text cannot be handed over: no table is made without it, and the list goes as it
+      // would after a request. The memory error stays for the caller.
+      const int16_t error = sErrorCode != 0 ? sErrorCode : kNoMemory;
+      PA_DisposeHandle(list);
+      sErrorCode = error;
+      return;
+    }
     if (extraHandle != nullptr && extraLength > 0) {
       char* data = PA_LockHandle(extraHandle);
       if (data != nullptr) std::memcpy(data, host + 1, static_cast<size_t>(extraLength));

@@ -96,6 +96,35 @@ TEST_F(EntryTest, HandshakeTakesTheCallbackAndOnlySelectorMinusOneStartsUp) {
   }
 }
 
+// Before start-up no host answers: the routines that pass on the host's error do not answer 0
+// (answered) for a request that was never sent, and keep what their outs held.
+TEST_F(EntryTest, RoutinesBeforeStartUpDoNotReportAnAnswer) {
+  hostsim::LoadOptions options;
+  options.initialise = false;
+  module_ = &host_.Load(VENDRIX_MODULE, options);
+  model_.textAnswer = 0;
+  LegacyRoutineCall table(host_);
+  table.AddShort(1);
+  table.AddShort(-7);
+  table.AddShort(-7);
+  table.Run(*module_, 24);
+  EXPECT_NE(table.ResultLong(), 0);
+  LegacyRoutineCall field(host_);
+  for (int16_t v : {1, 1, 5, 5}) field.AddShort(v);
+  field.AddLong(5);
+  field.AddString("list");
+  field.Run(*module_, 25);
+  EXPECT_NE(field.ResultLong(), 0);
+  LegacyRoutineCall text(host_);
+  text.AddText("abc");
+  text.AddText("before");
+  text.AddShort(1);
+  text.Run(*module_, 48);
+  EXPECT_NE(text.ResultLong(), 0);
+  EXPECT_EQ(text.TextAt(2), "before");
+  EXPECT_EQ(host_.journal().size(), 0u);
+}
+
 // A second start-up without a shut-down between them makes new lists: the old area list and
 // registry are freed (the teardown check finds no handle left), and files opened before stay open.
 TEST_F(VendrixTest, ASecondStartUpFreesTheListsOfTheFirst) {

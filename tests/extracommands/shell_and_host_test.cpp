@@ -86,6 +86,17 @@ TEST_F(ShellTest, ParametersAreSplitIntoArgumentsAndTheFolderDefaultsToTheHostsF
             (std::vector<std::string>{"call", "arg:doc.txt", "arg:-a", "arg:b c;d", "cwd:" + folder_}));
 }
 
+// The parameter text splits as a Windows program splits its command line: backslashes are
+// literal except before a quote, where each pair gives one and an odd one makes the quote literal;
+// two quotes inside quotes give one.
+TEST_F(ShellTest, ParametersSplitByTheWindowsBackslashAndQuoteRules) {
+  { std::ofstream(Path("doc.txt")) << "doc"; }
+  EXPECT_EQ(Execute("doc.txt", 0, R"("C:\My Folder\\" next a\\\"b a\\b "say ""hi""")", folder_), 0);
+  EXPECT_EQ(OpenerLog(), (std::vector<std::string>{"call", "arg:doc.txt", R"(arg:C:\My Folder\)",
+                                                   "arg:next", R"(arg:a\"b)", R"(arg:a\\b)",
+                                                   R"(arg:say "hi")", "cwd:" + folder_}));
+}
+
 // A 0 byte among a name's characters would cut it to another name ("run.sh\0.txt" would open
 // run.sh): no such document or folder can exist, and nothing is started.
 TEST_F(ShellTest, NamesHoldingAZeroByteAreNotFound) {
@@ -95,6 +106,16 @@ TEST_F(ShellTest, NamesHoldingAZeroByteAreNotFound) {
   // Only the next, sound call reaches the opener.
   EXPECT_EQ(Execute("doc.txt", 0, "", folder_), 0);
   EXPECT_EQ(OpenerLog(), (std::vector<std::string>{"call", "arg:doc.txt", "cwd:" + folder_}));
+}
+
+// A 0 byte in the parameter text would cut it, and the program would get other arguments than
+// the caller wrote ("/data/\0old" would name all of /data/): nothing is started.
+TEST_F(ShellTest, ParametersHoldingAZeroByteStartNothing) {
+  { std::ofstream(Path("doc.txt")) << "doc"; }
+  EXPECT_EQ(Execute("doc.txt", 0, std::string("-r /data/\0old", 13), folder_), 11);  // bad format
+  EXPECT_EQ(Execute("doc.txt", 0, "-r /data/old", folder_), 0);
+  EXPECT_EQ(OpenerLog(),
+            (std::vector<std::string>{"call", "arg:doc.txt", "arg:-r", "arg:/data/old", "cwd:" + folder_}));
 }
 
 TEST_F(ShellTest, ShellErrorsComeBackUnchanged) {
@@ -164,6 +185,22 @@ TEST_F(VendrixTest, TextRequest) {
     EXPECT_EQ(model_.requests[0].param[1], 12);
     EXPECT_EQ(call.TextAt(2), c.out);
   }
+}
+
+// The host answered, but its answer could not be handed back: the routine does not report
+// success with parameter 2 still holding the old text.
+TEST_F(VendrixTest, TextRequestWhoseAnswerCannotBeStoredAnswersNoMemory) {
+  model_.textAnswer = 0;
+  host_.faults().FailMemoryOn(1);  // the answer's text handle
+  LegacyRoutineCall call(host_);
+  call.AddText("abc");
+  call.AddText("before");
+  call.AddShort(1);
+  call.Run(*module_, 48);
+  host_.faults().Clear();
+  EXPECT_EQ(model_.RequestsWith(-606).size(), 1u);
+  EXPECT_EQ(call.ResultLong(), -108);
+  EXPECT_EQ(call.TextAt(2), "before");
 }
 
 TEST_F(VendrixTest, PointerRequest) {

@@ -151,6 +151,18 @@ TEST_F(StructureTest, HostRefusalsAnswerTheirStatus) {
   EXPECT_EQ(Create("Lost", Fields{}), -8);
 }
 
+// The second extra text goes to the host in a handle of its own: when that handle cannot be made,
+// no table is created without the text (nor is a length sent with no handle to read it from).
+TEST_F(StructureTest, ASecondExtraTextThatCannotBeHandedOverCreatesNothing) {
+  host_.faults().FailMemoryOn(4);  // the list, its two growths, then the text's handle
+  EXPECT_EQ(Create("Notes", Fields{}), -7);
+  host_.faults().Clear();
+  EXPECT_EQ(host_.journal().Count(-167), 0u);
+  EXPECT_EQ(model_.tables.size(), 1u);
+  EXPECT_EQ(Create("Notes", Fields{}), 2);
+  EXPECT_EQ(model_.tables.at(1).extra2, "x2");
+}
+
 TEST_F(StructureTest, TheListHoldsAtMost511Fields) {
   Fields f;
   f.names.clear();

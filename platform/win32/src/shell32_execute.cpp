@@ -18,20 +18,40 @@ namespace {
 
 std::string gOpener = "xdg-open";
 
-// Windows command-line splitting: blanks separate arguments, double quotes group them, a
-// backslash before a quote makes it literal.
+// Windows command-line splitting, as a program's run-time splits its command line: blanks
+// separate arguments and double quotes group them; backslashes are literal unless a quote follows,
+// where each pair gives one backslash and an odd one makes the quote literal; two quotes inside
+// quotes give one quote.
 std::vector<std::string> SplitParameters(const std::string& text) {
   std::vector<std::string> arguments;
   std::string current;
   bool inQuotes = false, started = false;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (c == '\\' && i + 1 < text.size() && text[i + 1] == '"') {
-      current += '"';
+    if (c == '\\') {
+      size_t end = i;
+      while (end < text.size() && text[end] == '\\') ++end;
+      const size_t count = end - i;
       started = true;
-      ++i;
+      if (end < text.size() && text[end] == '"') {
+        current.append(count / 2, '\\');
+        if (count % 2 == 1) {
+          current += '"';
+          i = end;  // the quote is taken
+        } else {
+          i = end - 1;  // the quote is read next as a delimiter
+        }
+      } else {
+        current.append(count, '\\');
+        i = end - 1;
+      }
     } else if (c == '"') {
-      inQuotes = !inQuotes;
+      if (inQuotes && i + 1 < text.size() && text[i + 1] == '"') {
+        current += '"';
+        ++i;
+      } else {
+        inQuotes = !inQuotes;
+      }
       started = true;
     } else if ((c == ' ' || c == '\t') && !inQuotes) {
       if (started) arguments.push_back(current);
