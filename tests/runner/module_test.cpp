@@ -61,11 +61,29 @@ TEST_F(Tovik, SealingAndRemovingTheSeal) {
   EXPECT_EQ(Command(2, changed, &text), 2);
   EXPECT_EQ(text, changed);
 
-  // An empty text gets exactly its seal; 8 units alone are too short to check.
+  // An empty text gets exactly its seal, and removing it gives the empty text back. Any other
+  // 8 units are too short to carry a seal over a text: left as they are, unchecked.
   const std::u16string empty = Seal(u"");
   EXPECT_EQ(empty.size(), 8u);
   EXPECT_EQ(Command(2, empty, &text), 0);
-  EXPECT_EQ(text, empty);
+  EXPECT_EQ(text, u"");
+  for (const std::u16string& eight : {std::u16string(u"vA:=1234"), std::u16string(u"FDB97532")}) {
+    EXPECT_EQ(Command(2, eight, &text), 0);
+    EXPECT_EQ(text, eight);
+  }
+}
+
+// A sealed empty method is its seal alone: command 3 sent those 8 digits to the host as a
+// statement, which the host could not run.
+TEST_F(Tovik, ASealedEmptyMethodRunsNothing) {
+  ASSERT_EQ(Run(4, u"vWarm:=1", 0), 0);
+  ForgetCalls();
+  EXPECT_EQ(Run(3, Seal(u""), 1), 0);
+  EXPECT_TRUE(statements.empty()) << Narrow(statements.front());
+  EXPECT_TRUE(host.FindModel<hostsim::LanguageModel>()->failures().empty());
+  // 8 units that are not that seal still run as they are.
+  EXPECT_EQ(Run(3, u"vB:=1234", 1), 0);
+  EXPECT_EQ(Value(u"vB"), u"1234");
 }
 
 TEST_F(Tovik, SealingWithoutATextAnswers3) {
