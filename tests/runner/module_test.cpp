@@ -355,6 +355,21 @@ TEST_F(Tovik, AssignmentsToVariablesNamedLikeKeywordsRun) {
   EXPECT_EQ(Value(u"Elsewhere+Repeater"), u"3");
 }
 
+// Statements whose first name begins with "C_" (a variable C_Total, an element of an array
+// C_Items) were taken for declarations and dropped, so their assignments never ran and the run
+// still answered 0. A declaration is a "C_" keyword followed by its parenthesised names.
+TEST_F(Tovik, AssignmentsToVariablesNamedLikeDeclarationsRun) {
+  language().Execute(u"ARRAY TEXT(C_Items;2)");
+  EXPECT_EQ(Run(4,
+                Lines({u"C_TEXT($1)", u"C_LONGINT($i)", u"$i:=4", u"C_Total:=$i+1",
+                       u"C_Total:=C_Total*Length($1)", u"C_Items{2}:=$1+\"!\"", u"C_GRAPH($g)"}),
+                0, {u"xyz"}),
+            0);
+  EXPECT_EQ(Value(u"C_Total"), u"15");
+  EXPECT_EQ(Value(u"C_Items{2}"), u"xyz!");
+  EXPECT_TRUE(host.FindModel<hostsim::LanguageModel>()->failures().empty());
+}
+
 // A tab inside a quoted text is a character of the text: it was removed with the tabs that
 // indent the method, so the variable got another text than the one written.
 TEST_F(Tovik, TabsInsideQuotedTextsAreKept) {
