@@ -51,9 +51,10 @@ TQLong TQSealSum(const char16_t* units, TQLong count);
 // null text, 5 (text unchanged) when the host refuses the memory, 6 (unchanged) for a text
 // holding U+0000.
 TQLong TQAddSum(PA_Unistring* text);
-// Checks and removes the last 8 units as the seal of the rest: 0 removed (or text of 8 units or
-// fewer, unchanged), 2 wrong seal (unchanged), 5 the host refused the memory (unchanged), 6
-// (unchanged) for a text holding U+0000.
+// Checks and removes the last 8 units as the seal of the rest: 0 removed (8 units that are the
+// empty text's seal leave the empty text; any other text of 8 units or fewer stays unchanged),
+// 2 wrong seal (unchanged), 5 the host refused the memory (unchanged), 6 (unchanged) for a text
+// holding U+0000.
 TQLong TQDelSum(PA_Unistring* text);
 
 // ---- Process variables and parameters -------------------------------------------------------

@@ -163,6 +163,16 @@ void RemoveTabsOutsideQuotedTexts(PA_Unistring* line) {
   SetUnistringText(line, kept.c_str());
 }
 
+// Whether a line that begins with "C_" is a declaration: its keyword, then the parenthesised
+// names. An assignment to a variable whose name begins with "C_" (C_Total:=1, C_Items{2}:=f(x))
+// has its ":=" before any parenthesis, and runs as written.
+bool IsDeclaration(PA_Unistring* line) {
+  const TQLong assign = UnicharsPosition(line, 0, u":=");
+  if (assign < 0) return true;
+  const TQLong open = UnicharsPosition(line, 0, u"(");
+  return open >= 0 && open < assign;
+}
+
 void AppendNumber(HostHandle* handle, TQLong n) {
   PA_Unistring digits{};
   NumToUnistring(n, &digits);
@@ -193,7 +203,7 @@ void ParseMethodText(PA_Unistring* text, TQMethodArray* lines, TQLocalVarArray* 
                       UnistringBeginsWith(&line, u"C_GRAPH");
     if (drop) {
       // nothing of it runs
-    } else if (UnistringBeginsWith(&line, u"C_")) {
+    } else if (UnistringBeginsWith(&line, u"C_") && IsDeclaration(&line)) {
       ParseLocalVariables(&line, locals);
     } else {
       // Empty lines around keywords are the places for jumps and for the For loop's statements.

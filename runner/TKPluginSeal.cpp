@@ -48,7 +48,7 @@ TQLong TQDelSum(PA_Unistring* text) {
   // The unsealed text would reach the host cut at its first U+0000.
   if (UnistringHoldsZeroUnit(text)) return eTQ_ZeroUnit;
   const TQLong length = UnistringLength(text) - kSealWidth;
-  if (length <= 0) return eTQ_OK;  // too short to carry a seal: nothing to check
+  if (length < 0) return eTQ_OK;  // too short to carry a seal: nothing to check
   // A seal that could not be computed, or removed, is not a wrong seal: the host refused memory.
   const TQRefusalWatch watch;
   PA_Unistring seal{};
@@ -58,7 +58,9 @@ TQLong TQDelSum(PA_Unistring* text) {
                                             text->text + length, static_cast<int32_t>(kSealWidth),
                                             0, 0) == 0;
   DisposeUnistringIfAny(&seal);
-  if (!matches) return eTQ_WrongSeal;
+  // 8 units alone are a seal only when they are the empty text's: a sealed empty method. Any
+  // other 8 units are too short to carry a seal over a text, and stay as they are.
+  if (!matches) return length == 0 ? eTQ_OK : eTQ_WrongSeal;
   SetUnistringUnits(text, text->text, length);
   return watch.Refused() ? eTQ_NoMemory : eTQ_OK;
 }

@@ -27,7 +27,9 @@ TQLong PositionOf(PA_Unistring* text, TQLong start, const char16_t* pattern, TQL
   if (pattern == nullptr || patternLength <= 0) return -1;
   const TQLong length = Length(text);
   const char16_t* units = Units(text);
-  for (TQLong p = start < 0 ? 0 : start; p + patternLength <= length; ++p)
+  // Bounds on the last position rather than on p + patternLength: a start near the top of the
+  // range would overflow.
+  for (TQLong p = start < 0 ? 0 : start; p <= length - patternLength; ++p)
     if (UnitsEqual(units + p, pattern, patternLength)) return p;
   return -1;
 }
@@ -37,9 +39,11 @@ TQLong CountOf(PA_Unistring* text, TQLong start, TQLong end, const char16_t* pat
   if (pattern == nullptr || patternLength <= 0) return 0;
   const TQLong length = Length(text);
   const char16_t* units = Units(text);
+  // The last position that may hold the pattern, from an end clamped to the text (an end near
+  // either end of the range would overflow).
+  const TQLong last = std::max<TQLong>(0, std::min(end, length)) - patternLength;
   TQLong count = 0;
-  for (TQLong p = start < 0 ? 0 : start; p <= end - patternLength && p + patternLength <= length;
-       ++p)
+  for (TQLong p = start < 0 ? 0 : start; p <= last; ++p)
     if (UnitsEqual(units + p, pattern, patternLength)) ++count;
   return count;
 }

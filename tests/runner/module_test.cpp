@@ -61,11 +61,29 @@ TEST_F(Tovik, SealingAndRemovingTheSeal) {
   EXPECT_EQ(Command(2, changed, &text), 2);
   EXPECT_EQ(text, changed);
 
-  // An empty text gets exactly its seal; 8 units alone are too short to check.
+  // An empty text gets exactly its seal, and removing it gives the empty text back. Any other
+  // 8 units are too short to carry a seal over a text: left as they are, unchecked.
   const std::u16string empty = Seal(u"");
   EXPECT_EQ(empty.size(), 8u);
   EXPECT_EQ(Command(2, empty, &text), 0);
-  EXPECT_EQ(text, empty);
+  EXPECT_EQ(text, u"");
+  for (const std::u16string& eight : {std::u16string(u"vA:=1234"), std::u16string(u"FDB97532")}) {
+    EXPECT_EQ(Command(2, eight, &text), 0);
+    EXPECT_EQ(text, eight);
+  }
+}
+
+// A sealed empty method is its seal alone: command 3 sent those 8 digits to the host as a
+// statement, which the host could not run.
+TEST_F(Tovik, ASealedEmptyMethodRunsNothing) {
+  ASSERT_EQ(Run(4, u"vWarm:=1", 0), 0);
+  ForgetCalls();
+  EXPECT_EQ(Run(3, Seal(u""), 1), 0);
+  EXPECT_TRUE(statements.empty()) << Narrow(statements.front());
+  EXPECT_TRUE(host.FindModel<hostsim::LanguageModel>()->failures().empty());
+  // 8 units that are not that seal still run as they are.
+  EXPECT_EQ(Run(3, u"vB:=1234", 1), 0);
+  EXPECT_EQ(Value(u"vB"), u"1234");
 }
 
 TEST_F(Tovik, SealingWithoutATextAnswers3) {
@@ -335,6 +353,21 @@ TEST_F(Tovik, AssignmentsToVariablesNamedLikeKeywordsRun) {
             0);
   EXPECT_EQ(Value(u"vBranch"), u"true");
   EXPECT_EQ(Value(u"Elsewhere+Repeater"), u"3");
+}
+
+// Statements whose first name begins with "C_" (a variable C_Total, an element of an array
+// C_Items) were taken for declarations and dropped, so their assignments never ran and the run
+// still answered 0. A declaration is a "C_" keyword followed by its parenthesised names.
+TEST_F(Tovik, AssignmentsToVariablesNamedLikeDeclarationsRun) {
+  language().Execute(u"ARRAY TEXT(C_Items;2)");
+  EXPECT_EQ(Run(4,
+                Lines({u"C_TEXT($1)", u"C_LONGINT($i)", u"$i:=4", u"C_Total:=$i+1",
+                       u"C_Total:=C_Total*Length($1)", u"C_Items{2}:=$1+\"!\"", u"C_GRAPH($g)"}),
+                0, {u"xyz"}),
+            0);
+  EXPECT_EQ(Value(u"C_Total"), u"15");
+  EXPECT_EQ(Value(u"C_Items{2}"), u"xyz!");
+  EXPECT_TRUE(host.FindModel<hostsim::LanguageModel>()->failures().empty());
 }
 
 // A tab inside a quoted text is a character of the text: it was removed with the tabs that

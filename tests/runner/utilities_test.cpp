@@ -19,6 +19,28 @@ TEST_F(Utilities, SearchAndCount) {
   EXPECT_EQ(CountUnistrings(text.get(), 7, 10, quote.get()), 2);
 }
 
+// Positions and ends anywhere in a long's range: a start far past the end reads as past it,
+// rather than overflowing when the pattern's length is added to it.
+TEST_F(Utilities, SearchAndCountAtTheEndsOfTheRange) {
+  HostText text(u"abab");
+  HostText ab(u"ab");
+  const struct {
+    TQLong start;
+    TQLong end;
+    TQLong position;
+    TQLong count;
+  } cases[] = {
+      {INT64_MAX, INT64_MAX, -1, 0}, {INT64_MAX - 1, 4, -1, 0}, {INT64_MIN, INT64_MAX, 0, 2},
+      {0, INT64_MIN, 0, 0},          {2, 4, 2, 1},              {3, INT64_MAX, -1, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(UnistringPosition(text.get(), c.start, ab.get()), c.position) << c.start;
+    EXPECT_EQ(UnicharsPosition(text.get(), c.start, u"ab"), c.position) << c.start;
+    EXPECT_EQ(CountUnistrings(text.get(), c.start, c.end, ab.get()), c.count)
+        << c.start << " to " << c.end;
+  }
+}
+
 TEST_F(Utilities, ChangesInPlace) {
   const struct {
     const char* name;
