@@ -4,8 +4,7 @@
 // structures are common; the host's step budget ends loops whose conditions never turn false.
 // Campaigns make inputs of up to 8192 bytes (MAX_LEN in CMakeLists.txt), room for a method of a
 // few hundred lines.
-// Each text is also sealed and unsealed again (commands 1 and 2), which must give it back (the
-// empty text's seal alone is too short to carry a seal, and stays).
+// Each text is also sealed and unsealed again (commands 1 and 2), which must give it back.
 // The module is loaded and unloaded for every input and stays mapped between them (KeptModule.h).
 #include <cstdint>
 #include <string>
@@ -66,9 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     unseal.AddText(sealed);
     unseal.ExpectResult(hostsim::ResultType::Long);
     tovik.Call(2, unseal);
-    // The empty text's seal alone is 8 units, too short to carry a seal: it stays as it is.
-    const std::u16string unsealed = text.empty() ? sealed : text;
-    if (seal.Slot() == 0 && (unseal.Slot() != 0 || unseal.TextAt(1) != unsealed))
+    if (seal.Slot() == 0 && (unseal.Slot() != 0 || unseal.TextAt(1) != text))
       fuzzsupport::Fail("a sealed text did not unseal to itself: status " + std::to_string(unseal.Slot()));
     host.UnloadAll();
     const hostsim::TeardownReport report = host.Report();
