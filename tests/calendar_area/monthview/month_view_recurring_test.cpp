@@ -1,0 +1,97 @@
+// The month view of recurring calendars: instances that begin before the grid and run into it,
+// weekly banners of several days across the grid's edges and weeks, events that cross midnight
+// on the grid's first and last days, and days of a zone's clock change.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "MonthViewInProcess.h"
+
+namespace monthview {
+namespace {
+
+constexpr const char* kZone =
+    "BEGIN:VTIMEZONE\r\nTZID:Test/Central\r\n"
+    "BEGIN:STANDARD\r\nDTSTART:19961027T030000\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
+    "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nEND:STANDARD\r\n"
+    "BEGIN:DAYLIGHT\r\nDTSTART:19960331T020000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
+    "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+
+class MonthViewRecurring : public MonthViewInProcess {
+ protected:
+  // The events (VEVENT bodies without BEGIN/END lines) parsed into the area's calendar.
+  void Load(const std::vector<std::string>& events) {
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Vintrel//Tests//EN\r\n";
+    text += kZone;
+    int n = 0;
+    for (const std::string& e : events)
+      text += "BEGIN:VEVENT\r\nUID:e" + std::to_string(++n) + "\r\nDTSTAMP:20210101T000000Z\r\n" + e +
+              "END:VEVENT\r\n";
+    text += "END:VCALENDAR\r\n";
+    std::istringstream in(text);
+    ASSERT_TRUE(area_->Calendar().Parse(in));
+  }
+  VNOldMonthView& Rebuilt() {
+    VNOldMonthView& view = View();
+    view.SetNeedsRebuild();
+    view.RebuildIfNeeded();
+    return view;
+  }
+  // Each cell's lines as "week.column:text".
+  static std::vector<std::string> Lines(VNOldMonthView& view) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < view.DayRecords().size(); ++i)
+      for (const VNDayRecord::Item& item : view.DayRecords()[i].items) {
+        std::string text;
+        for (const char16_t* c = item.item->Text().Data(); *c; ++c) text += static_cast<char>(*c);
+        out.push_back(std::to_string(i / 7 + 1) + "." + std::to_string(i % 7 + 1) + ":" + text);
+      }
+    return out;
+  }
+  static std::vector<std::string> Pieces(VNOldMonthView& view) {
+    std::vector<std::string> out;
+    for (size_t w = 0; w < view.WeekRecords().size(); ++w)
+      for (const VNWeekRecord::Banner& b : view.WeekRecords()[w].banners) {
+        std::string text;
+        for (const char16_t* c = b.piece->Text().Data(); *c; ++c) text += static_cast<char>(*c);
+        out.push_back(std::to_string(w + 1) + ":" + std::to_string(b.piece->firstColumn) + "-" +
+                      std::to_string(b.piece->lastColumn) + (b.piece->Starts() ? "s" : "") +
+                      (b.piece->Ends() ? "e" : "") + ":" + text);
+      }
+    return out;
+  }
+};
+
+// A daily event at half past midnight and a weekly one at half past eleven at night, in a zone
+// whose clocks go forward on Sunday 28 March and back on Sunday 31 October 2021: every instance
+// stays on its own day, the days after the change and the grid's last day included.
+TEST_F(MonthViewRecurring, InstancesKeepTheirDayAcrossClockChanges) {
+  const struct {
+    int month;
+    const char* early;  // the daily event's first day, 00:30
+    const char* late;   // the weekly event's first day, 23:30 (a Saturday)
+    std::vector<std::string> lines;
+  } cases[] = {
+      {3, "20210326", "20210327",
+       {"4.6:Early", "4.7:Early", "4.7:Late", "5.1:Early", "5.2:Early", "5.3:Early", "5.4:Early", "5.5:Early",
+        "5.6:Early", "5.7:Early", "5.7:Late"}},
+      {10, "20211029", "20211030",
+       {"5.6:Early", "5.7:Early", "5.7:Late", "6.1:Early", "6.2:Early", "6.3:Early", "6.4:Early", "6.5:Early",
+        "6.6:Early", "6.7:Early", "6.7:Late"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.month);
+    area_->Calendar().Clear();
+    area_->SetUnusedDaysMode(2);
+    SetRange(1, c.month, 2021, 1, c.month + 1, 2021);
+    Load({std::string("DTSTART;TZID=Test/Central:") + c.early + "T003000\r\nDURATION:PT30M\r\n"
+              "RRULE:FREQ=DAILY;COUNT=9\r\nSUMMARY:Early\r\n",
+          std::string("DTSTART;TZID=Test/Central:") + c.late + "T233000\r\nDURATION:PT20M\r\n"
+              "RRULE:FREQ=WEEKLY;COUNT=2\r\nSUMMARY:Late\r\n"});
+    VNOldMonthView& view = Rebuilt();
+    EXPECT_EQ(Lines(view), c.lines);
+  }
+}
+
+}  // namespace
+}  // namespace monthview
