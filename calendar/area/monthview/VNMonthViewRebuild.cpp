@@ -225,8 +225,10 @@ void VNOldMonthView::AddTimedItem(const iCal::CICalendarComponentExpanded& insta
     --dayIndex;
   while (dayIndex >= 0 && dayIndex < days && start.CompareDateTime(mCellDates[static_cast<size_t>(dayIndex + 1)]) >= 0)
     ++dayIndex;
-  // An instance before the first cell (or past the last) has no day to go to: it is not shown.
-  if (dayIndex < 0 || dayIndex >= days) return;
+  // An instance that starts before the first cell (one of the evening before that runs into it
+  // included) or past the last has no day to go to: it is not shown. A line shows on the day it
+  // starts, and the first day shows its own instance of a recurring evening event.
+  if (dayIndex < 0 || dayIndex >= days || start.CompareDateTime(mCellDates.front()) < 0) return;
 
   auto* item = new VNMonthEvent(this);
   mTimedItems.Append(item);

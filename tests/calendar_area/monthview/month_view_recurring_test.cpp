@@ -25,8 +25,8 @@ class MonthViewRecurring : public MonthViewInProcess {
     text += kZone;
     int n = 0;
     for (const std::string& e : events)
-      text += "BEGIN:VEVENT\r\nUID:e" + std::to_string(++n) + "\r\nDTSTAMP:20210101T000000Z\r\n" + e +
-              "END:VEVENT\r\n";
+      text += "BEGIN:VEVENT\r\n" + (e.rfind("UID:", 0) == 0 ? std::string() : "UID:e" + std::to_string(++n) + "\r\n") +
+              "DTSTAMP:20210101T000000Z\r\n" + e + "END:VEVENT\r\n";
     text += "END:VCALENDAR\r\n";
     std::istringstream in(text);
     ASSERT_TRUE(area_->Calendar().Parse(in));
@@ -91,6 +91,34 @@ TEST_F(MonthViewRecurring, InstancesKeepTheirDayAcrossClockChanges) {
     VNOldMonthView& view = Rebuilt();
     EXPECT_EQ(Lines(view), c.lines);
   }
+}
+
+// A daily event from ten at night to two in the morning, with the days outside the range taking
+// events: the instance of the evening before the grid runs into its first day but starts on no
+// day of the grid. Each day shows its own evening's line once, the first day too.
+TEST_F(MonthViewRecurring, AnEveningEventCrossingIntoTheGridShowsOncePerDay) {
+  area_->SetUnusedDaysMode(2);
+  Load({"DTSTART:20240101T220000\r\nDTEND:20240102T020000\r\nRRULE:FREQ=DAILY\r\nSUMMARY:Night\r\n",
+        "DTSTART:20240101T230000\r\nDTEND:20240102T010000\r\nSUMMARY:Once\r\n"});
+  const struct {
+    int month;
+    size_t weeks;
+  } months[] = {{4, 5}, {6, 6}, {2, 5}};
+  for (const auto& m : months) {
+    SCOPED_TRACE(m.month);
+    SetRange(1, m.month, 2024, 1, m.month + 1, 2024);
+    VNOldMonthView& view = Rebuilt();
+    ASSERT_EQ(view.WeekCount(), m.weeks);
+    EXPECT_EQ(view.TimedItems().Count(), m.weeks * 7);
+    for (const VNDayRecord& day : view.DayRecords()) {
+      ASSERT_EQ(day.items.size(), 1u);
+      EXPECT_EQ(std::u16string(day.items[0].item->Text().Data()), u"Night");
+    }
+  }
+  SetRange(1, 1, 2024, 1, 2, 2024);  // a Monday: the grid starts on Sunday 31 December
+  VNOldMonthView& view = Rebuilt();
+  EXPECT_TRUE(view.DayRecords().front().items.empty()) << "nothing starts on 31 December";
+  EXPECT_EQ(view.DayRecords()[1].items.size(), 2u);
 }
 
 }  // namespace
