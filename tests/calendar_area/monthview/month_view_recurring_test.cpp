@@ -62,6 +62,28 @@ class MonthViewRecurring : public MonthViewInProcess {
   }
 };
 
+// A weekly all-day event from Friday to Monday whose instance of 26 February runs into the grid
+// of March 2021 (Sunday 28 February to Saturday 3 April): cut at the range start in mode 0, from
+// the first cell in mode 2, then one piece on each side of every week's turn.
+TEST_F(MonthViewRecurring, AWeeklyBannerOfSeveralDaysFromBeforeTheGrid) {
+  Load({"DTSTART;VALUE=DATE:20210226\r\nDTEND;VALUE=DATE:20210302\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:Away\r\n"});
+  SetRange(1, 3, 2021, 1, 4, 2021);
+  const struct {
+    int32_t mode;
+    std::vector<std::string> pieces;
+  } modes[] = {
+      {0, {"1:2-2e:Away", "1:6-7s:Away", "2:1-2e:Away", "2:6-7s:Away", "3:1-2e:Away", "3:6-7s:Away", "4:1-2e:Away",
+           "4:6-7s:Away", "5:1-2e:Away"}},
+      {2, {"1:1-2e:Away", "1:6-7s:Away", "2:1-2e:Away", "2:6-7s:Away", "3:1-2e:Away", "3:6-7s:Away", "4:1-2e:Away",
+           "4:6-7s:Away", "5:1-2e:Away", "5:6-7s:Away"}},
+  };
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.mode);
+    area_->SetUnusedDaysMode(m.mode);
+    EXPECT_EQ(Pieces(Rebuilt()), m.pieces);
+  }
+}
+
 // A daily event at half past midnight and a weekly one at half past eleven at night, in a zone
 // whose clocks go forward on Sunday 28 March and back on Sunday 31 October 2021: every instance
 // stays on its own day, the days after the change and the grid's last day included.
