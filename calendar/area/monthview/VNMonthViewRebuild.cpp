@@ -217,9 +217,18 @@ void VNOldMonthView::AddTimedItem(const iCal::CICalendarComponentExpanded& insta
   const iCal::CICalendarDateTime& start = instance.GetInstanceStart();
   if (mArea->UnusedDaysMode() < 2 && !InRange(start)) return;
   if (mCellDates.empty()) return;
-  const int64_t dayIndex = (start - mCellDates.front()).GetTotalSeconds() / kSecondsPerDay;
-  // An instance before the first cell (or past the last) has no day to go to: it is not shown.
-  if (dayIndex < 0 || dayIndex >= static_cast<int64_t>(mDays.size())) return;
+  int64_t dayIndex = (start - mCellDates.front()).GetTotalSeconds() / kSecondsPerDay;
+  // A day on which the clocks change is shorter or longer than 86400 seconds: the count of whole
+  // days is put right against the cell dates, so that the start lies in the day it names.
+  const int64_t days = static_cast<int64_t>(mDays.size());
+  while (dayIndex > 0 && dayIndex <= days && start.CompareDateTime(mCellDates[static_cast<size_t>(dayIndex)]) < 0)
+    --dayIndex;
+  while (dayIndex >= 0 && dayIndex < days && start.CompareDateTime(mCellDates[static_cast<size_t>(dayIndex + 1)]) >= 0)
+    ++dayIndex;
+  // An instance that starts before the first cell (one of the evening before that runs into it
+  // included) or past the last has no day to go to: it is not shown. A line shows on the day it
+  // starts, and the first day shows its own instance of a recurring evening event.
+  if (dayIndex < 0 || dayIndex >= days || start.CompareDateTime(mCellDates.front()) < 0) return;
 
   auto* item = new VNMonthEvent(this);
   mTimedItems.Append(item);

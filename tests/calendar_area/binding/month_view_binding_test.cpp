@@ -161,6 +161,30 @@ TEST_F(MonthViewBinding, EventTimesMoveTheStartWithinOrPastItsDay) {
   EXPECT_TRUE(CleanOnceTheAreaIsGone());
 }
 
+// Rows of the day before the grid (Saturday 27 March for April 2021, the grid starting on
+// Sunday 28 March) with the days outside the range taking events: one second before midnight
+// the row starts on no day of the grid; at midnight of the first day it is that day's.
+TEST_F(MonthViewBinding, ARowJustBeforeTheGridIsNotOnItsFirstDay) {
+  Settings().event_times.SetCString("aTimes");
+  Run(u"ARRAY DATE(aDates;2)");
+  Run(u"aDates{1}:=!27/03/2021!");
+  Run(u"aDates{2}:=!27/03/2021!");
+  Run(u"ARRAY TEXT(aTexts;2)");
+  Run(u"ARRAY LONGINT(aTimes;2)");
+  Run(u"aTimes{1}:=86399");
+  Run(u"aTimes{2}:=86400");
+  SetRange(1, 4, 2021, 1, 5, 2021);
+  area_->SetUnusedDaysMode(2);
+  Sync();
+  VNOldMonthView& view = View();
+  ASSERT_EQ(view.GetCellDate(VNCell{1, 1}).GetDay(), 28);
+  const VNDayRecord& first = view.DayRecords().front();
+  ASSERT_EQ(first.items.size(), 1u);
+  EXPECT_EQ(first.items[0].row, 2);
+  EXPECT_EQ(view.TimedItems().Count(), 1u);
+  EXPECT_TRUE(CleanOnceTheAreaIsGone());
+}
+
 TEST_F(MonthViewBinding, RowStylesSetOnlyWhatTheArraysHold) {
   VNAdvancedProperties& s = Settings();
   s.event_fonts.SetCString("aFonts");

@@ -59,10 +59,8 @@ TEST_F(MonthViewEdges, AnInstanceStartingBeforeTheFirstCell) {
   AddBanner(Day(2021, 3, 20), Day(2021, 3, 29), "Banner from before", 3);
   Update();
   VNOldMonthView& view = View();
-  ASSERT_EQ(view.TimedItems().Count(), 1u) << "a start more than a day before the grid has no day";
-  const VNDayRecord& first = view.DayRecords().front();
-  ASSERT_EQ(first.items.size(), 1u);
-  EXPECT_EQ(std::u16string(first.items[0].item->Text().Data()), u"An hour before") << "within a day: the first day";
+  EXPECT_EQ(view.TimedItems().Count(), 0u) << "a start before the grid has no day, an hour before as well";
+  EXPECT_TRUE(view.DayRecords().front().items.empty());
   const VNWeekRecord::Banner& banner = view.WeekRecords().front().banners.at(0);
   EXPECT_EQ(banner.piece->firstColumn, 1);
   EXPECT_EQ(banner.piece->lastColumn, 2);
