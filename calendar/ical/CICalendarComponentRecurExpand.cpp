@@ -156,6 +156,7 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
   // The instances made here of this component alone are in the order of their starts, and so of
   // their ends: those that end by the period start come first.
   const auto dropEnded = [&] {
+    if (lengthSeconds <= 0) return;  // only the starts of the period were asked for
     size_t ended = firstMade;
     while (ended < out.size() && out[ended]->GetInstanceEnd().CompareDateTime(period.GetStart()) <= 0) ++ended;
     out.erase(out.begin() + static_cast<std::ptrdiff_t>(firstMade), out.begin() + static_cast<std::ptrdiff_t>(ended));

@@ -37,14 +37,19 @@ class MonthViewRecurring : public MonthViewInProcess {
     view.RebuildIfNeeded();
     return view;
   }
+  // An item's ASCII text.
+  static std::string Narrow(const char16_t* units) {
+    std::string text;
+    for (const char16_t* c = units; *c; ++c) text += static_cast<char>(*c);
+    return text;
+  }
   // Each cell's lines as "week.column:text".
   static std::vector<std::string> Lines(VNOldMonthView& view) {
     std::vector<std::string> out;
     for (size_t i = 0; i < view.DayRecords().size(); ++i)
       for (const VNDayRecord::Item& item : view.DayRecords()[i].items) {
-        std::string text;
-        for (const char16_t* c = item.item->Text().Data(); *c; ++c) text += static_cast<char>(*c);
-        out.push_back(std::to_string(i / 7 + 1) + "." + std::to_string(i % 7 + 1) + ":" + text);
+        out.push_back(std::to_string(i / 7 + 1) + "." + std::to_string(i % 7 + 1) + ":" +
+                      Narrow(item.item->Text().Data()));
       }
     return out;
   }
@@ -52,8 +57,7 @@ class MonthViewRecurring : public MonthViewInProcess {
     std::vector<std::string> out;
     for (size_t w = 0; w < view.WeekRecords().size(); ++w)
       for (const VNWeekRecord::Banner& b : view.WeekRecords()[w].banners) {
-        std::string text;
-        for (const char16_t* c = b.piece->Text().Data(); *c; ++c) text += static_cast<char>(*c);
+        const std::string text = Narrow(b.piece->Text().Data());
         out.push_back(std::to_string(w + 1) + ":" + std::to_string(b.piece->firstColumn) + "-" +
                       std::to_string(b.piece->lastColumn) + (b.piece->Starts() ? "s" : "") +
                       (b.piece->Ends() ? "e" : "") + ":" + text);
