@@ -63,5 +63,7 @@ void XC_ShellExecute(PluginBlock* block) {
                                            parameters[0] != 0 ? parameters : nullptr, folder,
                                            ShowCommand(mode));
   const intptr_t value = reinterpret_cast<intptr_t>(instance);
-  PA_ReturnLong(block, value > 31 ? 0 : static_cast<int32_t>(value));
+  // The shell's answers up to 32 are its error codes (32: a library the program needs is
+  // missing); only a value above 32 means the document was opened.
+  PA_ReturnLong(block, value > 32 ? 0 : static_cast<int32_t>(value));
 }

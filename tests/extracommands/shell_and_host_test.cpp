@@ -8,6 +8,7 @@
 // they stay out of the Windows tier.
 #ifndef _WIN32
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -124,6 +125,13 @@ TEST_F(ShellTest, ShellErrorsComeBackUnchanged) {
   { std::ofstream(Path("doc.txt")) << "doc"; }
   tkwin::SetDocumentOpener(Path("no-such-opener"));
   EXPECT_EQ(Execute(Path("doc.txt"), 2, "", folder_), SE_ERR_NOASSOC);
+  // An opener that is there but cannot load (its interpreter is missing): the shell's code 32,
+  // which is a failure too.
+  const std::string broken = Path("broken-opener");
+  { std::ofstream(broken) << "#!" << Path("no-such-interpreter") << "\n"; }
+  chmod(broken.c_str(), 0755);
+  tkwin::SetDocumentOpener(broken);
+  EXPECT_EQ(Execute(Path("doc.txt"), 2, "", folder_), SE_ERR_DLLNOTFOUND);
 }
 #endif
 

@@ -76,6 +76,12 @@ bool LooksLikeUrl(const std::string& text) {
   return colon != std::string::npos && colon > 0;
 }
 
+// An opener named by a path whose file is there: exec's ENOENT then means its loader (or a
+// script's interpreter) is missing, not the opener itself.
+bool OpenerFileExists() {
+  return gOpener.find('/') != std::string::npos && access(gOpener.c_str(), F_OK) == 0;
+}
+
 HINSTANCE Answer(intptr_t value) { return reinterpret_cast<HINSTANCE>(value); }
 
 // Starts argv in folder (empty: the caller's) as a detached grandchild. Answers 0 when it
@@ -141,8 +147,13 @@ extern "C" HINSTANCE WINAPI ShellExecuteA(HWND /*owner*/, LPCSTR /*verb*/, LPCST
   std::vector<std::string> arguments{gOpener, document[0] == '-' ? "./" + document : document};
   for (std::string& extra : SplitParameters(tkwin::AnsiToUtf8(parameters)))
     arguments.push_back(std::move(extra));
-  // An opener that cannot be started means no program is associated with the document.
-  if (StartDetached(arguments, folder) != 0) return Answer(SE_ERR_NOASSOC);
+  // An opener that cannot be started means no program is associated with the document; one
+  // that is there but whose loader or interpreter is missing or broken is the shell's missing
+  // library.
+  const int error = StartDetached(arguments, folder);
+  if (error == ELIBACC || error == ELIBBAD || (error == ENOENT && OpenerFileExists()))
+    return Answer(SE_ERR_DLLNOTFOUND);
+  if (error != 0) return Answer(SE_ERR_NOASSOC);
   return Answer(42);  // any value above 32 means success
 }
 

@@ -54,6 +54,7 @@ constexpr int SM_CYSCREEN = 1;
 constexpr INT SE_ERR_FNF = 2;
 constexpr INT SE_ERR_PNF = 3;
 constexpr INT SE_ERR_NOASSOC = 31;
+constexpr INT SE_ERR_DLLNOTFOUND = 32;
 
 extern "C" {
 
