@@ -76,6 +76,10 @@ bool VUpdateEngine::_InitFromCommandLine() {
   if (words.size() < 3) return false;
   bool result = true;
   const size_t count = words.size();
+  // The application and update paths are the first positional word and the one after it, taken
+  // once: an empty first word leaves the application path empty (reported as not found), and a
+  // later word must not take its place, which would update one of the paths with the other.
+  bool pathsTaken = false;
   for (size_t i = 1; i < count; ++i) {
     const std::string& w = words[i].ToStdString();
     const bool hasNext = i + 1 < count;
@@ -117,7 +121,8 @@ bool VUpdateEngine::_InitFromCommandLine() {
         if (hasNext) fClientInfoPath = qorn::VFilePath::FromPosix(words[++i].ToStdString());
       }
       // Any other option is skipped; the word after it is read as usual.
-    } else if (fAppPath.IsEmpty()) {
+    } else if (!pathsTaken) {
+      pathsTaken = true;
       fAppPath = qorn::VFilePath::FromPosix(w);
       FixFolderPathSpec(fAppPath);
       if (hasNext) {

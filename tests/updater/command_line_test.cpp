@@ -73,6 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"WinServiceIdIsNoOption", {"--win-service-id", "svc", "/A/App.app", "/B/App.app"}, true,
                   Cwd() + "/svc/", kA, Cwd() + "/svc/", -1, false, false, "", "", ""},
         ParseCase{"UnknownOptionSkipped", {"--frobnicate", "/A/App.app", "/B/App.app"}, true, kA, kB, kA, -1, false, false, "", "", ""},
+        // An empty first word is the (empty) application path; the words after the update path
+        // stay skipped, so the run fails with "not found" instead of updating the wrong folder.
+        ParseCase{"EmptyApplicationPath", {"", "/B/App.app", "/C/App.app", "/D/App.app"}, true, "", kB, "", -1, false,
+                  false, "", "", ""},
+        ParseCase{"EmptyServiceNameIsTheApplicationPath", {"--win-service-id", "", "/A/App.app", "/B/App.app"}, true, "",
+                  kA, "", -1, false, false, "", "", ""},
         ParseCase{"ThirdPositionalIgnored", {"/A/App.app", "/B/App.app", "/C/App.app"}, true, kA, kB, kA, -1, false, false, "", "", ""},
         ParseCase{"FilePathsKeptAsFiles",
                   {"--log-dir", "/L", "--client-info", "/C/info.json", "--restart-params", "/R/x y.TKlink", "/A/App.app", "/B/App.app"},
@@ -135,6 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{"SilentUsageError", {"--silent", "--pid", "x1", "@App.app"}, 1, true},
                       ExitCase{"MissingApplication", {"@Nothing.app", "@up/App.app"}, 2, false},
                       ExitCase{"MissingUpdate", {"--silent", "@App.app", "@up/Nothing.app"}, 2, false},
+                      ExitCase{"EmptyServiceName", {"--silent", "--win-service-id", "", "@App.app", "@up/App.app"}, 2, false},
                       ExitCase{"Success", {"@App.app", "@up/App.app"}, 0, false}),
     [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
