@@ -180,6 +180,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "server_database_name=\"\" server_path=\"srv\"/>\n",
                    0755},
         ClientCase{"NoAddressNoLinkFile", R"({"ServerPlatform": "Win"})", false, nullptr, 0755},
+        ClientCase{"EmptyAddressNoLinkFile", R"({"ServerPlatform": "mac", "BuildIPAdress": "", "BuildIPPort": "19812"})",
+                   false, nullptr, 0644},
+        ClientCase{"EmptyPortIgnored", R"({"ServerPlatform": "mac", "BuildIPAdress": "srv", "BuildIPPort": ""})", false,
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<database_shortcut is_remote=\"true\" "
+                   "server_database_name=\"\" server_path=\"srv\"/>\n",
+                   0644},
         ClientCase{"OldLinkFileWins", R"({"ServerPlatform": "linux", "BuildIPAdress": "srv"})", true, "<old link/>", 0644}),
     [](const ::testing::TestParamInfo<ClientCase>& info) { return std::string(info.param.name); });
 
