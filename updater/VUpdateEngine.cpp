@@ -71,6 +71,22 @@ bool VUpdateEngine::_InitLocalizationManager() {
   return true;
 }
 
+namespace {
+
+// True for an option of the grammar written with its value attached ("pid=123"), which the
+// grammar does not read.
+bool IsOptionWithValueAttached(const std::string& name) {
+  const size_t equals = name.find('=');
+  if (equals == std::string::npos) return false;
+  const std::string option = name.substr(0, equals);
+  for (const char* known :
+       {"pid", "silent", "restart-params", "install-path", "caller-log", "log-dir", "client-info"})
+    if (option == known) return true;
+  return false;
+}
+
+}  // namespace
+
 bool VUpdateEngine::_InitFromCommandLine() {
   const std::vector<qorn::VString>& words = GetCommandLine();
   if (words.size() < 3) return false;
@@ -87,7 +103,12 @@ bool VUpdateEngine::_InitFromCommandLine() {
       qorn::VString name(w.substr(2));
       name.ToLowerCase();
       const std::string& n = name.ToStdString();
-      if (n == "pid") {
+      if (IsOptionWithValueAttached(n)) {
+        // "--pid=123" or "--client-info=/C/info.json" is refused rather than skipped: without
+        // its value the run would not wait for its caller, or would not carry the client's link
+        // file over to the update.
+        result = false;
+      } else if (n == "pid") {
         fCallerPid = -1;
         if (hasNext) {
           // Anything but a whole number is refused: skipping the wait would swap the

@@ -72,6 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "/I/App.app/", -1, false, false, "", "", ""},
         ParseCase{"WinServiceIdIsNoOption", {"--win-service-id", "svc", "/A/App.app", "/B/App.app"}, true,
                   Cwd() + "/svc/", kA, Cwd() + "/svc/", -1, false, false, "", "", ""},
+        // An option of the grammar with its value attached is refused; any other such word is
+        // skipped as an unknown option.
+        ParseCase{"PidWithValueAttached", {"--pid=123", "/A/App.app", "/B/App.app"}, false, kA, kB, kA, -1, false, false, "", "", ""},
+        ParseCase{"ClientInfoWithValueAttached", {"/A/App.app", "/B/App.app", "--Client-Info=/C/info.json"}, false, kA, kB, kA,
+                  -1, false, false, "", "", ""},
+        ParseCase{"SilentWithValueAttached", {"--silent=yes", "/A/App.app", "/B/App.app"}, false, kA, kB, kA, -1, false, false,
+                  "", "", ""},
+        ParseCase{"UnknownOptionWithValueSkipped", {"--color=red", "/A/App.app", "/B/App.app"}, true, kA, kB, kA, -1, false,
+                  false, "", "", ""},
         ParseCase{"UnknownOptionSkipped", {"--frobnicate", "/A/App.app", "/B/App.app"}, true, kA, kB, kA, -1, false, false, "", "", ""},
         // An empty first word is the (empty) application path; the words after the update path
         // stay skipped, so the run fails with "not found" instead of updating the wrong folder.
@@ -138,6 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ProgramExitCodes,
     ::testing::Values(ExitCase{"NoWords", {}, 1, true}, ExitCase{"OneWord", {"@App.app"}, 1, true},
                       ExitCase{"PidNotANumber", {"--pid", "abc", "@App.app", "@up/App.app"}, 1, true},
+                      ExitCase{"PidWithValueAttached", {"--pid=1", "@App.app", "@up/App.app"}, 1, true},
                       ExitCase{"SilentUsageError", {"--silent", "--pid", "x1", "@App.app"}, 1, true},
                       ExitCase{"MissingApplication", {"@Nothing.app", "@up/App.app"}, 2, false},
                       ExitCase{"MissingUpdate", {"--silent", "@App.app", "@up/Nothing.app"}, 2, false},
