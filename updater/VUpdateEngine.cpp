@@ -126,8 +126,10 @@ bool VUpdateEngine::_InitFromCommandLine() {
       } else if (n == "restart-params") {
         if (hasNext) fRestartParamsPath = qorn::VFilePath::FromPosix(words[++i].ToStdString());
       } else if (n == "install-path") {
-        if (hasNext) {
-          fInstallPath = qorn::VFilePath::FromPosix(words[++i].ToStdString());
+        // An empty value names no install path, before the application path (which then fills
+        // it) as after it (which keeps it): the update goes to the application's own path.
+        if (hasNext && !words[++i].IsEmpty()) {
+          fInstallPath = qorn::VFilePath::FromPosix(words[i].ToStdString());
           FixFolderPathSpec(fInstallPath);
         }
       } else if (n == "caller-log") {

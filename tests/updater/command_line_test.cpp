@@ -70,6 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "/I/App.app/", -1, false, false, "", "", ""},
         ParseCase{"InstallPathAfter", {"/A/App.app", "/B/App.app", "--install-path", "/I/App.app"}, true, kA, kB,
                   "/I/App.app/", -1, false, false, "", "", ""},
+        ParseCase{"EmptyInstallPathBefore", {"--install-path", "", "/A/App.app", "/B/App.app"}, true, kA, kB, kA, -1, false,
+                  false, "", "", ""},
+        ParseCase{"EmptyInstallPathAfter", {"/A/App.app", "/B/App.app", "--install-path", ""}, true, kA, kB, kA, -1, false,
+                  false, "", "", ""},
         ParseCase{"WinServiceIdIsNoOption", {"--win-service-id", "svc", "/A/App.app", "/B/App.app"}, true,
                   Cwd() + "/svc/", kA, Cwd() + "/svc/", -1, false, false, "", "", ""},
         // An option of the grammar with its value attached is refused; any other such word is
@@ -152,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{"MissingApplication", {"@Nothing.app", "@up/App.app"}, 2, false},
                       ExitCase{"MissingUpdate", {"--silent", "@App.app", "@up/Nothing.app"}, 2, false},
                       ExitCase{"EmptyServiceName", {"--silent", "--win-service-id", "", "@App.app", "@up/App.app"}, 2, false},
-                      ExitCase{"Success", {"@App.app", "@up/App.app"}, 0, false}),
+                      ExitCase{"Success", {"@App.app", "@up/App.app"}, 0, false},
+                      ExitCase{"EmptyInstallPathLast", {"@App.app", "@up/App.app", "--install-path", ""}, 0, false}),
     [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
 TEST(Notification, FailureShownOnStandardErrorUnlessSilent) {
