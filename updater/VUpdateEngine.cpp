@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "FolderOverlap.h"
 #include "Logging.h"
 #include "VUpdateEngineError.h"
 #include "macos/CoreServices.h"
@@ -161,6 +162,19 @@ bool VUpdateEngine::_InitFromCommandLine() {
 
 bool VUpdateEngine::_InitLog() {
   if (fLogFolderPath.IsEmpty() || !fLogFolderPath.IsFolder()) return false;
+  // A log folder in the application, the update or the install path (where a "--log-dir" whose
+  // value was left out puts it) would leave the log file as a stray file in the bundle that is
+  // installed, or send it to the trash with the old copy: refused, before anything is written.
+  // An update that overlaps the application is refused before anything is copied, so a log
+  // folder in it (beside the application) harms nothing.
+  const bool updateRefused = Overlap(fUpdatePath, fAppPath);
+  for (const qorn::VFilePath* bundle : {&fAppPath, &fInstallPath, &fUpdatePath}) {
+    if (bundle == &fUpdatePath && updateRefused) continue;
+    if (!bundle->IsEmpty() && LiesInside(fLogFolderPath, *bundle)) {
+      ThrowErrorWithPath(VE_UPDATER_LOG_FOLDER_IN_BUNDLE, fLogFolderPath);
+      return false;
+    }
+  }
   qorn::VFolder folder(fLogFolderPath);
   if (!folder.Exists() && folder.CreateRecursive() != qorn::VE_OK) return false;
   qorn::VTime now = qorn::VTime::Now();
