@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "FolderOverlap.h"
 #include "Logging.h"
 #include "VUpdateEngineError.h"
 #include "macos/CoreServices.h"
@@ -71,11 +72,31 @@ bool VUpdateEngine::_InitLocalizationManager() {
   return true;
 }
 
+namespace {
+
+// True for an option of the grammar written with its value attached ("pid=123"), which the
+// grammar does not read.
+bool IsOptionWithValueAttached(const std::string& name) {
+  const size_t equals = name.find('=');
+  if (equals == std::string::npos) return false;
+  const std::string option = name.substr(0, equals);
+  for (const char* known :
+       {"pid", "silent", "restart-params", "install-path", "caller-log", "log-dir", "client-info"})
+    if (option == known) return true;
+  return false;
+}
+
+}  // namespace
+
 bool VUpdateEngine::_InitFromCommandLine() {
   const std::vector<qorn::VString>& words = GetCommandLine();
   if (words.size() < 3) return false;
   bool result = true;
   const size_t count = words.size();
+  // The application and update paths are the first positional word and the one after it, taken
+  // once: an empty first word leaves the application path empty (reported as not found), and a
+  // later word must not take its place, which would update one of the paths with the other.
+  bool pathsTaken = false;
   for (size_t i = 1; i < count; ++i) {
     const std::string& w = words[i].ToStdString();
     const bool hasNext = i + 1 < count;
@@ -83,7 +104,12 @@ bool VUpdateEngine::_InitFromCommandLine() {
       qorn::VString name(w.substr(2));
       name.ToLowerCase();
       const std::string& n = name.ToStdString();
-      if (n == "pid") {
+      if (IsOptionWithValueAttached(n)) {
+        // "--pid=123" or "--client-info=/C/info.json" is refused rather than skipped: without
+        // its value the run would not wait for its caller, or would not carry the client's link
+        // file over to the update.
+        result = false;
+      } else if (n == "pid") {
         fCallerPid = -1;
         if (hasNext) {
           // Anything but a whole number is refused: skipping the wait would swap the
@@ -101,8 +127,10 @@ bool VUpdateEngine::_InitFromCommandLine() {
       } else if (n == "restart-params") {
         if (hasNext) fRestartParamsPath = qorn::VFilePath::FromPosix(words[++i].ToStdString());
       } else if (n == "install-path") {
-        if (hasNext) {
-          fInstallPath = qorn::VFilePath::FromPosix(words[++i].ToStdString());
+        // An empty value names no install path, before the application path (which then fills
+        // it) as after it (which keeps it): the update goes to the application's own path.
+        if (hasNext && !words[++i].IsEmpty()) {
+          fInstallPath = qorn::VFilePath::FromPosix(words[i].ToStdString());
           FixFolderPathSpec(fInstallPath);
         }
       } else if (n == "caller-log") {
@@ -117,7 +145,8 @@ bool VUpdateEngine::_InitFromCommandLine() {
         if (hasNext) fClientInfoPath = qorn::VFilePath::FromPosix(words[++i].ToStdString());
       }
       // Any other option is skipped; the word after it is read as usual.
-    } else if (fAppPath.IsEmpty()) {
+    } else if (!pathsTaken) {
+      pathsTaken = true;
       fAppPath = qorn::VFilePath::FromPosix(w);
       FixFolderPathSpec(fAppPath);
       if (hasNext) {
@@ -133,6 +162,19 @@ bool VUpdateEngine::_InitFromCommandLine() {
 
 bool VUpdateEngine::_InitLog() {
   if (fLogFolderPath.IsEmpty() || !fLogFolderPath.IsFolder()) return false;
+  // A log folder in the application, the update or the install path (where a "--log-dir" whose
+  // value was left out puts it) would leave the log file as a stray file in the bundle that is
+  // installed, or send it to the trash with the old copy: refused, before anything is written.
+  // An update that overlaps the application is refused before anything is copied, so a log
+  // folder in it (beside the application) harms nothing.
+  const bool updateRefused = Overlap(fUpdatePath, fAppPath);
+  for (const qorn::VFilePath* bundle : {&fAppPath, &fInstallPath, &fUpdatePath}) {
+    if (bundle == &fUpdatePath && updateRefused) continue;
+    if (!bundle->IsEmpty() && LiesInside(fLogFolderPath, *bundle)) {
+      ThrowErrorWithPath(VE_UPDATER_LOG_FOLDER_IN_BUNDLE, fLogFolderPath);
+      return false;
+    }
+  }
   qorn::VFolder folder(fLogFolderPath);
   if (!folder.Exists() && folder.CreateRecursive() != qorn::VE_OK) return false;
   qorn::VTime now = qorn::VTime::Now();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "FileCopyUtils.h"
+#include "FolderOverlap.h"
 #include "Logging.h"
 #include "VUpdateEngine.h"
 #include "VUpdateEngineError.h"
@@ -40,6 +41,16 @@ void VUpdateEngine::_ApplyUpdate() {
 
   const bool clientBuild = !fClientInfoPath.IsEmpty() && fClientInfoPath.IsFile();
   if (clientBuild) {
+    // The customisation and the migration write into the update: when it is the application,
+    // lies inside it or holds it, they would change the installed application (its link file,
+    // its executable's mode) that the swap then refuses to replace. Refused before they start,
+    // as the swap refuses it.
+    if (Overlap(fUpdatePath, fAppPath)) {
+      ThrowErrorWithPath(VE_UPDATER_UPDATE_INSIDE_APP, fAppPath);
+      LogError("Up-to-date application install failed");
+      qorn::_ThrowError(VE_UPDATER_INSTALL_FAILED);
+      return;
+    }
     _FinishClientCustomization();
     if (errorContext.GetLastError()) return;
   }

@@ -34,11 +34,13 @@ std::shared_ptr<qorn::VJSONValue> VUpdateEngine::_ReadJSON(const qorn::VFilePath
 
 bool VUpdateEngine::_SetIPAdressOnClientPref(const qorn::VJSONValue& object,
                                              const qorn::VFilePath& updatePath) {
+  // An empty address or port is no address or port: a link file to the server ":" or to
+  // "address:" would send the client to no server at all instead of asking for one.
   qorn::VString address;
-  if (!object.GetString(BuildInfoKeys::BuildIPAdress, address)) return true;
+  if (!object.GetString(BuildInfoKeys::BuildIPAdress, address) || address.IsEmpty()) return true;
   qorn::VString serverPath = address;
   qorn::VString port;
-  if (object.GetString(BuildInfoKeys::BuildIPPort, port)) {
+  if (object.GetString(BuildInfoKeys::BuildIPPort, port) && !port.IsEmpty()) {
     qorn::VString suffix;
     suffix.Printf(":%S", &port);
     serverPath.AppendString(suffix);

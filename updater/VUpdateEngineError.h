@@ -27,6 +27,7 @@ constexpr qorn::VError VE_UPDATER_BAD_CLIENT_INFO = MakeUpdaterError(41);
 constexpr qorn::VError VE_UPDATER_BAD_UPDATE_EXECUTABLE = MakeUpdaterError(42);
 constexpr qorn::VError VE_UPDATER_INSTALL_FAILED = MakeUpdaterError(100);
 constexpr qorn::VError VE_UPDATER_LOG_FAILED = MakeUpdaterError(101);
+constexpr qorn::VError VE_UPDATER_LOG_FOLDER_IN_BUNDLE = MakeUpdaterError(102);
 constexpr qorn::VError VE_UPDATER_RESTART_FAILED = MakeUpdaterError(120);
 
 // Each pushes an error (native code 0) with its parameters when code is not 0; returns code.

@@ -22,11 +22,11 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <functional>
 #include <vector>
 
 #include "FileCopyUtils.h"
+#include "FolderOverlap.h"
 #include "ItemIdentity.h"
 #include "Logging.h"
 #include "TempFolderNames.h"
@@ -38,18 +38,6 @@ using qorn::VError;
 using qorn::VFilePath;
 
 namespace {
-
-// The path with links resolved (as far as it exists), as a folder path.
-VFilePath Canonical(const VFilePath& path) {
-  std::error_code ec;
-  auto resolved = std::filesystem::weakly_canonical(path.GetPathNoSlash(), ec);
-  return ec ? path : VFilePath::FolderFromPosix(resolved.string());
-}
-
-// True when a is b or lies inside it, by the paths as given or with links resolved.
-bool Inside(const VFilePath& a, const VFilePath& b) {
-  return a.IsSameOrInside(b) || Canonical(a).IsSameOrInside(Canonical(b));
-}
 
 // Gives something the first free temporary name of path (prefix "old"): claim renames it to the
 // name it is handed without replacing anything there; when another process takes that name
@@ -184,17 +172,16 @@ std::unique_ptr<qorn::VFolder> VUpdateEngine::_SwapApplications(const qorn::VFol
   const VFilePath appPath = app.GetPath().AsFolder();
   const VFilePath updatePath = update.GetPath().AsFolder();
   const VFilePath install = installPath.AsFolder();
-  const bool installIsApp = install == appPath || Canonical(install) == Canonical(appPath);
+  const bool installIsApp = install == appPath || CanonicalFolder(install) == CanonicalFolder(appPath);
 
   // An update that holds the application would also hold the copy made beside it: the copy
   // would copy itself, ever deeper, until the path is too long or the disk full.
-  if (Inside(updatePath, appPath) || Inside(appPath, updatePath)) {
+  if (Overlap(updatePath, appPath)) {
     ThrowErrorWithPath(VE_UPDATER_UPDATE_INSIDE_APP, appPath);
     return nullptr;
   }
   // A separate install path must not overlap the update or the application set aside.
-  if (!installIsApp && (Inside(install, updatePath) || Inside(updatePath, install) ||
-                        Inside(install, appPath) || Inside(appPath, install))) {
+  if (!installIsApp && (Overlap(install, updatePath) || Overlap(install, appPath))) {
     ThrowErrorWithPath(VE_UPDATER_UPDATE_INSIDE_APP, install);
     return nullptr;
   }

@@ -70,9 +70,28 @@ INSTANTIATE_TEST_SUITE_P(
                   "/I/App.app/", -1, false, false, "", "", ""},
         ParseCase{"InstallPathAfter", {"/A/App.app", "/B/App.app", "--install-path", "/I/App.app"}, true, kA, kB,
                   "/I/App.app/", -1, false, false, "", "", ""},
+        ParseCase{"EmptyInstallPathBefore", {"--install-path", "", "/A/App.app", "/B/App.app"}, true, kA, kB, kA, -1, false,
+                  false, "", "", ""},
+        ParseCase{"EmptyInstallPathAfter", {"/A/App.app", "/B/App.app", "--install-path", ""}, true, kA, kB, kA, -1, false,
+                  false, "", "", ""},
         ParseCase{"WinServiceIdIsNoOption", {"--win-service-id", "svc", "/A/App.app", "/B/App.app"}, true,
                   Cwd() + "/svc/", kA, Cwd() + "/svc/", -1, false, false, "", "", ""},
+        // An option of the grammar with its value attached is refused; any other such word is
+        // skipped as an unknown option.
+        ParseCase{"PidWithValueAttached", {"--pid=123", "/A/App.app", "/B/App.app"}, false, kA, kB, kA, -1, false, false, "", "", ""},
+        ParseCase{"ClientInfoWithValueAttached", {"/A/App.app", "/B/App.app", "--Client-Info=/C/info.json"}, false, kA, kB, kA,
+                  -1, false, false, "", "", ""},
+        ParseCase{"SilentWithValueAttached", {"--silent=yes", "/A/App.app", "/B/App.app"}, false, kA, kB, kA, -1, false, false,
+                  "", "", ""},
+        ParseCase{"UnknownOptionWithValueSkipped", {"--color=red", "/A/App.app", "/B/App.app"}, true, kA, kB, kA, -1, false,
+                  false, "", "", ""},
         ParseCase{"UnknownOptionSkipped", {"--frobnicate", "/A/App.app", "/B/App.app"}, true, kA, kB, kA, -1, false, false, "", "", ""},
+        // An empty first word is the (empty) application path; the words after the update path
+        // stay skipped, so the run fails with "not found" instead of updating the wrong folder.
+        ParseCase{"EmptyApplicationPath", {"", "/B/App.app", "/C/App.app", "/D/App.app"}, true, "", kB, "", -1, false,
+                  false, "", "", ""},
+        ParseCase{"EmptyServiceNameIsTheApplicationPath", {"--win-service-id", "", "/A/App.app", "/B/App.app"}, true, "",
+                  kA, "", -1, false, false, "", "", ""},
         ParseCase{"ThirdPositionalIgnored", {"/A/App.app", "/B/App.app", "/C/App.app"}, true, kA, kB, kA, -1, false, false, "", "", ""},
         ParseCase{"FilePathsKeptAsFiles",
                   {"--log-dir", "/L", "--client-info", "/C/info.json", "--restart-params", "/R/x y.TKlink", "/A/App.app", "/B/App.app"},
@@ -132,10 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ProgramExitCodes,
     ::testing::Values(ExitCase{"NoWords", {}, 1, true}, ExitCase{"OneWord", {"@App.app"}, 1, true},
                       ExitCase{"PidNotANumber", {"--pid", "abc", "@App.app", "@up/App.app"}, 1, true},
+                      ExitCase{"PidWithValueAttached", {"--pid=1", "@App.app", "@up/App.app"}, 1, true},
                       ExitCase{"SilentUsageError", {"--silent", "--pid", "x1", "@App.app"}, 1, true},
                       ExitCase{"MissingApplication", {"@Nothing.app", "@up/App.app"}, 2, false},
                       ExitCase{"MissingUpdate", {"--silent", "@App.app", "@up/Nothing.app"}, 2, false},
-                      ExitCase{"Success", {"@App.app", "@up/App.app"}, 0, false}),
+                      ExitCase{"EmptyServiceName", {"--silent", "--win-service-id", "", "@App.app", "@up/App.app"}, 2, false},
+                      ExitCase{"Success", {"@App.app", "@up/App.app"}, 0, false},
+                      ExitCase{"EmptyInstallPathLast", {"@App.app", "@up/App.app", "--install-path", ""}, 0, false}),
     [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
 TEST(Notification, FailureShownOnStandardErrorUnlessSilent) {

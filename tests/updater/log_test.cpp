@@ -246,4 +246,42 @@ TEST_F(LogFile, NotificationOfALoggerThatDoesNotStartNamesNoLogFile) {
   EXPECT_EQ(r.err.find("More information"), std::string::npos) << r.err;
 }
 
+// A log folder in the application, the update or the install path (a "--log-dir" whose value
+// was left out takes the application path): the log file would be a stray file in the bundle
+// that is installed, or go to the trash with the old copy. The run is refused, and nothing is
+// written.
+struct LogInsideCase {
+  const char* name;
+  std::string logFolder;  // relative to the test folder
+  std::vector<std::string> words;  // after the log folder; "@" starts a path in the test folder
+};
+
+void PrintTo(const LogInsideCase& c, std::ostream* os) { *os << c.name; }
+
+class LogFolderInside : public ::testing::TestWithParam<LogInsideCase> {};
+
+TEST_P(LogFolderInside, RefusedAndNothingWritten) {
+  const LogInsideCase& c = GetParam();
+  TempDir dir;
+  MakeBundle(dir / "App.app", Version("v1"));
+  MakeBundle(dir / "up/App.app", Version("v2"));
+  const TreeSnapshot before = Snapshot(dir.path());
+  std::vector<std::string> argv{UpdaterExecutable(), "--log-dir", dir / c.logFolder};
+  for (const std::string& w : c.words) argv.push_back(w.rfind("@", 0) == 0 ? dir / w.substr(1) : w);
+  const ProgramResult r = RunProgram(argv, {"HOME=" + dir.path(), "DISPLAY=", "WAYLAND_DISPLAY="});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err, "The log folder '" + dir.path() + "/" + c.logFolder +
+                       "/' lies inside the application, the update or the install path: no log is written there.\n");
+  EXPECT_EQ(Snapshot(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LogFolderInside,
+    ::testing::Values(LogInsideCase{"TheApplication", "App.app", {"@App.app", "@up/App.app"}},
+                      LogInsideCase{"InsideTheApplication", "App.app/Contents/Logs", {"@App.app", "@up/App.app"}},
+                      LogInsideCase{"InsideTheUpdate", "up/App.app/Logs", {"@App.app", "@up/App.app"}},
+                      LogInsideCase{"InsideTheInstallPath", "inst/App.app/Logs",
+                                    {"--install-path", "@inst/App.app", "@App.app", "@up/App.app"}}),
+    [](const ::testing::TestParamInfo<LogInsideCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -100,6 +100,40 @@ TEST_F(Update, UpdateThatHoldsTheApplicationIsRefused) {
   EXPECT_EQ(after, before);
 }
 
+// A client build whose update is the application, lies inside it or holds it: the customisation
+// and the migration, which write into the update, would change the installed application (its
+// link file, its executable's mode) before the swap refuses the pair. Nothing changes.
+TEST_F(Update, ClientBuildWhoseUpdateOverlapsTheApplicationChangesNothing) {
+  struct OverlapCase {
+    const char* name;
+    std::string update;
+  };
+  WriteFile(app + "/Contents/Database/ZuruzirOdariv.TKlink", "<old link/>");
+  std::filesystem::create_directories(app + "/Contents/ClientLocal");
+  chmod((app + "/Contents/MacOS/App").c_str(), 0700);
+  MakeBundle(app + "/Contents/Update.app", Version("v2"));
+  WriteFile(clientInfo, R"({"ServerPlatform": "win", "BuildIPAdress": "new-server"})");
+  for (const OverlapCase& c : {OverlapCase{"the application itself", app},
+                               OverlapCase{"inside the application", app + "/Contents/Update.app"},
+                               OverlapCase{"holding the application", dir.path()}}) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(logs);
+    TreeSnapshot before = Snapshot(dir.path());
+    before.erase("client.json");
+    EXPECT_EQ(Run({"--client-info", clientInfo, app, c.update}), 2);
+    std::vector<std::string> log = Log();
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "ERROR TKUP The update and the application or install folder '" + app +
+                            "/' lie one inside the other."),
+              log.end())
+        << ::testing::PrintToString(log);
+    TreeSnapshot after = Snapshot(dir.path());
+    for (auto it = after.begin(); it != after.end();)
+      it = it->first.rfind("logs", 0) == 0 || it->first == "client.json" ? after.erase(it) : std::next(it);
+    EXPECT_EQ(after, before);
+  }
+}
+
 // The application path and the install path lead to one folder, one of them through a link:
 // the install path, which is started, holds the new application and the link still leads to it.
 TEST_F(Update, ApplicationAndInstallPathOneThroughALink) {
@@ -180,6 +214,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "server_database_name=\"\" server_path=\"srv\"/>\n",
                    0755},
         ClientCase{"NoAddressNoLinkFile", R"({"ServerPlatform": "Win"})", false, nullptr, 0755},
+        ClientCase{"EmptyAddressNoLinkFile", R"({"ServerPlatform": "mac", "BuildIPAdress": "", "BuildIPPort": "19812"})",
+                   false, nullptr, 0644},
+        ClientCase{"EmptyPortIgnored", R"({"ServerPlatform": "mac", "BuildIPAdress": "srv", "BuildIPPort": ""})", false,
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<database_shortcut is_remote=\"true\" "
+                   "server_database_name=\"\" server_path=\"srv\"/>\n",
+                   0644},
         ClientCase{"OldLinkFileWins", R"({"ServerPlatform": "linux", "BuildIPAdress": "srv"})", true, "<old link/>", 0644}),
     [](const ::testing::TestParamInfo<ClientCase>& info) { return std::string(info.param.name); });
 
