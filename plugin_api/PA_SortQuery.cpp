@@ -161,12 +161,16 @@ void CloseBuilder(const BuilderKind& kind, HostHandle builder) {
     Discard(builder);
     return;
   }
+  // Closed from here on: code of this module that the host runs while it sorts or searches (a
+  // host method, an area event) finds the builder missing, instead of growing, sending or
+  // freeing the handle whose contents the host is reading. The texts of string criteria stay
+  // until the host has answered.
+  OpenBuilders().erase(builder);
   auto* block = reinterpret_cast<HostCallBlock*>(data);
   const bool called = CallHost(kind.selector, *block, ErrorRule::HostError);
   const int16_t answer = called ? block->error : static_cast<int16_t>(eLE_NotInitialised);
   PA_UnlockHandle(builder);
   ForgetCopies(builder);
-  OpenBuilders().erase(builder);
   PA_DisposeHandle(builder);
   sErrorCode = answer;
 }

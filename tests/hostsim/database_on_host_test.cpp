@@ -200,6 +200,39 @@ TEST_F(DatabaseOnHost, ABuilderThatCannotBeLockedIsFreedWithoutCallingTheHost) {
   EXPECT_TRUE(records->criteriaCalls().empty());
 }
 
+TEST_F(DatabaseOnHost, ModuleCodeRunDuringTheCloseFindsTheBuilderClosed) {
+  // While it sorts or searches, the host may run any routine of the module (a host method, an
+  // area event); one that still holds the builder must not grow, send or free it again.
+  for (bool query : {false, true}) {
+    HostHandle builder = query ? PA_OpenQuery(1) : PA_OpenOrderBy(1);
+    const auto add = [&](int16_t field) {
+      query ? PA_QueryLongint(builder, 1, field, 0, 1, 5) : PA_AddFieldToOrderBy(builder, 1, field, 1);
+    };
+    add(1);
+    int16_t addedDuring = 0, closedDuring = 0;
+    size_t callsDuring = 0;
+    records->Next(query ? eHS_Query : eHS_OrderBy, [&](CallContext& c) {
+      const size_t before = records->criteriaCalls().size();
+      add(2);
+      addedDuring = sErrorCode;
+      query ? PA_CloseQuery(builder) : PA_CloseOrderBy(builder);
+      closedDuring = sErrorCode;
+      callsDuring = records->criteriaCalls().size() - before;
+      c.block.error = 12;
+    });
+    query ? PA_CloseQuery(builder) : PA_CloseOrderBy(builder);
+    const int16_t missing = query ? 4007 : 4006;
+    EXPECT_EQ(addedDuring, missing) << query;
+    EXPECT_EQ(closedDuring, missing) << query;
+    EXPECT_EQ(callsDuring, 0u) << query;
+    EXPECT_EQ(sErrorCode, 12) << query;  // the host's answer to the close
+    EXPECT_FALSE(host.handles().IsLive(builder)) << query;
+    ASSERT_FALSE(records->criteriaCalls().empty());
+    EXPECT_EQ(records->criteriaCalls().back().criteria.size(), 1u) << query;
+  }
+  EXPECT_EQ(records->criteriaCalls().size(), 2u);
+}
+
 TEST_F(DatabaseOnHost, FailedGrowthLeavesTheBuilderUsable) {
   HostHandle builder = PA_OpenQuery(1);
   PA_QueryLongint(builder, 1, 1, 0, 1, 5);
