@@ -249,7 +249,14 @@ void PA_SetStringField(int16_t table, int16_t field, PA_Unistring* text) {
 
 void PA_SetBlobField(int16_t table, int16_t field, const void* buffer, int32_t size) {
   HostCallBlock block = ValueBlock(table, field);
-  block.fieldHandle = FromUserData(buffer, size);
+  int16_t copyError = 0;
+  block.fieldHandle = CopyToNewHandle(buffer, size, &copyError);
+  if (copyError != 0) {
+    // No copy of the caller's bytes: a null handle would empty the field, as a null buffer asks,
+    // and the set would answer success with the data lost.
+    sErrorCode = copyError;
+    return;
+  }
   block.fieldFlag = -1;
   SetValue(block);
 }

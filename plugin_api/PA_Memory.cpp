@@ -100,6 +100,14 @@ int32_t ToUserData(HostHandle handle, void* buffer, int32_t bufferSize) {
 }
 
 HostHandle FromUserData(const void* buffer, int32_t count) {
+  int16_t error = 0;
+  return CopyToNewHandle(buffer, count, &error);
+}
+
+namespace tkpa {
+
+HostHandle CopyToNewHandle(const void* buffer, int32_t count, int16_t* error) {
+  *error = 0;
   if (buffer == nullptr) return nullptr;
   HostCallBlock block;
   ClearBlock(block);
@@ -108,6 +116,14 @@ HostHandle FromUserData(const void* buffer, int32_t count) {
   block.param2 = 0;
   block.param3 = PointerParam(buffer);
   block.param4 = count;
-  CallHost(eHS_HandleTransfer, block, ErrorRule::Untouched);
-  return static_cast<HostHandle>(block.handle);
+  block.error = 0;  // read below; the transfer leaves sErrorCode as it was
+  if (!CallHost(eHS_HandleTransfer, block, ErrorRule::Untouched)) {
+    *error = eLE_NotInitialised;
+    return nullptr;
+  }
+  const auto handle = static_cast<HostHandle>(block.handle);
+  if (handle == nullptr) *error = block.error != 0 ? block.error : kMemoryError;
+  return handle;
 }
+
+}  // namespace tkpa

@@ -17,8 +17,6 @@ using namespace tkpa;
 
 namespace {
 
-constexpr int16_t kMemoryError = -108;
-
 struct BuilderKind {
   int32_t selector;
   PA_LayerError missing;

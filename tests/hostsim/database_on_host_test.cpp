@@ -10,6 +10,7 @@
 
 #include "Host.h"
 #include "HostCall.h"
+#include "HostErrors.h"
 #include "ProbePaths.h"
 #include "RecordsModel.h"
 #include "ResourceModel.h"
@@ -278,6 +279,44 @@ TEST_F(DatabaseOnHost, OneShotSortAndDialogs) {
   }
   EXPECT_EQ(records->criteriaCalls()[2].selector, -14);
   EXPECT_EQ(sErrorCode, 0);
+}
+
+TEST_F(DatabaseOnHost, ABlobFieldIsSetOnlyFromACopyOfTheCallersBytes) {
+  // What each set call handed the host: the handle's bytes, or nothing for a null handle (an
+  // empty blob). The host takes the handle over and keeps the bytes.
+  std::vector<std::vector<unsigned char>> sent;
+  records->Always(eHS_SetFieldValue, [&](CallContext& c) {
+    const auto handle = static_cast<HostHandle>(c.block.fieldHandle);
+    sent.push_back(handle != nullptr ? c.host.handles().Bytes(handle) : std::vector<unsigned char>{});
+    if (handle != nullptr) c.host.handles().Dispose(handle, c.caller());
+  });
+  const unsigned char bytes[] = {1, 0, 0xFF};
+  const struct {
+    const char* name;
+    const void* buffer;
+    int32_t size;
+    bool failMemory;
+    bool sends;
+    int16_t error;
+  } cases[] = {
+      {"three bytes", bytes, 3, false, true, 0},
+      {"no bytes", bytes, 0, false, true, 0},
+      {"null buffer empties the field", nullptr, 3, false, true, 0},
+      {"negative size", bytes, -1, false, false, hostsim::kHostBadReference},
+      {"no memory", bytes, 3, true, false, hostsim::kHostMemoryError},
+  };
+  for (const auto& c : cases) {
+    sent.clear();
+    sErrorCode = 0;
+    if (c.failMemory) host.faults().FailMemoryOn(1);
+    PA_SetBlobField(2, 3, c.buffer, c.size);
+    EXPECT_EQ(sErrorCode, c.error) << c.name;
+    ASSERT_EQ(sent.size(), c.sends ? 1u : 0u) << c.name;
+    if (c.sends && c.buffer != nullptr) {
+      EXPECT_EQ(sent[0], std::vector<unsigned char>(bytes, bytes + c.size)) << c.name;
+    }
+    host.faults().Clear();
+  }
 }
 
 TEST_F(DatabaseOnHost, SetResourceReadsResizesCopiesAndWrites) {
