@@ -60,15 +60,19 @@ int32_t List(HostCallBlock block, int32_t selector, int32_t* values, int32_t cap
   const auto handle = static_cast<HostHandle>(block.handle);
   if (!called || handle == nullptr) return 0;
   const int32_t count = std::max(PA_GetHandleSize(handle), 0) / 4;
+  int16_t copyError = 0;
   if (values != nullptr && capacity > 0 && count > 0) {
     // A lock that answers the data with an error may still have locked: unlock whatever came.
     const char* data = PA_LockHandle(handle);
-    if (data != nullptr && sErrorCode == 0)
+    copyError = sErrorCode != 0 ? sErrorCode : data == nullptr ? kMemoryError : int16_t{0};
+    if (copyError == 0)
       std::memcpy(values, data, static_cast<size_t>(std::min(count, capacity)) * 4);
     if (data != nullptr) PA_UnlockHandle(handle);
   }
   PA_DisposeHandle(handle);
-  sErrorCode = block.error;
+  // The host's answer to the list call, not the clean-up's; but when the values asked for could
+  // not be copied out, the lock's error: a count with no error reads as a filled array.
+  sErrorCode = block.error != 0 ? block.error : copyError;
   return count;
 }
 

@@ -436,6 +436,19 @@ TEST_F(DatabaseOnHost, ListsCountFirstAndNeverWritePastTheRoomGiven) {
   EXPECT_EQ(PA_GetIndexedResourceKind(file, 2), FourCharCode("PICT"));
   EXPECT_EQ(host.journal().last().sent.param(3), 2);
   // Handles the list calls answer are freed by the wrappers (the teardown report checks it).
+
+  // Values that cannot be copied out (the lock of the answered list fails) leave the lock's
+  // error beside the count, and the caller's array as it was.
+  for (bool kindsList : {false, true}) {
+    int32_t values[2] = {-1, -1};
+    host.faults().ErrorOn(eHS_HandleMemory, 2, -108);  // size, then the lock
+    const int32_t count = kindsList ? PA_GetResourceKindList(file, values, 2)
+                                    : PA_GetResourceIDList(file, FourCharCode("ICON"), values, 2);
+    EXPECT_EQ(count, kindsList ? 2 : 3) << kindsList;
+    EXPECT_EQ(sErrorCode, -108) << kindsList;
+    EXPECT_EQ(values[0], -1) << kindsList;
+    host.faults().Clear();
+  }
 }
 
 TEST_F(DatabaseOnHost, ResourceFilesOpenCreateUseAndClose) {
