@@ -139,7 +139,13 @@ void PA_SetResource(int16_t file, int32_t kind, int32_t id, const void* buffer, 
   HostCallBlock block = ResourceBlock(file, kind, id);
   if (!CallHost(eHS_GetResource, block, ErrorRule::HostError) || block.error != 0) return;
   const auto handle = static_cast<HostHandle>(block.handle);
-  if (handle == nullptr || buffer == nullptr || size < 0) return;
+  if (handle == nullptr || buffer == nullptr) return;
+  if (size < 0) {
+    // No handle has a negative size: refused as the memory calls refuse it, never as a success
+    // that wrote nothing.
+    sErrorCode = kMemoryError;
+    return;
+  }
   if (!PA_SetHandleSize(handle, size)) return;
   char* data = PA_LockHandle(handle);
   if (data == nullptr) return;

@@ -357,6 +357,13 @@ TEST_F(DatabaseOnHost, SetResourceReadsResizesCopiesAndWrites) {
   PA_SetResource(file, kind, 200, large.data(), 100);
   EXPECT_EQ(Selectors(), (std::vector<int32_t>{-312, -434}));
   EXPECT_EQ(sErrorCode, -108);
+  // A negative size is refused like a size the memory calls cannot make, never as a success.
+  host.journal().Clear();
+  PA_SetResource(file, kind, 200, bytes, -1);
+  EXPECT_EQ(Selectors(), std::vector<int32_t>{-312});
+  EXPECT_EQ(sErrorCode, -108);
+  EXPECT_EQ(resources->Bytes(hostsim::ResourceModel::kDatabaseFilePath, kind, 200),
+            (std::vector<uint8_t>{9, 8, 7, 6, 5}));
 }
 
 TEST_F(DatabaseOnHost, ResourcesByKindAndID) {
