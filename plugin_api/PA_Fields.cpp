@@ -204,10 +204,13 @@ int32_t PA_GetBlobField(int16_t table, int16_t field, void* buffer, int32_t buff
   const HostCallBlock block = GetValue(table, field);
   const HostHandle handle = static_cast<HostHandle>(block.fieldHandle);
   if (block.error != 0 || handle == nullptr) return 0;
-  const int32_t count = ToUserData(handle, buffer, bufferSize);
+  int16_t copyError = 0;
+  const int32_t count = CopyFromHandle(handle, buffer, bufferSize, &copyError);
   // The host answered a copy of the blob that nobody else will free.
   PA_DisposeHandle(handle);
-  sErrorCode = block.error;
+  // Bytes that could not be copied out leave that error: a count of 0 alone reads as an empty
+  // blob.
+  sErrorCode = copyError;
   return count;
 }
 

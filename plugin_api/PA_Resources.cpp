@@ -47,11 +47,15 @@ int32_t Create(int16_t file, int32_t kind, int32_t id, const char16_t* name, Hos
   return Low32(Call(eHS_CreateResource, block).param2);
 }
 
-// The bytes of the handle a read call answered, copied into the caller's buffer.
+// The bytes of the handle a read call answered, copied into the caller's buffer. Bytes that
+// could not be copied out leave that error: a count of 0 alone reads as an empty resource.
 int32_t Copied(const HostCallBlock& block, void* buffer, int32_t bufferSize) {
   const auto handle = static_cast<HostHandle>(block.handle);
   if (block.error != 0 || handle == nullptr) return 0;
-  return ToUserData(handle, buffer, bufferSize);
+  int16_t copyError = 0;
+  const int32_t count = CopyFromHandle(handle, buffer, bufferSize, &copyError);
+  if (copyError != 0) sErrorCode = copyError;
+  return count;
 }
 
 // The two list calls: the host answers a handle of int32 values, which the wrapper frees.

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -548,6 +549,63 @@ TEST_F(DatabaseOnHost, AnsweredDataIsCopiedAndFreed) {
   EXPECT_EQ(PA_ReceiveDataFromServer(1, 2, 3, buffer, 4), 0);
   EXPECT_EQ(sErrorCode, -20);
   EXPECT_EQ(buffer[0], 0xAB);
+}
+
+// Bytes the host answered but that cannot be copied into the caller's buffer (the transfer or,
+// for a buffer smaller than the data, the lock fails) leave that error beside the count of 0:
+// without it the answer reads as an empty blob, resource or document.
+TEST_F(DatabaseOnHost, DataThatCannotBeCopiedOutIsAnErrorNotAnEmptyAnswer) {
+  const uint8_t bytes[] = {1, 2, 3, 4, 5, 6};
+  auto answerHandle = [&bytes](CallContext& c) {
+    HostHandle h = c.host.handles().NewWithBytes(bytes, 6, c.caller());
+    if (c.selector == eHS_GetFieldValue)
+      c.block.fieldHandle = h;
+    else
+      c.block.handle = h;
+  };
+  for (int32_t selector : {int32_t(eHS_GetFieldValue), int32_t(eHS_ReceiveDocumentFromServer),
+                           int32_t(eHS_ReceiveDataFromServer)})
+    records->Always(selector, answerHandle);
+  const int32_t kind = FourCharCode("DATA");
+  resources->AddResource(hostsim::ResourceModel::kDatabaseFilePath, kind, 300,
+                         std::vector<uint8_t>(bytes, bytes + 6));
+  const int16_t file = PA_GetDatabaseResFile();
+  using Read = std::function<int32_t(uint8_t*, int32_t)>;
+  const struct {
+    const char* name;
+    Read read;
+  } reads[] = {
+      {"PA_GetBlobField", [](uint8_t* b, int32_t n) { return PA_GetBlobField(1, 2, b, n); }},
+      {"PA_GetResource",
+       [&](uint8_t* b, int32_t n) { return PA_GetResource(file, kind, 300, b, n); }},
+      {"PA_GetIndexedResource",
+       [&](uint8_t* b, int32_t n) { return PA_GetIndexedResource(file, kind, 1, b, n); }},
+      {"PA_ReceiveDocumentFromServer",
+       [](uint8_t* b, int32_t n) { return PA_ReceiveDocumentFromServer(u"doc", b, n); }},
+      {"PA_ReceiveDataFromServer",
+       [](uint8_t* b, int32_t n) { return PA_ReceiveDataFromServer(1, 2, 3, b, n); }},
+  };
+  const struct {
+    const char* name;
+    int32_t selector;
+    int32_t room;
+  } faults[] = {
+      {"transfer", eHS_HandleTransfer, 8},
+      {"lock", eHS_HandleMemory, 4},  // the first memory call is the lock of the larger data
+  };
+  for (const auto& r : reads) {
+    uint8_t buffer[8] = {};
+    EXPECT_EQ(r.read(buffer, 8), 6) << r.name;
+    EXPECT_EQ(sErrorCode, 0) << r.name;
+    for (const auto& f : faults) {
+      std::memset(buffer, 0xAB, sizeof buffer);
+      host.faults().ErrorOn(f.selector, 1, -108);
+      EXPECT_EQ(r.read(buffer, f.room), 0) << r.name << " " << f.name;
+      EXPECT_EQ(sErrorCode, -108) << r.name << " " << f.name;
+      EXPECT_EQ(buffer[0], 0xAB) << r.name << " " << f.name;
+      host.faults().Clear();
+    }
+  }
 }
 
 }  // namespace
