@@ -191,6 +191,35 @@ TEST_F(DatabaseOnHost, MissingAndFullBuildersFailWithoutAHostCall) {
   EXPECT_TRUE(host.journal().empty());
 }
 
+TEST_F(DatabaseOnHost, ASortBuilderIsNoQueryBuilderAndTheReverse) {
+  HostHandle sort = PA_OpenOrderBy(1);
+  HostHandle query = PA_OpenQuery(1);
+  PA_AddFieldToOrderBy(sort, 1, 1, 1);
+  PA_QueryLongint(query, 1, 2, 0, 1, 5);
+  host.journal().Clear();
+  PA_QueryLongint(sort, 1, 3, 0, 1, 6);
+  EXPECT_EQ(sErrorCode, 4007);
+  PA_CloseQuery(sort);
+  EXPECT_EQ(sErrorCode, 4007);
+  PA_AddFieldToOrderBy(query, 1, 4, 1);
+  EXPECT_EQ(sErrorCode, 4006);
+  PA_CloseOrderBy(query);
+  EXPECT_EQ(sErrorCode, 4006);
+  EXPECT_TRUE(host.journal().empty());
+  EXPECT_EQ(CountIn(sort), 1);
+  EXPECT_EQ(CountIn(query), 1);
+  // Each still closes as what it is.
+  PA_CloseOrderBy(sort);
+  PA_CloseQuery(query);
+  ASSERT_EQ(records->criteriaCalls().size(), 2u);
+  EXPECT_EQ(records->criteriaCalls()[0].selector, -13);
+  EXPECT_EQ(records->criteriaCalls()[1].selector, -14);
+  for (const hostsim::CriteriaCall& call : records->criteriaCalls()) {
+    ASSERT_EQ(call.criteria.size(), 1u);
+    EXPECT_EQ(At<int16_t>(call.criteria[0], 2), call.selector == -13 ? 1 : 2);
+  }
+}
+
 TEST_F(DatabaseOnHost, ABuilderThatCannotBeLockedIsFreedWithoutCallingTheHost) {
   for (bool query : {false, true}) {
     HostHandle builder = query ? PA_OpenQuery(1) : PA_OpenOrderBy(1);
