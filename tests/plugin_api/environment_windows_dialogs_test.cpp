@@ -230,6 +230,26 @@ TEST(Windows, PackedRectangleAndTextPlaces) {
   EXPECT_EQ(Val(host.last().sent.param1), 0b1000101);
 }
 
+TEST(Windows, WebContextAnswersItsNumbersAndTextUpToTheTerminator) {
+  FakeHost host;
+  host.handler = [](int32_t, HostCallBlock& b) {
+    b.param1 = -7;
+    b.param2 = 8;
+    tkpa::PutText(b.text1, u"ctx");
+  };
+  int32_t first = 0, second = 0;
+  char16_t buffer[256];
+  std::fill(std::begin(buffer), std::end(buffer), u'#');
+  PA_GetWebContext(&first, &second, buffer);
+  EXPECT_EQ(host.last().selector, -176);
+  EXPECT_EQ(first, -7);
+  EXPECT_EQ(second, 8);
+  EXPECT_EQ(std::u16string(buffer), u"ctx");
+  // Nothing past the terminator is written: a buffer sized for the text is enough.
+  for (size_t k = 4; k < std::size(buffer); ++k) ASSERT_EQ(buffer[k], u'#') << k;
+  PA_GetWebContext(nullptr, nullptr, nullptr);
+}
+
 TEST(Windows, StandardDialogs) {
   FakeHost host;
   std::u16string longText(300, u'x');
