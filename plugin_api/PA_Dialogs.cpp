@@ -2,6 +2,7 @@
 
 #include "HostCall.h"
 #include "PA_Text.h"
+#include "PA_Variables.h"
 
 using namespace tkpa;
 
@@ -114,8 +115,9 @@ void PA_DialTKSetEnable(PA_DialogRef dialog, const char16_t* name, uint8_t enabl
 }
 
 PA_VarBlock PA_DialTKGetVariable(PA_DialogRef dialog, const char16_t* name) {
-  PA_VarBlock variable;
-  std::memset(&variable, 0, sizeof variable);
+  // Undefined until the host fills it: a call the host refuses (a closed dialog, a name the form
+  // lacks) must not read as a variable of kind 0, an older text kind.
+  PA_VarBlock variable = UndefinedVarBlock();
   DialCall call(dialog, name);
 #ifdef TK_CALENDAR_COPY
   PutText(call.block.text1, name);

@@ -30,6 +30,8 @@ void PA_DialTKDisposeEmptyDialog(PA_DialogRef dialog);
 
 // Form variables and objects (name = the variable's or object's name).
 void PA_DialTKSetEnable(PA_DialogRef dialog, const char16_t* name, uint8_t enabled);
+// The variable's value, owned by the caller (PA_ClearVariable); undefined (kind 5) when the host
+// answers none.
 PA_VarBlock PA_DialTKGetVariable(PA_DialogRef dialog, const char16_t* name);
 void PA_DialTKSetVariable(PA_DialogRef dialog, const char16_t* name, PA_VarBlock variable);
 int32_t PA_DialTKGetLong(PA_DialogRef dialog, const char16_t* name);

@@ -204,10 +204,13 @@ int32_t PA_GetBlobField(int16_t table, int16_t field, void* buffer, int32_t buff
   const HostCallBlock block = GetValue(table, field);
   const HostHandle handle = static_cast<HostHandle>(block.fieldHandle);
   if (block.error != 0 || handle == nullptr) return 0;
-  const int32_t count = ToUserData(handle, buffer, bufferSize);
+  int16_t copyError = 0;
+  const int32_t count = CopyFromHandle(handle, buffer, bufferSize, &copyError);
   // The host answered a copy of the blob that nobody else will free.
   PA_DisposeHandle(handle);
-  sErrorCode = block.error;
+  // Bytes that could not be copied out leave that error: a count of 0 alone reads as an empty
+  // blob.
+  sErrorCode = copyError;
   return count;
 }
 
@@ -249,7 +252,14 @@ void PA_SetStringField(int16_t table, int16_t field, PA_Unistring* text) {
 
 void PA_SetBlobField(int16_t table, int16_t field, const void* buffer, int32_t size) {
   HostCallBlock block = ValueBlock(table, field);
-  block.fieldHandle = FromUserData(buffer, size);
+  int16_t copyError = 0;
+  block.fieldHandle = CopyToNewHandle(buffer, size, &copyError);
+  if (copyError != 0) {
+    // No copy of the caller's bytes: a null handle would empty the field, as a null buffer asks,
+    // and the set would answer success with the data lost.
+    sErrorCode = copyError;
+    return;
+  }
   block.fieldFlag = -1;
   SetValue(block);
 }

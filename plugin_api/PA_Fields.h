@@ -55,7 +55,9 @@ void PA_GetDateField(int16_t table, int16_t field, int16_t* day, int16_t* month,
 bool PA_GetBooleanField(int16_t table, int16_t field);
 
 void PA_SetStringField(int16_t table, int16_t field, PA_Unistring* text);
-// The new handle made from the buffer passes to the host.
+// The new handle made from the buffer passes to the host. A null buffer empties the field; when
+// the bytes of a buffer cannot be copied into a handle (no memory, a negative size) the field is
+// left as it was and the error word holds the copy's error.
 void PA_SetBlobField(int16_t table, int16_t field, const void* buffer, int32_t size);
 void PA_SetBlobHandleField(int16_t table, int16_t field, HostHandle handle);
 void PA_SetPictureField(int16_t table, int16_t field, HostPicture picture);

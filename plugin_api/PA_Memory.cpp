@@ -20,7 +20,9 @@ HostCallBlock MemoryCall(HandleMemoryOp op, HostHandle handle, int64_t param2 = 
   return block;
 }
 
-int32_t TransferOut(HostHandle handle, void* buffer) {
+// One transfer out of a handle (its size alone for a null buffer); error receives the host's
+// answer, the error word is left as it was.
+int32_t TransferOut(HostHandle handle, void* buffer, int16_t* error) {
   HostCallBlock block;
   ClearBlock(block);
   block.param1 = eHT_ToUserData;
@@ -28,7 +30,12 @@ int32_t TransferOut(HostHandle handle, void* buffer) {
   block.param2 = 0;
   block.param3 = PointerParam(buffer);
   block.param4 = 0;
-  CallHost(eHS_HandleTransfer, block, ErrorRule::Untouched);
+  block.error = 0;
+  if (!CallHost(eHS_HandleTransfer, block, ErrorRule::Untouched)) {
+    *error = eLE_NotInitialised;
+    return 0;
+  }
+  *error = block.error;
   return static_cast<int32_t>(block.param4);
 }
 
@@ -79,27 +86,44 @@ uint8_t PA_GetHandleState(HostHandle handle) {
 void PA_SetHandleState(HostHandle handle, uint8_t state) { MemoryCall(eHM_SetState, handle, state); }
 
 int32_t ToUserData(HostHandle handle, void* buffer, int32_t bufferSize) {
-  if (handle == nullptr) return 0;
-  if (buffer == nullptr) return TransferOut(handle, nullptr);
-  if (bufferSize <= 0) return 0;
-  // The host copies the handle's whole size: ask that size first so it never writes past the
-  // caller's buffer.
-  const int32_t size = TransferOut(handle, nullptr);
-  if (size <= 0) return 0;
-  if (size <= bufferSize) return std::min(std::max(TransferOut(handle, buffer), 0), size);
-  // A handle larger than the buffer: the bytes that fit come straight from the locked handle (a
-  // scratch copy would be as large as the host claims, up to 2 GiB). The transfer leaves the
-  // error word alone, and so does this path.
-  const int16_t error = sErrorCode;
-  const char* data = PA_LockHandle(handle);
-  const bool locked = data != nullptr && sErrorCode == 0;
-  if (locked) std::memcpy(buffer, data, static_cast<size_t>(bufferSize));
-  if (data != nullptr) PA_UnlockHandle(handle);
-  sErrorCode = error;
-  return locked ? bufferSize : 0;
+  int16_t error = 0;
+  return CopyFromHandle(handle, buffer, bufferSize, &error);
 }
 
 HostHandle FromUserData(const void* buffer, int32_t count) {
+  int16_t error = 0;
+  return CopyToNewHandle(buffer, count, &error);
+}
+
+namespace tkpa {
+
+int32_t CopyFromHandle(HostHandle handle, void* buffer, int32_t bufferSize, int16_t* error) {
+  *error = 0;
+  if (handle == nullptr) return 0;
+  if (buffer == nullptr) return TransferOut(handle, nullptr, error);
+  if (bufferSize <= 0) return 0;
+  // The host copies the handle's whole size: ask that size first so it never writes past the
+  // caller's buffer.
+  const int32_t size = TransferOut(handle, nullptr, error);
+  if (*error != 0 || size <= 0) return 0;
+  if (size <= bufferSize) {
+    const int32_t copied = TransferOut(handle, buffer, error);
+    return *error != 0 ? 0 : std::min(std::max(copied, 0), size);
+  }
+  // A handle larger than the buffer: the bytes that fit come straight from the locked handle (a
+  // scratch copy would be as large as the host claims, up to 2 GiB). The transfer leaves the
+  // error word alone, and so does this path.
+  const int16_t saved = sErrorCode;
+  const char* data = PA_LockHandle(handle);
+  *error = sErrorCode != 0 ? sErrorCode : data == nullptr ? kMemoryError : int16_t{0};
+  if (*error == 0) std::memcpy(buffer, data, static_cast<size_t>(bufferSize));
+  if (data != nullptr) PA_UnlockHandle(handle);
+  sErrorCode = saved;
+  return *error == 0 ? bufferSize : 0;
+}
+
+HostHandle CopyToNewHandle(const void* buffer, int32_t count, int16_t* error) {
+  *error = 0;
   if (buffer == nullptr) return nullptr;
   HostCallBlock block;
   ClearBlock(block);
@@ -108,6 +132,14 @@ HostHandle FromUserData(const void* buffer, int32_t count) {
   block.param2 = 0;
   block.param3 = PointerParam(buffer);
   block.param4 = count;
-  CallHost(eHS_HandleTransfer, block, ErrorRule::Untouched);
-  return static_cast<HostHandle>(block.handle);
+  block.error = 0;  // read below; the transfer leaves sErrorCode as it was
+  if (!CallHost(eHS_HandleTransfer, block, ErrorRule::Untouched)) {
+    *error = eLE_NotInitialised;
+    return nullptr;
+  }
+  const auto handle = static_cast<HostHandle>(block.handle);
+  if (handle == nullptr) *error = block.error != 0 ? block.error : kMemoryError;
+  return handle;
 }
+
+}  // namespace tkpa

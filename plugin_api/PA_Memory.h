@@ -25,3 +25,20 @@ void PA_SetHandleState(HostHandle handle, uint8_t state);
 int32_t ToUserData(HostHandle handle, void* buffer, int32_t bufferSize);
 // A new handle holding a copy of count bytes; null without a host call for a null buffer.
 HostHandle FromUserData(const void* buffer, int32_t count);
+
+namespace tkpa {
+
+// The error word of a memory request that answered no memory and no error.
+constexpr int16_t kMemoryError = -108;
+
+// ToUserData that also says why no bytes came: error receives the host's answer to the transfer,
+// or the lock's error (kMemoryError for a lock that answered no data and no error), 0 when the
+// bytes were copied. The error word is left as it was.
+int32_t CopyFromHandle(HostHandle handle, void* buffer, int32_t bufferSize, int16_t* error);
+
+// FromUserData that also says why no handle came back: error receives the host's answer to the
+// copy (kMemoryError when it answered neither a handle nor an error, eLE_NotInitialised before
+// initialisation), 0 when a handle came back or the buffer is null.
+HostHandle CopyToNewHandle(const void* buffer, int32_t count, int16_t* error);
+
+}  // namespace tkpa

@@ -29,13 +29,15 @@ int32_t WindowProcess(void* window, int64_t which) {
 }
 
 // Copies the handle the host answered into the caller's buffer and frees it; the error word ends
-// with the host's answer to the receive call.
+// with the host's answer to the receive call, or, when the host answered none but the bytes
+// could not be copied out, with that error (a count of 0 alone reads as an empty document).
 int32_t Received(HostCallBlock& block, bool called, void* buffer, int32_t bufferSize) {
   const auto handle = static_cast<HostHandle>(block.handle);
   if (!called || handle == nullptr) return 0;
-  const int32_t count = ToUserData(handle, buffer, bufferSize);
+  int16_t copyError = 0;
+  const int32_t count = CopyFromHandle(handle, buffer, bufferSize, &copyError);
   PA_DisposeHandle(handle);
-  sErrorCode = block.error;
+  sErrorCode = block.error != 0 ? block.error : copyError;
   return count;
 }
 

@@ -47,11 +47,15 @@ int32_t Create(int16_t file, int32_t kind, int32_t id, const char16_t* name, Hos
   return Low32(Call(eHS_CreateResource, block).param2);
 }
 
-// The bytes of the handle a read call answered, copied into the caller's buffer.
+// The bytes of the handle a read call answered, copied into the caller's buffer. Bytes that
+// could not be copied out leave that error: a count of 0 alone reads as an empty resource.
 int32_t Copied(const HostCallBlock& block, void* buffer, int32_t bufferSize) {
   const auto handle = static_cast<HostHandle>(block.handle);
   if (block.error != 0 || handle == nullptr) return 0;
-  return ToUserData(handle, buffer, bufferSize);
+  int16_t copyError = 0;
+  const int32_t count = CopyFromHandle(handle, buffer, bufferSize, &copyError);
+  if (copyError != 0) sErrorCode = copyError;
+  return count;
 }
 
 // The two list calls: the host answers a handle of int32 values, which the wrapper frees.
@@ -60,15 +64,19 @@ int32_t List(HostCallBlock block, int32_t selector, int32_t* values, int32_t cap
   const auto handle = static_cast<HostHandle>(block.handle);
   if (!called || handle == nullptr) return 0;
   const int32_t count = std::max(PA_GetHandleSize(handle), 0) / 4;
+  int16_t copyError = 0;
   if (values != nullptr && capacity > 0 && count > 0) {
     // A lock that answers the data with an error may still have locked: unlock whatever came.
     const char* data = PA_LockHandle(handle);
-    if (data != nullptr && sErrorCode == 0)
+    copyError = sErrorCode != 0 ? sErrorCode : data == nullptr ? kMemoryError : int16_t{0};
+    if (copyError == 0)
       std::memcpy(values, data, static_cast<size_t>(std::min(count, capacity)) * 4);
     if (data != nullptr) PA_UnlockHandle(handle);
   }
   PA_DisposeHandle(handle);
-  sErrorCode = block.error;
+  // The host's answer to the list call, not the clean-up's; but when the values asked for could
+  // not be copied out, the lock's error: a count with no error reads as a filled array.
+  sErrorCode = block.error != 0 ? block.error : copyError;
   return count;
 }
 
@@ -135,7 +143,13 @@ void PA_SetResource(int16_t file, int32_t kind, int32_t id, const void* buffer, 
   HostCallBlock block = ResourceBlock(file, kind, id);
   if (!CallHost(eHS_GetResource, block, ErrorRule::HostError) || block.error != 0) return;
   const auto handle = static_cast<HostHandle>(block.handle);
-  if (handle == nullptr || buffer == nullptr || size < 0) return;
+  if (handle == nullptr || buffer == nullptr) return;
+  if (size < 0) {
+    // No handle has a negative size: refused as the memory calls refuse it, never as a success
+    // that wrote nothing.
+    sErrorCode = kMemoryError;
+    return;
+  }
   if (!PA_SetHandleSize(handle, size)) return;
   char* data = PA_LockHandle(handle);
   if (data == nullptr) return;

@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <new>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -16,8 +15,6 @@
 using namespace tkpa;
 
 namespace {
-
-constexpr int16_t kMemoryError = -108;
 
 struct BuilderKind {
   int32_t selector;
@@ -42,16 +39,18 @@ std::map<HostHandle, TextCopies>& CopiesByBuilder() {
 
 void ForgetCopies(HostHandle builder) { CopiesByBuilder().erase(builder); }
 
-// The builders this module opened and has not closed. Closing frees the handle: a builder used
-// after its close (or closed twice) is no builder, and touching it would lock, grow or free
-// host memory that is gone.
-std::set<HostHandle>& OpenBuilders() {
-  static std::set<HostHandle> open;
+// The builders this module opened and has not closed, with the selector each one is closed with.
+// Closing frees the handle: a builder used after its close (or closed twice) is no builder, and
+// touching it would lock, grow or free host memory that is gone. A sort builder is no query
+// builder either (and the reverse): its criteria would reach the host in the other's layout.
+std::map<HostHandle, int32_t>& OpenBuilders() {
+  static std::map<HostHandle, int32_t> open;
   return open;
 }
 
-bool IsOpen(HostHandle builder) {
-  return builder != nullptr && OpenBuilders().count(builder) != 0;
+bool IsOpen(const BuilderKind& kind, HostHandle builder) {
+  const auto found = OpenBuilders().find(builder);
+  return builder != nullptr && found != OpenBuilders().end() && found->second == kind.selector;
 }
 
 // Locks the builder; null (with the memory error in sErrorCode) when that fails.
@@ -80,7 +79,7 @@ void Discard(HostHandle builder) {
 
 int16_t CountOf(const char* data) { return LoadAt<int16_t>(data + kCriteriaCountOffset); }
 
-HostHandle OpenBuilder(int16_t table) {
+HostHandle OpenBuilder(const BuilderKind& kind, int16_t table) {
   HostHandle builder = PA_NewHandle(kBuilderBlockSize);
   if (builder == nullptr || sErrorCode != 0) return nullptr;
   char* data = Lock(builder);
@@ -95,7 +94,7 @@ HostHandle OpenBuilder(int16_t table) {
   PA_UnlockHandle(builder);
   ForgetCopies(builder);  // a stale entry of an earlier builder at the same address
   try {
-    OpenBuilders().insert(builder);
+    OpenBuilders()[builder] = kind.selector;
   } catch (...) {
     sErrorCode = kMemoryError;
     Discard(builder);
@@ -109,7 +108,7 @@ HostHandle OpenBuilder(int16_t table) {
 // it inside the still-locked handle; null when nothing was appended.
 char* AppendCriterion(const BuilderKind& kind, HostHandle builder, int16_t table, int16_t field,
                       int32_t conjunction) {
-  if (!LayerCheck(IsOpen(builder), kind.missing)) return nullptr;
+  if (!LayerCheck(IsOpen(kind, builder), kind.missing)) return nullptr;
   const char* data = Lock(builder);
   if (data == nullptr) return nullptr;
   const int16_t count = CountOf(data);
@@ -155,18 +154,22 @@ void QueryValue(HostHandle builder, int16_t table, int16_t field, int32_t conjun
 }
 
 void CloseBuilder(const BuilderKind& kind, HostHandle builder) {
-  if (!LayerCheck(IsOpen(builder), kind.missing)) return;
+  if (!LayerCheck(IsOpen(kind, builder), kind.missing)) return;
   char* data = Lock(builder);
   if (data == nullptr) {
     Discard(builder);
     return;
   }
+  // Closed from here on: code of this module that the host runs while it sorts or searches (a
+  // host method, an area event) finds the builder missing, instead of growing, sending or
+  // freeing the handle whose contents the host is reading. The texts of string criteria stay
+  // until the host has answered.
+  OpenBuilders().erase(builder);
   auto* block = reinterpret_cast<HostCallBlock*>(data);
   const bool called = CallHost(kind.selector, *block, ErrorRule::HostError);
   const int16_t answer = called ? block->error : static_cast<int16_t>(eLE_NotInitialised);
   PA_UnlockHandle(builder);
   ForgetCopies(builder);
-  OpenBuilders().erase(builder);
   PA_DisposeHandle(builder);
   sErrorCode = answer;
 }
@@ -181,7 +184,7 @@ void Dialog(int32_t selector, int16_t table) {
 
 }  // namespace
 
-HostHandle PA_OpenOrderBy(int16_t table) { return OpenBuilder(table); }
+HostHandle PA_OpenOrderBy(int16_t table) { return OpenBuilder(kSort, table); }
 
 void PA_AddFieldToOrderBy(HostHandle builder, int16_t table, int16_t field, uint8_t ascending) {
   char* entry = AppendCriterion(kSort, builder, table, field, 0);
@@ -220,7 +223,7 @@ void PA_OrderBy(int16_t table, int16_t field, uint8_t ascending) {
 
 void PA_OrderByDialog(int16_t table) { Dialog(eHS_OrderBy, table); }
 
-HostHandle PA_OpenQuery(int16_t table) { return OpenBuilder(table); }
+HostHandle PA_OpenQuery(int16_t table) { return OpenBuilder(kQuery, table); }
 
 void PA_QueryString(HostHandle builder, int16_t table, int16_t field, int32_t conjunction,
                     int32_t comparison, const PA_Unistring* text) {

@@ -27,8 +27,8 @@ constexpr uint8_t kOrderAscending = 3;
 constexpr uint8_t kOrderDescending = 5;
 
 // Sort. Open answers null when the handle cannot be made or locked (the error word holds the
-// memory error). Adding checks the builder first: 4006 missing (null, or closed already), 4008
-// full, with no host call; closing a missing builder answers 4006 the same way.
+// memory error). Adding checks the builder first: 4006 missing (null, closed already, or a query
+// builder), 4008 full, with no host call; closing a missing builder answers 4006 the same way.
 HostHandle PA_OpenOrderBy(int16_t table);
 void PA_AddFieldToOrderBy(HostHandle builder, int16_t table, int16_t field, uint8_t ascending);
 // Sends and frees the builder; the host's answer is in the error word afterwards.
@@ -37,8 +37,8 @@ void PA_OrderBy(int16_t table, int16_t field, uint8_t ascending);
 void PA_OrderByDialog(int16_t table);  // cleared rule
 
 // Query. Conjunction and comparison codes are the host's (their low byte is stored); the first
-// criterion's conjunction is always 0. Missing builder 4007 (null, or closed already), full
-// builder 4009.
+// criterion's conjunction is always 0. Missing builder 4007 (null, closed already, or a sort
+// builder), full builder 4009.
 HostHandle PA_OpenQuery(int16_t table);
 // The builder keeps its own copy of the text until the query is closed; the criterion's value is
 // a pointer to that copy's PA_Unistring record (null for a null text).

@@ -42,10 +42,10 @@ int64_t PackPair(int16_t high, int16_t low) {
   return static_cast<int64_t>(static_cast<int32_t>(sum));
 }
 
+// Up to the terminator (at most 255 units and a 0), as PA_CopyUnichars copies: the caller's buffer
+// need only hold the text, not the block's whole 512-byte field.
 void CopyTextOut(const char16_t (&buffer)[256], char16_t* output) {
-  if (output == nullptr) return;
-  std::memcpy(output, buffer, sizeof buffer);
-  output[255] = 0;
+  PA_CopyUnichars(buffer, output, static_cast<int32_t>(sizeof buffer));
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Host.h"
 #include "HostCall.h"
+#include "HostErrors.h"
 #include "ProbePaths.h"
 #include "RecordsModel.h"
 #include "ResourceModel.h"
@@ -189,6 +191,35 @@ TEST_F(DatabaseOnHost, MissingAndFullBuildersFailWithoutAHostCall) {
   EXPECT_TRUE(host.journal().empty());
 }
 
+TEST_F(DatabaseOnHost, ASortBuilderIsNoQueryBuilderAndTheReverse) {
+  HostHandle sort = PA_OpenOrderBy(1);
+  HostHandle query = PA_OpenQuery(1);
+  PA_AddFieldToOrderBy(sort, 1, 1, 1);
+  PA_QueryLongint(query, 1, 2, 0, 1, 5);
+  host.journal().Clear();
+  PA_QueryLongint(sort, 1, 3, 0, 1, 6);
+  EXPECT_EQ(sErrorCode, 4007);
+  PA_CloseQuery(sort);
+  EXPECT_EQ(sErrorCode, 4007);
+  PA_AddFieldToOrderBy(query, 1, 4, 1);
+  EXPECT_EQ(sErrorCode, 4006);
+  PA_CloseOrderBy(query);
+  EXPECT_EQ(sErrorCode, 4006);
+  EXPECT_TRUE(host.journal().empty());
+  EXPECT_EQ(CountIn(sort), 1);
+  EXPECT_EQ(CountIn(query), 1);
+  // Each still closes as what it is.
+  PA_CloseOrderBy(sort);
+  PA_CloseQuery(query);
+  ASSERT_EQ(records->criteriaCalls().size(), 2u);
+  EXPECT_EQ(records->criteriaCalls()[0].selector, -13);
+  EXPECT_EQ(records->criteriaCalls()[1].selector, -14);
+  for (const hostsim::CriteriaCall& call : records->criteriaCalls()) {
+    ASSERT_EQ(call.criteria.size(), 1u);
+    EXPECT_EQ(At<int16_t>(call.criteria[0], 2), call.selector == -13 ? 1 : 2);
+  }
+}
+
 TEST_F(DatabaseOnHost, ABuilderThatCannotBeLockedIsFreedWithoutCallingTheHost) {
   for (bool query : {false, true}) {
     HostHandle builder = query ? PA_OpenQuery(1) : PA_OpenOrderBy(1);
@@ -198,6 +229,39 @@ TEST_F(DatabaseOnHost, ABuilderThatCannotBeLockedIsFreedWithoutCallingTheHost) {
     EXPECT_FALSE(host.handles().IsLive(builder));
   }
   EXPECT_TRUE(records->criteriaCalls().empty());
+}
+
+TEST_F(DatabaseOnHost, ModuleCodeRunDuringTheCloseFindsTheBuilderClosed) {
+  // While it sorts or searches, the host may run any routine of the module (a host method, an
+  // area event); one that still holds the builder must not grow, send or free it again.
+  for (bool query : {false, true}) {
+    HostHandle builder = query ? PA_OpenQuery(1) : PA_OpenOrderBy(1);
+    const auto add = [&](int16_t field) {
+      query ? PA_QueryLongint(builder, 1, field, 0, 1, 5) : PA_AddFieldToOrderBy(builder, 1, field, 1);
+    };
+    add(1);
+    int16_t addedDuring = 0, closedDuring = 0;
+    size_t callsDuring = 0;
+    records->Next(query ? eHS_Query : eHS_OrderBy, [&](CallContext& c) {
+      const size_t before = records->criteriaCalls().size();
+      add(2);
+      addedDuring = sErrorCode;
+      query ? PA_CloseQuery(builder) : PA_CloseOrderBy(builder);
+      closedDuring = sErrorCode;
+      callsDuring = records->criteriaCalls().size() - before;
+      c.block.error = 12;
+    });
+    query ? PA_CloseQuery(builder) : PA_CloseOrderBy(builder);
+    const int16_t missing = query ? 4007 : 4006;
+    EXPECT_EQ(addedDuring, missing) << query;
+    EXPECT_EQ(closedDuring, missing) << query;
+    EXPECT_EQ(callsDuring, 0u) << query;
+    EXPECT_EQ(sErrorCode, 12) << query;  // the host's answer to the close
+    EXPECT_FALSE(host.handles().IsLive(builder)) << query;
+    ASSERT_FALSE(records->criteriaCalls().empty());
+    EXPECT_EQ(records->criteriaCalls().back().criteria.size(), 1u) << query;
+  }
+  EXPECT_EQ(records->criteriaCalls().size(), 2u);
 }
 
 TEST_F(DatabaseOnHost, FailedGrowthLeavesTheBuilderUsable) {
@@ -247,6 +311,44 @@ TEST_F(DatabaseOnHost, OneShotSortAndDialogs) {
   EXPECT_EQ(sErrorCode, 0);
 }
 
+TEST_F(DatabaseOnHost, ABlobFieldIsSetOnlyFromACopyOfTheCallersBytes) {
+  // What each set call handed the host: the handle's bytes, or nothing for a null handle (an
+  // empty blob). The host takes the handle over and keeps the bytes.
+  std::vector<std::vector<unsigned char>> sent;
+  records->Always(eHS_SetFieldValue, [&](CallContext& c) {
+    const auto handle = static_cast<HostHandle>(c.block.fieldHandle);
+    sent.push_back(handle != nullptr ? c.host.handles().Bytes(handle) : std::vector<unsigned char>{});
+    if (handle != nullptr) c.host.handles().Dispose(handle, c.caller());
+  });
+  const unsigned char bytes[] = {1, 0, 0xFF};
+  const struct {
+    const char* name;
+    const void* buffer;
+    int32_t size;
+    bool failMemory;
+    bool sends;
+    int16_t error;
+  } cases[] = {
+      {"three bytes", bytes, 3, false, true, 0},
+      {"no bytes", bytes, 0, false, true, 0},
+      {"null buffer empties the field", nullptr, 3, false, true, 0},
+      {"negative size", bytes, -1, false, false, hostsim::kHostBadReference},
+      {"no memory", bytes, 3, true, false, hostsim::kHostMemoryError},
+  };
+  for (const auto& c : cases) {
+    sent.clear();
+    sErrorCode = 0;
+    if (c.failMemory) host.faults().FailMemoryOn(1);
+    PA_SetBlobField(2, 3, c.buffer, c.size);
+    EXPECT_EQ(sErrorCode, c.error) << c.name;
+    ASSERT_EQ(sent.size(), c.sends ? 1u : 0u) << c.name;
+    if (c.sends && c.buffer != nullptr) {
+      EXPECT_EQ(sent[0], std::vector<unsigned char>(bytes, bytes + c.size)) << c.name;
+    }
+    host.faults().Clear();
+  }
+}
+
 TEST_F(DatabaseOnHost, SetResourceReadsResizesCopiesAndWrites) {
   const int32_t kind = FourCharCode("DATA");
   resources->AddResource(hostsim::ResourceModel::kDatabaseFilePath, kind, 200, {1, 2, 3});
@@ -285,6 +387,13 @@ TEST_F(DatabaseOnHost, SetResourceReadsResizesCopiesAndWrites) {
   PA_SetResource(file, kind, 200, large.data(), 100);
   EXPECT_EQ(Selectors(), (std::vector<int32_t>{-312, -434}));
   EXPECT_EQ(sErrorCode, -108);
+  // A negative size is refused like a size the memory calls cannot make, never as a success.
+  host.journal().Clear();
+  PA_SetResource(file, kind, 200, bytes, -1);
+  EXPECT_EQ(Selectors(), std::vector<int32_t>{-312});
+  EXPECT_EQ(sErrorCode, -108);
+  EXPECT_EQ(resources->Bytes(hostsim::ResourceModel::kDatabaseFilePath, kind, 200),
+            (std::vector<uint8_t>{9, 8, 7, 6, 5}));
 }
 
 TEST_F(DatabaseOnHost, ResourcesByKindAndID) {
@@ -364,6 +473,19 @@ TEST_F(DatabaseOnHost, ListsCountFirstAndNeverWritePastTheRoomGiven) {
   EXPECT_EQ(PA_GetIndexedResourceKind(file, 2), FourCharCode("PICT"));
   EXPECT_EQ(host.journal().last().sent.param(3), 2);
   // Handles the list calls answer are freed by the wrappers (the teardown report checks it).
+
+  // Values that cannot be copied out (the lock of the answered list fails) leave the lock's
+  // error beside the count, and the caller's array as it was.
+  for (bool kindsList : {false, true}) {
+    int32_t values[2] = {-1, -1};
+    host.faults().ErrorOn(eHS_HandleMemory, 2, -108);  // size, then the lock
+    const int32_t count = kindsList ? PA_GetResourceKindList(file, values, 2)
+                                    : PA_GetResourceIDList(file, FourCharCode("ICON"), values, 2);
+    EXPECT_EQ(count, kindsList ? 2 : 3) << kindsList;
+    EXPECT_EQ(sErrorCode, -108) << kindsList;
+    EXPECT_EQ(values[0], -1) << kindsList;
+    host.faults().Clear();
+  }
 }
 
 TEST_F(DatabaseOnHost, ResourceFilesOpenCreateUseAndClose) {
@@ -456,6 +578,63 @@ TEST_F(DatabaseOnHost, AnsweredDataIsCopiedAndFreed) {
   EXPECT_EQ(PA_ReceiveDataFromServer(1, 2, 3, buffer, 4), 0);
   EXPECT_EQ(sErrorCode, -20);
   EXPECT_EQ(buffer[0], 0xAB);
+}
+
+// Bytes the host answered but that cannot be copied into the caller's buffer (the transfer or,
+// for a buffer smaller than the data, the lock fails) leave that error beside the count of 0:
+// without it the answer reads as an empty blob, resource or document.
+TEST_F(DatabaseOnHost, DataThatCannotBeCopiedOutIsAnErrorNotAnEmptyAnswer) {
+  const uint8_t bytes[] = {1, 2, 3, 4, 5, 6};
+  auto answerHandle = [&bytes](CallContext& c) {
+    HostHandle h = c.host.handles().NewWithBytes(bytes, 6, c.caller());
+    if (c.selector == eHS_GetFieldValue)
+      c.block.fieldHandle = h;
+    else
+      c.block.handle = h;
+  };
+  for (int32_t selector : {int32_t(eHS_GetFieldValue), int32_t(eHS_ReceiveDocumentFromServer),
+                           int32_t(eHS_ReceiveDataFromServer)})
+    records->Always(selector, answerHandle);
+  const int32_t kind = FourCharCode("DATA");
+  resources->AddResource(hostsim::ResourceModel::kDatabaseFilePath, kind, 300,
+                         std::vector<uint8_t>(bytes, bytes + 6));
+  const int16_t file = PA_GetDatabaseResFile();
+  using Read = std::function<int32_t(uint8_t*, int32_t)>;
+  const struct {
+    const char* name;
+    Read read;
+  } reads[] = {
+      {"PA_GetBlobField", [](uint8_t* b, int32_t n) { return PA_GetBlobField(1, 2, b, n); }},
+      {"PA_GetResource",
+       [&](uint8_t* b, int32_t n) { return PA_GetResource(file, kind, 300, b, n); }},
+      {"PA_GetIndexedResource",
+       [&](uint8_t* b, int32_t n) { return PA_GetIndexedResource(file, kind, 1, b, n); }},
+      {"PA_ReceiveDocumentFromServer",
+       [](uint8_t* b, int32_t n) { return PA_ReceiveDocumentFromServer(u"doc", b, n); }},
+      {"PA_ReceiveDataFromServer",
+       [](uint8_t* b, int32_t n) { return PA_ReceiveDataFromServer(1, 2, 3, b, n); }},
+  };
+  const struct {
+    const char* name;
+    int32_t selector;
+    int32_t room;
+  } faults[] = {
+      {"transfer", eHS_HandleTransfer, 8},
+      {"lock", eHS_HandleMemory, 4},  // the first memory call is the lock of the larger data
+  };
+  for (const auto& r : reads) {
+    uint8_t buffer[8] = {};
+    EXPECT_EQ(r.read(buffer, 8), 6) << r.name;
+    EXPECT_EQ(sErrorCode, 0) << r.name;
+    for (const auto& f : faults) {
+      std::memset(buffer, 0xAB, sizeof buffer);
+      host.faults().ErrorOn(f.selector, 1, -108);
+      EXPECT_EQ(r.read(buffer, f.room), 0) << r.name << " " << f.name;
+      EXPECT_EQ(sErrorCode, -108) << r.name << " " << f.name;
+      EXPECT_EQ(buffer[0], 0xAB) << r.name << " " << f.name;
+      host.faults().Clear();
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -229,6 +230,26 @@ TEST(Windows, PackedRectangleAndTextPlaces) {
   EXPECT_EQ(Val(host.last().sent.param1), 0b1000101);
 }
 
+TEST(Windows, WebContextAnswersItsNumbersAndTextUpToTheTerminator) {
+  FakeHost host;
+  host.handler = [](int32_t, HostCallBlock& b) {
+    b.param1 = -7;
+    b.param2 = 8;
+    tkpa::PutText(b.text1, u"ctx");
+  };
+  int32_t first = 0, second = 0;
+  char16_t buffer[256];
+  std::fill(std::begin(buffer), std::end(buffer), u'#');
+  PA_GetWebContext(&first, &second, buffer);
+  EXPECT_EQ(host.last().selector, -176);
+  EXPECT_EQ(first, -7);
+  EXPECT_EQ(second, 8);
+  EXPECT_EQ(std::u16string(buffer), u"ctx");
+  // Nothing past the terminator is written: a buffer sized for the text is enough.
+  for (size_t k = 4; k < std::size(buffer); ++k) ASSERT_EQ(buffer[k], u'#') << k;
+  PA_GetWebContext(nullptr, nullptr, nullptr);
+}
+
 TEST(Windows, StandardDialogs) {
   FakeHost host;
   std::u16string longText(300, u'x');
@@ -383,6 +404,31 @@ TEST(Dialogs, OpenAndVariableFieldPlaces) {
   EXPECT_EQ(host.calls[1].selector, -428);
   EXPECT_EQ(Val(host.calls[1].sent.param3), 5);
   EXPECT_EQ(sErrorCode, 0);
+}
+
+// A variable the host does not hand back (a closed dialog, a name the form lacks) reads as
+// undefined, never as a variable of kind 0 (an older text kind).
+TEST(Dialogs, AnUnansweredVariableIsUndefined) {
+  FakeHost host;
+  PA_VarBlock* filled = nullptr;
+  host.handler = [&](int32_t, HostCallBlock& b) {
+    filled = static_cast<PA_VarBlock*>(b.handle);
+    b.error = -50;
+  };
+  const PA_VarBlock refused = PA_DialTKGetVariable(kRef, u"vMissing");
+  ASSERT_NE(filled, nullptr);
+  EXPECT_EQ(Val(refused.kind), eVK_Undefined);
+  PA_VarBlock zero = UndefinedVarBlock();
+  EXPECT_EQ(std::memcmp(&refused, &zero, sizeof zero), 0);
+
+  host.handler = [](int32_t, HostCallBlock& b) {
+    auto* record = static_cast<PA_VarBlock*>(b.handle);
+    record->kind = eVK_Longint;
+    record->value.longint = 42;
+  };
+  const PA_VarBlock answered = PA_DialTKGetVariable(kRef, u"vCount");
+  EXPECT_EQ(Val(answered.kind), eVK_Longint);
+  EXPECT_EQ(Val(answered.value.longint), 42);
 }
 
 TEST(Pasteboards, SetAnswersSuccessOnlyWithoutAHostError) {

@@ -181,8 +181,9 @@ TEST(ResourcesWire, ALockAnsweringDataWithAnErrorIsUnlocked) {
     std::function<void()> call;
     int16_t error;
   } cases[] = {
-      {"PA_GetResourceIDList", [&] { PA_GetResourceIDList(3, kKind, values, 2); }, 0},
-      {"PA_GetResourceKindList", [&] { PA_GetResourceKindList(3, values, 2); }, 0},
+      // The lists keep the lock's error: their count alone would read as a filled array.
+      {"PA_GetResourceIDList", [&] { PA_GetResourceIDList(3, kKind, values, 2); }, -108},
+      {"PA_GetResourceKindList", [&] { PA_GetResourceKindList(3, values, 2); }, -108},
       {"PA_SetResource", [] { PA_SetResource(3, kKind, 1, "abcd", 4); }, -108},
   };
   for (const auto& c : cases) {

@@ -83,10 +83,11 @@ TEST(BuildersOnAHostAnswer, ALockAnsweringDataWithAnErrorIsUnlocked) {
   const struct {
     const char* name;
     std::function<void(HostHandle)> failingStep;  // run with every lock answering an error
+    bool query = false;                              // the step takes a query builder
   } cases[] = {
       {"open", [](HostHandle) { EXPECT_EQ(PA_OpenOrderBy(3), nullptr); }},
       {"add", [](HostHandle sort) { PA_AddFieldToOrderBy(sort, 3, 1, 1); }},
-      {"query", [](HostHandle sort) { PA_QueryLongint(sort, 3, 1, 0, 1, 7); }},
+      {"query", [](HostHandle query) { PA_QueryLongint(query, 3, 1, 0, 1, 7); }, true},
       {"close", [](HostHandle sort) { PA_CloseOrderBy(sort); }},
       {"order by", [](HostHandle) { PA_OrderBy(3, 1, 1); }},
   };
@@ -104,15 +105,15 @@ TEST(BuildersOnAHostAnswer, ALockAnsweringDataWithAnErrorIsUnlocked) {
       }
       if (b.param1 == eHM_Unlock) --locked;
     };
-    const HostHandle sort = PA_OpenOrderBy(3);
-    ASSERT_NE(sort, nullptr) << c.name;
+    const HostHandle builder = c.query ? PA_OpenQuery(3) : PA_OpenOrderBy(3);
+    ASSERT_NE(builder, nullptr) << c.name;
     failLocks = true;
-    c.failingStep(sort);
+    c.failingStep(builder);
     EXPECT_EQ(PA_GetLastError(), -108) << c.name;
     EXPECT_EQ(locked, 0) << c.name;
-    if (heap.Holds(sort)) {
+    if (heap.Holds(builder)) {
       failLocks = false;
-      PA_CloseOrderBy(sort);
+      c.query ? PA_CloseQuery(builder) : PA_CloseOrderBy(builder);
     }
   }
 }
