@@ -1,6 +1,6 @@
 // Boundaries read back by olefile and xlrd: the shared string table across CONTINUE records,
 // streams around the compound document's small-stream cut-off and beyond 7 MB, the last row
-// and column, empty sheets and many sheets.
+// and column, the longest link, empty sheets and many sheets.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -137,6 +137,34 @@ TEST(Boundaries, LastRowAndLastColumn) {
   EXPECT_EQ(sheet["merged"], json({{65534, 65536, 254, 256}}));
   EXPECT_EQ(sheet["notes"][0]["row"], 65535);
   EXPECT_EQ(sheet["notes"][0]["col"], 255);
+}
+
+// One HLINK record holds a link's URL and text mark: 4,000 units together fit, in one-byte
+// and two-byte characters alike; one unit more is refused, and LinkFits says so beforehand.
+TEST(Boundaries, LinksUpToTheRecordLimit) {
+  ScratchDir dir;
+  workbook wb;
+  worksheet* s = wb.sheet("Links");
+  const std::string wide_url = "http://example.com/" + Repeat("\xCE\xA9", 3000 - 19);
+  const std::string plain_mark(1000, 'm');
+  EXPECT_TRUE(worksheet::LinkFits(wide_url, plain_mark));
+  EXPECT_TRUE(s->hyperLink(s->label(0, 0, "wide"), wide_url, plain_mark));
+  EXPECT_FALSE(worksheet::LinkFits(wide_url, plain_mark + "m"));
+  EXPECT_FALSE(s->hyperLink(s->label(1, 0, "refused"), wide_url, plain_mark + "m"));
+  const std::string plain_url = "http://example.com/" + std::string(3990 - 19, 'u');
+  EXPECT_TRUE(s->hyperLink(s->label(2, 0, "plain"), plain_url, Repeat("\xC3\xA9", 10)));
+  const std::string path = dir.File("links.xls");
+  ASSERT_EQ(wb.Dump(path), NO_ERRORS);
+  const json book = ReadBack(path, "", true);
+  ExpectRecordsFit(book);
+  const json& links = book["sheets"][0]["links"];
+  ASSERT_EQ(links.size(), 2u);
+  EXPECT_EQ(links[0]["row"], 0);
+  EXPECT_EQ(links[0]["url"], Text(wide_url));
+  EXPECT_EQ(links[0]["mark"], Text(plain_mark));
+  EXPECT_EQ(links[1]["row"], 2);
+  EXPECT_EQ(links[1]["url"], Text(plain_url));
+  EXPECT_EQ(links[1]["mark"], Text(Repeat("\xC3\xA9", 10)));
 }
 
 TEST(Boundaries, EmptySheetsAndManySheets) {
