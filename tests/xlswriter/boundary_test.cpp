@@ -1,6 +1,6 @@
 // Boundaries read back by olefile and xlrd: the shared string table across CONTINUE records,
 // streams around the compound document's small-stream cut-off and beyond 7 MB, the last row
-// and column, the longest link, empty sheets and many sheets.
+// and column, the longest link, empty sheets and many sheets, notes on over a thousand sheets.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -191,6 +191,35 @@ TEST(Boundaries, EmptySheetsAndManySheets) {
       EXPECT_EQ((*CellAt(sheet, 0, 0))["value"], i);
       EXPECT_EQ(sheet["notes"].size(), i % 3 == 1 ? 1u : 0u) << i;
     }
+  }
+}
+
+// Each sheet with notes has a drawing with a cluster of shape ids, listed in the workbook's
+// drawing group record; past 1,024 clusters the list went beyond the 8,224 bytes a record may
+// hold. It goes on in CONTINUE records, whose data joined to the record's makes the whole group.
+TEST(Boundaries, NotesOnMoreSheetsThanOneDrawingGroupRecordLists) {
+  ScratchDir dir;
+  workbook wb;
+  const int count = 1030;
+  for (int i = 0; i < count; ++i) wb.sheet("N" + std::to_string(i))->note(0, 0, "n" + std::to_string(i), "a");
+  const std::string path = dir.File("notes.xls");
+  ASSERT_EQ(wb.Dump(path), NO_ERRORS);
+  const json book = ReadBack(path, "", true);
+  ExpectRecordsFit(book);
+  size_t group_bytes = 0;
+  bool in_group = false;
+  for (const auto& record : book["records"]) {
+    if (record[0] == 0xEB) in_group = true;
+    else if (record[0] != 0x3C) in_group = false;
+    if (in_group) group_bytes += record[1].get<size_t>();
+  }
+  // Two OfficeArt headers, the group's 16 bytes and 8 for each sheet's cluster.
+  EXPECT_EQ(group_bytes, 32u + 8u * count);
+  ASSERT_EQ(book["nsheets"], count);
+  for (int i : {0, 1024, count - 1}) {
+    const json& notes = book["sheets"][static_cast<size_t>(i)]["notes"];
+    ASSERT_EQ(notes.size(), 1u) << i;
+    EXPECT_EQ(notes[0]["text"], "n" + std::to_string(i));
   }
 }
 

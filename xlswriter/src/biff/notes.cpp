@@ -155,7 +155,14 @@ void Notes::WriteDrawingGroup(RecordStream& out) const {
   out.U32(static_cast<uint32_t>(m_clusters.size()) + 1);
   out.U32(m_shapes);
   out.U32(m_drawings);
+  // Each drawing (each sheet with notes) has a cluster of its own, so a workbook of more than
+  // about a thousand such sheets fills the record: the list goes on in CONTINUE records,
+  // whose data readers join to the record's.
   for (const Cluster& c : m_clusters) {
+    if (out.DataSize() + 8 > kMaxRecordData) {
+      out.End();
+      out.Begin(rec::kContinue);
+    }
     out.U32(c.drawing_id);
     out.U32(c.used);
   }
