@@ -1,6 +1,7 @@
 // Boundaries read back by olefile and xlrd: the shared string table across CONTINUE records,
 // streams around the compound document's small-stream cut-off and beyond 7 MB, the last row
-// and column, the longest link, empty sheets and many sheets, notes on over a thousand sheets.
+// and column, the longest link, empty sheets and many sheets, notes on over a thousand sheets
+// and on the most sheets a file holds.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -221,6 +222,30 @@ TEST(Boundaries, NotesOnMoreSheetsThanOneDrawingGroupRecordLists) {
     ASSERT_EQ(notes.size(), 1u) << i;
     EXPECT_EQ(notes[0]["text"], "n" + std::to_string(i));
   }
+}
+
+// A drawing's id has 12 bits and 0xFFF is not an id: 4,094 sheets with notes are the most a
+// file holds. One more sheet with a note took the id 0 (4096 wraps round), and a reader would
+// show its notes with another drawing or not at all: such a workbook is refused, and the file
+// written before stays as it was.
+TEST(Boundaries, NotesOnAtMost4094Sheets) {
+  ScratchDir dir;
+  workbook wb;
+  const int count = 4094;
+  for (int i = 0; i < count; ++i) wb.sheet("N" + std::to_string(i))->note(0, 0, "n" + std::to_string(i), "a");
+  worksheet* last = wb.sheet("Last");
+  const std::string path = dir.File("notes.xls");
+  ASSERT_EQ(wb.Dump(path), NO_ERRORS);
+  const json book = ReadBack(path, "0-0");
+  ASSERT_EQ(book["nsheets"], count + 1);
+  const json& notes = book["sheets"][count - 1]["notes"];
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0]["text"], "n" + std::to_string(count - 1));
+
+  const std::string written = xlstest::FileBytes(path);
+  last->note(0, 0, "one sheet too many", "a");
+  EXPECT_EQ(wb.Dump(path), -STEP_TOO_MANY_NOTES);
+  EXPECT_TRUE(xlstest::FileBytes(path) == written) << "the file written before changed";
 }
 
 }  // namespace
