@@ -93,8 +93,12 @@ void NewHyperlinkCell(const CommandArgs& args) {
   MakeCell(args, place, [&]() -> cell_t* {
     if (url.empty() || mark.empty()) return place.sheet->blank(place.row, place.col, place.format);
     const std::string utf8url = Utf16ToUtf8(url);
+    const std::string utf8mark = Utf16ToUtf8(mark);
+    // A link the sheet cannot keep makes nothing: a label without its link would be answered
+    // as a hyperlink cell, and would already have replaced the cell at the position.
+    if (!worksheet::LinkFits(utf8url, utf8mark)) return nullptr;
     cell_t* cell = place.sheet->label(place.row, place.col, utf8url, place.format);
-    if (cell != nullptr) place.sheet->hyperLink(cell, utf8url, Utf16ToUtf8(mark));
+    if (cell != nullptr) place.sheet->hyperLink(cell, utf8url, utf8mark);
     return cell;
   });
 }

@@ -131,6 +131,38 @@ TEST_F(TabrelTest, CellMakersAndTheCellsTheyReplace) {
   EXPECT_EQ(Run(19, {sheet, 0, 256, 0, 1}), 0);
 }
 
+// One hyperlink record holds the URL and the text mark together, 4,000 UTF-16 units at most
+// (characters beyond 7 bits count as one unit each, not by their UTF-8 bytes). A longer link
+// used to make the label and drop the link, answering a new id as if the hyperlink cell had
+// been made, and the label had already replaced the cell at the position. Such a link makes
+// nothing: the answer is 0 and the cell that was there keeps its place and its id.
+TEST_F(TabrelTest, HyperlinkLongerThanItsRecordMakesNothing) {
+  struct Case {
+    size_t urlUnits, markUnits;
+    char16_t unit;
+    bool made;
+  };
+  const Case kCases[] = {{3000, 1000, u'x', true},  {3000, 1001, u'x', false},
+                         {2000, 2000, u'\u00E9', true}, {3999, 2, u'\u00E9', false},
+                         {1, 3999, u'x', true},     {1, 4000, u'x', false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.urlUnits) + " + " + std::to_string(c.markUnits));
+    const int32_t book = NewBook();
+    const int32_t sheet = Run(6, {book, std::u16string(u"Links")});
+    const int32_t before = Run(12, {sheet, 3, 2, 0, 1.0, 0});
+    const int32_t link = Run(21, {sheet, 3, 2, 0, std::u16string(c.urlUnits, c.unit),
+                                  std::u16string(c.markUnits, c.unit)});
+    if (c.made) {
+      EXPECT_EQ(link, before);  // the replaced number's id was freed, and the label took it
+    } else {
+      EXPECT_EQ(link, 0);
+      EXPECT_NE(Run(18, {sheet, 9, 9}), before);  // the number keeps its id
+      EXPECT_EQ(Run(26, {before}), 3);
+    }
+    Run(4, {book});
+  }
+}
+
 TEST_F(TabrelTest, AttributeCommandsGiveASharedFormatAPrivateCopy) {
   const int32_t book = NewBook();
   const int32_t sheet = Run(6, {book, std::u16string(u"S")});

@@ -1,6 +1,7 @@
 // Boundaries read back by olefile and xlrd: the shared string table across CONTINUE records,
 // streams around the compound document's small-stream cut-off and beyond 7 MB, the last row
-// and column, empty sheets and many sheets.
+// and column, the longest link, empty sheets and many sheets, notes on over a thousand sheets
+// and on the most sheets a file holds.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -139,6 +140,34 @@ TEST(Boundaries, LastRowAndLastColumn) {
   EXPECT_EQ(sheet["notes"][0]["col"], 255);
 }
 
+// One HLINK record holds a link's URL and text mark: 4,000 units together fit, in one-byte
+// and two-byte characters alike; one unit more is refused, and LinkFits says so beforehand.
+TEST(Boundaries, LinksUpToTheRecordLimit) {
+  ScratchDir dir;
+  workbook wb;
+  worksheet* s = wb.sheet("Links");
+  const std::string wide_url = "http://example.com/" + Repeat("\xCE\xA9", 3000 - 19);
+  const std::string plain_mark(1000, 'm');
+  EXPECT_TRUE(worksheet::LinkFits(wide_url, plain_mark));
+  EXPECT_TRUE(s->hyperLink(s->label(0, 0, "wide"), wide_url, plain_mark));
+  EXPECT_FALSE(worksheet::LinkFits(wide_url, plain_mark + "m"));
+  EXPECT_FALSE(s->hyperLink(s->label(1, 0, "refused"), wide_url, plain_mark + "m"));
+  const std::string plain_url = "http://example.com/" + std::string(3990 - 19, 'u');
+  EXPECT_TRUE(s->hyperLink(s->label(2, 0, "plain"), plain_url, Repeat("\xC3\xA9", 10)));
+  const std::string path = dir.File("links.xls");
+  ASSERT_EQ(wb.Dump(path), NO_ERRORS);
+  const json book = ReadBack(path, "", true);
+  ExpectRecordsFit(book);
+  const json& links = book["sheets"][0]["links"];
+  ASSERT_EQ(links.size(), 2u);
+  EXPECT_EQ(links[0]["row"], 0);
+  EXPECT_EQ(links[0]["url"], Text(wide_url));
+  EXPECT_EQ(links[0]["mark"], Text(plain_mark));
+  EXPECT_EQ(links[1]["row"], 2);
+  EXPECT_EQ(links[1]["url"], Text(plain_url));
+  EXPECT_EQ(links[1]["mark"], Text(Repeat("\xC3\xA9", 10)));
+}
+
 TEST(Boundaries, EmptySheetsAndManySheets) {
   ScratchDir dir;
   workbook wb;
@@ -164,6 +193,59 @@ TEST(Boundaries, EmptySheetsAndManySheets) {
       EXPECT_EQ(sheet["notes"].size(), i % 3 == 1 ? 1u : 0u) << i;
     }
   }
+}
+
+// Each sheet with notes has a drawing with a cluster of shape ids, listed in the workbook's
+// drawing group record; past 1,024 clusters the list went beyond the 8,224 bytes a record may
+// hold. It goes on in CONTINUE records, whose data joined to the record's makes the whole group.
+TEST(Boundaries, NotesOnMoreSheetsThanOneDrawingGroupRecordLists) {
+  ScratchDir dir;
+  workbook wb;
+  const int count = 1030;
+  for (int i = 0; i < count; ++i) wb.sheet("N" + std::to_string(i))->note(0, 0, "n" + std::to_string(i), "a");
+  const std::string path = dir.File("notes.xls");
+  ASSERT_EQ(wb.Dump(path), NO_ERRORS);
+  const json book = ReadBack(path, "", true);
+  ExpectRecordsFit(book);
+  size_t group_bytes = 0;
+  bool in_group = false;
+  for (const auto& record : book["records"]) {
+    if (record[0] == 0xEB) in_group = true;
+    else if (record[0] != 0x3C) in_group = false;
+    if (in_group) group_bytes += record[1].get<size_t>();
+  }
+  // Two OfficeArt headers, the group's 16 bytes and 8 for each sheet's cluster.
+  EXPECT_EQ(group_bytes, 32u + 8u * count);
+  ASSERT_EQ(book["nsheets"], count);
+  for (int i : {0, 1024, count - 1}) {
+    const json& notes = book["sheets"][static_cast<size_t>(i)]["notes"];
+    ASSERT_EQ(notes.size(), 1u) << i;
+    EXPECT_EQ(notes[0]["text"], "n" + std::to_string(i));
+  }
+}
+
+// A drawing's id has 12 bits and 0xFFF is not an id: 4,094 sheets with notes are the most a
+// file holds. One more sheet with a note took the id 0 (4096 wraps round), and a reader would
+// show its notes with another drawing or not at all: such a workbook is refused, and the file
+// written before stays as it was.
+TEST(Boundaries, NotesOnAtMost4094Sheets) {
+  ScratchDir dir;
+  workbook wb;
+  const int count = 4094;
+  for (int i = 0; i < count; ++i) wb.sheet("N" + std::to_string(i))->note(0, 0, "n" + std::to_string(i), "a");
+  worksheet* last = wb.sheet("Last");
+  const std::string path = dir.File("notes.xls");
+  ASSERT_EQ(wb.Dump(path), NO_ERRORS);
+  const json book = ReadBack(path, "0-0");
+  ASSERT_EQ(book["nsheets"], count + 1);
+  const json& notes = book["sheets"][count - 1]["notes"];
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0]["text"], "n" + std::to_string(count - 1));
+
+  const std::string written = xlstest::FileBytes(path);
+  last->note(0, 0, "one sheet too many", "a");
+  EXPECT_EQ(wb.Dump(path), -STEP_TOO_MANY_NOTES);
+  EXPECT_TRUE(xlstest::FileBytes(path) == written) << "the file written before changed";
 }
 
 }  // namespace

@@ -120,10 +120,16 @@ bool worksheet::hyperLink(const cell_t* cell, const std::string& utf8url,
   if (!cell) return false;
   std::u16string url = CGlobalRecords::char2str16(utf8url);
   std::u16string mark = CGlobalRecords::char2str16(utf8mark);
-  if (url.size() + mark.size() > 4000) return false;  // one HLINK record holds both
+  if (url.size() + mark.size() > kMaxLinkUnits) return false;
   m_links.push_back({static_cast<uint16_t>(cell->GetRow()), static_cast<uint8_t>(cell->GetCol()),
                      std::move(url), std::move(mark)});
   return true;
+}
+
+// One HLINK record holds both texts, and a record holds at most 8,224 bytes.
+bool worksheet::LinkFits(const std::string& utf8url, const std::string& utf8mark) {
+  return CGlobalRecords::char2str16(utf8url).size() + CGlobalRecords::char2str16(utf8mark).size() <=
+         kMaxLinkUnits;
 }
 
 cell_t* worksheet::FindCell(uint32_t row, uint32_t col) const {

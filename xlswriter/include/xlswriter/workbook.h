@@ -31,7 +31,7 @@ enum dump_status_t : int {
   STEP_RENAME = 32,          // moving the finished file over the target
   STEP_TOO_MANY_FORMATS = 64,
   STEP_TOO_MANY_FONTS = 128,
-  STEP_TOO_MANY_NOTES = 256       // more than 65534 notes in one sheet
+  STEP_TOO_MANY_NOTES = 256       // more than 65534 notes in one sheet, or notes on more than 4094 sheets
 };
 
 // Most distinct cell formats and fonts a file may hold (readers refuse more).

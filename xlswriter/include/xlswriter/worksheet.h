@@ -21,6 +21,7 @@ class expression_node_t;
 constexpr uint32_t kMaxRows = 65536;
 constexpr uint32_t kMaxCols = 256;
 constexpr size_t kMaxCellTextUnits = 32767;
+constexpr size_t kMaxLinkUnits = 4000;  // URL and text mark of one link together
 
 class worksheet {
  public:
@@ -50,7 +51,11 @@ class worksheet {
   cell_t* formula(uint32_t row, uint32_t col, expression_node_t* ast, bool auto_destruct,
                   xf_t* xf = nullptr);
   // A link from the cell's position to the URL, with the text mark (location in the target).
+  // Refused (false) for no cell, or for texts that LinkFits refuses.
   bool hyperLink(const cell_t* cell, const std::string& utf8url, const std::string& utf8mark);
+  // Whether one hyperlink record holds the URL and the text mark together: at most
+  // kMaxLinkUnits UTF-16 units. Lets a caller find out before it changes anything.
+  static bool LinkFits(const std::string& utf8url, const std::string& utf8mark);
 
   cell_t* FindCell(uint32_t row, uint32_t col) const;
   // The cell at the position, or a new blank cell with the default format.

@@ -11,6 +11,7 @@ namespace {
 
 constexpr uint32_t kShapesPerCluster = 1024;
 constexpr uint32_t kMaxNotesPerSheet = 65534;  // object ids are 16-bit, 0 unused
+constexpr uint32_t kMaxDrawings = 4094;         // a drawing's id has 12 bits, 0xFFF unused
 
 // OfficeArt record ids.
 constexpr uint16_t kDggContainer = 0xF000, kDgg = 0xF006, kDgContainer = 0xF002, kDg = 0xF008,
@@ -128,6 +129,9 @@ int Notes::Plan(const workbook& book) {
     }
     if (plan.notes.size() > kMaxNotesPerSheet) failed |= STEP_TOO_MANY_NOTES;
     if (!plan.notes.empty()) {
+      // Each sheet with notes is a drawing of its own; past the last drawing id the drawing
+      // would take another's id, and its notes would be shown on the wrong sheet or not at all.
+      if (m_drawings >= kMaxDrawings) failed |= STEP_TOO_MANY_NOTES;
       plan.drawing_id = ++m_drawings;
       plan.first_shape_id = next_cluster * kShapesPerCluster;
       uint32_t shapes = static_cast<uint32_t>(plan.notes.size()) + 1;
@@ -155,7 +159,14 @@ void Notes::WriteDrawingGroup(RecordStream& out) const {
   out.U32(static_cast<uint32_t>(m_clusters.size()) + 1);
   out.U32(m_shapes);
   out.U32(m_drawings);
+  // Each drawing (each sheet with notes) has a cluster of its own, so a workbook of more than
+  // about a thousand such sheets fills the record: the list goes on in CONTINUE records,
+  // whose data readers join to the record's.
   for (const Cluster& c : m_clusters) {
+    if (out.DataSize() + 8 > kMaxRecordData) {
+      out.End();
+      out.Begin(rec::kContinue);
+    }
     out.U32(c.drawing_id);
     out.U32(c.used);
   }
