@@ -161,6 +161,18 @@ char* CICalendarProperty::ReadLineName(char* line, const char* end, LineName& na
 
 namespace {
 
+void SetPeriodZone(CICalendarPeriodValue& value, const cdstring& tzid) {
+  // The period is read again into date-times that already carry the TZID (reading a date-time
+  // keeps its zone and sets only the UTC flag), so that an end given as a duration is counted
+  // from the zoned start and the duration stays as the text gave it.
+  const CICalendarPeriod& read = value.GetValue();
+  CICalendarDateTime zoned(read.GetStart());
+  zoned.SetTimezoneID(tzid);
+  CICalendarPeriod period(zoned, zoned);
+  period.Parse(read.GetText());
+  value.SetValue(period);
+}
+
 // strquotedspan(&cursor, delimiters, &token, &length) over a line that runs to end, where its 0
 // is: a token that starts at once and is not quoted, the usual one, is found by one search
 // inline (for the delimiters and a 0, where strquotedspan stops too).
@@ -260,6 +272,18 @@ void CICalendarProperty::ParseValueText(const char* text, size_t length) {
     value = CICalendarValue::CreateParsedValue(type, text, length);
   }
   mValue = value;
+  if (type == CICalendarValue::eValueType_Period) {
+    // A period's start and end are local times of the TZID too (RDATE;VALUE=PERIOD;TZID=...).
+    if (tzidParam == nullptr) return;
+    const cdstring& tzid = tzidParam->GetFirstValue();
+    if (auto* period = ValueAs<CICalendarPeriodValue>(value)) {
+      SetPeriodZone(*period, tzid);
+    } else if (auto* list = ValueAs<CICalendarMultiValue>(value)) {
+      for (CICalendarValue* element : list->GetValues())
+        if (auto* eperiod = ValueAs<CICalendarPeriodValue>(element)) SetPeriodZone(*eperiod, tzid);
+    }
+    return;
+  }
   if (type != CICalendarValue::eValueType_DateTime && type != CICalendarValue::eValueType_Time) return;
   const cdstring& tzid = tzidParam != nullptr ? tzidParam->GetFirstValue() : cdstring::sEmpty;
   if (auto* dt = ValueAs<CICalendarDateTimeValue>(value)) {

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "CICalendarContentLine.h"
 #include "CICalendarProperty.h"
@@ -164,6 +165,50 @@ TEST(ContentLine, TzidReachesDateTimes) {
   ASSERT_TRUE(list.Parse("RDATE;TZID=A/B:20240101T090000,20240102T090000"));
   for (auto* v : static_cast<iCal::CICalendarMultiValue*>(list.GetValue())->GetValues())
     EXPECT_STREQ(static_cast<iCal::CICalendarDateTimeValue*>(v)->GetValue().GetTimezoneID().c_str(), "A/B");
+}
+
+// A period in a property with TZID is two local times of that zone, as a date-time is: an RDATE
+// period of a zoned event must not fall back to floating time. An end given as a duration
+// counts from the zoned start and is written back as it was read.
+TEST(ContentLine, TzidReachesPeriods) {
+  const struct {
+    const char* line;
+    const char* written;
+    const char* tzid;  // of every period's start and end
+    std::vector<int32_t> startHours, endHours;
+  } cases[] = {
+      {"RDATE;VALUE=PERIOD;TZID=A/B:20240101T090000/PT2H,20240102T090000/20240102T120000",
+       "RDATE;TZID=A/B;VALUE=PERIOD:20240101T090000/PT2H,20240102T090000/20240102T120000", "A/B", {9, 9}, {11, 12}},
+      {"RDATE;TZID=A/B;VALUE=PERIOD:20240101T090000/P1D", "RDATE;TZID=A/B;VALUE=PERIOD:20240101T090000/P1D", "A/B",
+       {9}, {9}},
+      {"X-SLOT;VALUE=PERIOD;TZID=A/B:20240101T090000/PT30M", "X-SLOT;TZID=A/B;VALUE=PERIOD:20240101T090000/PT30M",
+       "A/B", {9}, {9}},
+      {"RDATE;VALUE=PERIOD:20240101T090000/PT2H", "RDATE;VALUE=PERIOD:20240101T090000/PT2H", nullptr, {9}, {11}},
+      {"FREEBUSY:19970308T160000Z/PT8H30M", "FREEBUSY:19970308T160000Z/PT8H30M", nullptr, {16}, {0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    CICalendarProperty p;
+    ASSERT_TRUE(p.Parse(c.line));
+    std::vector<const iCal::CICalendarValue*> values{p.GetValue()};
+    if (const auto* list = dynamic_cast<const iCal::CICalendarMultiValue*>(p.GetValue()))
+      values.assign(list->GetValues().begin(), list->GetValues().end());
+    ASSERT_EQ(values.size(), c.startHours.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+      const auto* value = dynamic_cast<const iCal::CICalendarPeriodValue*>(values[i]);
+      ASSERT_NE(value, nullptr);
+      const iCal::CICalendarPeriod& period = value->GetValue();
+      if (c.tzid != nullptr) {
+        EXPECT_STREQ(period.GetStart().GetTimezoneID().c_str(), c.tzid);
+        EXPECT_STREQ(period.GetEnd().GetTimezoneID().c_str(), c.tzid);
+      }
+      EXPECT_EQ(period.GetStart().GetHours(), c.startHours[i]);
+      EXPECT_EQ(period.GetEnd().GetHours(), c.endHours[i]);
+    }
+    std::string written = Written(p);
+    for (size_t fold; (fold = written.find("\r\n ")) != std::string::npos;) written.erase(fold, 3);
+    EXPECT_EQ(written, std::string(c.written) + "\r\n");
+  }
 }
 
 // Names are looked up by their first and last eight bytes and their length; a longer name is
