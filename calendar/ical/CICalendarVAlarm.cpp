@@ -109,6 +109,9 @@ void CICalendarVAlarm::Finalise() {
   }
 
   LoadValue("REPEAT", mRepeatCount, CICalendarValue::eValueType_Integer);
+  // A count of repetitions below 0 means none: otherwise an alarm already announced, or missed,
+  // would never count its repetitions done and would be announced again and again.
+  if (mRepeatCount < 0) mRepeatCount = 0;
   LoadValue("DURATION", mRepeatInterval);
 
   ReadStatus();

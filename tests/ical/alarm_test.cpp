@@ -351,6 +351,37 @@ TEST_F(Alarms, HugeRepeatCounts) {
   }
 }
 
+// A REPEAT below 0 is no repetition: an alarm already announced or missed finishes instead of
+// being announced again at a repetition that does not exist.
+TEST_F(Alarms, NegativeRepeatCountIsNone) {
+  gNow = DT("20300110T100000Z");
+  const struct {
+    std::vector<std::string> lines;
+    int32_t status;
+    const char* next;
+  } cases[] = {
+      {{"TRIGGER;VALUE=DATE-TIME:20300108T100000Z", "REPEAT:-2", "DURATION:PT5M"}, 1, nullptr},
+      {{"TRIGGER;VALUE=DATE-TIME:20300110T095000Z", "REPEAT:-1", "X-KALVERTO-LAST-TRIGGER:20300110T095000Z"}, 1,
+       nullptr},
+      {{"TRIGGER;VALUE=DATE-TIME:20300110T095000Z", "REPEAT:-2147483648"}, 0, "20300110T095000Z"},
+      {{"TRIGGER;VALUE=DATE-TIME:20300110T110000Z", "REPEAT:-1", "DURATION:PT5M"}, 0, "20300110T110000Z"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines[0] + " " + c.lines[1]);
+    auto alarm = MakeAlarm(c.lines);
+    EXPECT_EQ(alarm->GetRepeatCount(), 0);
+    std::unique_ptr<calstore::CCalendarNotification> n(alarm->MakeNotification());
+    EXPECT_EQ(alarm->GetStatus(), c.status);
+    EXPECT_EQ(alarm->GetRepeatsDone(), 0);
+    if (c.next == nullptr) {
+      EXPECT_EQ(n, nullptr);
+    } else {
+      ASSERT_NE(n, nullptr);
+      EXPECT_STREQ(n->GetDueTime().GetText().c_str(), c.next);
+    }
+  }
+}
+
 TEST_F(Alarms, CopyRecomputesAndStaysOutOfTheRegistry) {
   gNow = DT("20300110T100000Z");
   auto alarm = MakeAlarm({"TRIGGER;VALUE=DATE-TIME:20300110T120000Z", "ACTION:AUDIO"});
