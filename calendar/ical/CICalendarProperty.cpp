@@ -260,12 +260,24 @@ void CICalendarProperty::ParseValueText(const char* text, size_t length) {
         tzidParam = &entry.second;
     }
   }
+  bool unknownType = false;
   if (valueParam != nullptr) {
     const auto named = CICalendarValue::sValueTypes.mByName.find(valueParam->GetFirstValue());
-    if (named != CICalendarValue::sValueTypes.mByName.end()) type = named->second;
+    if (named != CICalendarValue::sValueTypes.mByName.end())
+      type = named->second;
+    else
+      unknownType = true;
   }
   CICalendarValue* value;
-  if (mMultiValued) {
+  if (unknownType && type == CICalendarValue::eValueType_Text && !mMultiValued &&
+      strfindany<'\\', ';', ',', '\r', '\n'>(text, length) != text + length) {
+    // A value of a type the engine does not know is not TEXT: its backslashes, semicolons and
+    // commas are not escapes. One that holds any is kept as it was read and written back
+    // unchanged (RFC 5545 asks this of unrecognised value types); VALUE stays with it. Any
+    // other text reads and writes the same either way, and is read as TEXT.
+    value = new CICalendarDummyValue(type);
+    value->ParseText(text, length);
+  } else if (mMultiValued) {
     value = new CICalendarMultiValue(type);
     value->ParseText(text, length);
   } else {

@@ -50,6 +50,10 @@ TEST(ContentLine, ReadAndWriteTable) {
       // without one), and when it names a type the engine does not know.
       {"DTSTART;VALUE=BOGUS:20240101T090000", "DTSTART;VALUE=BOGUS:20240101T090000", 4},
       {"RELATED-TO;VALUE=UID:abc", "RELATED-TO;VALUE=UID:abc", 11},
+      // The text of a type the engine does not know has no escapes: it comes back as it was read.
+      {"X-FOO;VALUE=X-CUSTOM:a,b", "X-FOO;VALUE=X-CUSTOM:a,b", 11},
+      {"X-FOO;VALUE=X-CUSTOM:some\\,thing;raw\\N", "X-FOO;VALUE=X-CUSTOM:some\\,thing;raw\\N", 11},
+      {"RELATED-TO;VALUE=UID:a;b\\", "RELATED-TO;VALUE=UID:a;b\\", 11},
       {"IMAGE;ENCODING=BASE64;VALUE=BINARY:AAAA", "IMAGE;ENCODING=BASE64;VALUE=BINARY:AAAA", 0},
       {"X-FLOAT;VALUE=FLOAT:1.5", "X-FLOAT;VALUE=FLOAT:1.5", 6},
       {"X-MAYBE;VALUE=BOOLEAN:TRUE", "X-MAYBE;VALUE=BOOLEAN:TRUE", 1},
