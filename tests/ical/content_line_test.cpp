@@ -85,9 +85,10 @@ TEST(ContentLine, ReadAndWriteTable) {
   }
 }
 
-// A date-time, date, duration or rule whose text the engine cannot read is kept as it was read,
-// under its type: written back unchanged, and never taken for a date, a duration or a rule (no
-// invented 1970 date, no zero duration, no yearly rule out of a broken one).
+// A date-time, date, duration, rule, integer or UTC offset whose text the engine cannot read is
+// kept as it was read, under its type: written back unchanged, and never taken for a date, a
+// duration or a rule (no invented 1970 date, no zero duration, no yearly rule out of a broken
+// one, no number cut short).
 TEST(ContentLine, UnreadableDatesAndRulesAreKeptAsRead) {
   struct Case { const char* line; bool readable; int32_t type; };
   const Case cases[] = {
@@ -111,6 +112,21 @@ TEST(ContentLine, UnreadableDatesAndRulesAreKeptAsRead) {
       {"DURATION:PT1H30", false, 5},
       {"DURATION:1D", false, 5},
       {"TRIGGER:-P1W6DT15H", true, 5},
+      // Integers and UTC offsets too: a number cut short or clamped, or an offset read as
+      // +0000, would change what other readers of the calendar see.
+      {"PRIORITY:5", true, 8},
+      {"SEQUENCE: -3 ", true, 8},
+      {"PRIORITY:high", false, 8},
+      {"PRIORITY:42abc", false, 8},
+      {"SEQUENCE:99999999999", false, 8},
+      {"SEQUENCE:-2147483648", true, 8},
+      {"SEQUENCE:000000000000000000007", true, 8},
+      {"SEQUENCE:-", false, 8},
+      {"SEQUENCE:", false, 8},
+      {"TZOFFSETTO:+053015", true, 14},
+      {"TZOFFSETTO:+05:30", false, 14},
+      {"TZOFFSETFROM:+2500", false, 14},
+      {"TZOFFSETFROM:0500", false, 14},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -119,7 +135,9 @@ TEST(ContentLine, UnreadableDatesAndRulesAreKeptAsRead) {
     EXPECT_EQ(p.GetValue()->GetType(), c.type);
     const bool typed = dynamic_cast<const iCal::CICalendarDateTimeValue*>(p.GetValue()) != nullptr ||
                        dynamic_cast<const iCal::CICalendarRecurrenceValue*>(p.GetValue()) != nullptr ||
-                       dynamic_cast<const iCal::CICalendarDurationValue*>(p.GetValue()) != nullptr;
+                       dynamic_cast<const iCal::CICalendarDurationValue*>(p.GetValue()) != nullptr ||
+                       dynamic_cast<const iCal::CICalendarIntegerValue*>(p.GetValue()) != nullptr ||
+                       dynamic_cast<const iCal::CICalendarUTCOffsetValue*>(p.GetValue()) != nullptr;
     EXPECT_EQ(typed, c.readable);
     if (!c.readable) {
       EXPECT_EQ(Written(p), std::string(c.line) + "\r\n");
