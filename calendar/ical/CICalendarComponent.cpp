@@ -253,7 +253,7 @@ void CICalendarComponent::GetTimezones(std::set<cdstring>& tzids) const {
     if (const auto* v = ValueAs<CICalendarDateTimeValue>(value)) {
       AddZoneOf(v->GetValue(), tzids);
     } else if (type == CICalendarValue::eValueType_Period) {
-      // Periods are read without their zone; the parameter names it for the text written.
+      // A period names its zone by the property's TZID parameter, as the text is written.
       if (entry.second.HasAttribute("TZID") && !entry.second.GetAttributeValue("TZID").empty())
         tzids.insert(entry.second.GetAttributeValue("TZID"));
     } else if (const auto* list = ValueAs<CICalendarMultiValue>(value)) {

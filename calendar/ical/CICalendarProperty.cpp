@@ -161,6 +161,18 @@ char* CICalendarProperty::ReadLineName(char* line, const char* end, LineName& na
 
 namespace {
 
+void SetPeriodZone(CICalendarPeriodValue& value, const cdstring& tzid) {
+  // The period is read again into date-times that already carry the TZID (reading a date-time
+  // keeps its zone and sets only the UTC flag), so that an end given as a duration is counted
+  // from the zoned start and the duration stays as the text gave it.
+  const CICalendarPeriod& read = value.GetValue();
+  CICalendarDateTime zoned(read.GetStart());
+  zoned.SetTimezoneID(tzid);
+  CICalendarPeriod period(zoned, zoned);
+  period.Parse(read.GetText());
+  value.SetValue(period);
+}
+
 // strquotedspan(&cursor, delimiters, &token, &length) over a line that runs to end, where its 0
 // is: a token that starts at once and is not quoted, the usual one, is found by one search
 // inline (for the delimiters and a 0, where strquotedspan stops too).
@@ -248,18 +260,42 @@ void CICalendarProperty::ParseValueText(const char* text, size_t length) {
         tzidParam = &entry.second;
     }
   }
+  bool unknownType = false;
   if (valueParam != nullptr) {
     const auto named = CICalendarValue::sValueTypes.mByName.find(valueParam->GetFirstValue());
-    if (named != CICalendarValue::sValueTypes.mByName.end()) type = named->second;
+    if (named != CICalendarValue::sValueTypes.mByName.end())
+      type = named->second;
+    else
+      unknownType = true;
   }
   CICalendarValue* value;
-  if (mMultiValued) {
+  if (unknownType && type == CICalendarValue::eValueType_Text && !mMultiValued &&
+      strfindany<'\\', ';', ',', '\r', '\n'>(text, length) != text + length) {
+    // A value of a type the engine does not know is not TEXT: its backslashes, semicolons and
+    // commas are not escapes. One that holds any is kept as it was read and written back
+    // unchanged (RFC 5545 asks this of unrecognised value types); VALUE stays with it. Any
+    // other text reads and writes the same either way, and is read as TEXT.
+    value = new CICalendarDummyValue(type);
+    value->ParseText(text, length);
+  } else if (mMultiValued) {
     value = new CICalendarMultiValue(type);
     value->ParseText(text, length);
   } else {
     value = CICalendarValue::CreateParsedValue(type, text, length);
   }
   mValue = value;
+  if (type == CICalendarValue::eValueType_Period) {
+    // A period's start and end are local times of the TZID too (RDATE;VALUE=PERIOD;TZID=...).
+    if (tzidParam == nullptr) return;
+    const cdstring& tzid = tzidParam->GetFirstValue();
+    if (auto* period = ValueAs<CICalendarPeriodValue>(value)) {
+      SetPeriodZone(*period, tzid);
+    } else if (auto* list = ValueAs<CICalendarMultiValue>(value)) {
+      for (CICalendarValue* element : list->GetValues())
+        if (auto* eperiod = ValueAs<CICalendarPeriodValue>(element)) SetPeriodZone(*eperiod, tzid);
+    }
+    return;
+  }
   if (type != CICalendarValue::eValueType_DateTime && type != CICalendarValue::eValueType_Time) return;
   const cdstring& tzid = tzidParam != nullptr ? tzidParam->GetFirstValue() : cdstring::sEmpty;
   if (auto* dt = ValueAs<CICalendarDateTimeValue>(value)) {

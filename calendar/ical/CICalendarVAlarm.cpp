@@ -45,6 +45,15 @@ bool BehindByMoreThan(const CICalendarDateTime& now, const CICalendarDateTime& t
   return (now - then).GetTotalSeconds() > seconds;
 }
 
+// A date as the time that begins it (in the date's zone): alarms are due at a time of day.
+void MakeStartOfDay(CICalendarDateTime& dt) {
+  if (!dt.IsDateOnly()) return;
+  dt.SetDateOnly(false);
+  dt.SetHours(0);
+  dt.SetMinutes(0);
+  dt.SetSeconds(0);
+}
+
 }  // namespace
 
 CICalendarVAlarm::CICalendarVAlarm(int32_t calendarRef, int32_t serial)
@@ -93,7 +102,12 @@ void CICalendarVAlarm::Finalise() {
   if (const CICalendarProperty* trigger = FindProperty("TRIGGER")) {
     const CICalendarValue* value = trigger->GetValue();
     if (const auto* on = ValueAs<CICalendarDateTimeValue>(value)) {
+      // A trigger given as a date is due when the day begins. Kept a date, it would compare
+      // equal to every time of that day, which leaves the queue of notifications without an
+      // order (a removed alarm's notification could stay in it), and its repetitions would
+      // never move on from the date.
       mTriggerOn = on->GetValue();
+      MakeStartOfDay(mTriggerOn);
       mTriggerAbsolute = true;
     } else if (const auto* offset = ValueAs<CICalendarDurationValue>(value)) {
       mTriggerOffset = offset->GetValue();
@@ -109,6 +123,9 @@ void CICalendarVAlarm::Finalise() {
   }
 
   LoadValue("REPEAT", mRepeatCount, CICalendarValue::eValueType_Integer);
+  // A count of repetitions below 0 means none: otherwise an alarm already announced, or missed,
+  // would never count its repetitions done and would be announced again and again.
+  if (mRepeatCount < 0) mRepeatCount = 0;
   LoadValue("DURATION", mRepeatInterval);
 
   ReadStatus();
@@ -168,12 +185,7 @@ void CICalendarVAlarm::GetFirstTrigger(CICalendarDateTime& out) const {
     CICalendarDateTime base = mRelatedToStart ? owner->GetStart() : owner->GetEnd();
     // An all-day owner's trigger falls at a time of day (-PT15H is 09:00 the day before): the
     // offset counts from the day's midnight, and a date-only sum would drop its hours.
-    if (base.IsDateOnly()) {
-      base.SetDateOnly(false);
-      base.SetHours(0);
-      base.SetMinutes(0);
-      base.SetSeconds(0);
-    }
+    MakeStartOfDay(base);
     out = base + mTriggerOffset;
   }
 }

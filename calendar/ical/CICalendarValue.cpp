@@ -67,6 +67,37 @@ bool IsPeriodText(const char* text, size_t length) {
   return CICalendarDateTime::IsDateTimeText(after, rest);
 }
 
+// Whether text is a whole INTEGER: blanks, an optional sign, digits, blanks, and a number
+// that fits 32 bits. The value class reads what strtol reads of any text.
+bool IsIntegerText(const char* text, size_t length) {
+  const char* p = text;
+  const char* const end = text + length;
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  if (p < end && (*p == '+' || *p == '-')) ++p;
+  const char* digits = p;
+  while (p < end && *p >= '0' && *p <= '9') ++p;
+  if (p == digits) return false;
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  if (p != end) return false;
+  const long long v = std::strtoll(text, nullptr, 10);  // clamped far beyond 32 bits when longer
+  return v >= INT32_MIN && v <= INT32_MAX;
+}
+
+// A UTC offset as its value class reads it: "+HHMM" or "-HHMMSS", in range; false for any
+// other text.
+bool ReadUTCOffset(const char* s, size_t len, int32_t& out) {
+  if ((len != 5 && len != 7) || (s[0] != '+' && s[0] != '-')) return false;
+  for (size_t i = 1; i < len; ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  const auto twoDigits = [s](size_t at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); };
+  const int32_t hours = twoDigits(1), minutes = twoDigits(3);
+  const int32_t seconds = len == 7 ? twoDigits(5) : 0;
+  if (hours > 23 || minutes > 59 || seconds > 59) return false;
+  const int32_t v = hours * 3600 + minutes * 60 + seconds;
+  out = s[0] == '+' ? v : -v;
+  return true;
+}
+
 }  // namespace
 
 CICalendarValue* CICalendarValue::CreateParsedValue(int32_t type, const char* text, size_t length) {
@@ -93,6 +124,16 @@ CICalendarValue* CICalendarValue::CreateParsedValue(int32_t type, const char* te
     case eValueType_Period:
       if (!IsPeriodText(text, length)) return NewUnreadValue(type, text, length);
       break;
+    case eValueType_Integer:
+      // An integer with more after it, or beyond 32 bits, would be written back cut or clamped.
+      if (!IsIntegerText(text, length)) return NewUnreadValue(type, text, length);
+      break;
+    case eValueType_UTC_Offset: {
+      // An offset of another form would be written back as +0000.
+      int32_t seconds = 0;
+      if (!ReadUTCOffset(text, length, seconds)) return NewUnreadValue(type, text, length);
+      return new CICalendarUTCOffsetValue(seconds);
+    }
     default:
       break;
   }
@@ -212,11 +253,6 @@ void CICalendarTextValue::AppendText(std::string& out) const { AppendTextEscaped
 
 namespace {
 
-int32_t TwoDigits(const char* p) {
-  const auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : 0; };
-  return digit(p[0]) * 10 + digit(p[1]);
-}
-
 void AppendTwoDigits(std::string& out, int64_t v) {
   if (v < 10) out.push_back('0');
   AppendDecimal(out, v);
@@ -227,14 +263,7 @@ void AppendTwoDigits(std::string& out, int64_t v) {
 void CICalendarUTCOffsetValue::ParseText(const char* s, size_t len) {
   // "+HHMM" or "-HHMMSS" and nothing else; any other text is refused and reads as 0.
   mValue = 0;
-  if ((len != 5 && len != 7) || (s[0] != '+' && s[0] != '-')) return;
-  for (size_t i = 1; i < len; ++i)
-    if (s[i] < '0' || s[i] > '9') return;
-  const int32_t hours = TwoDigits(s + 1), minutes = TwoDigits(s + 3);
-  const int32_t seconds = len == 7 ? TwoDigits(s + 5) : 0;
-  if (hours > 23 || minutes > 59 || seconds > 59) return;
-  const int32_t v = hours * 3600 + minutes * 60 + seconds;
-  mValue = s[0] == '+' ? v : -v;
+  ReadUTCOffset(s, len, mValue);
 }
 
 void CICalendarUTCOffsetValue::AppendText(std::string& out) const {

@@ -94,7 +94,9 @@ class CICalendarValue {
   // A new value of the type read from the length bytes at text, which are followed by a 0
   // (owned by the caller). A DATE or DATE-TIME text that is no date, a DURATION text that is
   // not one as a whole, a PERIOD text that is not a date-time, "/" and a duration or date-time,
-  // or a RECUR text without a frequency, gives a dummy value of the type holding the text as read.
+  // a RECUR text without a frequency, an INTEGER text that is not a whole 32-bit number, or a
+  // UTC-OFFSET text that is not +HHMM[SS] in range, gives a dummy value of the type holding the
+  // text as read.
   static CICalendarValue* CreateParsedValue(int32_t type, const char* text, size_t length);
 
  protected:

@@ -2,7 +2,10 @@
 // the process-wide notification registry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -169,6 +172,7 @@ TEST_F(Alarms, TriggerAndStatusFields) {
       {{"TRIGGER;RELATED=START:PT5M"}, false, true, "PT5M", 0, 300, 0},
       {{"TRIGGER;RELATED=MIDDLE:PT5M"}, false, true, "PT5M", 0, 300, 0},
       {{"TRIGGER;VALUE=DATE-TIME:20300101T080000Z"}, true, true, "20300101T080000Z", 0, 300, 0},
+      {{"TRIGGER;VALUE=DATE:20300105"}, true, true, "20300105T000000", 0, 300, 0},  // when the day begins
       {{"TRIGGER;VALUE=TEXT:soon"}, false, true, "PT1H", 0, 300, 0},
       {{"REPEAT:3", "DURATION:PT10M"}, false, true, "PT1H", 3, 600, 0},
       {{"X-KALVERTO-ALARM-STATUS:DISABLED"}, false, true, "PT1H", 0, 300, 2},
@@ -351,6 +355,37 @@ TEST_F(Alarms, HugeRepeatCounts) {
   }
 }
 
+// A REPEAT below 0 is no repetition: an alarm already announced or missed finishes instead of
+// being announced again at a repetition that does not exist.
+TEST_F(Alarms, NegativeRepeatCountIsNone) {
+  gNow = DT("20300110T100000Z");
+  const struct {
+    std::vector<std::string> lines;
+    int32_t status;
+    const char* next;
+  } cases[] = {
+      {{"TRIGGER;VALUE=DATE-TIME:20300108T100000Z", "REPEAT:-2", "DURATION:PT5M"}, 1, nullptr},
+      {{"TRIGGER;VALUE=DATE-TIME:20300110T095000Z", "REPEAT:-1", "X-KALVERTO-LAST-TRIGGER:20300110T095000Z"}, 1,
+       nullptr},
+      {{"TRIGGER;VALUE=DATE-TIME:20300110T095000Z", "REPEAT:-2147483648"}, 0, "20300110T095000Z"},
+      {{"TRIGGER;VALUE=DATE-TIME:20300110T110000Z", "REPEAT:-1", "DURATION:PT5M"}, 0, "20300110T110000Z"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines[0] + " " + c.lines[1]);
+    auto alarm = MakeAlarm(c.lines);
+    EXPECT_EQ(alarm->GetRepeatCount(), 0);
+    std::unique_ptr<calstore::CCalendarNotification> n(alarm->MakeNotification());
+    EXPECT_EQ(alarm->GetStatus(), c.status);
+    EXPECT_EQ(alarm->GetRepeatsDone(), 0);
+    if (c.next == nullptr) {
+      EXPECT_EQ(n, nullptr);
+    } else {
+      ASSERT_NE(n, nullptr);
+      EXPECT_STREQ(n->GetDueTime().GetText().c_str(), c.next);
+    }
+  }
+}
+
 TEST_F(Alarms, CopyRecomputesAndStaysOutOfTheRegistry) {
   gNow = DT("20300110T100000Z");
   auto alarm = MakeAlarm({"TRIGGER;VALUE=DATE-TIME:20300110T120000Z", "ACTION:AUDIO"});
@@ -491,6 +526,50 @@ TEST_F(Alarms, ClearEmptiesTheRegistry) {
   CICalendarVAlarm::ClearNotifications();
   EXPECT_TRUE(CICalendarVAlarm::sNotifications.empty());
   EXPECT_TRUE(CICalendarVAlarm::sNotificationQueue.empty());
+}
+
+// Alarms due on a date beside alarms due at times of that day: the queue keeps one order, so
+// each alarm taken out takes its own notification with it (none is left to point at an alarm
+// that is gone), and the repetitions of a date trigger move on from the day's start.
+TEST_F(Alarms, DateTriggersKeepTheQueueInOrder) {
+  gNow = DT("20300101T000000Z");
+  const int kAlarms = 40;
+  for (unsigned seed = 1; seed < 6; ++seed) {
+    SCOPED_TRACE(seed);
+    // Dates and hours of 5 and 6 January 2030, a third of them dates.
+    std::mt19937 rng(seed);
+    std::string body;
+    for (int i = 0; i < kAlarms; ++i) {
+      char trigger[80];
+      const int day = 5 + static_cast<int>(rng() % 2);
+      if (rng() % 3 == 0)
+        std::snprintf(trigger, sizeof trigger, "TRIGGER;VALUE=DATE:203001%02d\r\n", day);
+      else
+        std::snprintf(trigger, sizeof trigger, "TRIGGER;VALUE=DATE-TIME:203001%02dT%02d0000Z\r\n", day,
+                      static_cast<int>(rng() % 24));
+      body += EventWithAlarm(("e" + std::to_string(i)).c_str(), "DTSTART:20300110T100000Z\r\n", trigger);
+    }
+    CICalendar cal;
+    std::istringstream in(Document(body));
+    ASSERT_TRUE(cal.Parse(in));
+    ASSERT_EQ(CICalendarVAlarm::sNotificationQueue.size(), size_t{kAlarms});
+    // Taken out in an order that visits every alarm (7 and 40 share no factor).
+    for (int step = 0; step < kAlarms; ++step) {
+      const std::string uid = "e" + std::to_string(step * 7 % kAlarms);
+      CICalendarVAlarm* alarm = AlarmOf(cal.GetVEvents().Find(CICalendarComponentRecur::MapKey(uid.c_str())));
+      ASSERT_NE(alarm, nullptr);
+      alarm->Removed();
+      for (const auto& queued : CICalendarVAlarm::sNotificationQueue) ASSERT_NE(queued->GetAlarm(), alarm) << uid;
+    }
+    EXPECT_TRUE(CICalendarVAlarm::sNotificationQueue.empty());
+  }
+
+  gNow = DT("20300105T000600");
+  auto repeated = MakeAlarm({"TRIGGER;VALUE=DATE:20300105", "REPEAT:2", "DURATION:PT5M"});
+  std::unique_ptr<calstore::CCalendarNotification> n(repeated->MakeNotification());
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(repeated->GetRepeatsDone(), 1);
+  EXPECT_STREQ(repeated->GetNextTrigger().GetText().c_str(), "20300105T000500");
 }
 
 }  // namespace

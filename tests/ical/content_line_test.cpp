@@ -7,6 +7,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "CICalendarContentLine.h"
 #include "CICalendarProperty.h"
@@ -49,6 +50,10 @@ TEST(ContentLine, ReadAndWriteTable) {
       // without one), and when it names a type the engine does not know.
       {"DTSTART;VALUE=BOGUS:20240101T090000", "DTSTART;VALUE=BOGUS:20240101T090000", 4},
       {"RELATED-TO;VALUE=UID:abc", "RELATED-TO;VALUE=UID:abc", 11},
+      // The text of a type the engine does not know has no escapes: it comes back as it was read.
+      {"X-FOO;VALUE=X-CUSTOM:a,b", "X-FOO;VALUE=X-CUSTOM:a,b", 11},
+      {"X-FOO;VALUE=X-CUSTOM:some\\,thing;raw\\N", "X-FOO;VALUE=X-CUSTOM:some\\,thing;raw\\N", 11},
+      {"RELATED-TO;VALUE=UID:a;b\\", "RELATED-TO;VALUE=UID:a;b\\", 11},
       {"IMAGE;ENCODING=BASE64;VALUE=BINARY:AAAA", "IMAGE;ENCODING=BASE64;VALUE=BINARY:AAAA", 0},
       {"X-FLOAT;VALUE=FLOAT:1.5", "X-FLOAT;VALUE=FLOAT:1.5", 6},
       {"X-MAYBE;VALUE=BOOLEAN:TRUE", "X-MAYBE;VALUE=BOOLEAN:TRUE", 1},
@@ -80,9 +85,10 @@ TEST(ContentLine, ReadAndWriteTable) {
   }
 }
 
-// A date-time, date, duration or rule whose text the engine cannot read is kept as it was read,
-// under its type: written back unchanged, and never taken for a date, a duration or a rule (no
-// invented 1970 date, no zero duration, no yearly rule out of a broken one).
+// A date-time, date, duration, rule, integer or UTC offset whose text the engine cannot read is
+// kept as it was read, under its type: written back unchanged, and never taken for a date, a
+// duration or a rule (no invented 1970 date, no zero duration, no yearly rule out of a broken
+// one, no number cut short).
 TEST(ContentLine, UnreadableDatesAndRulesAreKeptAsRead) {
   struct Case { const char* line; bool readable; int32_t type; };
   const Case cases[] = {
@@ -106,6 +112,21 @@ TEST(ContentLine, UnreadableDatesAndRulesAreKeptAsRead) {
       {"DURATION:PT1H30", false, 5},
       {"DURATION:1D", false, 5},
       {"TRIGGER:-P1W6DT15H", true, 5},
+      // Integers and UTC offsets too: a number cut short or clamped, or an offset read as
+      // +0000, would change what other readers of the calendar see.
+      {"PRIORITY:5", true, 8},
+      {"SEQUENCE: -3 ", true, 8},
+      {"PRIORITY:high", false, 8},
+      {"PRIORITY:42abc", false, 8},
+      {"SEQUENCE:99999999999", false, 8},
+      {"SEQUENCE:-2147483648", true, 8},
+      {"SEQUENCE:000000000000000000007", true, 8},
+      {"SEQUENCE:-", false, 8},
+      {"SEQUENCE:", false, 8},
+      {"TZOFFSETTO:+053015", true, 14},
+      {"TZOFFSETTO:+05:30", false, 14},
+      {"TZOFFSETFROM:+2500", false, 14},
+      {"TZOFFSETFROM:0500", false, 14},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -114,7 +135,9 @@ TEST(ContentLine, UnreadableDatesAndRulesAreKeptAsRead) {
     EXPECT_EQ(p.GetValue()->GetType(), c.type);
     const bool typed = dynamic_cast<const iCal::CICalendarDateTimeValue*>(p.GetValue()) != nullptr ||
                        dynamic_cast<const iCal::CICalendarRecurrenceValue*>(p.GetValue()) != nullptr ||
-                       dynamic_cast<const iCal::CICalendarDurationValue*>(p.GetValue()) != nullptr;
+                       dynamic_cast<const iCal::CICalendarDurationValue*>(p.GetValue()) != nullptr ||
+                       dynamic_cast<const iCal::CICalendarIntegerValue*>(p.GetValue()) != nullptr ||
+                       dynamic_cast<const iCal::CICalendarUTCOffsetValue*>(p.GetValue()) != nullptr;
     EXPECT_EQ(typed, c.readable);
     if (!c.readable) {
       EXPECT_EQ(Written(p), std::string(c.line) + "\r\n");
@@ -164,6 +187,50 @@ TEST(ContentLine, TzidReachesDateTimes) {
   ASSERT_TRUE(list.Parse("RDATE;TZID=A/B:20240101T090000,20240102T090000"));
   for (auto* v : static_cast<iCal::CICalendarMultiValue*>(list.GetValue())->GetValues())
     EXPECT_STREQ(static_cast<iCal::CICalendarDateTimeValue*>(v)->GetValue().GetTimezoneID().c_str(), "A/B");
+}
+
+// A period in a property with TZID is two local times of that zone, as a date-time is: an RDATE
+// period of a zoned event must not fall back to floating time. An end given as a duration
+// counts from the zoned start and is written back as it was read.
+TEST(ContentLine, TzidReachesPeriods) {
+  const struct {
+    const char* line;
+    const char* written;
+    const char* tzid;  // of every period's start and end
+    std::vector<int32_t> startHours, endHours;
+  } cases[] = {
+      {"RDATE;VALUE=PERIOD;TZID=A/B:20240101T090000/PT2H,20240102T090000/20240102T120000",
+       "RDATE;TZID=A/B;VALUE=PERIOD:20240101T090000/PT2H,20240102T090000/20240102T120000", "A/B", {9, 9}, {11, 12}},
+      {"RDATE;TZID=A/B;VALUE=PERIOD:20240101T090000/P1D", "RDATE;TZID=A/B;VALUE=PERIOD:20240101T090000/P1D", "A/B",
+       {9}, {9}},
+      {"X-SLOT;VALUE=PERIOD;TZID=A/B:20240101T090000/PT30M", "X-SLOT;TZID=A/B;VALUE=PERIOD:20240101T090000/PT30M",
+       "A/B", {9}, {9}},
+      {"RDATE;VALUE=PERIOD:20240101T090000/PT2H", "RDATE;VALUE=PERIOD:20240101T090000/PT2H", nullptr, {9}, {11}},
+      {"FREEBUSY:19970308T160000Z/PT8H30M", "FREEBUSY:19970308T160000Z/PT8H30M", nullptr, {16}, {0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    CICalendarProperty p;
+    ASSERT_TRUE(p.Parse(c.line));
+    std::vector<const iCal::CICalendarValue*> values{p.GetValue()};
+    if (const auto* list = dynamic_cast<const iCal::CICalendarMultiValue*>(p.GetValue()))
+      values.assign(list->GetValues().begin(), list->GetValues().end());
+    ASSERT_EQ(values.size(), c.startHours.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+      const auto* value = dynamic_cast<const iCal::CICalendarPeriodValue*>(values[i]);
+      ASSERT_NE(value, nullptr);
+      const iCal::CICalendarPeriod& period = value->GetValue();
+      if (c.tzid != nullptr) {
+        EXPECT_STREQ(period.GetStart().GetTimezoneID().c_str(), c.tzid);
+        EXPECT_STREQ(period.GetEnd().GetTimezoneID().c_str(), c.tzid);
+      }
+      EXPECT_EQ(period.GetStart().GetHours(), c.startHours[i]);
+      EXPECT_EQ(period.GetEnd().GetHours(), c.endHours[i]);
+    }
+    std::string written = Written(p);
+    for (size_t fold; (fold = written.find("\r\n ")) != std::string::npos;) written.erase(fold, 3);
+    EXPECT_EQ(written, std::string(c.written) + "\r\n");
+  }
 }
 
 // Names are looked up by their first and last eight bytes and their length; a longer name is
