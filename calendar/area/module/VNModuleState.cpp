@@ -121,11 +121,7 @@ void InitModuleGlobals() {
 
 void DisposeModuleGlobals() {
   gBuilt = false;
-  if (gVNAreas != nullptr) {
-    gVNAreas->DeleteAll();  // always the area with the highest id; each leaves the registry itself
-    delete gVNAreas;
-    gVNAreas = nullptr;
-  }
+  VNArea::DeleteAllAreas();
   for (VNPopupKind kind : {VNPopupKind::Date, VNPopupKind::Time, VNPopupKind::Color, VNPopupKind::Picture})
     DisposePopupRegistry(kind);
   DisposePictureCache();

@@ -2,6 +2,7 @@
 // reaction to its calendar's messages.
 #include "area/object/VNArea.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -25,10 +26,15 @@ namespace {
 
 constexpr double kRectTolerance = 1e-5;
 
-// One above the highest registered id (1 for the first area). Ids are int32: should the highest
-// be the largest int32, the lowest free id is taken instead.
+// The highest id that a shut-down deleted in this load (0 before any). The host was not told of
+// those deletions: an event or routine it sends for one of them must not reach a new area.
+long gHighestDeletedAtShutDown = 0;
+
+// One above the highest registered id (1 for the first area), and above every id a shut-down
+// deleted. Ids are int32: should the highest be the largest int32, the lowest free id is taken
+// instead.
 int32_t NextAreaId() {
-  const long highest = gVNAreas->HighestKey(0);
+  const long highest = std::max(gVNAreas->HighestKey(0), gHighestDeletedAtShutDown);
   if (highest < INT32_MAX) return static_cast<int32_t>(highest + 1);
   int32_t id = 1;
   while (gVNAreas->Find(id) != nullptr) ++id;
@@ -122,6 +128,14 @@ void VNArea::ClearModulePointers() {
 
 void VNArea::LeaveRegistry() {
   if (gVNAreas != nullptr && gVNAreas->Find(mId) == this) gVNAreas->Remove(mId);
+}
+
+void VNArea::DeleteAllAreas() {
+  if (gVNAreas == nullptr) return;
+  gHighestDeletedAtShutDown = std::max(gHighestDeletedAtShutDown, gVNAreas->HighestKey(0));
+  gVNAreas->DeleteAll();  // each area leaves the registry itself
+  delete gVNAreas;
+  gVNAreas = nullptr;
 }
 
 VNArea* VNArea::FindArea(int32_t id) {

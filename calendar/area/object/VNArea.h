@@ -47,6 +47,10 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
   // Whether the registry holds the area (a walk comparing the stored pointers; the pointer is
   // never followed).
   static bool IsRegistered(const VNArea* area);
+  // Shut-down: deletes every registered area, always the one with the highest id, then the
+  // registry. The host is not told (no event is running), so it may still hold those ids for its
+  // areas: the areas made after this in the same load take ids above them.
+  static void DeleteAllAreas();
   // Every area event of a calendar area (routine 1). Throws the int32 3 for an event whose area
   // reference names no registered area.
   static void DispatchAreaEvent(PluginBlock* block);

@@ -60,11 +60,13 @@ void EditAdvancedPropertiesEvent(PluginBlock* block) {
   int32_t size = 0;
   const void* blob = PA_GetAdvancedProperties(&properties, &size);
 
+  // A length of 0 or less is an empty name (-1 would have the text read up to a 0 unit the host
+  // never promised).
   XF::UString objectName;
   if (const PA_Unistring* name = PA_GetAreaName(block)) {
     PA_Unistring copy;
     std::memcpy(&copy, name, sizeof copy);
-    objectName.SetUTF16(copy.text, copy.text != nullptr ? copy.length : 0);
+    if (copy.text != nullptr && copy.length > 0) objectName.SetUTF16(copy.text, copy.length);
   }
 
   const AdvancedPropertiesAnswer answer = RunAdvancedPropertiesDialog(blob, size, objectName);

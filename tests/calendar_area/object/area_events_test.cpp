@@ -10,6 +10,7 @@
 #include "VintrelOnHost.h"
 #include "gdiplus/draw_log.h"
 #include "gdiplus/gdiplus_flat.h"
+#include "routine_reports.h"
 #include "win32/gdi32.h"
 #include "win32/user32_paint.h"
 
@@ -62,6 +63,49 @@ TEST_F(AreaEventsOnHost, AreasTakeOneAboveTheHighestId) {
     }
   }
   EXPECT_EQ(commands, 5u);
+  EXPECT_TRUE(Clean());
+}
+
+// A shut-down deletes the areas without the host knowing: its forms still hold their ids. Areas
+// made after the module starts again take ids above those, so that what the host sends for an
+// old area (an event, a routine with its id) reaches no new area.
+TEST_F(AreaEventsOnHost, AfterAShutDownNewAreasTakeNoIdTheHostStillHolds) {
+  RoutineReports reports(host);
+  hostsim::Module& module = Load();
+  hostsim::PluginArea& first = AddArea({0, 0, 50, 50}, u"Area1");
+  hostsim::PluginArea& second = AddArea({0, 0, 50, 50}, u"Area2");
+  first.Send(16);
+  second.Send(16);
+  second.Send(17);  // the host forgets it: its id may be taken again
+  ASSERT_EQ(first.reference(), 1);
+  module.Send(-2, nullptr, nullptr, nullptr);
+  module.Initialise(-1, 5120, hostsim::InitLayout::Current64);
+
+  hostsim::PluginArea& again = AddArea({0, 0, 50, 50}, u"Area3");
+  again.Send(16);
+  EXPECT_EQ(again.reference(), 2);
+  hostsim::RoutineCall offscreen(host);
+  offscreen.AddText(u"vOffscreen");
+  offscreen.AddShort(40);
+  offscreen.AddShort(40);
+  module.Call(3, offscreen);
+  EXPECT_EQ(offscreen.Slot(), 3);
+
+  // The old area's deletion and a routine naming its id find nothing.
+  testing::internal::CaptureStdout();
+  first.Send(17);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nUncaught exception in VN_Area!\n");
+  host.journal().Clear();
+  hostsim::RoutineCall refresh(host);
+  refresh.AddLong(1);
+  module.Call(24, refresh);
+  EXPECT_EQ(reports.Codes(), std::vector<int>{3});
+  // The new area lives on.
+  testing::internal::CaptureStdout();
+  again.Send(17);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(again.reference(), 0);
+  host.UnloadAll();
   EXPECT_TRUE(Clean());
 }
 

@@ -229,6 +229,22 @@ TEST_F(SettingsDialog, Event600HandsTheNewBlobOverAnd601FreesItOnce) {
   EXPECT_TRUE(Clean());
 }
 
+// The area's name as the host's text record gives it: a length of 0 or less is an empty name,
+// whatever the text holds (the text here ends without a 0 unit).
+TEST_F(SettingsDialog, Event600ReadsANameOfNoLengthAsEmpty) {
+  const Bytes stored = Golden("settings_v6_defaults.cals");
+  const std::vector<char16_t> unterminated = {u'C', u'a', u'l'};
+  for (const int32_t length : {0, -1, -300}) {
+    SCOPED_TRACE(length);
+    PropertiesEvent edit(stored);
+    edit.event.name = PA_Unistring{length, const_cast<char16_t*>(unterminated.data()), 0, 0};
+    forms->ScriptNextDialog({Look(), ScriptStep::Cancel()});
+    EditAdvancedPropertiesEvent(&edit.event.block);
+    EXPECT_EQ(shown[u"vn_vintrel_object_name"].text, u"");
+  }
+  EXPECT_TRUE(Clean());
+}
+
 TEST_F(SettingsDialog, Event600ClearCancelAndNoPropertiesRecord) {
   const Bytes stored = Golden("settings_v6_all_changed.cals");
   const ScriptStep clear = ScriptStep::Set(u"vn_Clear_AP", FormValue::Long(1));
