@@ -264,6 +264,9 @@ TiXmlElement* PSObject::SaveXML(TiXmlNode* parent, const PSPropertyInfo* table, 
         break;
       }
       case kPSTypeDateTime:
+        // An object that keeps a calendar day answers it as a packed date: it is written as
+        // midnight UTC of that day, the date-time that loading turns back into the same day.
+        if (value.Kind() == kRWDate) value.ConvertTo(kRWDateTime);
         if (value.Kind() == kRWDateTime && value.Long() != d->defaultValue) {
           const time_t seconds = value.Long();
           std::tm parts{};

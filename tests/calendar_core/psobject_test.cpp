@@ -418,4 +418,61 @@ TEST(PSObject, ElementTextJoinsTextDataAndLineBreaks) {
   EXPECT_STREQ(e.FirstChild()->Value(), "t");
 }
 
+// An object that keeps a calendar day, as a special day does: its date-time property answers a
+// packed date and takes whatever converts to one.
+class MarkedDay : public PSObject {
+ public:
+  MarkedDay() : PSObject(kPSKindDay) {}
+  const PSPropertyInfo* GetPropertyTable() const override {
+    static const PSPropertyInfo table[] = {
+        {PSCode("kind"), 0, kPSXMLNone, kPSTypeEnum, "kind", kPSKindNames, -1, 0, 0, 0},
+        {PSCode("date"), 1, kPSXMLAttribute, kPSTypeDateTime, "date", nullptr, 0, 0, 99991231, 0},
+        {0, 0, 0, 0, nullptr, nullptr, 0, 0, 0, 0}};
+    return table;
+  }
+  bool GetProperty(int32_t code, RWValue& out, int flags) override {
+    if (code != PSCode("date")) return PSObject::GetProperty(code, out, flags);
+    out.SetDate(day, month, year);
+    return true;
+  }
+  bool SetProperty(int32_t code, const RWValue& given) override {
+    if (code != PSCode("date")) return PSObject::SetProperty(code, given);
+    RWValue v;
+    v.Assign(given);
+    return v.GetDate(day, month, year);
+  }
+  int16_t day = 0, month = 0, year = 0;
+};
+
+// A day answered as a packed date was left out of the saved XML (only date-time values were
+// written), so the state read from ' xml' and set back lost the day.
+TEST(PSObject, PackedDatesSaveAsMidnightAndLoadBackTheSameDay) {
+  const struct {
+    int16_t day, month, year;
+    const char* xml;
+  } cases[] = {
+      {31, 12, 2015, "<Day date=\"2015-12-31T00:00:00Z\" />\n"},
+      {29, 2, 2016, "<Day date=\"2016-02-29T00:00:00Z\" />\n"},
+      {31, 12, 1969, "<Day date=\"1969-12-31T00:00:00Z\" />\n"},
+      {14, 12, 1901, "<Day date=\"1901-12-14T00:00:00Z\" />\n"},  // the first whole day of 32 bits
+      {19, 1, 2038, "<Day date=\"2038-01-19T00:00:00Z\" />\n"},   // the last
+      {0, 0, 0, "<Day />\n"},                                        // no date: nothing written
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xml);
+    MarkedDay saved;
+    saved.day = c.day;
+    saved.month = c.month;
+    saved.year = c.year;
+    RWValue xml;
+    ASSERT_TRUE(saved.GetProperty(PSCode(" xml"), xml, 0));
+    EXPECT_STREQ(xml.Text(), c.xml);
+    MarkedDay loaded;
+    ASSERT_TRUE(loaded.SetProperty(PSCode(" xml"), xml));
+    EXPECT_EQ(loaded.day, c.day);
+    EXPECT_EQ(loaded.month, c.month);
+    EXPECT_EQ(loaded.year, c.year);
+  }
+}
+
 }  // namespace
