@@ -164,13 +164,15 @@ void RemoveTabsOutsideQuotedTexts(PA_Unistring* line) {
 }
 
 // Whether a line that begins with "C_" is a declaration: its keyword, then the parenthesised
-// names. An assignment to a variable whose name begins with "C_" (C_Total:=1, C_Items{2}:=f(x))
-// has its ":=" before any parenthesis, and runs as written.
+// names, never an assignment. A line holding ":=" outside its quoted texts assigns to a variable
+// whose name begins with "C_" (C_Total:=1, C_Items{Size of array(C_Items)}:=f(x)) and runs as
+// written; the element number of an array may itself hold parentheses before the ":=".
 bool IsDeclaration(PA_Unistring* line) {
-  const TQLong assign = UnicharsPosition(line, 0, u":=");
-  if (assign < 0) return true;
-  const TQLong open = UnicharsPosition(line, 0, u"(");
-  return open >= 0 && open < assign;
+  TQQuoteScan scan(line);
+  for (TQLong p = UnicharsPosition(line, 0, u":="); p >= 0;
+       p = UnicharsPosition(line, p + 2, u":="))
+    if (scan.Outside(p)) return false;
+  return true;
 }
 
 void AppendNumber(HostHandle* handle, TQLong n) {
@@ -200,7 +202,7 @@ void ParseMethodText(PA_Unistring* text, TQMethodArray* lines, TQLocalVarArray* 
     const TQLong type = CleanCodeLine(&line);
     const bool drop = UnistringBeginsWith(&line, u"`") ||
                       (UnistringLength(&line) == 0 && (type == eTQ_Statement || type == eTQ_Empty)) ||
-                      UnistringBeginsWith(&line, u"C_GRAPH");
+                      (UnistringBeginsWith(&line, u"C_GRAPH") && IsDeclaration(&line));
     if (drop) {
       // nothing of it runs
     } else if (UnistringBeginsWith(&line, u"C_") && IsDeclaration(&line)) {

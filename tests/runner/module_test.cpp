@@ -370,6 +370,34 @@ TEST_F(Tovik, AssignmentsToVariablesNamedLikeDeclarationsRun) {
   EXPECT_TRUE(host.FindModel<hostsim::LanguageModel>()->failures().empty());
 }
 
+// Assignments to a variable named like a declaration whose element number is a call: the
+// parenthesis of the call stood before the ":=", so the line was taken for a declaration and
+// dropped, and so was any assignment to a variable whose name begins with C_GRAPH. A ":=" inside
+// a quoted text makes no assignment: that line is still a declaration.
+TEST_F(Tovik, AssignmentsToElementsOfArraysNamedLikeDeclarationsRun) {
+  language().Execute(u"ARRAY TEXT(C_Items;3)");
+  const struct {
+    const char16_t* line;
+    const char16_t* variable;
+    const char16_t* value;
+  } cases[] = {
+      {u"C_Items{Size of array(C_Items)}:=$1", u"C_Items{3}", u"xyz"},
+      {u"C_Items{Length(\"ab\")} := $1+\"!\"  // second", u"C_Items{2}", u"xyz!"},
+      {u"C_GRAPHIC_Mode:=Length($1)", u"C_GRAPHIC_Mode", u"3"},
+      {u"C_GRAPH_Count := 4", u"C_GRAPH_Count", u"4"},
+  };
+  for (const auto& c : cases) {
+    ForgetCalls();
+    EXPECT_EQ(Run(4, Lines({u"C_TEXT($1)", c.line}), 0, {u"xyz"}), 0) << Narrow(c.line);
+    EXPECT_EQ(Value(c.variable), c.value) << Narrow(c.line);
+  }
+  EXPECT_TRUE(host.FindModel<hostsim::LanguageModel>()->failures().empty());
+
+  ForgetCalls();
+  EXPECT_EQ(Run(4, Lines({u"C_TEXT($t;\"a:=b\")", u"C_GRAPH($g;\":=\")", u"$t:=\"x\""}), 0), 0);
+  EXPECT_EQ(statements.back(), u"stt_TQ_TextLocals{1}:=\"x\"") << "both lines declare";
+}
+
 // A tab inside a quoted text is a character of the text: it was removed with the tabs that
 // indent the method, so the variable got another text than the one written.
 TEST_F(Tovik, TabsInsideQuotedTextsAreKept) {
