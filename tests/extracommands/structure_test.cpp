@@ -151,6 +151,19 @@ TEST_F(StructureTest, HostRefusalsAnswerTheirStatus) {
   EXPECT_EQ(Create("Lost", Fields{}), -8);
 }
 
+// A "[name]" reference ends at the name's first ']': a table whose name holds one is made, and
+// its own number is answered, not -8 (which would send the caller to create it again, and get -2).
+TEST_F(StructureTest, NamesHoldingABracketAnswerTheNewTable) {
+  const char* names[] = {"Inv]oices", "Totals]", "]", "[Archive]", "invoices]Total"};
+  for (const char* name : names) {
+    const int32_t number = Create(name, Fields{});
+    ASSERT_GT(number, 0) << name;
+    EXPECT_EQ(model_.tables.at(static_cast<size_t>(number) - 1).name, name);
+    EXPECT_EQ(Create(name, Fields{}), -2) << name;
+  }
+  EXPECT_EQ(model_.tables.size(), 1u + std::size(names));
+}
+
 // The second extra text goes to the host in a handle of its own: when that handle cannot be made,
 // no table is created without the text (nor is a length sent with no handle to read it from).
 TEST_F(StructureTest, ASecondExtraTextThatCannotBeHandedOverCreatesNothing) {
