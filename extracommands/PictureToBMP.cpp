@@ -141,10 +141,10 @@ QbErr SaveWorld(const char* path, QbPixMap* pixels, int32_t width, int32_t heigh
 void XC_PictureToBMP(PluginBlock* block) {
   int32_t status = -1;
   QbHandle picture = PA_GetPictureHandleParameter(block, 1, nullptr, nullptr);
+  // The path in its length-prefixed form, asked for without turning the module's string switch:
+  // a routine the host runs meanwhile reads its own strings zero-terminated.
   char pascalPath[256] = {};
-  PA_UsePascalStrings();
-  PA_GetStringParameter(block, 2, pascalPath);
-  PA_UseCStrings();
+  PA_GetStringParameterInForm(block, 2, pascalPath, kFormLengthPrefixed);
   if (picture == nullptr || qb_GetHandleSize(picture) < kSmallestPictureHandle) {
     PA_ReturnLong(block, status);
     return;

@@ -43,7 +43,8 @@ void XC_PrintSettingsToBlob(PluginBlock* block) {
           PA_GetHandleSize(blob) == total) {
         char* to = PA_LockHandle(blob);
         char* from = PA_LockHandle(settings);
-        if (to != nullptr) {
+        // Settings that could not be read are not stored as if they had been.
+        if (to != nullptr && (from != nullptr || total == kHeaderSize)) {
           PA_MoveBlock(from, to + kHeaderSize, static_cast<int32_t>(total - kHeaderSize));
           std::memcpy(to, &kSignature, 4);
           std::memcpy(to + 4, &kVersion, 4);
@@ -92,15 +93,18 @@ void XC_BlobToPrintSettings(PluginBlock* block) {
       char* to = PA_LockHandle(settings);
       PA_MoveBlock(data + kHeaderSize, to, n);
       PA_UnlockHandle(settings);
-      if (swapped) {
+      // Settings that could not be copied into their handle are not handed to the host.
+      if (to != nullptr || n == 0) {
+        if (swapped) {
+          call.handle = settings;
+          call.param1 = version;
+          xcapi::CallHost(eLS_SwapPrintSettings, call, xcapi::ErrorRule::HostError);
+        }
         call.handle = settings;
-        call.param1 = version;
-        xcapi::CallHost(eLS_SwapPrintSettings, call, xcapi::ErrorRule::HostError);
+        call.param1 = options;
+        xcapi::CallHost(eLS_SetPrintSettings, call, xcapi::ErrorRule::HostError);
+        status = call.error;
       }
-      call.handle = settings;
-      call.param1 = options;
-      xcapi::CallHost(eLS_SetPrintSettings, call, xcapi::ErrorRule::HostError);
-      status = call.error;
     }
     PA_UnlockHandle(blob);
   }

@@ -33,6 +33,34 @@ int32_t NumberAt(const PA_VarBlock& array, int32_t index) {
                                      : PA_GetLongintInArray(array, index);
 }
 
+// The number of the first table whose name is exactly `name` (byte for byte), or 0.
+int32_t TableNamed(const char* name) {
+  const int32_t tableCount = PA_CountTables();
+  for (int32_t t = 1; t <= tableCount && t <= 32767; ++t) {
+    char existing[256] = {};
+    PA_GetTableName(static_cast<int16_t>(t), existing);
+    existing[255] = 0;
+    if (std::strcmp(existing, name) == 0) return t;
+  }
+  return 0;
+}
+
+// The new table's number. A "[name]" reference ends at the name's first ']', so a name holding
+// one would be looked up as another table (or as a field of one) and a table just made would be
+// reported as not found: such a name is found among the tables' names instead.
+int32_t NumberOfNewTable(const char* name) {
+  if (std::strchr(name, ']') != nullptr) {
+    const int32_t table = TableNamed(name);
+    return table != 0 ? table : kLookupFailed;
+  }
+  char tableReference[260];
+  std::snprintf(tableReference, sizeof tableReference, "[%s]", name);
+  int16_t table = 0, field = 0;
+  PA_GetTableAndFieldNumbers(tableReference, &table, &field);
+  if (PA_GetLastError() != 0) return kLookupFailed;
+  return table;
+}
+
 int32_t CreateTable(PluginBlock* block) {
   char name[256] = {};
   PA_GetStringParameter(block, 1, name);
@@ -40,13 +68,7 @@ int32_t CreateTable(PluginBlock* block) {
   Cut(name, kMaxNameLength);
   if (name[0] == 0) return kEmptyName;
 
-  const int32_t tableCount = PA_CountTables();
-  for (int32_t t = 1; t <= tableCount && t <= 32767; ++t) {
-    char existing[256] = {};
-    PA_GetTableName(static_cast<int16_t>(t), existing);
-    existing[255] = 0;
-    if (std::strcmp(existing, name) == 0) return kNameTaken;
-  }
+  if (TableNamed(name) != 0) return kNameTaken;
 
   const PA_VarBlock names = PA_GetVariableParameter(block, 2);
   const PA_VarBlock types = PA_GetVariableParameter(block, 3);
@@ -93,13 +115,7 @@ int32_t CreateTable(PluginBlock* block) {
   Cut(extra2, kMaxExtraLength);
   PA_CreateTable(list, name, extra1, extra2);
   if (PA_GetLastError() != 0) return kCreationRefused;
-
-  char tableReference[260];
-  std::snprintf(tableReference, sizeof tableReference, "[%s]", name);
-  int16_t table = 0, field = 0;
-  PA_GetTableAndFieldNumbers(tableReference, &table, &field);
-  if (PA_GetLastError() != 0) return kLookupFailed;
-  return table;
+  return NumberOfNewTable(name);
 }
 
 }  // namespace

@@ -68,10 +68,16 @@ void PA_GetDateParameter(PluginBlock* block, int16_t index, int16_t* day, int16_
 }
 
 void PA_GetStringParameter(PluginBlock* block, int16_t index, char* buffer) {
+  PA_GetStringParameterInForm(block, index, buffer, sStringKind);
+}
+
+void PA_GetStringParameterInForm(PluginBlock* block, int16_t index, char* buffer, int16_t form) {
   if (buffer == nullptr) return;
   buffer[0] = 0;
   void* place = Parameter(block, index);
-  if (place != nullptr) ToUserString(static_cast<const unsigned char*>(place), buffer);
+  if (place != nullptr)
+    PA_ConvertStrings(static_cast<const char*>(place), kFormLengthPrefixed, kSetMac, buffer, form,
+                      sCharSet);
 }
 
 int32_t PA_GetTextParameter(PluginBlock* block, int16_t index, char* buffer) {

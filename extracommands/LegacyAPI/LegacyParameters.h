@@ -19,6 +19,11 @@ void PA_GetDateParameter(PluginBlock* block, int16_t index, int16_t* day, int16_
                          int16_t* year);
 // Into a 256-byte buffer in the switches' form.
 void PA_GetStringParameter(PluginBlock* block, int16_t index, char* buffer);
+// Into a 256-byte buffer in the given form (kFormZeroTerminated or kFormLengthPrefixed) and the
+// switches' character set. A routine that needs another form asks for it here rather than
+// changing the switch around the read: the host may run other routines of the module while it
+// converts the string, and they read their strings in the switch's form.
+void PA_GetStringParameterInForm(PluginBlock* block, int16_t index, char* buffer, int16_t form);
 // Into the buffer (null: the byte count alone); answers the byte count.
 int32_t PA_GetTextParameter(PluginBlock* block, int16_t index, char* buffer);
 // The picture's bytes without the trailer into the buffer (null: the count alone), the trailer

@@ -105,7 +105,14 @@ void PA_AddFieldToList(HostHandle list, const char* name, int32_t type, int16_t 
   unsigned char hostName[32] = {};
   FromUserStringCut(name != nullptr ? name : "", hostName, 31);
   char* data = PA_LockHandle(list);
-  if (data == nullptr) return;
+  if (data == nullptr) {
+    // No place to write the entry: the field is not in the list, and the caller must not take
+    // it as added (a table would be made without it).
+    const int16_t error = sErrorCode != 0 ? sErrorCode : kNoMemory;
+    PA_UnlockHandle(list);
+    sErrorCode = error;
+    return;
+  }
   // Bytes the entry does not name are left as the resize left them, except those zeroed below.
   char* entry = data + 2 + kFieldEntrySize * count;
   std::memcpy(entry, hostName, sizeof hostName);
@@ -148,6 +155,15 @@ void PA_CreateTable(HostHandle list, const char* tableName, const char* extra1, 
       char* data = PA_LockHandle(extraHandle);
       if (data != nullptr) std::memcpy(data, host + 1, static_cast<size_t>(extraLength));
       PA_UnlockHandle(extraHandle);
+      if (data == nullptr) {
+        // The text could not be written into its handle: as when the handle cannot be made, no
+        // table is made with a text nobody wrote.
+        const int16_t error = sErrorCode != 0 ? sErrorCode : kNoMemory;
+        PA_DisposeHandle(extraHandle);
+        PA_DisposeHandle(list);
+        sErrorCode = error;
+        return;
+      }
     }
   }
   tkpa::StoreAt(bytes + kLegacyTextLengthAt, extraLength);

@@ -119,6 +119,32 @@ TEST_F(PictureBMPTest, ReplacesAnExistingFile) {
   EXPECT_FALSE(std::ifstream(Path("old.bmp.~tmp")).good());
 }
 
+// The host may run another routine of the module while it hands routine 22 its path: that
+// routine reads its own strings in their usual form, not in the length-prefixed form routine 22
+// asks for (a path read with its length byte in front names another file).
+TEST_F(PictureBMPTest, RoutinesRunWhileThePathIsReadReadTheirOwnStrings) {
+  int transfers = 0;
+  int32_t nested = 0;
+  host_.handlers().Override(-424, [&](hostsim::CallContext& c) {
+    if (++transfers == 1) {
+      LegacyRoutineCall open(host_);
+      open.AddString(Path("nested.txt"));
+      open.AddShort(0);
+      open.Run(*module_, 19);
+      nested = open.ResultLong();
+    }
+    (*c.host.handlers().Model(-424, c.block.param1, hostsim::Interface::Legacy))(c);
+  }, hostsim::Interface::Legacy);
+  EXPECT_EQ(Save(Picture(0, 0, 2, 2).Bytes(), Path("outer.bmp")), 0);
+  host_.handlers().RemoveOverride(-424, hostsim::Interface::Legacy);
+  EXPECT_NE(nested, 0);
+  EXPECT_TRUE(std::filesystem::is_regular_file(Path("nested.txt")));
+  EXPECT_EQ(CheckWithPIL(Path("outer.bmp"), 2, 2, {0, 0, 0, 0}), "OK\n");
+  LegacyRoutineCall close(host_);
+  close.AddLong(nested);
+  close.Run(*module_, 21);
+}
+
 // Names as long as the file system takes (255 bytes in UTF-8) are written too: the temporary
 // file beside them then gets a shorter name of its own.
 TEST_F(PictureBMPTest, NamesOfTheLongestLengthAreWritten) {

@@ -1,5 +1,6 @@
 // Routines 42 and 43: print settings into a BLOB behind an 8-byte header, and back, in either
 // byte order.
+#include "HostSelectors.h"
 #include "VendrixFixture.h"
 
 namespace {
@@ -94,6 +95,35 @@ TEST_F(PrintSettingsTest, FailuresLeaveTheBlobAsItWas) {
   EXPECT_EQ(ToBlob({1, 2}), std::make_pair(-1, Bytes{1, 2}));
   host_.handlers().RemoveOverride(-424, hostsim::Interface::Legacy);
   EXPECT_EQ(model_.sessionsOpened, model_.sessionsClosed);
+}
+
+// A lock the host leaves unanswered gives no settings to copy: routine 42 does not fill the BLOB
+// with bytes nobody wrote and answer 1, and routine 43 hands the host no such settings.
+TEST_F(PrintSettingsTest, SettingsThatCannotBeCopiedAreNotHandedOn) {
+  ASSERT_FALSE(model_.printSettings.empty());
+  const Bytes blob{0x4B, 0x54, 0x53, 0x50, 0x00, 0x00, 0x01, 0x00, 7, 8, 9};
+  const struct {
+    const char* what;
+    int routine;
+    int lock;  // which lock of the routine goes unanswered
+  } cases[] = {
+      {"routine 42, the host's settings", 42, 3},
+      {"routine 43, the settings' new handle", 43, 2},
+  };
+  for (const auto& c : cases) {
+    int locks = 0;
+    host_.handlers().Override(-434, [&](hostsim::CallContext& call) {
+      if (call.block.param1 == eHM_Lock && ++locks == c.lock) return;
+      (*call.host.handlers().Model(-434, call.block.param1, hostsim::Interface::Legacy))(call);
+    }, hostsim::Interface::Legacy);
+    if (c.routine == 42)
+      EXPECT_EQ(ToBlob({1, 2}), std::make_pair(-1, Bytes{1, 2})) << c.what;
+    else
+      EXPECT_EQ(FromBlob(blob, 0), -1) << c.what;
+    host_.handlers().RemoveOverride(-434, hostsim::Interface::Legacy);
+    EXPECT_TRUE(model_.RequestsWith(-582).empty()) << c.what;
+    EXPECT_EQ(model_.sessionsOpened, model_.sessionsClosed) << c.what;
+  }
 }
 
 }  // namespace

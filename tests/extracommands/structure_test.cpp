@@ -1,4 +1,5 @@
 // Routines 24, 25 and 44: table and field information, and table creation.
+#include "HostSelectors.h"
 #include "VendrixFixture.h"
 
 namespace {
@@ -151,6 +152,19 @@ TEST_F(StructureTest, HostRefusalsAnswerTheirStatus) {
   EXPECT_EQ(Create("Lost", Fields{}), -8);
 }
 
+// A "[name]" reference ends at the name's first ']': a table whose name holds one is made, and
+// its own number is answered, not -8 (which would send the caller to create it again, and get -2).
+TEST_F(StructureTest, NamesHoldingABracketAnswerTheNewTable) {
+  const char* names[] = {"Inv]oices", "Totals]", "]", "[Archive]", "invoices]Total"};
+  for (const char* name : names) {
+    const int32_t number = Create(name, Fields{});
+    ASSERT_GT(number, 0) << name;
+    EXPECT_EQ(model_.tables.at(static_cast<size_t>(number) - 1).name, name);
+    EXPECT_EQ(Create(name, Fields{}), -2) << name;
+  }
+  EXPECT_EQ(model_.tables.size(), 1u + std::size(names));
+}
+
 // The second extra text goes to the host in a handle of its own: when that handle cannot be made,
 // no table is created without the text (nor is a length sent with no handle to read it from).
 TEST_F(StructureTest, ASecondExtraTextThatCannotBeHandedOverCreatesNothing) {
@@ -161,6 +175,32 @@ TEST_F(StructureTest, ASecondExtraTextThatCannotBeHandedOverCreatesNothing) {
   EXPECT_EQ(model_.tables.size(), 1u);
   EXPECT_EQ(Create("Notes", Fields{}), 2);
   EXPECT_EQ(model_.tables.at(1).extra2, "x2");
+}
+
+// A lock the host leaves unanswered gives no place to write: a field's entry or the second extra
+// text would be left unwritten, and a table would be made without the field or with a text
+// nobody wrote. Nothing is created and the routine answers its failure.
+TEST_F(StructureTest, AFieldOrTextThatCannotBeWrittenCreatesNothing) {
+  const struct {
+    const char* what;
+    int lock;  // which lock of the routine goes unanswered (the first is the new list's)
+    int32_t status;
+  } cases[] = {
+      {"the second field's entry", 3, -6},
+      {"the second extra text", 4, -7},
+  };
+  for (const auto& c : cases) {
+    int locks = 0;
+    host_.handlers().Override(-434, [&](hostsim::CallContext& call) {
+      if (call.block.param1 == eHM_Lock && ++locks == c.lock) return;
+      (*call.host.handlers().Model(-434, call.block.param1, hostsim::Interface::Legacy))(call);
+    }, hostsim::Interface::Legacy);
+    EXPECT_EQ(Create("Locked", Fields{}), c.status) << c.what;
+    host_.handlers().RemoveOverride(-434, hostsim::Interface::Legacy);
+    EXPECT_EQ(host_.journal().Count(-167), 0u) << c.what;
+    EXPECT_EQ(model_.tables.size(), 1u) << c.what;
+  }
+  EXPECT_EQ(Create("Locked", Fields{}), 2);
 }
 
 TEST_F(StructureTest, TheListHoldsAtMost511Fields) {
