@@ -1,5 +1,6 @@
-// Parser and generator over a fixture corpus (examples of RFC 5545 and a document with every
-// component kind): our output reads back to the same output, and libical (in process) and
+// Parser and generator over a fixture corpus (examples of RFC 5545, a document with every
+// component kind, and one written as calendar programs export: byte-order mark, CRLF, a fold
+// with a tab, X- properties, a TZID that needs quoting): our output reads back to the same output, and libical (in process) and
 // python3-icalendar (/usr/bin/python3) read it with the same components and texts.
 #include <gtest/gtest.h>
 #include <libical/ical.h>
@@ -29,7 +30,8 @@ using namespace iCal;
 const struct { const char* name; bool python; } kCorpus[] = {
     {"rfc5545_event.ics", true},  {"rfc5545_timezone.ics", true}, {"rfc5545_todo_alarm.ics", true},
     {"rfc5545_journal_freebusy.ics", true}, {"rfc5545_recurring.ics", true}, {"every_kind.ics", true},
-    {"freebusy_list.ics", false}, {"values_roundtrip.ics", true}, {"durations_roundtrip.ics", false}};
+    {"freebusy_list.ics", false}, {"values_roundtrip.ics", true}, {"durations_roundtrip.ics", false},
+    {"producer_exports.ics", true}};
 
 std::string Path(const char* name) { return std::string(TK_SOURCE_DIR "/tests/ical/fixtures/corpus/") + name; }
 
