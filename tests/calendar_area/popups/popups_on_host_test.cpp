@@ -2,7 +2,9 @@
 // clicks that open each kind's dialog where and as the host's form expects it, what accepting and
 // cancelling do, locked popups, page changes and redraw requests, popups the plug-in does not
 // draw, and a popup deleted while its own dialog runs.
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "PopupsOnHost.h"
@@ -467,3 +469,108 @@ TEST_F(PopupsTest, AnswersToTheOtherEvents) {
 }
 
 }  // namespace
+
+// The host shuts the module down from within a popup's own dialog (and, in the second pass,
+// initialises it again) and the user then accepts: the shut-down waits for the click to return,
+// which neither crashes nor leaves anything behind.
+TEST_F(PopupsTest, ShutDownFromWithinItsOwnDialog) {
+  for (const bool startsAgain : {false, true}) {
+    for (int32_t routine : {kColorRoutine, kDateRoutine, kTimeRoutine, kPictureRoutine}) {
+      SCOPED_TRACE(testing::Message() << routine << (startsAgain ? " starts again" : ""));
+      Load();
+      hostsim::PluginArea& popup = AddPopup(routine, kPopupRect);
+      if (routine == kPictureRoutine) GivePictureArray(popup, 2);
+      forms.ScriptNextDialog({ScriptStep::Run([&] {
+                                module_->Deinitialise();
+                                if (startsAgain)
+                                  module_->Initialise(-1, hostsim::kDefaultHostVersion, hostsim::InitLayout::Current64);
+                              }),
+                              ScriptStep::Set(u"vCurrent", FormValue::Long(2)), ScriptStep::Validate()});
+      Click(popup, 110, 210);
+      EXPECT_TRUE(Clean());
+    }
+  }
+}
+
+// The host redraws the picture popup while its dialog runs, after its array has shrunk to one
+// element or become a text array, and the user then picks the third element.
+TEST_F(PopupsTest, PictureArrayChangedWhileTheDialogRuns) {
+  Load();
+  for (const uint8_t kind : {uint8_t{eVK_ArrayInteger}, uint8_t{eVK_ArrayText}}) {
+    SCOPED_TRACE(int(kind));
+    hostsim::PluginArea& popup = AddPopup(kPictureRoutine, kPopupRect);
+    GivePictureArray(popup, 3);
+    forms.ScriptNextDialog({ScriptStep::Run([&] {
+                              variables.DeclareArray(hostsim::Scope::Process, u"aIcons", kind, 1);
+                              popup.Send(6);
+                            }),
+                            ScriptStep::Set(u"vCurrent", FormValue::Long(3)), ScriptStep::Validate()});
+    EXPECT_EQ(Val(Click(popup, 110, 210).record.value), 301);
+    EXPECT_EQ(IntegerRoutine(18, popup), 3);
+    popup.Send(6);
+  }
+  EXPECT_TRUE(Clean());
+}
+
+// Picture numbers at their limits in a longint array (none, negative, the extremes of int32):
+// the click hands the form an empty picture for each number without one and the no-picture image
+// last, and every element drawn as current shows only the frame.
+TEST_F(PopupsTest, PictureNumbersAtTheirLimits) {
+  Load();
+  const int32_t numbers[] = {0, -1, INT32_MAX, INT32_MIN, 32767};
+  const int32_t count = static_cast<int32_t>(std::size(numbers));
+  hostsim::PluginArea& popup = AddPopup(kPictureRoutine, kPopupRect);
+  GivePictureArray(popup, 0);
+  ASSERT_TRUE(variables.DeclareArray(hostsim::Scope::Process, u"aIcons", eVK_ArrayLongint, count));
+  PA_VarBlock* array = variables.FindMutable(hostsim::Scope::Process, u"aIcons");
+  ASSERT_NE(array, nullptr);
+  auto* elements = reinterpret_cast<int32_t*>(*array->value.array.elements);
+  for (int32_t i = 0; i < count; ++i) elements[i + 1] = numbers[i];
+  for (int32_t current = 0; current <= count + 1; ++current) {
+    SCOPED_TRACE(current);
+    forms.ScriptNextDialog({KeepVariables(), ScriptStep::Set(u"vCurrent", FormValue::Long(current)),
+                            ScriptStep::Validate()});
+    EXPECT_EQ(Val(Click(popup, 110, 210).record.value), 301);
+    // Element 0, one picture per number, the no-picture image.
+    EXPECT_EQ(atOpening.at(u"aPictures").pictures.size(), static_cast<size_t>(count + 2));
+    EXPECT_EQ(IntegerRoutine(18, popup), current);
+    popup.Send(6);
+  }
+  EXPECT_TRUE(Clean());
+}
+
+// Dates and times at their limits as the forms answer them: the popup keeps each as given and the
+// next dialog receives it unchanged.
+TEST_F(PopupsTest, DatesAndTimesAtTheirLimitsGoThroughTheDialogs) {
+  Load();
+  hostsim::PluginArea& date = AddPopup(kDateRoutine, kPopupRect);
+  const PA_VarDate dates[] = {{0, 0, 0}, {1, 1, 1904}, {19, 1, 2038}, {31, 12, 2039}, {31, 12, 9999}, {1, 1, 32767}};
+  for (const PA_VarDate& chosen : dates) {
+    SCOPED_TRACE(chosen.year);
+    forms.ScriptNextDialog(
+        {ScriptStep::Set(u"CAL_DateSelected_D", FormValue::Date(chosen.day, chosen.month, chosen.year)),
+         ScriptStep::Validate()});
+    EXPECT_EQ(Val(Click(date, 110, 210).record.value), 301);
+    const PA_VarDate kept = DateOf(date);
+    EXPECT_EQ(kept.day, chosen.day);
+    EXPECT_EQ(kept.month, chosen.month);
+    EXPECT_EQ(kept.year, chosen.year);
+    forms.ScriptNextDialog({KeepVariables(), ScriptStep::Cancel()});
+    Click(date, 110, 210);
+    const FormValue& received = atOpening.at(u"CAL_DateSelected_D");
+    EXPECT_EQ(received.date.day, chosen.day);
+    EXPECT_EQ(received.date.month, chosen.month);
+    EXPECT_EQ(received.date.year, chosen.year);
+  }
+  hostsim::PluginArea& time = AddPopup(kTimeRoutine, kPopupRect);
+  for (int32_t chosen : {0, 86399, 86400, -1, INT32_MAX, INT32_MIN}) {
+    SCOPED_TRACE(chosen);
+    forms.ScriptNextDialog({ScriptStep::Set(u"CAL_TimeSelected_L", FormValue::Long(chosen)), ScriptStep::Validate()});
+    EXPECT_EQ(Val(Click(time, 110, 210).record.value), 301);
+    EXPECT_EQ(TimeOf(time), chosen);
+    forms.ScriptNextDialog({KeepVariables(), ScriptStep::Cancel()});
+    Click(time, 110, 210);
+    EXPECT_EQ(atOpening.at(u"CAL_TimeSelected_L").longint, chosen);
+  }
+  EXPECT_TRUE(Clean());
+}
