@@ -14,10 +14,11 @@ namespace xl = xlswriter;
 
 namespace {
 
-// Function numbers are 16-bit in a formula's tokens; others cannot be written.
+// A function token holds the function number in 15 bits; the 16th marks a macro command, so
+// 32772 would be written as a call of SUM (4) with the command mark. Others cannot be written.
 bool ReadFunction(const CommandArgs& args, xl::expr_function_code_t* function) {
   const int32_t number = args.Long(2);
-  if (number < 0 || number > 0xFFFF) return false;
+  if (number < 0 || number > 0x7FFF) return false;
   *function = static_cast<xl::expr_function_code_t>(number);
   return true;
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "TabrelFixture.h"
 
@@ -224,6 +225,114 @@ TEST_F(TabrelReadback, RangesAreSignedRectangles) {
       EXPECT_EQ(cell["font"]["weight"], 700);
       EXPECT_EQ(cell["format"]["fill"], 1);
     }
+  }
+}
+
+std::string Repeat(const std::string& utf8, size_t times) {
+  std::string out;
+  for (size_t i = 0; i < times; ++i) out += utf8;
+  return out;
+}
+
+// Host texts of the lengths and forms a label takes, and a sheet name with blanks, quotes and
+// characters beyond Latin-1, as xlrd reads them from the file.
+TEST_F(TabrelReadback, HostTextsReachTheFileAsTheHostGaveThem) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    bool made;         // whether routine 13 makes a cell
+    std::string read;  // what the reader finds, in UTF-8
+  };
+  const Case kCases[] = {
+      {"255 units", std::u16string(255, u'x'), true, std::string(255, 'x')},
+      {"256 units", std::u16string(256, u'y'), true, std::string(256, 'y')},
+      {"32767 units beyond Latin-1", std::u16string(32767, u'\u20AC'), true, Repeat("\u20AC", 32767)},
+      {"32768 units", std::u16string(32768, u'z'), false, ""},
+      {"quotes and blanks", u"  \"a\" 'b'  ", true, "  \"a\" 'b'  "},
+      {"surrogate pair", u"a\U0001F600b", true, "iconv failed!"},
+      {"lone high surrogate", u"a\xD800" u"b", true, "a\uFFFDb"},
+      {"lone low surrogate at the end", u"ab\xDC00", true, "ab\uFFFD"},
+      {"NUL unit", u"ab\0cd"s, true, "ab"},
+  };
+  const int32_t book = NewBook();
+  const int32_t sheet = Run(6, {book, std::u16string(u"Texte 'x' \u00E9\u4E2D")});
+  ASSERT_NE(sheet, 0);
+  int32_t row = 0;
+  for (const Case& c : kCases) EXPECT_EQ(Run(13, {sheet, row++, 0, 0, c.text}) != 0, c.made) << c.name;
+  const fs::path path = dir_ / "texts.xls";
+  ASSERT_EQ(Run(3, {book, path.u16string()}), 0);
+  const json read = Read(path);
+  ASSERT_FALSE(read.is_discarded());
+  const json& s = read["sheets"][0];
+  EXPECT_EQ(s["name"], "Texte 'x' \u00E9\u4E2D");
+  row = 0;
+  for (const Case& c : kCases) {
+    const json* cell = CellAt(s, row++, 0);
+    if (!c.made) {
+      EXPECT_EQ(cell, nullptr) << c.name;
+      continue;
+    }
+    ASSERT_NE(cell, nullptr) << c.name;
+    EXPECT_TRUE((*cell)["value"] == c.read) << c.name;
+  }
+}
+
+// Formulas a reporting tool builds through routines 7 to 11: references to the sheet's last row
+// and column, relative and absolute, areas given from either corner, and fixed-argument
+// functions numbered above 200. xlrd decodes the tokens; LibreOffice calculates them.
+TEST_F(TabrelReadback, FormulasAtTheSheetsEdgesReadAndCalculate) {
+  const int32_t book = NewBook();
+  const int32_t sheet = Run(6, {book, std::u16string(u"Edges 'x' \u00E9")});
+  const int32_t last = Run(12, {sheet, 65535, 255, 0, 7.0, 0});   // IV65536
+  const int32_t before = Run(12, {sheet, 65534, 254, 0, 3.0, 0}); // IU65535
+  const int32_t a1 = Run(12, {sheet, 0, 0, 0, 4.0, 0});
+  const int32_t a2 = Run(12, {sheet, 1, 0, 0, 9.0, 0});
+  const int32_t a3 = Run(12, {sheet, 2, 0, 0, 4.0, 0});
+  constexpr int32_t kRelative = 0xC000, kAbsolute = 0, kReference = 0, kValue = 0x20;
+  constexpr int32_t kSum = 4, kRow = 8, kColumn = 9, kCombin = 276, kCountIf = 346;
+  const int32_t roots[] = {
+      Run(11, {book, kSum, Run(9, {book, last, kRelative, kValue}), Run(9, {book, last, kAbsolute, kValue})}),
+      Run(10, {book, kSum, Run(8, {book, before, last, kRelative, kReference})}),
+      Run(10, {book, kSum, Run(8, {book, last, before, kAbsolute, kReference})}),
+      Run(11, {book, kCountIf, Run(8, {book, a1, a3, kRelative, kReference}), Run(9, {book, a1, kRelative, kValue})}),
+      Run(11, {book, kCombin, Run(9, {book, a2, kRelative, kValue}), Run(9, {book, a1, kRelative, kValue})}),
+      Run(10, {book, kColumn, Run(9, {book, last, kRelative, kReference})}),
+      Run(10, {book, kRow, Run(9, {book, last, kRelative, kReference})}),
+  };
+  const char* const kTexts[] = {"SUM(IV65536,$IV$65536)", "SUM(IU65535:IV65536)", "SUM($IV$65536:$IU$65535)",
+                                "COUNTIF(A1:A3,A1)", "COMBIN(A2,A1)", "COLUMN(IV65536)", "ROW(IV65536)"};
+  const char* const kValues[] = {"14", "10", "10", "2", "126", "256", "65536"};
+  int32_t col = 1;
+  for (int32_t root : roots) {
+    ASSERT_NE(root, 0);
+    ASSERT_NE(Run(22, {sheet, 0, col++, 0, root}), 0);
+  }
+  const fs::path path = dir_ / "edges.xls";
+  ASSERT_EQ(Run(3, {book, path.u16string()}), 0);
+
+  const json read = Read(path);
+  ASSERT_FALSE(read.is_discarded());
+  const json& formulas = read["sheets"][0]["formulas"];
+  ASSERT_EQ(formulas.size(), std::size(kTexts));
+  for (size_t i = 0; i < std::size(kTexts); ++i) EXPECT_EQ(formulas[i]["text"], kTexts[i]);
+
+  int status = -1;
+  RunCommand("command -v soffice >/dev/null 2>&1 && command -v unzip >/dev/null 2>&1", &status);
+  if (status != 0) GTEST_SKIP() << "LibreOffice (soffice) or unzip is not installed";
+  RunCommand("cd '" + dir_.string() + "' && HOME='" + dir_.string() +
+                 "' timeout 180 soffice --headless --norestore -env:UserInstallation=file://" +
+                 (dir_ / "profile").string() + " --convert-to xlsx edges.xls >/dev/null 2>&1",
+             &status);
+  ASSERT_EQ(status, 0);
+  const std::string xml =
+      RunCommand("unzip -p '" + (dir_ / "edges.xlsx").string() + "' xl/worksheets/sheet1.xml", &status);
+  for (size_t i = 0; i < std::size(kValues); ++i) {
+    const std::string ref = std::string(1, static_cast<char>('B' + i)) + "1";
+    const size_t at = xml.find("<c r=\"" + ref + "\"");
+    ASSERT_NE(at, std::string::npos) << ref;
+    const size_t value = xml.find("<v>", at);
+    ASSERT_NE(value, std::string::npos) << ref;
+    EXPECT_EQ(xml.substr(value + 3, xml.find("</v>", value) - value - 3), kValues[i]) << ref;
   }
 }
 

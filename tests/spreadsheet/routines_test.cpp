@@ -317,7 +317,14 @@ TEST_F(TabrelTest, FormulaNodesHaveOneParent) {
   EXPECT_NE(Run(22, {sheet, 2, 0, 0, sum}), 0);
   EXPECT_EQ(Run(22, {sheet, 3, 0, 0, sum}), 0);  // already given to the formula cell
   EXPECT_NE(Run(22, {sheet, 4, 0, 0, pi}), 0);
-  EXPECT_EQ(Run(7, {book, 70000}), 0);           // not a 16-bit function number
+  // A function number has 15 bits: the 16th would turn 32772 into a call of SUM (4).
+  for (int32_t number : {70000, 0x8004, 0xFFFF, -1}) {
+    const int32_t args = Run(7, {book, 19});
+    EXPECT_EQ(Run(7, {book, number}), 0) << number;
+    EXPECT_EQ(Run(10, {book, number, args}), 0) << number;
+    EXPECT_EQ(Run(11, {book, number, args, Run(7, {book, 19})}), 0) << number;
+  }
+  EXPECT_NE(Run(7, {book, 0x7FFF}), 0);
   // Replacing a cell that a formula refers to leaves the formula writable.
   Run(13, {sheet, 0, 0, 0, std::u16string(u"replaced")});
   const fs::path target = fs::temp_directory_path() / ("tabrel_formula_" + std::to_string(getpid()) + ".xls");

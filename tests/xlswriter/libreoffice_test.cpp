@@ -31,6 +31,13 @@ TEST(LibreOffice, RecalculatesFormulasWhenConvertingToCsv) {
              true);
   s->formula(2, 0, f.f(FUNC_LEN, f.cell(*s->FindCell(0, 3), CELL_RELATIVE_A1, CELLOP_AS_VALUE)),
              true);
+  // Fixed-argument functions numbered above 200 (COUNTIF, COMBIN) are written as such.
+  const auto countif = static_cast<expr_function_code_t>(346);
+  const auto combin = static_cast<expr_function_code_t>(276);
+  s->formula(2, 1, f.f(countif, f.area(*a1, *c1, CELL_RELATIVE_A1, CELLOP_AS_REFERENCE),
+                       f.cell(*b1, CELL_RELATIVE_A1, CELLOP_AS_VALUE)), true);
+  s->formula(2, 2, f.f(combin, f.cell(*b1, CELL_RELATIVE_A1, CELLOP_AS_VALUE),
+                       f.cell(*a1, CELL_RELATIVE_A1, CELLOP_AS_VALUE)), true);
   ASSERT_EQ(wb.Dump(dir.File("calc.xls")), NO_ERRORS);
 
   const std::string command = "cd '" + dir.Path() + "' && HOME='" + dir.Path() +
@@ -42,7 +49,7 @@ TEST(LibreOffice, RecalculatesFormulasWhenConvertingToCsv) {
   EXPECT_EQ(FileBytes(dir.File("calc.csv")),
             "1.5,2.5,-4,Grüße\n"
             "0,4,2.5,3.14\n"
-            "5,,,\n");
+            "5,1,2,\n");
 }
 
 }  // namespace

@@ -369,3 +369,33 @@ TEST_F(ReadBackTest, FormulasDecodeToTheirExpressions) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every function number of the BIFF8 table (and a few beyond it) with no, one and two arguments:
+// the token is tFunc exactly when the function takes that fixed number of arguments, by xlrd's
+// table. COUNTIF, COMBIN, LARGE and the other fixed-argument functions above 200 were written as
+// tFuncVar, which only a function with a variable number of arguments may use.
+TEST(FunctionTokens, FixedArgumentFunctionsUseTheFixedToken) {
+  ScratchDir dir;
+  workbook wb;
+  worksheet* s = wb.sheet("Functions");
+  auto& f = wb.GetFormulaFactory();
+  constexpr uint32_t kLastFunction = 400;
+  for (uint32_t n = 0; n <= kLastFunction; ++n) {
+    const auto func = static_cast<expr_function_code_t>(n);
+    ASSERT_NE(s->formula(n, 0, f.f(func), true), nullptr);
+    ASSERT_NE(s->formula(n, 1, f.f(func, f.f(FUNC_PI)), true), nullptr);
+    ASSERT_NE(s->formula(n, 2, f.f(func, f.f(FUNC_PI), f.f(FUNC_PI)), true), nullptr);
+  }
+  const std::string path = dir.File("functions.xls");
+  ASSERT_EQ(wb.Dump(path), NO_ERRORS);
+  std::string out;
+  ASSERT_EQ(xlstest::Run(std::string("/usr/bin/python3 ") + TK_SOURCE_DIR +
+                             "/tests/xlswriter/function_tokens.py '" + path + "'", out), 0);
+  const json result = json::parse(out);
+  EXPECT_EQ(result["checked"], 3 * (kLastFunction + 1));
+  EXPECT_EQ(result["wrong"], json::array()) << "[function, arguments, token] written wrongly";
+}
+
+}  // namespace
