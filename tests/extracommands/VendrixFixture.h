@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "Host.h"
+#include "HostSelectors.h"
 #include "LegacyInterfaceModel.h"
 #include "LegacyRoutineCall.h"
 #include "quimbal/quimbal.h"
@@ -72,6 +74,16 @@ class VendrixTest : public ::testing::Test {
     for (const auto& e : host_.journal().entries())
       if (e.selector != -434) found.push_back(e);
     return found;
+  }
+
+  // From now on the nth handle lock goes unanswered (no pointer, no error), as a host that cannot
+  // lock leaves it; every other memory call gets the model's answer. RemoveOverride(-434) ends it.
+  void LeaveLockUnanswered(int n) {
+    auto locks = std::make_shared<int>(0);
+    host_.handlers().Override(-434, [locks, n](hostsim::CallContext& call) {
+      if (call.block.param1 == eHM_Lock && ++*locks == n) return;
+      (*call.host.handlers().Model(-434, call.block.param1, hostsim::Interface::Legacy))(call);
+    }, hostsim::Interface::Legacy);
   }
 
   hostsim::Host host_;

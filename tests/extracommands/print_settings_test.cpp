@@ -111,11 +111,7 @@ TEST_F(PrintSettingsTest, SettingsThatCannotBeCopiedAreNotHandedOn) {
       {"routine 43, the settings' new handle", 43, 2},
   };
   for (const auto& c : cases) {
-    int locks = 0;
-    host_.handlers().Override(-434, [&](hostsim::CallContext& call) {
-      if (call.block.param1 == eHM_Lock && ++locks == c.lock) return;
-      (*call.host.handlers().Model(-434, call.block.param1, hostsim::Interface::Legacy))(call);
-    }, hostsim::Interface::Legacy);
+    LeaveLockUnanswered(c.lock);
     if (c.routine == 42)
       EXPECT_EQ(ToBlob({1, 2}), std::make_pair(-1, Bytes{1, 2})) << c.what;
     else

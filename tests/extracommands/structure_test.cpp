@@ -190,11 +190,7 @@ TEST_F(StructureTest, AFieldOrTextThatCannotBeWrittenCreatesNothing) {
       {"the second extra text", 4, -7},
   };
   for (const auto& c : cases) {
-    int locks = 0;
-    host_.handlers().Override(-434, [&](hostsim::CallContext& call) {
-      if (call.block.param1 == eHM_Lock && ++locks == c.lock) return;
-      (*call.host.handlers().Model(-434, call.block.param1, hostsim::Interface::Legacy))(call);
-    }, hostsim::Interface::Legacy);
+    LeaveLockUnanswered(c.lock);
     EXPECT_EQ(Create("Locked", Fields{}), c.status) << c.what;
     host_.handlers().RemoveOverride(-434, hostsim::Interface::Legacy);
     EXPECT_EQ(host_.journal().Count(-167), 0u) << c.what;

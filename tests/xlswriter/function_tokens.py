@@ -10,13 +10,7 @@ import sys
 import olefile
 import xlrd.formula
 
-
-def records(stream):
-    pos = 0
-    while pos + 4 <= len(stream):
-        rtype, size = struct.unpack_from("<HH", stream, pos)
-        yield rtype, stream[pos + 4:pos + 4 + size]
-        pos += 4 + size
+from read_xls import records
 
 
 # Functions that xlrd's table lists with a fixed count but whose count the format's later readers
@@ -59,11 +53,11 @@ def main(path):
         checked += 1
         if func in VARIABLE_SINCE:
             continue
-        spec = xlrd.formula.func_defs.get(func & 0x7FFF)
-        fixed = spec is not None and spec[1] == spec[2]
+        definition = xlrd.formula.func_defs.get(func & 0x7FFF)
+        fixed = definition is not None and definition[1] == definition[2]
         if kind == 0x01 and not fixed:
             wrong.append([func, nargs, "tFunc"])
-        elif kind == 0x02 and fixed and nargs == spec[1]:
+        elif kind == 0x02 and fixed and nargs == definition[1]:
             wrong.append([func, nargs, "tFuncVar"])
     sys.stdout.write(json.dumps({"checked": checked, "wrong": wrong}))
 
