@@ -45,6 +45,8 @@ class DatabaseOnHost : public ::testing::Test {
     EXPECT_TRUE(report.Clean()) << report.Text();
   }
 
+  void AnswerBlobsAndServerDataWithSixBytes();
+
   std::vector<int32_t> Selectors() {
     std::vector<int32_t> selectors;
     for (const auto& entry : host.journal().entries()) selectors.push_back(entry.selector);
@@ -553,7 +555,8 @@ TEST_F(CriteriaBeyondTheHandle, AreRefusedAndReported) {
 }
 
 // Wrappers that copy a handle the host answers into the caller's buffer free that handle.
-TEST_F(DatabaseOnHost, AnsweredDataIsCopiedAndFreed) {
+// Blob fields and data from the server are answered with the bytes 1 to 6 in a new handle.
+void DatabaseOnHost::AnswerBlobsAndServerDataWithSixBytes() {
   auto answerHandle = [](CallContext& c) {
     const uint8_t bytes[] = {1, 2, 3, 4, 5, 6};
     HostHandle h = c.host.handles().NewWithBytes(bytes, 6, c.caller());
@@ -565,6 +568,10 @@ TEST_F(DatabaseOnHost, AnsweredDataIsCopiedAndFreed) {
   for (int32_t selector : {int32_t(eHS_GetFieldValue), int32_t(eHS_ReceiveDocumentFromServer),
                            int32_t(eHS_ReceiveDataFromServer)})
     records->Always(selector, answerHandle);
+}
+
+TEST_F(DatabaseOnHost, AnsweredDataIsCopiedAndFreed) {
+  AnswerBlobsAndServerDataWithSixBytes();
   uint8_t buffer[4] = {};
   EXPECT_EQ(PA_GetBlobField(1, 2, buffer, 4), 4);
   EXPECT_EQ(buffer[3], 4);
@@ -585,16 +592,7 @@ TEST_F(DatabaseOnHost, AnsweredDataIsCopiedAndFreed) {
 // without it the answer reads as an empty blob, resource or document.
 TEST_F(DatabaseOnHost, DataThatCannotBeCopiedOutIsAnErrorNotAnEmptyAnswer) {
   const uint8_t bytes[] = {1, 2, 3, 4, 5, 6};
-  auto answerHandle = [&bytes](CallContext& c) {
-    HostHandle h = c.host.handles().NewWithBytes(bytes, 6, c.caller());
-    if (c.selector == eHS_GetFieldValue)
-      c.block.fieldHandle = h;
-    else
-      c.block.handle = h;
-  };
-  for (int32_t selector : {int32_t(eHS_GetFieldValue), int32_t(eHS_ReceiveDocumentFromServer),
-                           int32_t(eHS_ReceiveDataFromServer)})
-    records->Always(selector, answerHandle);
+  AnswerBlobsAndServerDataWithSixBytes();
   const int32_t kind = FourCharCode("DATA");
   resources->AddResource(hostsim::ResourceModel::kDatabaseFilePath, kind, 300,
                          std::vector<uint8_t>(bytes, bytes + 6));
