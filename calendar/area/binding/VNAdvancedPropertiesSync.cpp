@@ -9,6 +9,7 @@
 // VNHostArrays.h, and a missing element reads as the null date, 0 or an empty text.
 #include <cstdlib>
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 #include "CICalendarManager.h"
@@ -85,7 +86,23 @@ void ApplyRowStyle(iCal::CICalendarVEvent& event, const PA_VarBlock& fonts, cons
   SetPaletteColour(event, kTextColour, GetNumberInArray(colours, row, 0));
 }
 
-void SetSummary(iCal::CICalendarVEvent& event, const XF::UString& text) {
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The summary goes to the engine as UTF-8. A surrogate that is not half of a pair becomes U+FFFD
+// first: the conversion would join a lone high surrogate with whatever unit follows it (losing
+// that character) and drop one at the end.
+void SetSummary(iCal::CICalendarVEvent& event, const XF::UString& host) {
+  std::u16string units(host.Data() != nullptr ? host.Data() : u"", static_cast<size_t>(host.Length()));
+  for (size_t i = 0; i < units.size(); ++i) {
+    if (IsHighSurrogate(units[i]) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
+      ++i;
+    } else if (IsHighSurrogate(units[i]) || IsLowSurrogate(units[i])) {
+      units[i] = 0xFFFD;
+    }
+  }
+  XF::UString text;
+  text.SetUTF16(units.data(), static_cast<int32_t>(units.size()));
   char* utf8 = text.NewUTF8Copy();
   event.SetSummary(cdstring(utf8 != nullptr ? utf8 : ""));
   std::free(utf8);
