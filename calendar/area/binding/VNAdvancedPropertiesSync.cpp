@@ -50,9 +50,12 @@ struct Requirement {
   KindTest kind;
 };
 
+// Rows are numbered in 16 bits: an array of more elements than they reach gives no rows (its
+// count cut to 16 bits would give a few rows of a much longer array).
 int16_t RowCount(const PA_VarBlock& text) {
   if (!PA_IsArrayVariable(&text)) return -1;
-  return static_cast<int16_t>(PA_GetArrayNbElements(text));
+  const int32_t count = PA_GetArrayNbElements(text);
+  return count <= INT16_MAX ? static_cast<int16_t>(count) : 0;
 }
 
 void SetLong(iCal::CICalendarVEvent& event, int32_t code, int32_t value) {

@@ -336,4 +336,25 @@ TEST_F(MonthViewOnHost, TextsKeepEveryCharacterAndShowLoneSurrogatesAsReplacemen
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// Rows are numbered in 16 bits: a text array of more elements than they reach shows no rows,
+// also when its count cut to 16 bits would be a few (65537 would be 1).
+TEST_F(MonthViewOnHost, TextArraysBeyondSixteenBitRowsShowNoRows) {
+  const struct {
+    int32_t count;
+    bool shown;
+  } cases[] = {{32767, true}, {32768, false}, {65537, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    Run(u"ARRAY TEXT(aTexts;" + Number(c.count) + u")");
+    Run(u"ARRAY DATE(aDates;1)");
+    Run(u"aTexts{1}:=\"First\"");
+    Run(u"aDates{1}:=!12/04/2021!");
+    hostsim::PluginArea& area = AddCalendar(EventNames);
+    FreshUpdate(area);
+    EXPECT_EQ(Drawn(u"First").size(), c.shown ? 1u : 0u);
+    area.Send(17);
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 }  // namespace
