@@ -9,6 +9,7 @@
 // VNHostArrays.h, and a missing element reads as the null date, 0 or an empty text.
 #include <cstdlib>
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 #include "CICalendarManager.h"
@@ -49,9 +50,12 @@ struct Requirement {
   KindTest kind;
 };
 
+// Rows are numbered in 16 bits: an array of more elements than they reach gives no rows (its
+// count cut to 16 bits would give a few rows of a much longer array).
 int16_t RowCount(const PA_VarBlock& text) {
   if (!PA_IsArrayVariable(&text)) return -1;
-  return static_cast<int16_t>(PA_GetArrayNbElements(text));
+  const int32_t count = PA_GetArrayNbElements(text);
+  return count <= INT16_MAX ? static_cast<int16_t>(count) : 0;
 }
 
 void SetLong(iCal::CICalendarVEvent& event, int32_t code, int32_t value) {
@@ -85,7 +89,23 @@ void ApplyRowStyle(iCal::CICalendarVEvent& event, const PA_VarBlock& fonts, cons
   SetPaletteColour(event, kTextColour, GetNumberInArray(colours, row, 0));
 }
 
-void SetSummary(iCal::CICalendarVEvent& event, const XF::UString& text) {
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The summary goes to the engine as UTF-8. A surrogate that is not half of a pair becomes U+FFFD
+// first: the conversion would join a lone high surrogate with whatever unit follows it (losing
+// that character) and drop one at the end.
+void SetSummary(iCal::CICalendarVEvent& event, const XF::UString& host) {
+  std::u16string units(host.Data() != nullptr ? host.Data() : u"", static_cast<size_t>(host.Length()));
+  for (size_t i = 0; i < units.size(); ++i) {
+    if (IsHighSurrogate(units[i]) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
+      ++i;
+    } else if (IsHighSurrogate(units[i]) || IsLowSurrogate(units[i])) {
+      units[i] = 0xFFFD;
+    }
+  }
+  XF::UString text;
+  text.SetUTF16(units.data(), static_cast<int32_t>(units.size()));
   char* utf8 = text.NewUTF8Copy();
   event.SetSummary(cdstring(utf8 != nullptr ? utf8 : ""));
   std::free(utf8);

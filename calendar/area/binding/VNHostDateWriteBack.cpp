@@ -41,6 +41,11 @@ bool WriteNamedDate(const XF::UString& name, int32_t row, const VNHostDate& date
   }
   PA_SetDateInArray(&array, row, date.day, date.month, date.year);
   PA_SetVariable(name.Data(), array, 0);  // the host takes the array's data
+  // A host that refuses the array keeps its own and leaves this copy with us: nothing was written.
+  if (sErrorCode != 0) {
+    PA_ClearVariable(&array);
+    return false;
+  }
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The month view's binding to host arrays through the loaded module, the array names coming from
 // the blob the host hands over at creation: the first update reads the arrays, and what it drew
 // tells which rows became events on which days, with which times and text settings.
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -302,6 +303,56 @@ TEST_F(MonthViewOnHost, AtMidnightTheNewTodayIsLaidOutInTodaysFont) {
     EXPECT_EQ(number[0].fontSize, day.size);
     EXPECT_GE(line[0].rect.Y, number[0].rect.Y + number[0].rect.Height);
     EXPECT_LT(line[0].rect.Y, number[0].rect.Y + number[0].rect.Height + 10);
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+
+// Texts reach the month view unchanged, a character beyond the BMP included; a surrogate that is
+// not half of a pair shows as U+FFFD, and the characters around it stay.
+TEST_F(MonthViewOnHost, TextsKeepEveryCharacterAndShowLoneSurrogatesAsReplacements) {
+  const std::u16string high(1, char16_t(0xD800));
+  const std::u16string low(1, char16_t(0xDC00));
+  const struct {
+    std::u16string text, drawn;
+  } rows[] = {
+      {u"A\U0001F600B", u"A\U0001F600B"},
+      {u"C" + high + u"D", u"C\uFFFDD"},  // the high half is not joined with the D
+      {u"E" + high, u"E\uFFFD"},
+      {u"F" + low + u"G", u"F\uFFFDG"},
+      {low + high + u"H", u"\uFFFD\uFFFDH"},
+  };
+  const int n = static_cast<int>(std::size(rows));
+  DeclareEvents(n, n);
+  for (int i = 0; i < n; ++i) Run(u"aTexts{" + Number(i + 1) + u"}:=\"" + rows[i].text + u"\"");
+  hostsim::PluginArea& area = AddCalendar(EventNames);
+  FreshUpdate(area);
+  for (int i = 0; i < n; ++i) {
+    SCOPED_TRACE(i + 1);
+    const auto drawn = Drawn(rows[i].drawn);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(AprilDayOf(drawn[0]), 11 + i);
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// Rows are numbered in 16 bits: a text array of more elements than they reach shows no rows,
+// also when its count cut to 16 bits would be a few (65537 would be 1).
+TEST_F(MonthViewOnHost, TextArraysBeyondSixteenBitRowsShowNoRows) {
+  const struct {
+    int32_t count;
+    bool shown;
+  } cases[] = {{32767, true}, {32768, false}, {65537, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    Run(u"ARRAY TEXT(aTexts;" + Number(c.count) + u")");
+    Run(u"ARRAY DATE(aDates;1)");
+    Run(u"aTexts{1}:=\"First\"");
+    Run(u"aDates{1}:=!12/04/2021!");
+    hostsim::PluginArea& area = AddCalendar(EventNames);
+    FreshUpdate(area);
+    EXPECT_EQ(Drawn(u"First").size(), c.shown ? 1u : 0u);
+    area.Send(17);
   }
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }

@@ -1,0 +1,66 @@
+// Dates written back into the host's date arrays by name, through the loaded module: a banner
+// resized by the mouse goes back into its start array, and a host that refuses the array keeps
+// its dates, sees no resize reported and is left nothing to release.
+#include <string>
+#include <vector>
+
+#include "CalendarOnHost.h"
+
+namespace {
+
+// One banner from Monday the 12th to Wednesday the 14th: its piece starts at x = 204, and a press
+// 11 units inside it takes its start.
+class DateWriteBackOnHost : public CalendarOnHost {
+ protected:
+  void SetUp() override {
+    CalendarOnHost::SetUp();
+    for (const char16_t* line : {u"ARRAY DATE(aStarts;1)", u"ARRAY DATE(aEnds;1)", u"ARRAY TEXT(aBanners;1)",
+                                 u"aStarts{1}:=!12/04/2021!", u"aEnds{1}:=!14/04/2021!", u"aBanners{1}:=\"Trip\""})
+      Run(line);
+  }
+  hostsim::PluginArea& BannerCalendar() {
+    hostsim::PluginArea& area = AddCalendar([](VNAdvancedProperties& s) {
+      s.banner_start_dates.SetCString("aStarts");
+      s.banner_end_dates.SetCString("aEnds");
+      s.banner_text.SetCString("aBanners");
+    });
+    FreshUpdate(area);
+    return area;
+  }
+  // Presses the banner's start and releases it on the day.
+  void ResizeStartTo(hostsim::PluginArea& area, int day) {
+    const auto text = Drawn(u"Trip");
+    ASSERT_EQ(text.size(), 1u);
+    areas.Press(area, static_cast<int16_t>(text[0].rect.Y + 4), static_cast<int16_t>(kPieceLeft + 11));
+    const auto [v, h] = PointIn(day);
+    areas.MoveTo(area, v, h);
+    areas.Release(area);
+  }
+  static constexpr double kPieceLeft = 204;
+};
+
+TEST_F(DateWriteBackOnHost, ARefusedArrayIsNoResize) {
+  const struct {
+    bool refused;
+    PA_VarDate start;
+    int16_t lastAction, resized;
+  } cases[] = {
+      {false, April(10), 5, 1},
+      {true, April(12), 3, 0},  // the press alone
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refused);
+    Run(u"aStarts{1}:=!12/04/2021!");
+    hostsim::PluginArea& area = BannerCalendar();
+    if (c.refused) host.faults().ErrorOn(-20, 0, -108);
+    ResizeStartTo(area, 10);
+    host.faults().Clear();
+    EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{c.start});
+    EXPECT_EQ(ProcessDates(u"aEnds"), std::vector<PA_VarDate>{April(14)});
+    EXPECT_EQ(LastAction(area), c.lastAction);
+    EXPECT_EQ(ResizedBanner(area), c.resized);
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+}  // namespace
