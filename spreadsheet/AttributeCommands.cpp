@@ -1,7 +1,8 @@
 // Attribute commands of one cell (routines 24, 28, 30 to 47) and their twins over every
 // position of a range (49 to 68). Cells and ranges offer the same setters, so one table of
 // attributes serves both: the target is looked up, then the setter applied with parameters
-// 2 and 3. Option numbers pass through to the library, which ignores values outside its tables.
+// 2 and 3. Option numbers pass through to the library, which ignores values outside its tables
+// (without giving the cell a format of its own or making the cells of a range).
 #include "Handlers.h"
 #include "Lookup.h"
 #include "TextConversion.h"

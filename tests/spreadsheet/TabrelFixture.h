@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "Host.h"
 #include "RoutineCall.h"
@@ -39,7 +40,12 @@ class TabrelTest : public ::testing::Test {
   static constexpr int64_t kSlotPreset = 0x5A5A5A5A5A5A5A5ALL;
 
   // Runs a routine; answers the 32-bit result (the slot's low half).
-  int32_t Run(int routine, std::initializer_list<Arg> args) {
+  int32_t Run(int routine, std::initializer_list<Arg> args) { return RunWith(routine, args); }
+  // The same with parameters gathered at run time (tables of cases).
+  int32_t Run(int routine, const std::vector<Arg>& args) { return RunWith(routine, args); }
+
+  template <typename Args>
+  int32_t RunWith(int routine, const Args& args) {
     hostsim::RoutineCall call(host_);
     Fill(call, args);
     call.PresetSlot(kSlotPreset);
@@ -64,7 +70,7 @@ class TabrelTest : public ::testing::Test {
   // Routine 105: the two values written into parameters 2 and 3.
   std::pair<int32_t, int32_t> RunFill(int32_t format) {
     hostsim::RoutineCall call(host_);
-    Fill(call, {format, -1, -1});
+    Fill(call, std::initializer_list<Arg>{format, -1, -1});
     module_->Call(105, call);
     return {call.LongAt(2), call.LongAt(3)};
   }
@@ -82,7 +88,8 @@ class TabrelTest : public ::testing::Test {
   std::set<int32_t> books_;
 
  private:
-  static void Fill(hostsim::RoutineCall& call, std::initializer_list<Arg> args) {
+  template <typename Args>
+  static void Fill(hostsim::RoutineCall& call, const Args& args) {
     for (const Arg& arg : args) {
       if (auto* l = std::get_if<int32_t>(&arg)) call.AddLong(*l);
       else if (auto* d = std::get_if<double>(&arg)) call.AddReal(*d);

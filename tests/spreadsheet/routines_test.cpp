@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "TabrelFixture.h"
 
@@ -185,6 +186,49 @@ TEST_F(TabrelTest, AttributeCommandsGiveASharedFormatAPrivateCopy) {
   EXPECT_EQ(Run(103, {own}), 3);
   Run(24, {c, 99});  // unknown font: nothing changes
   EXPECT_EQ(Run(29, {c}), own);
+}
+
+// An attribute command whose option lies outside its table changes nothing. It used to give the
+// cell a private copy of its format (and of the format's font) before the option was refused:
+// the cell no longer answered its format's id, a format used by that cell alone lost its
+// registered font, and later changes to the format or font no longer reached the cell.
+TEST_F(TabrelTest, OptionsOutsideTheirTablesLeaveFormatsAndFontsShared) {
+  struct Case {
+    int cellRoutine;
+    int rangeRoutine;
+    std::vector<Arg> more;  // the parameters after the cell or range id
+  };
+  const Case kCases[] = {
+      {28, 50, {-1}},     {33, 54, {3}},      {34, 55, {5}},       {35, 56, {-4}},
+      {36, 57, {Word{19}}}, {36, 57, {Word{8192}}}, {37, 58, {std::u16string(256, u'n')}},
+      {40, 61, {1, 8}},   {40, 61, {5, 1}},   {42, 63, {7}},       {43, 64, {4}},
+      {44, 65, {4}},      {45, 66, {59, -1}}, {46, 67, {19}},      {47, 68, {0, 59}},
+      {47, 68, {-1, 17}}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.cellRoutine);
+    const int32_t book = NewBook();
+    const int32_t sheet = Run(6, {book, std::u16string(u"S")});
+    const int32_t font = Run(2, {book, std::u16string(u"Arial")});
+    const int32_t shared = Run(1, {book});
+    const int32_t own = Run(1, {book});
+    Run(90, {shared, font});
+    Run(90, {own, font});  // the font is used by two formats
+    const int32_t a = Run(13, {sheet, 0, 0, shared, std::u16string(u"a")});
+    Run(13, {sheet, 0, 1, shared, std::u16string(u"b")});
+    const int32_t alone = Run(13, {sheet, 1, 0, own, std::u16string(u"c")});
+    for (int32_t cell : {a, alone}) {
+      std::vector<Arg> args{cell};
+      args.insert(args.end(), c.more.begin(), c.more.end());
+      Run(c.cellRoutine, args);
+    }
+    std::vector<Arg> args{Run(17, {sheet, 0, 0, 1, 1})};
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    Run(c.rangeRoutine, args);
+    EXPECT_EQ(Run(29, {a}), shared);
+    EXPECT_EQ(Run(29, {alone}), own);
+    EXPECT_EQ(Run(91, {own}), font);
+    Run(4, {book});
+  }
 }
 
 TEST_F(TabrelTest, FontDefaultsAndStoredValues) {

@@ -2,6 +2,8 @@
 // at their position, ranges, formula trees, and what lies outside a BIFF8 sheet.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "SmallStack.h"
@@ -139,6 +141,53 @@ TEST(SharedFormats, FontUsedByOneFormatChangesInPlace) {
   EXPECT_FALSE(font->GetItalic());
   EXPECT_TRUE(one->GetFont()->GetItalic());
   EXPECT_EQ(one->GetFont()->GetHeight(), 300);
+}
+
+// A setter that changes nothing (an option outside its table, a font name or height a record
+// cannot hold) gives no cell a format or font of its own, and a range makes no cells for it.
+TEST(SharedFormats, SettersThatChangeNothingCopyNothingAndMakeNoCells) {
+  struct Case {
+    const char* name;
+    std::function<void(xf_i&)> set;
+  };
+  const Case kCases[] = {
+      {"number format", [](xf_i& t) { t.format(static_cast<format_number_t>(-1)); }},
+      {"horizontal alignment", [](xf_i& t) { t.halign(static_cast<halign_option_t>(7)); }},
+      {"vertical alignment", [](xf_i& t) { t.valign(static_cast<valign_option_t>(4)); }},
+      {"orientation", [](xf_i& t) { t.orientation(static_cast<txtori_option_t>(4)); }},
+      {"fill foreground", [](xf_i& t) { t.fillfgcolor(static_cast<color_name_t>(59)); }},
+      {"fill background", [](xf_i& t) { t.fillbgcolor(static_cast<color_name_t>(-1)); }},
+      {"fill pattern", [](xf_i& t) { t.fillstyle(static_cast<fill_option_t>(19)); }},
+      {"border style", [](xf_i& t) { t.borderstyle(BORDER_TOP, static_cast<border_style_t>(8)); }},
+      {"border side", [](xf_i& t) { t.borderstyle(static_cast<border_side_t>(5), BORDER_THIN); }},
+      {"border colour", [](xf_i& t) { t.bordercolor(BORDER_LEFT, static_cast<color_name_t>(59)); }},
+      {"border colour side", [](xf_i& t) { t.bordercolor(static_cast<border_side_t>(-1), CLR_RED); }},
+      {"font name", [](xf_i& t) { t.fontname(std::string(256, 'n')); }},
+      {"font height", [](xf_i& t) { t.fontheight(8192); }},
+      {"boldness", [](xf_i& t) { t.fontbold(static_cast<boldness_option_t>(4)); }},
+      {"underline", [](xf_i& t) { t.fontunderline(static_cast<underline_option_t>(5)); }},
+      {"script", [](xf_i& t) { t.fontscript(static_cast<script_option_t>(3)); }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    workbook wb;
+    worksheet* s = wb.sheet("S");
+    font_t* font = wb.font("Arial");
+    xf_t* shared = wb.xformat();
+    xf_t* own = wb.xformat();
+    shared->SetFont(font);
+    own->SetFont(font);
+    cell_t* a = s->number(0, 0, 1, shared);
+    s->number(0, 1, 2, shared);
+    cell_t* alone = s->number(1, 0, 3, own);
+    c.set(*a);
+    c.set(*alone);
+    c.set(*s->rangegroup(5, 0, 9, 9));
+    EXPECT_EQ(a->GetXF(), shared);
+    EXPECT_EQ(alone->GetXF(), own);
+    EXPECT_EQ(own->GetFont(), font);
+    EXPECT_EQ(s->Cells().size(), 3u);
+  }
 }
 
 TEST(SharedFormats, RowsAndColumnsCountAsUsers) {

@@ -63,32 +63,58 @@ void cell_t::ChangeFont(const std::function<void(font_t&)>& change) {
 void cell_t::font(font_t* f) {
   if (f) ChangeFormat([&](xf_t& xf) { xf.SetFont(f); });
 }
-void cell_t::format(format_number_t o) { ChangeFormat([&](xf_t& xf) { xf.SetFormat(o); }); }
-void cell_t::halign(halign_option_t o) { ChangeFormat([&](xf_t& xf) { xf.SetHAlign(o); }); }
-void cell_t::valign(valign_option_t o) { ChangeFormat([&](xf_t& xf) { xf.SetVAlign(o); }); }
-void cell_t::orientation(txtori_option_t o) {
-  ChangeFormat([&](xf_t& xf) { xf.SetTxtOrientation(o); });
+
+// The setters below change nothing for an option outside its table (or a font name or height
+// a record cannot hold), so they return before the cell is given a format or font of its own:
+// a copy would cut the cell off from the format it shares, and from later changes to it.
+using options::Known;
+
+void cell_t::format(format_number_t o) {
+  if (Known(o)) ChangeFormat([&](xf_t& xf) { xf.SetFormat(o); });
 }
-void cell_t::fillfgcolor(color_name_t o) { ChangeFormat([&](xf_t& xf) { xf.SetFillFGColor(o); }); }
-void cell_t::fillbgcolor(color_name_t o) { ChangeFormat([&](xf_t& xf) { xf.SetFillBGColor(o); }); }
-void cell_t::fillstyle(fill_option_t o) { ChangeFormat([&](xf_t& xf) { xf.SetFillStyle(o); }); }
+void cell_t::halign(halign_option_t o) {
+  if (Known(o)) ChangeFormat([&](xf_t& xf) { xf.SetHAlign(o); });
+}
+void cell_t::valign(valign_option_t o) {
+  if (Known(o)) ChangeFormat([&](xf_t& xf) { xf.SetVAlign(o); });
+}
+void cell_t::orientation(txtori_option_t o) {
+  if (Known(o)) ChangeFormat([&](xf_t& xf) { xf.SetTxtOrientation(o); });
+}
+void cell_t::fillfgcolor(color_name_t o) {
+  if (Known(o)) ChangeFormat([&](xf_t& xf) { xf.SetFillFGColor(o); });
+}
+void cell_t::fillbgcolor(color_name_t o) {
+  if (Known(o)) ChangeFormat([&](xf_t& xf) { xf.SetFillBGColor(o); });
+}
+void cell_t::fillstyle(fill_option_t o) {
+  if (Known(o)) ChangeFormat([&](xf_t& xf) { xf.SetFillStyle(o); });
+}
 void cell_t::locked(bool on) { ChangeFormat([&](xf_t& xf) { xf.SetLocked(on); }); }
 void cell_t::hidden(bool on) { ChangeFormat([&](xf_t& xf) { xf.SetHidden(on); }); }
 void cell_t::wrap(bool on) { ChangeFormat([&](xf_t& xf) { xf.SetWrap(on); }); }
 void cell_t::borderstyle(border_side_t side, border_style_t o) {
-  ChangeFormat([&](xf_t& xf) { xf.SetBorderStyle(side, o); });
+  if (Known(side) && Known(o)) ChangeFormat([&](xf_t& xf) { xf.SetBorderStyle(side, o); });
 }
 void cell_t::bordercolor(border_side_t side, color_name_t o) {
-  ChangeFormat([&](xf_t& xf) { xf.SetBorderColor(side, o); });
+  if (Known(side) && Known(o)) ChangeFormat([&](xf_t& xf) { xf.SetBorderColor(side, o); });
 }
 
-void cell_t::fontname(const std::string& n) { ChangeFont([&](font_t& f) { f.SetName(n); }); }
-void cell_t::fontheight(uint16_t t) { ChangeFont([&](font_t& f) { f.SetHeight(t); }); }
-void cell_t::fontbold(boldness_option_t o) { ChangeFont([&](font_t& f) { f.SetBoldStyle(o); }); }
-void cell_t::fontunderline(underline_option_t o) {
-  ChangeFont([&](font_t& f) { f.SetUnderlineStyle(o); });
+void cell_t::fontname(const std::string& n) {
+  if (font_t::NameFits(n)) ChangeFont([&](font_t& f) { f.SetName(n); });
 }
-void cell_t::fontscript(script_option_t o) { ChangeFont([&](font_t& f) { f.SetScriptStyle(o); }); }
+void cell_t::fontheight(uint16_t t) {
+  if (font_t::HeightFits(t)) ChangeFont([&](font_t& f) { f.SetHeight(t); });
+}
+void cell_t::fontbold(boldness_option_t o) {
+  if (Known(o)) ChangeFont([&](font_t& f) { f.SetBoldStyle(o); });
+}
+void cell_t::fontunderline(underline_option_t o) {
+  if (Known(o)) ChangeFont([&](font_t& f) { f.SetUnderlineStyle(o); });
+}
+void cell_t::fontscript(script_option_t o) {
+  if (Known(o)) ChangeFont([&](font_t& f) { f.SetScriptStyle(o); });
+}
 void cell_t::fontitalic(bool on) { ChangeFont([&](font_t& f) { f.SetItalic(on); }); }
 void cell_t::fontstrikeout(bool on) { ChangeFont([&](font_t& f) { f.SetStrikeout(on); }); }
 void cell_t::fontshadow(bool on) { ChangeFont([&](font_t& f) { f.SetShadow(on); }); }

@@ -26,14 +26,20 @@ font_t::font_t(const font_t& o)
       m_shadow(o.m_shadow),
       m_usage(0) {}
 
+bool font_t::NameFits(const std::string& utf8name) {
+  return CGlobalRecords::char2str16(utf8name).size() <= kMaxFontNameUnits;
+}
+
+bool font_t::HeightFits(uint16_t twips) {
+  return twips == 0 || (twips >= kMinHeight && twips <= kMaxHeight);
+}
+
 void font_t::SetName(const std::string& utf8name) {
-  if (CGlobalRecords::char2str16(utf8name).size() > kMaxFontNameUnits) return;
-  m_name = utf8name;
+  if (NameFits(utf8name)) m_name = utf8name;
 }
 
 void font_t::SetHeight(uint16_t twips) {
-  if (twips != 0 && (twips < kMinHeight || twips > kMaxHeight)) return;
-  m_height = twips;
+  if (HeightFits(twips)) m_height = twips;
 }
 void font_t::SetBoldStyle(boldness_option_t option) { options::Weight(option, m_weight); }
 void font_t::SetUnderlineStyle(underline_option_t option) { options::Underline(option, m_underline); }

@@ -64,5 +64,26 @@ bool NumberFormat(int32_t option, uint16_t& index) {
   return true;
 }
 
+namespace {
+// Answers whether the lookup finds the option, throwing the stored value away.
+template <typename T>
+bool Finds(bool (*lookup)(int32_t, T&), int32_t option) {
+  T unused{};
+  return lookup(option, unused);
+}
+}  // namespace
+
+bool Known(boldness_option_t option) { return Finds(Weight, option); }
+bool Known(underline_option_t option) { return Finds(Underline, option); }
+bool Known(script_option_t option) { return Finds(Script, option); }
+bool Known(color_name_t option) { return Finds(PaletteIndex, option); }
+bool Known(halign_option_t option) { return Finds(HAlign, option); }
+bool Known(valign_option_t option) { return Finds(VAlign, option); }
+bool Known(txtori_option_t option) { return Finds(Rotation, option); }
+bool Known(fill_option_t option) { return Finds(FillPattern, option); }
+bool Known(border_side_t side) { return BorderSide(side); }
+bool Known(border_style_t option) { return Finds(BorderStyle, option); }
+bool Known(format_number_t option) { return Finds(NumberFormat, option); }
+
 }  // namespace options
 }  // namespace xlswriter

@@ -11,7 +11,9 @@ class font_t;
 
 // Font setters of a cell or range: they change the font of the cell's own format, copying the
 // format when other cells, rows or columns use it, and copying the font when other formats use
-// it (or the workbook's default font when the format has none).
+// it (or the workbook's default font when the format has none). An option outside its table, or
+// a name or height a font record cannot hold, changes nothing: no copy is made, and a range
+// makes no blank cells for it.
 class font_i {
  public:
   virtual ~font_i() = default;
@@ -26,7 +28,8 @@ class font_i {
 };
 
 // Format setters of a cell or range: they change the cell's own format, copying it first when
-// other cells, rows or columns use it. The font setters come with them (a cell's font is part of
+// other cells, rows or columns use it; an option or border side outside its table changes
+// nothing, as with the font setters. The font setters come with them (a cell's font is part of
 // its format), so that a cell carries one table pointer, not two.
 class xf_i : public font_i {
  public:

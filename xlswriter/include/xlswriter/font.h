@@ -22,6 +22,9 @@ class font_t {
   // outside what it holds (0, or 20 to 8191 twentieths of a point).
   void SetName(const std::string& utf8name);
   void SetHeight(uint16_t twips);
+  // Whether a name or a height is one a font record holds (what SetName and SetHeight take).
+  static bool NameFits(const std::string& utf8name);
+  static bool HeightFits(uint16_t twips);
   void SetBoldStyle(boldness_option_t option);
   void SetUnderlineStyle(underline_option_t option);
   void SetScriptStyle(script_option_t option);

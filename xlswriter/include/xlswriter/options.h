@@ -241,6 +241,20 @@ bool BorderStyle(int32_t option, uint8_t& style);
 bool BorderSide(int32_t side);
 // Built-in number format index of an option; options 36 and above give 0.
 bool NumberFormat(int32_t option, uint16_t& index);
+
+// Whether an option lies in its table. The cell and range setters check first: for an option
+// outside it they copy no format or font and make no cell, as the setter would change nothing.
+bool Known(boldness_option_t option);
+bool Known(underline_option_t option);
+bool Known(script_option_t option);
+bool Known(color_name_t option);
+bool Known(halign_option_t option);
+bool Known(valign_option_t option);
+bool Known(txtori_option_t option);
+bool Known(fill_option_t option);
+bool Known(border_side_t side);
+bool Known(border_style_t option);
+bool Known(format_number_t option);
 }  // namespace options
 
 }  // namespace xlswriter
