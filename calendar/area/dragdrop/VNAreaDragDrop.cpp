@@ -80,6 +80,11 @@ void VNArea::TestDrop() {
   }
   gDropTargetArea = nullptr;
   gExternalDragRef = 0;
+  // The place found so far lies in the grid of the area the pointer came from (its cell numbers
+  // mean other days here): this area's own hit test finds the place afresh.
+  gDropHighlight = RWRect{};
+  gDropPlaceKind = kDropOnNothing;
+  gDropPlace = 0;
   VNAdvancedProperties& settings = *GetAdvancedProperties(true);
   settings.day_drop_allowed = settings.event_drop_allowed = settings.banner_drop_allowed = 0;
 

@@ -465,4 +465,19 @@ TEST_F(DragOnHost, ADragOverAsksForOneRedrawPerHighlightMove) {
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// A banner dragged over another area that takes it, then back onto itself and dropped there:
+// the day found in the other area's grid is no place of its own, so nothing moves.
+TEST_F(DragOnHost, ABannerBroughtBackFromAnotherAreaOntoItselfStaysPut) {
+  DragCalendar({{}, {"A"}}, PA_AreaRect{610, 0, 1210, 1403});
+  const auto onOtherDay = PointIn(21);
+  hostsim::PluginArea& source = DragCalendar({{"A"}, {"A"}, {}, {"A"}});
+  const hostsim::DragRun* run = DragText(source, u"Trip", {onOtherDay, PointOnText(u"Trip")});
+  ASSERT_NE(run, nullptr);
+  EXPECT_EQ(run->target, source.name());
+  EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{April(28)});
+  EXPECT_EQ(ProcessDates(u"aEnds"), std::vector<PA_VarDate>{April(29)});
+  EXPECT_EQ(DropDay(source), kNullDate);
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 }  // namespace
