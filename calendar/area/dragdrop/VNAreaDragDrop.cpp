@@ -98,7 +98,11 @@ void VNArea::TestDrop() {
       if (code != nullptr) codes.push_back(*code);
     listed = true;
   } else {
+    // A drag that no area of this module started has no row or day of its own: what an area's
+    // earlier drag left would be answered as this drag's.
     gDragKind = kDragFromOutside;
+    gDragRow = 0;
+    gDragCell = 0;
     void* pasteboard = CurrentPasteboard(mCurrentBlock);
     std::vector<unsigned char> bytes;
     if (PasteboardBytes(pasteboard, kSourceCodesType, bytes)) {

@@ -480,4 +480,17 @@ TEST_F(DragOnHost, ABannerBroughtBackFromAnotherAreaOntoItselfStaysPut) {
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// A drag from another application after one from the area: the drag-state routines tell of the
+// new drag alone, not of the row and day the area's drag left.
+TEST_F(DragOnHost, ADragFromOutsideAnswersNoRowOfTheDragBefore) {
+  hostsim::PluginArea& area = DragCalendar({{"A"}, {"A"}});
+  ASSERT_NE(DragText(area, u"Dentist", {PointIn(16), {-50, -50}}), nullptr);  // dropped nowhere
+  EXPECT_EQ(DraggedItem(area), (std::pair<std::pair<int16_t, int16_t>, PA_VarDate>{{1, 2}, April(20)}));
+  EXPECT_TRUE(DragFromOutside(Board({{kCodesType, Utf16Bytes(u"A", true)}}), {PointIn(21)}).dropped);
+  EXPECT_EQ(DraggedItem(area), (std::pair<std::pair<int16_t, int16_t>, PA_VarDate>{{0, 0}, kNullDate}));
+  EXPECT_EQ(DragSource(area), (std::pair<int32_t, int32_t>{0, kDragProcess}));
+  EXPECT_EQ(ProcessDates(u"aDates"), (std::vector<PA_VarDate>{April(14), April(20)}));
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 }  // namespace
