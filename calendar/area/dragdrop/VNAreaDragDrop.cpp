@@ -98,9 +98,12 @@ void VNArea::TestDrop() {
       if (code != nullptr) codes.push_back(*code);
     listed = true;
   } else {
-    // A drag that no area of this module started has no row or day of its own: what an area's
-    // earlier drag left would be answered as this drag's.
+    // A drag that no area of this module started (an area's drag lists its codes until it ends)
+    // has no source area, row or day of its own: what an area's earlier drag left would be
+    // answered as this drag's. The source is forgotten here also when the tick rule above kept
+    // it, as after the timer wrapped.
     gDragKind = kDragFromOutside;
+    SetDragSource(nullptr);
     gDragRow = 0;
     gDragCell = 0;
     void* pasteboard = CurrentPasteboard(mCurrentBlock);

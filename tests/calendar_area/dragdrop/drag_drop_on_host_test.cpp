@@ -493,4 +493,19 @@ TEST_F(DragOnHost, ADragFromOutsideAnswersNoRowOfTheDragBefore) {
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// The millisecond timer wraps every 49.7 days: a drag from another application after the wrap
+// has no source area, though the area's drag ended at a tick count far above the new one.
+TEST_F(DragOnHost, ADragFromOutsideAfterTheTimerWrappedHasNoSourceArea) {
+  hostsim::PluginArea& area = DragCalendar({{"A"}, {"A"}});
+  tkwin::SetClock(0xFFFFFFFFu - 100u, kPinnedNowMilliseconds);
+  ASSERT_NE(DragText(area, u"Dentist", {PointIn(16), {-50, -50}}), nullptr);  // dropped nowhere
+  EXPECT_EQ(DragSource(area).first, Id(area));
+  tkwin::SetClock(1000, kPinnedNowMilliseconds + 200);
+  EXPECT_TRUE(DragFromOutside(Board({{kCodesType, Utf16Bytes(u"A", true)}}), {PointIn(21)}).dropped);
+  EXPECT_EQ(DragSource(area), (std::pair<int32_t, int32_t>{0, kDragProcess}));
+  EXPECT_EQ(DraggedItem(area), (std::pair<std::pair<int16_t, int16_t>, PA_VarDate>{{0, 0}, kNullDate}));
+  EXPECT_EQ(ProcessDates(u"aDates"), (std::vector<PA_VarDate>{April(14), April(20)}));
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 }  // namespace
