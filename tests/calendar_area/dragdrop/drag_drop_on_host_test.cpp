@@ -508,4 +508,30 @@ TEST_F(DragOnHost, ADragFromOutsideAfterTheTimerWrappedHasNoSourceArea) {
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// The callback asked about a drag from another application runs host code that drags an event
+// of the same area elsewhere: that drag moves its event, and the drop from outside that follows
+// moves nothing.
+TEST_F(DragOnHost, ADragRunByTheCallbackLeavesTheDropFromOutsideItsOwn) {
+  hostsim::PluginArea& area = DragCalendar({{"A"}, {"A", "_external"}});
+  const int32_t id = Id(area);
+  const auto onSixteen = PointIn(16);
+  bool dragged = false;
+  onCallback = [&](int32_t code) {
+    if (code != 8 || dragged) return;
+    dragged = true;
+    const hostsim::DragRun* inner = DragText(area, u"Lunch", {onSixteen});
+    EXPECT_TRUE(inner != nullptr && inner->dropped);
+  };
+  hostsim::Pasteboard board = Board({{kExternalRefType, hostsim::Bytes{12, 0, 0, 0}}});
+  const hostsim::DragRun& run = DragFromOutside(board, {PointIn(21), PointIn(23)});
+  onCallback = nullptr;
+  EXPECT_TRUE(run.dropped);
+  EXPECT_EQ(ProcessDates(u"aDates"), (std::vector<PA_VarDate>{April(16), April(20)}));
+  EXPECT_EQ(calls, (Calls{{id, 8}, {id, 3}, {id, 7}, {id, 7}}));
+  EXPECT_EQ(DraggedItem(area), (std::pair<std::pair<int16_t, int16_t>, PA_VarDate>{{0, 0}, kNullDate}));
+  EXPECT_EQ(DragSource(area), (std::pair<int32_t, int32_t>{-12, kDragProcess}));
+  EXPECT_EQ(DropDay(area), April(23));
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 }  // namespace
