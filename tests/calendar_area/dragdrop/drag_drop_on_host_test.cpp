@@ -534,4 +534,40 @@ TEST_F(DragOnHost, ADragRunByTheCallbackLeavesTheDropFromOutsideItsOwn) {
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// The callback told of the press on a banner shows May instead of April: the banner dragged from
+// the day pressed, 28 April, to 3 May moves five days, as counted from the day pressed.
+TEST_F(DragOnHost, ABannerPressedBeforeTheCallbackShowedAnotherMonthMovesFromTheDayPressed) {
+  hostsim::PluginArea& area = DragCalendar({{"A"}, {"A"}});
+  const auto onTrip = PointOnText(u"Trip");
+  onCallback = [&](int32_t code) {
+    if (code != 3) return;
+    hostsim::RoutineCall range(host);
+    range.AddLong(Id(area));
+    range.AddDate(1, 5, 2021);
+    range.AddDate(31, 5, 2021);
+    CallRoutine(27, range);
+    FreshUpdate(area);
+  };
+  areas.Press(area, onTrip.first, onTrip.second);
+  onCallback = nullptr;
+  // May's grid runs from 25 April to 5 June: its first "3" is 3 May.
+  std::vector<tkgdip::DrawRecord> threes = Drawn(u"3");
+  ASSERT_EQ(threes.size(), 2u);
+  std::sort(threes.begin(), threes.end(),
+            [](const tkgdip::DrawRecord& a, const tkgdip::DrawRecord& b) { return a.rect.Y < b.rect.Y; });
+  hostsim::DragPlan plan;
+  plan.path = {{static_cast<int16_t>(threes[0].rect.Y + 40), static_cast<int16_t>(threes[0].rect.X + 20)}};
+  plan.sourceProcess = kDragProcess;
+  plan.valueIsRectangle = true;
+  areas.PlanDrag(plan);
+  areas.MoveTo(area, onTrip.first, static_cast<int16_t>(onTrip.second + 3));
+  areas.Release(area);
+  ASSERT_EQ(areas.drags().size(), 1u);
+  EXPECT_TRUE(areas.drags().back().dropped);
+  EXPECT_EQ(ProcessDates(u"aStarts"), (std::vector<PA_VarDate>{PA_VarDate{3, 5, 2021}}));
+  EXPECT_EQ(ProcessDates(u"aEnds"), (std::vector<PA_VarDate>{PA_VarDate{4, 5, 2021}}));
+  EXPECT_EQ(DraggedItem(area), (std::pair<std::pair<int16_t, int16_t>, PA_VarDate>{{2, 1}, April(28)}));
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 }  // namespace
