@@ -50,6 +50,18 @@ bool PasteboardBytes(void* pasteboard, const char16_t* type, std::vector<unsigne
 
 void* CurrentPasteboard(PluginBlock* block) { return PA_GetDragAndDropPasteboard(PA_GetDragAndDropContext(block)); }
 
+// The drag state of a drag that no area of this module started: it has no source area, row or
+// day of its own (what an area's earlier drag left would be answered as this drag's), its source
+// process is the drag record's and its reference the pasteboard's.
+void TakeAsDragFromOutside(const PA_DragInfoBlock& record, int32_t externalRef) {
+  gDragKind = kDragFromOutside;
+  SetDragSource(nullptr);
+  gDragRow = 0;
+  gDragCell = 0;
+  gDragSourceProcess = record.sourceProcess;
+  gExternalDragRef = externalRef;
+}
+
 }  // namespace
 
 void VNArea::BeginDrag() {
@@ -80,6 +92,11 @@ void VNArea::TestDrop() {
   }
   gDropTargetArea = nullptr;
   gExternalDragRef = 0;
+  // The place found so far lies in the grid of the area the pointer came from (its cell numbers
+  // mean other days here): this area's own hit test finds the place afresh.
+  gDropHighlight = RWRect{};
+  gDropPlaceKind = kDropOnNothing;
+  gDropPlace = 0;
   VNAdvancedProperties& settings = *GetAdvancedProperties(true);
   settings.day_drop_allowed = settings.event_drop_allowed = settings.banner_drop_allowed = 0;
 
@@ -88,12 +105,16 @@ void VNArea::TestDrop() {
 
   std::vector<XF::UString> codes;
   bool listed = false;
-  if (DragSourceArea() != nullptr && gDragSourceCodes != nullptr) {
+  // An area's drag lists its codes until it ends; any other drag is one from outside. The source
+  // is forgotten then also when the tick rule above kept it, as after the timer wrapped.
+  const bool fromOutside = DragSourceArea() == nullptr || gDragSourceCodes == nullptr;
+  int32_t externalRef = 0;
+  if (!fromOutside) {
     for (const XF::UString* code : *gDragSourceCodes)
       if (code != nullptr) codes.push_back(*code);
     listed = true;
   } else {
-    gDragKind = kDragFromOutside;
+    TakeAsDragFromOutside(record, 0);
     void* pasteboard = CurrentPasteboard(mCurrentBlock);
     std::vector<unsigned char> bytes;
     if (PasteboardBytes(pasteboard, kSourceCodesType, bytes)) {
@@ -104,19 +125,27 @@ void VNArea::TestDrop() {
       listed = true;
     }
     if (PasteboardBytes(pasteboard, kExternalDragRefType, bytes) && bytes.size() >= sizeof(int32_t))
-      std::memcpy(&gExternalDragRef, bytes.data(), sizeof(int32_t));
+      std::memcpy(&externalRef, bytes.data(), sizeof(int32_t));
+    gExternalDragRef = externalRef;
   }
   if (!listed) codes.emplace_back().SetUTF16(kExternalDragCode, -1);
 
-  settings.day_drop_allowed = AnyDragCodeMatches(codes, mDayDestinationCodes) ? 1 : 0;
-  settings.event_drop_allowed = AnyDragCodeMatches(codes, mEventDestinationCodes) ? 1 : 0;
-  settings.banner_drop_allowed = AnyDragCodeMatches(codes, mBannerDestinationCodes) ? 1 : 0;
-  bool taken = settings.day_drop_allowed != 0 || settings.event_drop_allowed != 0 || settings.banner_drop_allowed != 0;
+  const uint8_t dayAllowed = AnyDragCodeMatches(codes, mDayDestinationCodes) ? 1 : 0;
+  const uint8_t eventAllowed = AnyDragCodeMatches(codes, mEventDestinationCodes) ? 1 : 0;
+  const uint8_t bannerAllowed = AnyDragCodeMatches(codes, mBannerDestinationCodes) ? 1 : 0;
+  settings.day_drop_allowed = dayAllowed;
+  settings.event_drop_allowed = eventAllowed;
+  settings.banner_drop_allowed = bannerAllowed;
+  bool taken = dayAllowed != 0 || eventAllowed != 0 || bannerAllowed != 0;
   // A callback that deleted the area refuses the drop.
-  if (taken && !listed && HasCallback() && (!CallbackTakesDrop() || IsDeletePending())) {
-    settings.day_drop_allowed = settings.event_drop_allowed = settings.banner_drop_allowed = 0;
-    taken = false;
-  }
+  if (taken && !listed && HasCallback() && (!CallbackTakesDrop() || IsDeletePending())) taken = false;
+  // The callback's host code may have run a drag of an area meanwhile, which left its own state
+  // and this area's flags: the drag under test is still this one from outside, and its drop
+  // moves no area's item.
+  if (fromOutside) TakeAsDragFromOutside(record, externalRef);
+  settings.day_drop_allowed = taken ? dayAllowed : 0;
+  settings.event_drop_allowed = taken ? eventAllowed : 0;
+  settings.banner_drop_allowed = taken ? bannerAllowed : 0;
   if (taken) {
     gDropTargetArea = this;
     gDropTargetProcess = mProcess;

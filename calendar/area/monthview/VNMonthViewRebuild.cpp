@@ -1,6 +1,7 @@
 // VNOldMonthView's rebuild: the cell dates of the displayed range, the expansion and order of
 // the instances of the visible calendars, and their placement as timed lines (AddTimedItem) and
 // banner pieces (AddBanner).
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -128,6 +129,15 @@ void VNOldMonthView::Rebuild() {
   for (const std::vector<int32_t>& week : weeks)
     for (const int32_t code : week) mCellDates.push_back(CellDate(code, zone));
   if (!mCellDates.empty()) mCellDates.push_back(NextDay(mCellDates.back()));
+
+  // A press tracked across a rebuild that moved the grid (host code that the press's callback
+  // ran showed another range) keeps the day it was pressed on, counted as a cell of the new
+  // grid: a drag or resize moves its item by the days from that day.
+  if (hadCells && !mCellDates.empty() && mTracking.state != VNMouseTracking::kNone) {
+    const int64_t shift = keptFirstCell.DaysSince1970Wide() - mCellDates.front().DaysSince1970Wide();
+    mTracking.startCell =
+        static_cast<int32_t>(std::clamp<int64_t>(int64_t{mTracking.startCell} + shift, INT32_MIN, INT32_MAX));
+  }
 
   const size_t cellCount = static_cast<size_t>(mWeekCount) * 7;
   if (!hadCells || mCellDates.empty() || mCellDates.front().CompareDateTime(keptFirstCell) != 0 ||

@@ -465,4 +465,109 @@ TEST_F(DragOnHost, ADragOverAsksForOneRedrawPerHighlightMove) {
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// A banner dragged over another area that takes it, then back onto itself and dropped there:
+// the day found in the other area's grid is no place of its own, so nothing moves.
+TEST_F(DragOnHost, ABannerBroughtBackFromAnotherAreaOntoItselfStaysPut) {
+  DragCalendar({{}, {"A"}}, PA_AreaRect{610, 0, 1210, 1403});
+  const auto onOtherDay = PointIn(21);
+  hostsim::PluginArea& source = DragCalendar({{"A"}, {"A"}, {}, {"A"}});
+  const hostsim::DragRun* run = DragText(source, u"Trip", {onOtherDay, PointOnText(u"Trip")});
+  ASSERT_NE(run, nullptr);
+  EXPECT_EQ(run->target, source.name());
+  EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{April(28)});
+  EXPECT_EQ(ProcessDates(u"aEnds"), std::vector<PA_VarDate>{April(29)});
+  EXPECT_EQ(DropDay(source), kNullDate);
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// A drag from another application after one from the area: the drag-state routines tell of the
+// new drag alone, not of the row and day the area's drag left.
+TEST_F(DragOnHost, ADragFromOutsideAnswersNoRowOfTheDragBefore) {
+  hostsim::PluginArea& area = DragCalendar({{"A"}, {"A"}});
+  ASSERT_NE(DragText(area, u"Dentist", {PointIn(16), {-50, -50}}), nullptr);  // dropped nowhere
+  EXPECT_EQ(DraggedItem(area), (std::pair<std::pair<int16_t, int16_t>, PA_VarDate>{{1, 2}, April(20)}));
+  EXPECT_TRUE(DragFromOutside(Board({{kCodesType, Utf16Bytes(u"A", true)}}), {PointIn(21)}).dropped);
+  EXPECT_EQ(DraggedItem(area), (std::pair<std::pair<int16_t, int16_t>, PA_VarDate>{{0, 0}, kNullDate}));
+  EXPECT_EQ(DragSource(area), (std::pair<int32_t, int32_t>{0, kDragProcess}));
+  EXPECT_EQ(ProcessDates(u"aDates"), (std::vector<PA_VarDate>{April(14), April(20)}));
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// The millisecond timer wraps every 49.7 days: a drag from another application after the wrap
+// has no source area, though the area's drag ended at a tick count far above the new one.
+TEST_F(DragOnHost, ADragFromOutsideAfterTheTimerWrappedHasNoSourceArea) {
+  hostsim::PluginArea& area = DragCalendar({{"A"}, {"A"}});
+  tkwin::SetClock(0xFFFFFFFFu - 100u, kPinnedNowMilliseconds);
+  ASSERT_NE(DragText(area, u"Dentist", {PointIn(16), {-50, -50}}), nullptr);  // dropped nowhere
+  EXPECT_EQ(DragSource(area).first, Id(area));
+  tkwin::SetClock(1000, kPinnedNowMilliseconds + 200);
+  EXPECT_TRUE(DragFromOutside(Board({{kCodesType, Utf16Bytes(u"A", true)}}), {PointIn(21)}).dropped);
+  EXPECT_EQ(DragSource(area), (std::pair<int32_t, int32_t>{0, kDragProcess}));
+  EXPECT_EQ(DraggedItem(area), (std::pair<std::pair<int16_t, int16_t>, PA_VarDate>{{0, 0}, kNullDate}));
+  EXPECT_EQ(ProcessDates(u"aDates"), (std::vector<PA_VarDate>{April(14), April(20)}));
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// The callback asked about a drag from another application runs host code that drags an event
+// of the same area elsewhere: that drag moves its event, and the drop from outside that follows
+// moves nothing.
+TEST_F(DragOnHost, ADragRunByTheCallbackLeavesTheDropFromOutsideItsOwn) {
+  hostsim::PluginArea& area = DragCalendar({{"A"}, {"A", "_external"}});
+  const int32_t id = Id(area);
+  const auto onSixteen = PointIn(16);
+  bool dragged = false;
+  onCallback = [&](int32_t code) {
+    if (code != 8 || dragged) return;
+    dragged = true;
+    const hostsim::DragRun* inner = DragText(area, u"Lunch", {onSixteen});
+    EXPECT_TRUE(inner != nullptr && inner->dropped);
+  };
+  hostsim::Pasteboard board = Board({{kExternalRefType, hostsim::Bytes{12, 0, 0, 0}}});
+  const hostsim::DragRun& run = DragFromOutside(board, {PointIn(21), PointIn(23)});
+  onCallback = nullptr;
+  EXPECT_TRUE(run.dropped);
+  EXPECT_EQ(ProcessDates(u"aDates"), (std::vector<PA_VarDate>{April(16), April(20)}));
+  EXPECT_EQ(calls, (Calls{{id, 8}, {id, 3}, {id, 7}, {id, 7}}));
+  EXPECT_EQ(DraggedItem(area), (std::pair<std::pair<int16_t, int16_t>, PA_VarDate>{{0, 0}, kNullDate}));
+  EXPECT_EQ(DragSource(area), (std::pair<int32_t, int32_t>{-12, kDragProcess}));
+  EXPECT_EQ(DropDay(area), April(23));
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// The callback told of the press on a banner shows May instead of April: the banner dragged from
+// the day pressed, 28 April, to 3 May moves five days, as counted from the day pressed.
+TEST_F(DragOnHost, ABannerPressedBeforeTheCallbackShowedAnotherMonthMovesFromTheDayPressed) {
+  hostsim::PluginArea& area = DragCalendar({{"A"}, {"A"}});
+  const auto onTrip = PointOnText(u"Trip");
+  onCallback = [&](int32_t code) {
+    if (code != 3) return;
+    hostsim::RoutineCall range(host);
+    range.AddLong(Id(area));
+    range.AddDate(1, 5, 2021);
+    range.AddDate(31, 5, 2021);
+    CallRoutine(27, range);
+    FreshUpdate(area);
+  };
+  areas.Press(area, onTrip.first, onTrip.second);
+  onCallback = nullptr;
+  // May's grid runs from 25 April to 5 June: its first "3" is 3 May.
+  std::vector<tkgdip::DrawRecord> threes = Drawn(u"3");
+  ASSERT_EQ(threes.size(), 2u);
+  std::sort(threes.begin(), threes.end(),
+            [](const tkgdip::DrawRecord& a, const tkgdip::DrawRecord& b) { return a.rect.Y < b.rect.Y; });
+  hostsim::DragPlan plan;
+  plan.path = {{static_cast<int16_t>(threes[0].rect.Y + 40), static_cast<int16_t>(threes[0].rect.X + 20)}};
+  plan.sourceProcess = kDragProcess;
+  plan.valueIsRectangle = true;
+  areas.PlanDrag(plan);
+  areas.MoveTo(area, onTrip.first, static_cast<int16_t>(onTrip.second + 3));
+  areas.Release(area);
+  ASSERT_EQ(areas.drags().size(), 1u);
+  EXPECT_TRUE(areas.drags().back().dropped);
+  EXPECT_EQ(ProcessDates(u"aStarts"), (std::vector<PA_VarDate>{PA_VarDate{3, 5, 2021}}));
+  EXPECT_EQ(ProcessDates(u"aEnds"), (std::vector<PA_VarDate>{PA_VarDate{4, 5, 2021}}));
+  EXPECT_EQ(DraggedItem(area), (std::pair<std::pair<int16_t, int16_t>, PA_VarDate>{{2, 1}, April(28)}));
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 }  // namespace
