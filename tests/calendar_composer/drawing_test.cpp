@@ -51,6 +51,33 @@ TEST(TextDrawing, EllipsisModesTable) {
   }
 }
 
+TEST(TextDrawing, BlanksPastTheEdgeCutNothing) {
+  // A line wider than its box only by blanks at its ends hides no text: it is drawn whole and
+  // gets no ellipsis. "abc" is 15 wide, a space 5.
+  struct Case {
+    const char* name;
+    const char16_t* text;
+    int32_t align;
+    int mode;
+    double width;
+    std::vector<Drawn> drawn;
+  } cases[] = {
+      {"a trailing space, cut at the end", u"abc ", 1, 1, 15, {{"abc", 0, 8}, {" ", 15, 8}}},
+      {"trailing spaces, default alignment", u"abc   ", 0, 2, 15, {{"abc", 0, 8}, {" ", 15, 8}}},
+      {"a trailing tab", u"abc\t", 1, 2, 20, {{"abc", 0, 8}, {"\t", 15, 8}}},
+      {"spaces on both sides, centred", u" abc ", 2, 2, 15, {{" ", -5, 8}, {"abc", 0, 8}, {" ", 15, 8}}},
+      {"only blanks", u"      ", 1, 2, 12, {{" ", 0, 8}, {" ", 5, 8}, {" ", 10, 8}}},
+      {"the text itself too long is still cut", u"abcd ", 1, 1, 15, {{"ab", 0, 8}, {"~", 10, 8}}},
+  };
+  for (const Case& c : cases) {
+    FakeComposer composer;
+    TestStyle style;
+    style.SetLong("halg", c.align);
+    composer.DrawTextBox(c.text, &style.style, RWRect{0, 0, 20, c.width}, false, false, false, c.mode, nullptr);
+    EXPECT_EQ(Strings(composer), c.drawn) << c.name;
+  }
+}
+
 TEST(TextDrawing, MiddleCutInABoxNarrowerThanTheEllipsis) {
   // "aaaa bbbb" is 45 wide and the ellipsis 5: the line's start and end have no room and are cut
   // to nothing; the ellipsis stays centred on the box.
