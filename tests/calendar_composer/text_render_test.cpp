@@ -93,6 +93,15 @@ TEST_F(TextRender, BoxWithNegativeWidthShowsNothing) {
       EXPECT_EQ(InkBounds()[0], -1) << "alignment " << align << ", ellipsis mode " << mode;
     }
   }
+  // Nor does its background, as a selected event's highlight fills it.
+  const RWRect inverted[] = {box, {40, 20, 10, 60}, {40, 60, 10, 20}};
+  for (const RWRect& b : inverted) {
+    RWWinGDIPlusPageComposer& composer = Canvas(80, 50);
+    TestStyle style(12);
+    style.SetLong("bclr", static_cast<int32_t>(0xFF3060C0u));
+    composer.DrawTextBox(u"Selected", &style.style, b, false, false, false, 2, nullptr);
+    EXPECT_EQ(InkBounds()[0], -1) << b.top << " " << b.left << " " << b.bottom << " " << b.right;
+  }
 }
 
 TEST_F(TextRender, EllipsesAppearWhereLinesAreCut) {
