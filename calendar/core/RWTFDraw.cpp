@@ -19,6 +19,18 @@ void MoveToCorner(RWRect& box, double top, double left) {
   box.right = left + w;
 }
 
+// Whether every word of the line that leaves ink (not a space, tab or bare line break) lies
+// within the width: blanks at the line's ends that reach past the box hide no text, so such a
+// line is drawn whole, without an ellipsis.
+bool InkWithin(const RWTFPrintText& text, int32_t first, int32_t last, double width) {
+  for (int32_t i = first; i <= last; ++i) {
+    const TFWord* w = text.Word(i);
+    if (w->visibleLength <= 0 || w->space || w->tab) continue;
+    if (w->x < 0 || w->x + w->width > width) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int RWTFPrintText::Draw(RWPageComposer* composer, RWRect& box, bool stopBeforePartialLine, bool draw,
@@ -102,7 +114,7 @@ void RWTFPrintText::DrawLine(RWPageComposer* composer, const RWRect& box, int li
   const int32_t first = line->firstWord;
   const int32_t last = first + line->wordCount - 1;
 
-  if (line->width <= W || ellipsisMode == kEllipsisNone) {
+  if (line->width <= W || ellipsisMode == kEllipsisNone || InkWithin(*this, first, last, W)) {
     for (int32_t i = first; i <= last; ++i) {
       const TFWord* w = Word(i);
       if (w->x + w->width < 0) continue;

@@ -397,7 +397,10 @@ void RWTFPrintText::AlignLines() {
       start = B - w;
       if (start > 0 && line->wordCount > 0 && (Word(end - 1)->style.GetQDStyle() & kQDItalic)) start -= 1;
     } else if ((align == 4 && li + 1 < LineCount()) || align == 5) {
-      if (line->spaceCount >= 1) {
+      // Only a line shorter than the box is spread. Spaces of an over-long line keep their
+      // width: shrunk below nothing they would draw its words over one another, and drawing cuts
+      // such a line (or its ellipsis shortens it) as it does any other.
+      if (line->spaceCount >= 1 && B > w) {
         const double extra = (B - w) / line->spaceCount;
         for (int32_t i = line->justifyFrom; i < end; ++i) {
           if (Word(i)->space) Word(i)->width += extra;

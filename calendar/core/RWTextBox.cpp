@@ -7,7 +7,10 @@
 void RWPageComposer::DrawTextBox(const char16_t* text, RWStyle* style, const RWRect& box, bool wrap, bool markup,
                                  bool stopBeforePartialLine, int ellipsisMode, RWTFPrintText** cache) {
   const uint32_t back = style ? style->GetBackColor() : 0x00FFFFFFu;
-  if ((back >> 24) != 0) DrawRect(box, 0, false, back, true, back, 0, 0);
+  // A box with its right before its left or its bottom above its top has no inside to fill: as a
+  // rectangle of negative width or height it would cover the strip beside it.
+  const bool inside = box.right > box.left && box.bottom > box.top;
+  if ((back >> 24) != 0 && inside) DrawRect(box, 0, false, back, true, back, 0, 0);
   // A cached text is drawn as it was laid out; the text argument is not read then.
   const char16_t* tested = (cache && *cache) ? (*cache)->Text() : text;
   if (tested == nullptr || tested[0] == 0) return;

@@ -2,6 +2,7 @@
 // saved states, the world transform, the font cache and text runs.
 #include "core/RWWinGDIPlusPageComposer.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/RWStyle.h"
@@ -154,9 +155,12 @@ RWStateToken RWWinGDIPlusPageComposer::PushClip(const RWRect& clip) {
   if (!mGraphics) return 0;
   RWStateToken token = 0;
   SaveState(token);
+  // A rectangle whose right or bottom lies before its left or top encloses nothing. Passed on
+  // with a negative width or height it would stand for the rectangle on the other side of its
+  // corner, and a box too small for its insets would show its text outside itself.
+  const double width = std::max(0.0, clip.right - clip.left), height = std::max(0.0, clip.bottom - clip.top);
   Check(GdipSetClipRect(mGraphics, static_cast<REAL>(clip.left), static_cast<REAL>(clip.top),
-                        static_cast<REAL>(clip.right - clip.left), static_cast<REAL>(clip.bottom - clip.top),
-                        CombineModeIntersect));
+                        static_cast<REAL>(width), static_cast<REAL>(height), CombineModeIntersect));
   return token;
 }
 

@@ -2,6 +2,8 @@
 // ellipsis modes, rotation, and the base composer's text boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fake_composer.h"
 
 namespace composertest {
@@ -49,6 +51,33 @@ TEST(TextDrawing, EllipsisModesTable) {
   }
 }
 
+TEST(TextDrawing, BlanksPastTheEdgeCutNothing) {
+  // A line wider than its box only by blanks at its ends hides no text: it is drawn whole and
+  // gets no ellipsis. "abc" is 15 wide, a space 5.
+  struct Case {
+    const char* name;
+    const char16_t* text;
+    int32_t align;
+    int mode;
+    double width;
+    std::vector<Drawn> drawn;
+  } cases[] = {
+      {"a trailing space, cut at the end", u"abc ", 1, 1, 15, {{"abc", 0, 8}, {" ", 15, 8}}},
+      {"trailing spaces, default alignment", u"abc   ", 0, 2, 15, {{"abc", 0, 8}, {" ", 15, 8}}},
+      {"a trailing tab", u"abc\t", 1, 2, 20, {{"abc", 0, 8}, {"\t", 15, 8}}},
+      {"spaces on both sides, centred", u" abc ", 2, 2, 15, {{" ", -5, 8}, {"abc", 0, 8}, {" ", 15, 8}}},
+      {"only blanks", u"      ", 1, 2, 12, {{" ", 0, 8}, {" ", 5, 8}, {" ", 10, 8}}},
+      {"the text itself too long is still cut", u"abcd ", 1, 1, 15, {{"ab", 0, 8}, {"~", 10, 8}}},
+  };
+  for (const Case& c : cases) {
+    FakeComposer composer;
+    TestStyle style;
+    style.SetLong("halg", c.align);
+    composer.DrawTextBox(c.text, &style.style, RWRect{0, 0, 20, c.width}, false, false, false, c.mode, nullptr);
+    EXPECT_EQ(Strings(composer), c.drawn) << c.name;
+  }
+}
+
 TEST(TextDrawing, MiddleCutInABoxNarrowerThanTheEllipsis) {
   // "aaaa bbbb" is 45 wide and the ellipsis 5: the line's start and end have no room and are cut
   // to nothing; the ellipsis stays centred on the box.
@@ -78,8 +107,8 @@ TEST(TextDrawing, MiddleCutInABoxNarrowerThanTheEllipsis) {
 }
 
 TEST(TextDrawing, MiddleCutOfAJustifiedLineInAWiderBoxThanItsLayout) {
-  // Fully justified in 20 units, the over-long line's spaces shrink until the line measures 20;
-  // drawn from the cache in a box 60 wide it is still too long, and its start fits the left half.
+  // Fully justified in 20 units, the over-long line keeps its width of 95; drawn from the cache in
+  // a box 60 wide it is still too long, and its start fits the left half.
   FakeComposer composer;
   TestStyle style;
   style.SetLong("halg", 5);
@@ -97,6 +126,39 @@ TEST(TextDrawing, MiddleCutOfAJustifiedLineInAWiderBoxThanItsLayout) {
   }
   EXPECT_EQ(ellipses, 1);
   delete cache;
+}
+
+TEST(TextDrawing, JustifiedOverLongLineDrawsNoWordOverAnother) {
+  // "aaaa bbbb cccc" is 70 wide in a box 40 wide: justifying it would need spaces of -10. The
+  // spaces keep their width, so every word drawn stays clear of the others, cut or not.
+  struct Case {
+    const char* name;
+    int32_t align;
+    int mode;
+    const char16_t* text;
+  } cases[] = {
+      {"full justify, clipped", 5, 0, u"aaaa bbbb cccc"},
+      {"full justify, cut in the middle", 5, 1, u"aaaa bbbb cccc"},
+      {"full justify, mode 2", 5, 2, u"aaaa bbbb cccc"},
+  };
+  for (const Case& c : cases) {
+    FakeComposer composer;
+    TestStyle style;
+    style.SetLong("halg", c.align);
+    composer.DrawTextBox(c.text, &style.style, RWRect{0, 0, 40, 40}, false, false, false, c.mode, nullptr);
+    std::vector<std::pair<double, double>> inked;  // the spans of the characters drawn, line 1
+    for (const DrawnString& d : composer.drawn) {
+      if (d.y != 8 || d.text == u" ") continue;
+      double width = 0;
+      for (char16_t ch : d.text) width += FakeComposer::CharWidth(ch, d.size);
+      inked.push_back({d.x, d.x + width});
+    }
+    ASSERT_GE(inked.size(), 2u) << c.name;
+    std::sort(inked.begin(), inked.end());
+    for (size_t i = 1; i < inked.size(); ++i) {
+      EXPECT_GE(inked[i].first, inked[i - 1].second) << c.name << ": piece " << i << " drawn over the one before";
+    }
+  }
 }
 
 TEST(TextDrawing, PagingAcrossBoxes) {

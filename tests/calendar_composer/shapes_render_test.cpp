@@ -203,6 +203,16 @@ TEST_F(ShapesRender, ClipsAndExcludedRectangles) {
             }));
 }
 
+TEST_F(ShapesRender, AnInvertedClipShowsNothing) {
+  const RWRect clips[] = {{2, 18, 18, 2}, {18, 2, 2, 18}, {18, 18, 2, 2}};
+  for (const RWRect& clip : clips) {
+    RWWinGDIPlusPageComposer& composer = Canvas(20, 20);
+    RWClipGuard guard(&composer, composer.PushClip(clip));
+    composer.DrawRect(RWRect{0, 0, 20, 20}, 0, false, 0, true, kRed, 0, 0);
+    EXPECT_EQ(InkBounds()[0], -1) << clip.top << " " << clip.left << " " << clip.bottom << " " << clip.right;
+  }
+}
+
 TEST_F(ShapesRender, NoTargetDrawsAndMeasuresNothing) {
   std::unique_ptr<RWPageComposer> composer(CreatePageComposer(0x18));
   EXPECT_EQ(composer->Mode(), kComposerScreen);

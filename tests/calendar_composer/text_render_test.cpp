@@ -80,6 +80,30 @@ TEST_F(TextRender, WrappedBoxInkStaysInsideTheBox) {
   EXPECT_LE(ink[3], box.bottom);
 }
 
+TEST_F(TextRender, BoxWithNegativeWidthShowsNothing) {
+  // A box whose right lies left of its left (a cell narrower than its insets) has no room: its
+  // text leaves no ink, not even in the strip between its right and its left.
+  const RWRect box{10, 60, 40, 20};
+  for (int32_t align : {1, 2, 3}) {
+    for (int mode : {0, 2}) {
+      RWWinGDIPlusPageComposer& composer = Canvas(80, 50);
+      TestStyle style(12);
+      style.SetLong("halg", align);
+      composer.DrawTextBox(u"Centred or right-aligned text", &style.style, box, false, false, false, mode, nullptr);
+      EXPECT_EQ(InkBounds()[0], -1) << "alignment " << align << ", ellipsis mode " << mode;
+    }
+  }
+  // Nor does its background, as a selected event's highlight fills it.
+  const RWRect inverted[] = {box, {40, 20, 10, 60}, {40, 60, 10, 20}};
+  for (const RWRect& b : inverted) {
+    RWWinGDIPlusPageComposer& composer = Canvas(80, 50);
+    TestStyle style(12);
+    style.SetLong("bclr", static_cast<int32_t>(0xFF3060C0u));
+    composer.DrawTextBox(u"Selected", &style.style, b, false, false, false, 2, nullptr);
+    EXPECT_EQ(InkBounds()[0], -1) << b.top << " " << b.left << " " << b.bottom << " " << b.right;
+  }
+}
+
 TEST_F(TextRender, EllipsesAppearWhereLinesAreCut) {
   struct Case {
     int32_t align;
