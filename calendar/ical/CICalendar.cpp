@@ -61,9 +61,9 @@ int32_t CICalendar::GetTimezoneOffset(const cdstring& tzid, const CICalendarDate
     if (c->second != &sTimezoneCalendar) zone = c->second->FindTimezone(tzid);
   if (zone == nullptr) return 0;
   sInside = true;
-  const CICalendarVTimezoneElement* observance = zone->FindObservance(when);
+  const int32_t offset = zone->GetOffsetAt(when);
   sInside = false;
-  return observance != nullptr ? observance->GetUTCOffset() : 0;
+  return offset;
 }
 
 void CICalendar::DeleteAllCalendars() {

@@ -16,7 +16,8 @@ class CICalendarDateTime;
 // the zone: a time that occurs twice (the hour a backward change repeats) takes the offset
 // before the change, and one that never occurs (inside a forward change's gap) takes the offset
 // before the gap, as RFC 5545 section 3.3.5 reads them; the time of a backward change itself
-// takes the new offset.
+// takes the new offset. Before the zone's first change the offset is the one that change
+// starts from (its TZOFFSETFROM).
 using TimezoneOffsetLookup = int32_t (*)(const cdstring& tzid, const CICalendarDateTime& at);
 
 // Installs the zone database's lookup (null removes it); answers the previous one.

@@ -64,6 +64,25 @@ CICalendarVTimezoneElement* CICalendarVTimezone::FindObservance(const CICalendar
   return const_cast<CICalendarVTimezoneElement*>(transitions->Find(*mEmbedded, dt));
 }
 
+int32_t CICalendarVTimezone::GetOffsetAt(const CICalendarDateTime& dt) const {
+  if (const CICalendarVTimezoneElement* observance = FindObservance(dt)) return observance->GetUTCOffset();
+  if (mEmbedded == nullptr) return 0;
+  // The earliest change is the first onset with the earliest instant; of equal instants the
+  // first observance's, as the table of offset changes orders them.
+  const CICalendarVTimezoneElement* earliest = nullptr;
+  int64_t earliestInstant = 0;
+  for (const CICalendarComponent* c : *mEmbedded) {
+    const auto* observance = static_cast<const CICalendarVTimezoneElement*>(c);
+    const int64_t instant =
+        CICalendarVTimezoneElement::WallSeconds(observance->GetStart()) - observance->GetUTCOffsetFrom();
+    if (earliest == nullptr || instant < earliestInstant) {
+      earliest = observance;
+      earliestInstant = instant;
+    }
+  }
+  return earliest != nullptr ? earliest->GetUTCOffsetFrom() : 0;
+}
+
 CICalendarVTimezoneElement::CICalendarVTimezoneElement(const CICalendarVTimezoneElement& other)
     : CICalendarVTimezone(other),
       mStart(other.mStart),

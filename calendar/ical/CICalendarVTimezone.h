@@ -47,6 +47,11 @@ class CICalendarVTimezone : public CICalendarComponent {
   // Answered from the zone's table of offset changes (CICalendarZoneTransitions.h), built when
   // first asked and kept until the observances change; safe on several threads at once.
   CICalendarVTimezoneElement* FindObservance(const CICalendarDateTime& dt) const;
+  // The UTC offset in seconds at dt: the TZOFFSETTO of the observance in effect. Before every
+  // first onset it is the offset the zone's earliest change starts from (that observance's
+  // TZOFFSETFROM): a zone written from the year its present rules began still names the
+  // offset of the years before. 0 for a zone without observances.
+  int32_t GetOffsetAt(const CICalendarDateTime& dt) const;
 
  protected:
   // The observances changed: the table of offset changes is dropped.

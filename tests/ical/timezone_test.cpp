@@ -47,7 +47,7 @@ TEST_F(ZoneTable, ObservancesTable) {
       {Local(2024, 10, 27, 2, 30, 0), "CEST", 7200},  // a repeated time keeps the first offset
       {Local(2024, 10, 27, 3, 0, 0), "CET", 3600},    // a backward change counts from its onset
       {Local(1970, 3, 29, 3, 0, 0), "CEST", 7200},  // a first onset counts from its gap's end
-      {Local(1969, 12, 31, 0, 0, 0), nullptr, 0},
+      {Local(1969, 12, 31, 0, 0, 0), nullptr, 3600},  // before every onset: the first one's TZOFFSETFROM
   };
   const auto* zone = CICalendar::sTimezoneCalendar.FindTimezone("Fixture/Paris");
   ASSERT_NE(zone, nullptr);
@@ -78,7 +78,7 @@ TEST_F(ZoneTable, OnsetCacheGrowsByYear) {
 
 TEST_F(ZoneTable, OnsetWithItsOwnTzidDoesNotRecurse) {
   EXPECT_EQ(Offset("Self/Onset", Local(2024, 6, 1, 0, 0, 0)), 10800);
-  EXPECT_EQ(Offset("Self/Onset", Local(1999, 6, 1, 0, 0, 0)), 0);
+  EXPECT_EQ(Offset("Self/Onset", Local(1999, 6, 1, 0, 0, 0)), 10800);  // no TZOFFSETFROM: the onset changes nothing
   CICalendarDateTime zoned(2024, 6, 1, 12, 0, 0);
   zoned.SetTimezoneID("Self/Onset");
   zoned.AdjustToUTC();
@@ -168,6 +168,52 @@ TEST_F(ZoneTable, ObservanceUntilInUtcKeepsItsLastOnset) {
     SCOPED_TRACE(std::string(c.tzid) + " " + c.at.GetText().c_str());
     EXPECT_EQ(Offset(c.tzid, c.at), c.offset);
   }
+}
+
+// Zones written from the year their present rules began (as many calendar programs write them)
+// still convert the years before: until the zone's earliest change the offset is the one that
+// change starts from, its TZOFFSETFROM, as libical reads such zones. Both ways, wall-clock
+// times and instants.
+TEST_F(ZoneTable, BeforeTheFirstOnsetTheOffsetTheFirstChangeStartsFrom) {
+  const char* const text =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
+      "BEGIN:VTIMEZONE\r\nTZID:Custom/Eastern\r\n"
+      "BEGIN:STANDARD\r\nDTSTART:20071104T020000\r\nTZOFFSETFROM:-0400\r\nTZOFFSETTO:-0500\r\n"
+      "RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU\r\nEND:STANDARD\r\n"
+      "BEGIN:DAYLIGHT\r\nDTSTART:20070311T020000\r\nTZOFFSETFROM:-0500\r\nTZOFFSETTO:-0400\r\n"
+      "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n"
+      "BEGIN:VTIMEZONE\r\nTZID:Custom/Empty\r\nEND:VTIMEZONE\r\n"
+      "BEGIN:VEVENT\r\nUID:e\r\nDTSTART;TZID=Custom/Eastern:20050701T120000\r\nRRULE:FREQ=YEARLY\r\nEND:VEVENT\r\n"
+      "END:VCALENDAR\r\n";
+  auto calendar = std::make_unique<CICalendar>();
+  std::istringstream in(text);
+  ASSERT_TRUE(calendar->Parse(in));
+  const auto instant = [](int y, int mo, int d, int h, int mi, int s) {
+    CICalendarDateTime dt(y, mo, d, h, mi, s);
+    dt.SetUTC(true);
+    return dt;
+  };
+  const struct { const char* tzid; CICalendarDateTime at; int32_t offset; } cases[] = {
+      {"Custom/Eastern", Local(1900, 1, 1, 0, 0, 0), -18000},
+      {"Custom/Eastern", Local(2005, 7, 1, 12, 0, 0), -18000},
+      {"Custom/Eastern", Local(2007, 3, 11, 2, 30, 0), -18000},  // the first change's gap
+      {"Custom/Eastern", Local(2007, 3, 11, 3, 0, 0), -14400},
+      {"Custom/Eastern", instant(2007, 3, 11, 6, 59, 59), -18000},
+      {"Custom/Eastern", instant(2007, 3, 11, 7, 0, 0), -14400},
+      {"Custom/Empty", Local(2005, 7, 1, 12, 0, 0), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.tzid) + " " + c.at.GetText().c_str());
+    EXPECT_EQ(Offset(c.tzid, c.at), c.offset);
+  }
+  const auto* event = dynamic_cast<CICalendarComponentRecur*>(calendar->GetVEvents().Find("u:e"));
+  ASSERT_NE(event, nullptr);
+  CICalendarDateTime start = event->GetStart();
+  start.AdjustToUTC();
+  EXPECT_STREQ(start.GetText().c_str(), "20050701T170000Z");
+  CICalendarDateTime back = instant(2005, 7, 1, 17, 0, 0);
+  back.AdjustTimezone(CICalendarTimezone(false, "Custom/Eastern"));
+  EXPECT_STREQ(back.GetText().c_str(), "20050701T120000");
 }
 
 TEST_F(ZoneTable, ConversionsUseTheTable) {

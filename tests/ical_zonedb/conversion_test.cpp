@@ -116,4 +116,43 @@ TEST(ZoneConversions, AroundOffsetChangesMatchZoneinfo) {
   CICalendar::sTimezoneCalendar.Clear();
 }
 
+// Far from the years of the changes: before the database's first onset (1601), where a zone
+// keeps the offset its first change starts from (local mean time, as zoneinfo has it), and long
+// after the last listed change, where the yearly rules run on.
+TEST(ZoneConversions, FarYearsMatchZoneinfo) {
+  CICalendar::sTimezoneCalendar.Clear();
+  ASSERT_TRUE(LoadTimezoneDatabase(TK_ZONEINFO_FILE)) << "cannot load " TK_ZONEINFO_FILE;
+  std::vector<Sample> samples;
+  for (const char* zone : kZones) {
+    for (int year : {2, 1000, 1600, 1850, 2100, 2500, 9999}) {
+      for (int month : {1, 7}) {
+        std::tm tm{};
+        tm.tm_year = year - 1900;
+        tm.tm_mon = month - 1;
+        tm.tm_mday = 15;
+        tm.tm_hour = 12;
+        const int64_t seconds = timegm(&tm);
+        samples.push_back({zone, true, seconds});
+        samples.push_back({zone, false, seconds});
+      }
+    }
+  }
+  const std::vector<int32_t> offsets = ZoneinfoOffsets(samples);
+  ASSERT_EQ(offsets.size(), samples.size()) << "zoneinfo did not run under /usr/bin/python3";
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const Sample& s = samples[i];
+    const CICalendarTimezone named(false, s.zone);
+    if (s.instant) {
+      CICalendarDateTime dt = Fields(s.seconds, CICalendarTimezone(true, cdstring()));
+      dt.AdjustTimezone(named);
+      EXPECT_STREQ(dt.GetText().c_str(), Fields(s.seconds + offsets[i], named).GetText().c_str())
+          << s.zone << " from UTC " << Fields(s.seconds, CICalendarTimezone()).GetText().c_str();
+    } else {
+      const CICalendarDateTime dt = Fields(s.seconds, named);
+      EXPECT_EQ(dt.GetPosixTime(), s.seconds - offsets[i]) << s.zone << " wall " << dt.GetText().c_str();
+    }
+  }
+  CICalendar::sTimezoneCalendar.Clear();
+}
+
 }  // namespace

@@ -113,6 +113,15 @@ TEST_F(TimezoneDatabase, FilesTable) {
   } cases[] = {
       {"compressed", [&] { return Write("zoneinfo.ics.gz", gz); }, true, both},
       {"plain text", [&] { return Write("zoneinfo.ics.gz", text); }, true, both},
+      // Files joined with cat: zlib reads on into the next member, and a split inside a zone
+      // loses nothing.
+      {"two members",
+       [&] {
+         const size_t split = text.find("TZNAME:IST");
+         return Write("zoneinfo.ics.gz", Gzip(text.substr(0, split)) + Gzip(text.substr(split)));
+       },
+       true,
+       both},
       {"missing", [&] { return mFolder + "/absent/" + kTimezoneDatabaseFileName; }, false, {}},
       {"a folder", [&] { return mFolder; }, false, {}},
       {"empty file", [&] { return Write("zoneinfo.ics.gz", ""); }, false, {}},
@@ -154,6 +163,7 @@ TEST_F(TimezoneDatabase, OffsetsOfTheLoadedZones) {
   ASSERT_TRUE(LoadTimezoneDatabase(Write("zoneinfo.ics.gz", Gzip(ReadFile(kFixture))).c_str()));
   const struct { const char* tzid; int y, mo, d, h, mi; int32_t offset; } cases[] = {
       {"Fixture/Central", 1890, 6, 1, 12, 0, 3208},   // local mean time, with seconds
+      {"Fixture/Central", 1500, 6, 1, 12, 0, 3208},   // before the first onset: the offset it starts from
       {"Fixture/Central", 1990, 7, 1, 12, 0, 3600},   // before the rules start
       {"Fixture/Central", 2024, 7, 1, 12, 0, 7200},
       {"Fixture/Central", 2024, 12, 1, 12, 0, 3600},
