@@ -4,13 +4,13 @@
 // by asking every observance for its latest onset that is not after L (an
 // onset equal to L counts only when it is the observance's DTSTART) and
 // taking the observance whose onset is the latest of all; a time before every
-// onset gets offset 0. Onsets are compared with L as plain local times, field
-// by field; TZOFFSETFROM is not read. The zones are written so that this rule
-// gives tzdata's offsets:
+// onset gets the offset the earliest onset changes from (its TZOFFSETFROM).
+// Onsets are compared with L as plain local times, field by field. The zones
+// are written so that this rule gives tzdata's offsets:
 //
 // 1. Every zone starts with an observance at 1601-01-01T00:00:00 holding the
 //    offset tzdata gives before its first change (usually local mean time),
-//    so that no date of interest lies before every onset.
+//    and changing from that same offset, so that years before 1601 keep it.
 // 2. Each change that tzdata lists with a date becomes an onset at the local
 //    time in the offset before the change (the usual iCalendar form, the one
 //    TZOFFSETFROM describes). Changes with the same kind (STANDARD or
