@@ -60,10 +60,13 @@ int32_t CICalendar::GetTimezoneOffset(const cdstring& tzid, const CICalendarDate
   for (auto c = sICalendars.begin(); zone == nullptr && c != sICalendars.end(); ++c)
     if (c->second != &sTimezoneCalendar) zone = c->second->FindTimezone(tzid);
   if (zone == nullptr) return 0;
-  sInside = true;
-  const int32_t offset = zone->GetOffsetAt(when);
-  sInside = false;
-  return offset;
+  // Cleared however the look-up ends: a failure while building the zone's table must not leave
+  // every later offset of this thread at 0.
+  struct Inside {
+    Inside() { sInside = true; }
+    ~Inside() { sInside = false; }
+  } inside;
+  return zone->GetOffsetAt(when);
 }
 
 void CICalendar::DeleteAllCalendars() {
