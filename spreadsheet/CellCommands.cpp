@@ -42,7 +42,16 @@ cell_t* MakeCell(const CommandArgs& args, const CellPlace& place, Make make) {
     return nullptr;
   }
   const cell_t* replaced = place.sheet->FindCell(place.row, place.col);
-  cell_t* cell = make();
+  cell_t* cell = nullptr;
+  try {
+    cell = make();
+  } catch (...) {
+    // Memory ran out after the new cell had replaced the old one (while its number format or
+    // link was added): the old cell's ids must not go on naming freed memory.
+    if (replaced != nullptr && place.sheet->FindCell(place.row, place.col) != replaced)
+      gCellTable.ForgetObject(replaced);
+    throw;
+  }
   if (cell != nullptr && replaced != nullptr) gCellTable.ForgetObject(replaced);
   args.AnswerLong(static_cast<int32_t>(gCellTable.Add(cell, place.book)));
   return cell;
