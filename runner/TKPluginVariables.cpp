@@ -3,6 +3,7 @@
 #include <string>
 
 #include "TKPlugin.h"
+#include "TQHostWrites.h"
 #include "TQMemory.h"
 #include "TQNames.h"
 #include "Utilities.h"
@@ -57,19 +58,22 @@ bool Prepare(TQLocalVarArray table, const char* name, PA_Unistring* value, Assig
 }
 
 // Hands the value to the carrier variable and runs the statement; nothing when the carrier is
-// not a text.
-void Run(Assignment* assignment) {
+// not a text. False when the host did not take the value: the statement would give the local the
+// carrier's old text (the parameter before it, or one of an earlier run).
+bool Run(Assignment* assignment) {
   const std::u16string carrier = Wide(TQ_Text_Var);
   PA_VarBlock textVar = PA_GetVariable(carrier.c_str());
   if (PA_GetVariableKind(textVar) != eVK_Text) {
     ReleaseCopy(&textVar);
-    return;
+    return true;
   }
   PA_ClearVariable(&textVar);  // the copy's old text
   PA_SetStringVariable(&textVar, &assignment->value);
   assignment->value = PA_Unistring{};
-  PA_SetVariable(carrier.c_str(), textVar, 1);  // the host takes the new text over
+  // The host takes the new text over.
+  if (!SetHostVariable(carrier.c_str(), &textVar, 1)) return false;
   PA_ExecuteMethod(&assignment->statement);
+  return true;
 }
 
 // Starts a pool counter again from 0. Declaring a longint keeps the value it had, so without
@@ -83,7 +87,7 @@ void ResetCounter(const char* name) {
     return;
   }
   PA_SetLongintVariable(&counter, 0);
-  PA_SetVariable(counterName.c_str(), counter, 0);
+  (void)SetHostVariable(counterName.c_str(), &counter, 0);  // a refusal stops the declarations
 }
 
 }  // namespace
@@ -135,14 +139,14 @@ bool AssignParameters(TQLocalVarArray table, PA_Unistring* const parameters[kTQP
                        parameters != nullptr ? parameters[k] : nullptr, &assignments[k]);
   if (watch.Refused()) return false;
   for (int k = 0; k < kTQParameterCount; ++k)
-    if (found[k]) Run(&assignments[k]);
+    if (found[k] && !Run(&assignments[k])) return false;
   return true;
 }
 
 void SetParameterValue(TQLocalVarArray table, const char* name, PA_Unistring* value) {
   const TQRefusalWatch watch;
   Assignment assignment;
-  if (Prepare(table, name, value, &assignment) && !watch.Refused()) Run(&assignment);
+  if (Prepare(table, name, value, &assignment) && !watch.Refused()) (void)Run(&assignment);
 }
 
 TQLong FindInLocalVarArray(TQLocalVarArray table, const char16_t* name) {
