@@ -127,12 +127,21 @@ HostHandle PoolStorage(const Declaration& declaration) {
   BuildVariableUseHandle(&replacement, declaration.variable, k);
 
   const std::u16string poolName = Wide(declaration.variable) + Wide(std::to_string(k).c_str());
-  // The declarations made the first kTQPoolSize; past them the pool grows as the arrays do.
+  // The declarations made the first kTQPoolSize; past them the pool grows as the arrays do. A
+  // declaration the host refuses leaves the local without its variable (or with one of another
+  // kind): the run does not go ahead.
   if (k > kTQPoolSize) {
     PA_Unistring statement =
         NewUnistring((declaration.keyword + (u"(" + poolName + u")")).c_str());
-    if (statement.text != nullptr) PA_ExecuteMethod(&statement);
+    const bool made = statement.text != nullptr;  // a refused text is counted already
+    if (made) PA_ExecuteMethod(&statement);
+    const bool declared = made && PA_GetLastError() == 0;
     DisposeUnistringIfAny(&statement);
+    if (!declared) {
+      if (made) TQNoteRefusedMemory();
+      FreeUnicharHandle(&replacement);
+      return nullptr;
+    }
   }
   PA_VarBlock pool = PA_GetVariable(poolName.c_str());
   bool emptied = true;

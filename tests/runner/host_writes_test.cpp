@@ -94,4 +94,26 @@ TEST_F(TovikWrites, APoolCounterWithNoNextNumberStopsTheRun) {
   }
 }
 
+// Past a pool's hundredth variable each new one is declared when a local takes it. A declaration
+// the host answered with an error went unnoticed: the local's variable was never made (or kept
+// another kind), the method's lines on it failed in the host and the run answered 0.
+TEST_F(TovikWrites, APoolVariableTheHostDoesNotDeclareStopsTheRun) {
+  const std::u16string method =
+      Lines({u"C_TIME($t)", u"$t:=$t+60", u"vResult:=String($t)"});
+  ASSERT_EQ(Run(4, method, 0), 0);
+  language().Execute(u"xl_TQ_TimeCount:=100");
+  language().Execute(u"vResult:=\"\"");
+  ForgetCalls();
+  host.faults().ErrorOn(eHS_ExecuteMethod, 1, hostsim::kHostBadReference);
+  EXPECT_EQ(Run(4, method, 1), 5);
+  host.faults().Clear();
+  EXPECT_TRUE(statements.empty());  // the refused declaration never reached the model
+  EXPECT_EQ(Value(u"vResult"), u"");
+
+  EXPECT_EQ(Run(4, method, 1), 0);  // the next run declares its own variable
+  EXPECT_EQ(Value(u"vResult"), u"00:01:00");
+  EXPECT_EQ(Value(u"xl_TQ_TimeCount"), u"102");
+}
+
 }  // namespace
+
