@@ -1,5 +1,6 @@
 // The process variables that stand in for a method's locals, and the assignment of the command's
 // text parameters to the declared $1 to $15.
+#include <cstdint>
 #include <string>
 
 #include "TKPlugin.h"
@@ -57,9 +58,15 @@ bool Prepare(TQLocalVarArray table, const char* name, PA_Unistring* value, Assig
   return true;
 }
 
+// How many texts the module has handed to the carrier variable. The host may run any routine of
+// the module before a call returns: a run made inside the call that hands this run's text over
+// writes its own parameters into the carrier, and this run sees it by the count.
+uint64_t sCarrierWrites = 0;
+
 // Hands the value to the carrier variable and runs the statement; nothing when the carrier is
-// not a text. False when the host did not take the value: the statement would give the local the
-// carrier's old text (the parameter before it, or one of an earlier run).
+// not a text. False when the host did not take the value, or a run inside that call replaced it:
+// the statement would give the local another text (the parameter before it, one of an earlier
+// run or one of the run inside).
 bool Run(Assignment* assignment) {
   const std::u16string carrier = Wide(TQ_Text_Var);
   PA_VarBlock textVar = PA_GetVariable(carrier.c_str());
@@ -70,8 +77,13 @@ bool Run(Assignment* assignment) {
   PA_ClearVariable(&textVar);  // the copy's old text
   PA_SetStringVariable(&textVar, &assignment->value);
   assignment->value = PA_Unistring{};
+  const uint64_t write = ++sCarrierWrites;
   // The host takes the new text over.
   if (!SetHostVariable(carrier.c_str(), &textVar, 1)) return false;
+  if (sCarrierWrites != write) {  // counted as a refused write: the run does not go ahead
+    TQNoteRefusedMemory();
+    return false;
+  }
   PA_ExecuteMethod(&assignment->statement);
   return true;
 }

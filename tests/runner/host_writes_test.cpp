@@ -1,6 +1,7 @@
 // Tovik against a host that refuses the runner's writes to its process variables, and with pool
 // counters at their limits: a run either gives the method's results or answers 5 with no line of
 // the method run, and leaves nothing behind.
+#include "BlockView.h"
 #include "HostErrors.h"
 #include "TovikOnHost.h"
 
@@ -113,6 +114,31 @@ TEST_F(TovikWrites, APoolVariableTheHostDoesNotDeclareStopsTheRun) {
   EXPECT_EQ(Run(4, method, 1), 0);  // the next run declares its own variable
   EXPECT_EQ(Value(u"vResult"), u"00:01:00");
   EXPECT_EQ(Value(u"xl_TQ_TimeCount"), u"102");
+}
+
+// The host may run any routine of the module before a call returns. A run made inside the call
+// that handed a parameter to the carrier variable put its own parameter there, and the outer
+// run's local received the inner run's text with answer 0. The outer run answers 5 and runs
+// nothing; the inner run is whole.
+TEST_F(TovikWrites, ARunInsideTheCarriersWriteStopsTheOuterRun) {
+  bool armed = true;
+  host.handlers().Override(eHS_SetVariable, [this, &armed](hostsim::CallContext& call) {
+    (*call.host.handlers().Model(call.selector, call.block.param1))(call);
+    if (!armed || hostsim::BlockView(call.block).text1() != u"tt_TQ_Text_Var") return;
+    armed = false;
+    EXPECT_EQ(Run(4, Lines({u"C_TEXT($1)", u"vInner:=$1"}), 1, {u"inner"}), 0);
+  });
+  const std::u16string method = Lines({u"C_TEXT($1)", u"vResult:=$1"});
+  ASSERT_EQ(Run(4, u"vWarm:=1", 0), 0);
+  armed = true;
+  language().Execute(u"vResult:=\"\"");
+  EXPECT_EQ(Run(4, method, 1, {u"outer"}), 5);
+  EXPECT_FALSE(armed);
+  EXPECT_EQ(Value(u"vInner"), u"inner");
+  EXPECT_EQ(Value(u"vResult"), u"");
+
+  EXPECT_EQ(Run(4, method, 1, {u"outer"}), 0);  // nothing runs inside this one
+  EXPECT_EQ(Value(u"vResult"), u"outer");
 }
 
 }  // namespace
