@@ -63,7 +63,10 @@ TQLong TQDelSum(PA_Unistring* text);
 // at the first declaration the host refuses memory for (the refusal counted, TQMemory.h).
 void InitTKVariables(TQLong declareFlag);
 // Assigns parameters[k] to the declared local "$k+1" (k from 0 to 14). Every assignment is built
-// before any runs: false, and nothing assigned, when the host refused memory for one of them.
+// before any runs: false, and nothing assigned, when the host refused memory for one of them;
+// false too when the host did not take a parameter's text into the carrier variable, or a run
+// made inside that host call replaced it (the run must not go ahead: that local and the ones after
+// it hold no parameter, or another run's).
 [[nodiscard]] bool AssignParameters(TQLocalVarArray table,
                                     PA_Unistring* const parameters[kTQParameterCount]);
 // Assigns value to the local of that name; nothing when the host refuses memory for it.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "TKPlugin.h"
+#include "TQHostWrites.h"
 #include "TQMemory.h"
 #include "TQNames.h"
 #include "Utilities.h"
@@ -84,6 +85,6 @@ void DumpMethodLines(TQMethodArray table) {
         PA_SetStringInArray(&array, element, &code);  // the array takes the copy over
       }
     }
-    PA_SetVariable(name.c_str(), array, 0);
+    (void)SetHostVariable(name.c_str(), &array, 0);  // a refused dump is released, not lost
   }
 }

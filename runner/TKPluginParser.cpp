@@ -1,9 +1,11 @@
 // From method text to a table of classified lines: splitting, comment and blank removal, line
 // types by prefix, local declarations with their storage in host process variables, and the
 // replacement of the locals' names in the code.
+#include <cstdint>
 #include <string>
 
 #include "TKPlugin.h"
+#include "TQHostWrites.h"
 #include "TQMemory.h"
 #include "TQNames.h"
 #include "Utilities.h"
@@ -76,7 +78,8 @@ void SetNewElement(PA_VarBlock* array, int32_t n) {
 }
 
 // A new last element of the array; answers the replacement handle, or null when the array is
-// not of the expected kind or cannot grow (a refusal the run is told of).
+// not of the expected kind, or when it cannot grow or is not written back: a refusal the run is
+// told of, since the local would have no element or share one with the local before it.
 HostHandle ArrayStorage(const Declaration& declaration) {
   const std::u16string name = Wide(declaration.variable);
   PA_VarBlock array = PA_GetVariable(name.c_str());
@@ -92,14 +95,15 @@ HostHandle ArrayStorage(const Declaration& declaration) {
     return nullptr;
   }
   SetNewElement(&array, n);
-  PA_SetVariable(name.c_str(), array, 0);
+  if (!SetHostVariable(name.c_str(), &array, 0)) return nullptr;
   HostHandle replacement = CharsToUnicharHandle("");
   BuildArrayUseHandle(&replacement, declaration.variable, n);
   return replacement;
 }
 
 // The next pool variable; answers the replacement handle, or null when the counter is not a
-// longint.
+// longint, or when it has no next pool number or is not written back: a refusal the run is told
+// of, since the local would have no pool variable or share the one before it.
 HostHandle PoolStorage(const Declaration& declaration) {
   const std::u16string counterName = Wide(declaration.counter);
   PA_VarBlock counter = PA_GetVariable(counterName.c_str());
@@ -107,36 +111,56 @@ HostHandle PoolStorage(const Declaration& declaration) {
     ReleaseCopy(&counter);
     return nullptr;
   }
-  // Counted in 64 bits; the host's longint wraps rather than overflowing.
-  const TQLong k = static_cast<TQLong>(PA_GetLongintVariable(counter)) + 1;
-  PA_SetLongintVariable(&counter, static_cast<int32_t>(static_cast<uint32_t>(k)));
-  PA_SetVariable(counterName.c_str(), counter, 0);
+  const int32_t count = PA_GetLongintVariable(counter);
+  // Pool numbers run from 1 to the longint's last value: a counter at that value (or one that
+  // method code set below 0) has no next number, and a wrapped one would make the name
+  // "ob_TQ_Variable_-2147483647", which the host reads as a subtraction.
+  if (count < 0 || count == INT32_MAX) {
+    TQNoteRefusedMemory();
+    ReleaseCopy(&counter);
+    return nullptr;
+  }
+  const TQLong k = static_cast<TQLong>(count) + 1;
+  PA_SetLongintVariable(&counter, static_cast<int32_t>(k));
+  if (!SetHostVariable(counterName.c_str(), &counter, 0)) return nullptr;
   HostHandle replacement = CharsToUnicharHandle("");
   BuildVariableUseHandle(&replacement, declaration.variable, k);
 
   const std::u16string poolName = Wide(declaration.variable) + Wide(std::to_string(k).c_str());
-  // The declarations made the first kTQPoolSize; past them the pool grows as the arrays do.
+  // The declarations made the first kTQPoolSize; past them the pool grows as the arrays do. A
+  // declaration the host refuses leaves the local without its variable (or with one of another
+  // kind): the run does not go ahead.
   if (k > kTQPoolSize) {
     PA_Unistring statement =
         NewUnistring((declaration.keyword + (u"(" + poolName + u")")).c_str());
-    if (statement.text != nullptr) PA_ExecuteMethod(&statement);
+    const bool made = statement.text != nullptr;  // a refused text is counted already
+    if (made) PA_ExecuteMethod(&statement);
+    const bool declared = made && PA_GetLastError() == 0;
     DisposeUnistringIfAny(&statement);
+    if (!declared) {
+      if (made) TQNoteRefusedMemory();
+      FreeUnicharHandle(&replacement);
+      return nullptr;
+    }
   }
   PA_VarBlock pool = PA_GetVariable(poolName.c_str());
+  bool emptied = true;
   switch (PA_GetVariableKind(pool)) {
     case eVK_Blob:
       PA_ClearVariable(&pool);
       PA_SetBlobVariable(&pool, nullptr, 0);
-      PA_SetVariable(poolName.c_str(), pool, 0);
+      emptied = SetHostVariable(poolName.c_str(), &pool, 0);
       break;
     case eVK_Time:
       PA_SetTimeVariable(&pool, 0);
-      PA_SetVariable(poolName.c_str(), pool, 0);
+      emptied = SetHostVariable(poolName.c_str(), &pool, 0);
       break;
     default:  // a pointer is left as it is
       ReleaseCopy(&pool);
       break;
   }
+  // A local whose variable still holds a value of an earlier run would start with that value.
+  if (!emptied) FreeUnicharHandle(&replacement);
   return replacement;
 }
 

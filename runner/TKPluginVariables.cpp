@@ -1,8 +1,10 @@
 // The process variables that stand in for a method's locals, and the assignment of the command's
 // text parameters to the declared $1 to $15.
+#include <cstdint>
 #include <string>
 
 #include "TKPlugin.h"
+#include "TQHostWrites.h"
 #include "TQMemory.h"
 #include "TQNames.h"
 #include "Utilities.h"
@@ -56,20 +58,34 @@ bool Prepare(TQLocalVarArray table, const char* name, PA_Unistring* value, Assig
   return true;
 }
 
+// How many texts the module has handed to the carrier variable. The host may run any routine of
+// the module before a call returns: a run made inside the call that hands this run's text over
+// writes its own parameters into the carrier, and this run sees it by the count.
+uint64_t sCarrierWrites = 0;
+
 // Hands the value to the carrier variable and runs the statement; nothing when the carrier is
-// not a text.
-void Run(Assignment* assignment) {
+// not a text. False when the host did not take the value, or a run inside that call replaced it:
+// the statement would give the local another text (the parameter before it, one of an earlier
+// run or one of the run inside).
+bool Run(Assignment* assignment) {
   const std::u16string carrier = Wide(TQ_Text_Var);
   PA_VarBlock textVar = PA_GetVariable(carrier.c_str());
   if (PA_GetVariableKind(textVar) != eVK_Text) {
     ReleaseCopy(&textVar);
-    return;
+    return true;
   }
   PA_ClearVariable(&textVar);  // the copy's old text
   PA_SetStringVariable(&textVar, &assignment->value);
   assignment->value = PA_Unistring{};
-  PA_SetVariable(carrier.c_str(), textVar, 1);  // the host takes the new text over
+  const uint64_t write = ++sCarrierWrites;
+  // The host takes the new text over.
+  if (!SetHostVariable(carrier.c_str(), &textVar, 1)) return false;
+  if (sCarrierWrites != write) {  // counted as a refused write: the run does not go ahead
+    TQNoteRefusedMemory();
+    return false;
+  }
   PA_ExecuteMethod(&assignment->statement);
+  return true;
 }
 
 // Starts a pool counter again from 0. Declaring a longint keeps the value it had, so without
@@ -83,7 +99,7 @@ void ResetCounter(const char* name) {
     return;
   }
   PA_SetLongintVariable(&counter, 0);
-  PA_SetVariable(counterName.c_str(), counter, 0);
+  (void)SetHostVariable(counterName.c_str(), &counter, 0);  // a refusal stops the declarations
 }
 
 }  // namespace
@@ -135,14 +151,14 @@ bool AssignParameters(TQLocalVarArray table, PA_Unistring* const parameters[kTQP
                        parameters != nullptr ? parameters[k] : nullptr, &assignments[k]);
   if (watch.Refused()) return false;
   for (int k = 0; k < kTQParameterCount; ++k)
-    if (found[k]) Run(&assignments[k]);
+    if (found[k] && !Run(&assignments[k])) return false;
   return true;
 }
 
 void SetParameterValue(TQLocalVarArray table, const char* name, PA_Unistring* value) {
   const TQRefusalWatch watch;
   Assignment assignment;
-  if (Prepare(table, name, value, &assignment) && !watch.Refused()) Run(&assignment);
+  if (Prepare(table, name, value, &assignment) && !watch.Refused()) (void)Run(&assignment);
 }
 
 TQLong FindInLocalVarArray(TQLocalVarArray table, const char16_t* name) {

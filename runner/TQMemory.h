@@ -11,7 +11,8 @@
 
 #include <cstdint>
 
-// Counts one refusal: a handle, a handle's growth or a host text that the host did not give.
+// Counts one refusal: a handle, a handle's growth or a host text that the host did not give, or
+// a write of one of the runner's process variables that it did not take.
 void TQNoteRefusedMemory();
 
 // Whether the host refused memory to the runner since the watch was made.

@@ -14,8 +14,9 @@ enum TQStatus : TQLong {
   eTQ_WrongSeal = 2,         // the text's last 8 units are not its seal: nothing changed or run
   eTQ_NoText = 3,            // command 1 got no text parameter
   eTQ_ConditionFailed = 4,   // a condition gave no boolean (host error or another kind): run stopped
-  eTQ_NoMemory = 5,          // the host refused memory the command needed: no line of the method
-                             // ran (commands 3 and 4), or the text was left as it was (1 and 2)
+  eTQ_NoMemory = 5,          // the host refused memory or a variable write the command needed: no
+                             // line of the method ran (commands 3 and 4), or the text was left as
+                             // it was (1 and 2)
   eTQ_ZeroUnit = 6,          // the method text holds a U+0000 unit, which the host's text calls
                              // cannot carry (they end a text there): nothing changed or run
 };
