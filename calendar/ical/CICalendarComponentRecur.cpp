@@ -192,6 +192,14 @@ void CICalendarComponentRecur::InitFromMaster() {
       if (auto* alarm = dynamic_cast<CICalendarVAlarm*>(child)) alarm->OwnerTimesChanged();
 }
 
+CICalendarDuration CICalendarComponentRecur::GetRangeShift(const CICalendarDateTime& seriesStart) const {
+  if (!mRecurrenceID.IsDateOnly() || seriesStart.IsDateOnly()) return mStart - mRecurrenceID;
+  CICalendarDateTime replaced(seriesStart);
+  replaced.SetWideFields(mRecurrenceID.GetYear(), mRecurrenceID.GetMonth(), mRecurrenceID.GetDay(),
+                         seriesStart.GetHours(), seriesStart.GetMinutes(), seriesStart.GetSeconds());
+  return mStart - replaced;
+}
+
 cdstring CICalendarComponentRecur::GetDescription() const {
   cdstring text;
   LoadValue("DESCRIPTION", text);

@@ -76,6 +76,10 @@ class CICalendarComponentRecur : public CICalendarComponent {
   bool IsAdjustFuture() const { return mAdjustFuture; }
   bool IsAdjustPrior() const { return mAdjustPrior; }
   const CICalendarDateTime& GetRecurrenceID() const { return mRecurrenceID; }
+  // How far a range override moves the instances it governs: its start less the start of the
+  // instance it replaces. A date-only RECURRENCE-ID of a timed series names that day's instance,
+  // at the time of day of the series' start seriesStart, not its midnight.
+  CICalendarDuration GetRangeShift(const CICalendarDateTime& seriesStart) const;
   // Null until the component was finalised with recurrence properties.
   CICalendarRecurrenceSet* GetRecurrenceSet() const { return mRecurrences; }
   // A recurrence set with at least one entry.

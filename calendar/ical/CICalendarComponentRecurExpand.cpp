@@ -96,10 +96,10 @@ CICalendarComponentRecur* FutureOwner(const RangeOverrides& future, const CICale
 
 // The largest distance by which a range override moves the dates it governs (its start from
 // its RECURRENCE-ID), in seconds.
-int64_t WidestShift(const RangeOverrides& overrides) {
+int64_t WidestShift(const RangeOverrides& overrides, const CICalendarDateTime& seriesStart) {
   int64_t widest = 0;
   for (const CICalendarComponentRecur* o : overrides.list) {
-    const int64_t shift = (o->GetStart() - o->GetRecurrenceID()).GetTotalSeconds();
+    const int64_t shift = o->GetRangeShift(seriesStart).GetTotalSeconds();
     widest = std::max(widest, shift < 0 ? -shift : shift);
   }
   return widest;
@@ -227,7 +227,7 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
   // that far outside the period may land in it, and dates in it may leave it. The dates are
   // taken from the period widened by the largest move and the longest length, and an instance
   // is listed when it overlaps the period.
-  const int64_t shift = std::max(WidestShift(prior), WidestShift(future));
+  const int64_t shift = std::max(WidestShift(prior, mStart), WidestShift(future, mStart));
   int64_t longest = lengthSeconds;
   for (const RangeOverrides* overrides : {&prior, &future})
     for (const CICalendarComponentRecur* o : overrides->list)
