@@ -154,7 +154,9 @@ void CICalendarComponentRecur::Duplicated() {
 }
 
 void CICalendarComponentRecur::UpdateMapKey() {
-  if (mUID.empty())
+  // An instance whose RECURRENCE-ID cannot be read is no master: under the master's key it would
+  // replace the whole series.
+  if (mUID.empty() || (!mHasRecurrenceID && HasProperty("RECURRENCE-ID")))
     mMapKey = UnnamedKey(mSerial);
   else
     mMapKey = mHasRecurrenceID ? MapKey(mUID, mRecurrenceID.GetText()) : MapKey(mUID);

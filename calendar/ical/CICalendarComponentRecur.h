@@ -1,8 +1,9 @@
 // iCal::CICalendarComponentRecur: the base of events, to-dos and journal entries. Caches start,
 // end, summary, DTSTAMP and RECURRENCE-ID, holds the recurrence set, files itself under
 // "u:" + UID (a master) or "r:" + UID + RECURRENCE-ID (an overridden instance), or, without a
-// UID, under "n:" + its serial number so that no two such components replace each other, and
-// lets an overridden instance fall back to its master's properties.
+// UID or with a RECURRENCE-ID that cannot be read, under "n:" + its serial number so that no two
+// such components replace each other (nor the master of their UID), and lets an overridden
+// instance fall back to its master's properties.
 #pragma once
 
 #include <cstdint>

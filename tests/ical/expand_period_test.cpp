@@ -252,6 +252,12 @@ TEST(ExpandPeriod, Cases) {
        "u:A",
        {"20240310T080000/20240310T083000 i r:A20240312", "20240311T080000/20240311T083000 i r:A20240312",
         "20240313T100000/20240313T110000 i u:A", "20240314T100000/20240314T110000 i u:A"}},
+      // Bad RECURRENCE-ID text from outside: the component is filed apart and the series stays.
+      {"an override whose RECURRENCE-ID cannot be read leaves the master in place",
+       {EVENT("DTSTART:20240310T100000", "DTEND:20240310T110000", "RRULE:FREQ=DAILY;COUNT=2"),
+        OVERRIDE("RECURRENCE-ID;RANGE=THISANDFUTURE:2024-03-11", "DTSTART:20240311T140000", "DTEND:20240311T150000")},
+       "u:A",
+       {"20240310T100000/20240310T110000 i u:A", "20240311T100000/20240311T110000 i u:A"}},
       {"an override whose master is missing is a single occurrence",
        {OVERRIDE("RECURRENCE-ID:20240312T100000", "DTSTART:20240312T140000", "DTEND:20240312T150000",
                  "RRULE:FREQ=DAILY")},
