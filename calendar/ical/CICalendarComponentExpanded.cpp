@@ -15,8 +15,6 @@ namespace iCal {
 
 namespace {
 
-CICalendarDuration Length(const CICalendarComponentRecur& owner) { return owner.GetEnd() - owner.GetStart(); }
-
 CICalendarDateTime InitialStart(const CICalendarComponentRecur& owner, const CICalendarDateTime* date) {
   if (date == nullptr) return owner.GetStart();
   if (!owner.HasRecurrenceID()) return *date;
@@ -41,7 +39,7 @@ uint32_t OwnerSerial(const CICalendarComponentExpanded& e) { return static_cast<
 
 CICalendarComponentExpanded::CICalendarComponentExpanded(CICalendarComponentRecur* owner,
                                                          const CICalendarDateTime* date)
-    : CICalendarComponentExpanded(owner, date, date != nullptr ? Length(*owner) : CICalendarDuration()) {}
+    : CICalendarComponentExpanded(owner, date, date != nullptr ? owner->GetLength() : CICalendarDuration()) {}
 
 CICalendarComponentExpanded::CICalendarComponentExpanded(CICalendarComponentRecur* owner,
                                                          const CICalendarDateTime* date,

@@ -77,6 +77,11 @@ class CICalendarComponentRecur : public CICalendarComponent {
   bool IsAdjustFuture() const { return mAdjustFuture; }
   bool IsAdjustPrior() const { return mAdjustPrior; }
   const CICalendarDateTime& GetRecurrenceID() const { return mRecurrenceID; }
+  // The length of each instance, which added to an instance's start gives its end. Adding moves
+  // the wall clock, so when start and end are read in one zone the length is their wall-clock
+  // difference: the instance at the start then ends at the end whatever offset change lies
+  // between them, and every instance keeps the same wall-clock times.
+  CICalendarDuration GetLength() const;
   // How far a range override moves the instances it governs: its start less the start of the
   // instance it replaces. A date-only RECURRENCE-ID of a timed series names that day's instance,
   // at the time of day of the series' start seriesStart, not its midnight.
@@ -138,8 +143,9 @@ class CICalendarComponentRecur : public CICalendarComponent {
   bool OccursWithin(const CICalendarPeriod& period) const;
 
   bool mWallKeysKnown = false;  // mStart and mEnd have wall keys (CICalendarDateTimeKey.h)
-  // mLengthSeconds holds mEnd less mStart in seconds: known when neither names a zone (then no
-  // zone database enters it), so that a series' instances need not read the two.
+  // mLengthSeconds holds GetLength in seconds: known when neither mStart nor mEnd names a zone,
+  // or both name the same one (then no zone database enters it), so that a series' instances
+  // need not read the two.
   bool mLengthKnown = false;
   int64_t mStartWallKey = 0;
   int64_t mEndWallKey = 0;

@@ -36,7 +36,7 @@ void Append(CICalendarExpandedList& out, CICalendarComponentExpanded* made) {
 // Instances of owner at every date, its length computed once for all of them.
 void AppendAll(CICalendarExpandedList& out, CICalendarComponentRecur* owner, const CICalendarDateTimeList& dates) {
   if (dates.empty()) return;
-  const CICalendarDuration length = owner->GetEnd() - owner->GetStart();
+  const CICalendarDuration length = owner->GetLength();
   for (const CICalendarDateTime& d : dates) Append(out, new CICalendarComponentExpanded(owner, &d, length));
 }
 
@@ -148,7 +148,7 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
   // An instance that begins before the period and runs into it is in the period, as a single
   // occurrence that overlaps it is: the instance starts are asked from the period start less the
   // length, and those of the instances that end by the period start are dropped again.
-  const int64_t lengthSeconds = mLengthKnown ? mLengthSeconds : (mEnd - mStart).GetTotalSeconds();
+  const int64_t lengthSeconds = mLengthKnown ? mLengthSeconds : GetLength().GetTotalSeconds();
   const CICalendarPeriod asked =
       lengthSeconds > 0 ? CICalendarPeriod(period.GetStart() + CICalendarDuration(-lengthSeconds), period.GetEnd())
                         : period;
@@ -231,7 +231,7 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
   int64_t longest = lengthSeconds;
   for (const RangeOverrides* overrides : {&prior, &future})
     for (const CICalendarComponentRecur* o : overrides->list)
-      longest = std::max(longest, (o->GetEnd() - o->GetStart()).GetTotalSeconds());
+      longest = std::max(longest, o->GetLength().GetTotalSeconds());
   if (shift != 0 || longest != lengthSeconds) {
     const CICalendarPeriod widened(period.GetStart() + CICalendarDuration(-shift - longest),
                                    period.GetEnd() + CICalendarDuration(shift));
@@ -241,7 +241,7 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
                                [&overridden](const CICalendarDateTime& d) { return overridden.Contains(d); }),
                 dates.end());
   }
-  const CICalendarDuration length = mEnd - mStart;
+  const CICalendarDuration length = GetLength();
   for (const CICalendarDateTime& d : dates) {
     CICalendarComponentRecur* owner = PriorOwner(prior, d);
     if (CICalendarComponentRecur* later = FutureOwner(future, d)) owner = later;
