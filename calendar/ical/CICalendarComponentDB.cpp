@@ -145,7 +145,7 @@ bool CICalendarComponentDB::AddComponent(CICalendarComponent* c) {
         recur->SetMaster(master);
         recur->InitFromMaster();
       }
-    } else {
+    } else if (recur->GetMapKey() == recur->GetMasterKey()) {  // a master, not a component filed apart
       const auto rids = mRecurrenceIndex.find(recur->GetUID());
       if (rids != mRecurrenceIndex.end()) {
         for (const CICalendarDateTime& rid : rids->second) {

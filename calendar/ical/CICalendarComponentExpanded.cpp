@@ -15,15 +15,15 @@ namespace iCal {
 
 namespace {
 
-CICalendarDuration Length(const CICalendarComponentRecur& owner) { return owner.GetEnd() - owner.GetStart(); }
-
 CICalendarDateTime InitialStart(const CICalendarComponentRecur& owner, const CICalendarDateTime* date) {
   if (date == nullptr) return owner.GetStart();
   if (!owner.HasRecurrenceID()) return *date;
   if (date->CompareDateTime(owner.GetRecurrenceID()) == 0) return owner.GetStart();
   // A range override applied to another instance: the same shift from that instance's date
-  // as the override has from its own RECURRENCE-ID.
-  return *date + (owner.GetStart() - owner.GetRecurrenceID());
+  // as the override has from the instance it replaces (the series' start gives the time of day
+  // a date-only RECURRENCE-ID stands for).
+  const CICalendarComponentRecur* series = owner.GetMaster() != nullptr ? owner.GetMaster() : &owner;
+  return *date + owner.GetRangeShift(series->GetStart());
 }
 
 CICalendarDateTime InitialEnd(const CICalendarComponentRecur& owner, const CICalendarDateTime* date,
@@ -39,7 +39,7 @@ uint32_t OwnerSerial(const CICalendarComponentExpanded& e) { return static_cast<
 
 CICalendarComponentExpanded::CICalendarComponentExpanded(CICalendarComponentRecur* owner,
                                                          const CICalendarDateTime* date)
-    : CICalendarComponentExpanded(owner, date, date != nullptr ? Length(*owner) : CICalendarDuration()) {}
+    : CICalendarComponentExpanded(owner, date, date != nullptr ? owner->GetLength() : CICalendarDuration()) {}
 
 CICalendarComponentExpanded::CICalendarComponentExpanded(CICalendarComponentRecur* owner,
                                                          const CICalendarDateTime* date,

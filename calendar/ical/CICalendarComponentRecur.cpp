@@ -11,6 +11,17 @@ namespace iCal {
 
 namespace {
 std::atomic<uint64_t> sTimesChanges{0};
+
+// end less start with both read as wall-clock times (the difference of their fields): for two
+// values of one zone, what adding to start moves to end.
+CICalendarDuration WallLength(const CICalendarDateTime& start, const CICalendarDateTime& end) {
+  if (start.GetTimezoneID().empty() && end.GetTimezoneID().empty()) return end - start;
+  CICalendarDateTime wallStart(start);
+  CICalendarDateTime wallEnd(end);
+  wallStart.SetTimezone(CICalendarTimezone(true, cdstring()));
+  wallEnd.SetTimezone(CICalendarTimezone(true, cdstring()));
+  return wallEnd - wallStart;
+}
 }  // namespace
 
 CICalendarComponentRecur::CICalendarComponentRecur(int32_t calendarRef, int32_t serial)
@@ -119,8 +130,8 @@ void CICalendarComponentRecur::SetEnd(const CICalendarDateTime& end) {
 
 void CICalendarComponentRecur::TimesChanged() {
   mWallKeysKnown = WallKey(mStart, mStartWallKey) && WallKey(mEnd, mEndWallKey);
-  mLengthKnown = mStart.GetTimezoneID().empty() && mEnd.GetTimezoneID().empty();
-  mLengthSeconds = mLengthKnown ? (mEnd - mStart).GetTotalSeconds() : 0;
+  mLengthKnown = mStart.GetTimezoneID() == mEnd.GetTimezoneID();
+  mLengthSeconds = mLengthKnown ? WallLength(mStart, mEnd).GetTotalSeconds() : 0;
   sTimesChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -154,7 +165,9 @@ void CICalendarComponentRecur::Duplicated() {
 }
 
 void CICalendarComponentRecur::UpdateMapKey() {
-  if (mUID.empty())
+  // An instance whose RECURRENCE-ID cannot be read is no master: under the master's key it would
+  // replace the whole series.
+  if (mUID.empty() || (!mHasRecurrenceID && HasProperty("RECURRENCE-ID")))
     mMapKey = UnnamedKey(mSerial);
   else
     mMapKey = mHasRecurrenceID ? MapKey(mUID, mRecurrenceID.GetText()) : MapKey(mUID);
@@ -174,7 +187,7 @@ void CICalendarComponentRecur::InitFromMaster() {
   // A to-do's end is its DUE, which its Finalise has just read (its own, else the master's).
   const bool ownEnd = HasProperty("DTEND") || (GetType() == eVTODO && HasProperty("DUE"));
   if (!ownEnd && !ownDuration) {
-    mEnd = mStart + (mMaster->mEnd - mMaster->mStart);
+    mEnd = mStart + mMaster->GetLength();
   } else if (ownDuration && !ownEnd) {
     // An own DURATION counts from the instance's start, also when the instance has its own
     // DTSTART: the master's DTEND that Finalise fell back to must not win over it.
@@ -190,6 +203,23 @@ void CICalendarComponentRecur::InitFromMaster() {
   if (const ComponentList* children = GetComponents())
     for (CICalendarComponent* child : *children)
       if (auto* alarm = dynamic_cast<CICalendarVAlarm*>(child)) alarm->OwnerTimesChanged();
+}
+
+CICalendarDuration CICalendarComponentRecur::GetLength() const {
+  if (mLengthKnown) {
+    CICalendarDuration length;
+    length.SetDuration(mLengthSeconds);
+    return length;
+  }
+  return mEnd - mStart;
+}
+
+CICalendarDuration CICalendarComponentRecur::GetRangeShift(const CICalendarDateTime& seriesStart) const {
+  if (!mRecurrenceID.IsDateOnly() || seriesStart.IsDateOnly()) return mStart - mRecurrenceID;
+  CICalendarDateTime replaced(seriesStart);
+  replaced.SetWideFields(mRecurrenceID.GetYear(), mRecurrenceID.GetMonth(), mRecurrenceID.GetDay(),
+                         seriesStart.GetHours(), seriesStart.GetMinutes(), seriesStart.GetSeconds());
+  return mStart - replaced;
 }
 
 cdstring CICalendarComponentRecur::GetDescription() const {

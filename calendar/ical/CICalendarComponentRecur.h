@@ -1,8 +1,9 @@
 // iCal::CICalendarComponentRecur: the base of events, to-dos and journal entries. Caches start,
 // end, summary, DTSTAMP and RECURRENCE-ID, holds the recurrence set, files itself under
 // "u:" + UID (a master) or "r:" + UID + RECURRENCE-ID (an overridden instance), or, without a
-// UID, under "n:" + its serial number so that no two such components replace each other, and
-// lets an overridden instance fall back to its master's properties.
+// UID or with a RECURRENCE-ID that cannot be read, under "n:" + its serial number so that no two
+// such components replace each other (nor the master of their UID), and lets an overridden
+// instance fall back to its master's properties.
 #pragma once
 
 #include <cstdint>
@@ -76,6 +77,15 @@ class CICalendarComponentRecur : public CICalendarComponent {
   bool IsAdjustFuture() const { return mAdjustFuture; }
   bool IsAdjustPrior() const { return mAdjustPrior; }
   const CICalendarDateTime& GetRecurrenceID() const { return mRecurrenceID; }
+  // The length of each instance, which added to an instance's start gives its end. Adding moves
+  // the wall clock, so when start and end are read in one zone the length is their wall-clock
+  // difference: the instance at the start then ends at the end whatever offset change lies
+  // between them, and every instance keeps the same wall-clock times.
+  CICalendarDuration GetLength() const;
+  // How far a range override moves the instances it governs: its start less the start of the
+  // instance it replaces. A date-only RECURRENCE-ID of a timed series names that day's instance,
+  // at the time of day of the series' start seriesStart, not its midnight.
+  CICalendarDuration GetRangeShift(const CICalendarDateTime& seriesStart) const;
   // Null until the component was finalised with recurrence properties.
   CICalendarRecurrenceSet* GetRecurrenceSet() const { return mRecurrences; }
   // A recurrence set with at least one entry.
@@ -133,8 +143,9 @@ class CICalendarComponentRecur : public CICalendarComponent {
   bool OccursWithin(const CICalendarPeriod& period) const;
 
   bool mWallKeysKnown = false;  // mStart and mEnd have wall keys (CICalendarDateTimeKey.h)
-  // mLengthSeconds holds mEnd less mStart in seconds: known when neither names a zone (then no
-  // zone database enters it), so that a series' instances need not read the two.
+  // mLengthSeconds holds GetLength in seconds: known when neither mStart nor mEnd names a zone,
+  // or both name the same one (then no zone database enters it), so that a series' instances
+  // need not read the two.
   bool mLengthKnown = false;
   int64_t mStartWallKey = 0;
   int64_t mEndWallKey = 0;

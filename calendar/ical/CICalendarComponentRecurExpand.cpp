@@ -36,7 +36,7 @@ void Append(CICalendarExpandedList& out, CICalendarComponentExpanded* made) {
 // Instances of owner at every date, its length computed once for all of them.
 void AppendAll(CICalendarExpandedList& out, CICalendarComponentRecur* owner, const CICalendarDateTimeList& dates) {
   if (dates.empty()) return;
-  const CICalendarDuration length = owner->GetEnd() - owner->GetStart();
+  const CICalendarDuration length = owner->GetLength();
   for (const CICalendarDateTime& d : dates) Append(out, new CICalendarComponentExpanded(owner, &d, length));
 }
 
@@ -96,10 +96,10 @@ CICalendarComponentRecur* FutureOwner(const RangeOverrides& future, const CICale
 
 // The largest distance by which a range override moves the dates it governs (its start from
 // its RECURRENCE-ID), in seconds.
-int64_t WidestShift(const RangeOverrides& overrides) {
+int64_t WidestShift(const RangeOverrides& overrides, const CICalendarDateTime& seriesStart) {
   int64_t widest = 0;
   for (const CICalendarComponentRecur* o : overrides.list) {
-    const int64_t shift = (o->GetStart() - o->GetRecurrenceID()).GetTotalSeconds();
+    const int64_t shift = o->GetRangeShift(seriesStart).GetTotalSeconds();
     widest = std::max(widest, shift < 0 ? -shift : shift);
   }
   return widest;
@@ -148,7 +148,7 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
   // An instance that begins before the period and runs into it is in the period, as a single
   // occurrence that overlaps it is: the instance starts are asked from the period start less the
   // length, and those of the instances that end by the period start are dropped again.
-  const int64_t lengthSeconds = mLengthKnown ? mLengthSeconds : (mEnd - mStart).GetTotalSeconds();
+  const int64_t lengthSeconds = mLengthKnown ? mLengthSeconds : GetLength().GetTotalSeconds();
   const CICalendarPeriod asked =
       lengthSeconds > 0 ? CICalendarPeriod(period.GetStart() + CICalendarDuration(-lengthSeconds), period.GetEnd())
                         : period;
@@ -227,11 +227,11 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
   // that far outside the period may land in it, and dates in it may leave it. The dates are
   // taken from the period widened by the largest move and the longest length, and an instance
   // is listed when it overlaps the period.
-  const int64_t shift = std::max(WidestShift(prior), WidestShift(future));
+  const int64_t shift = std::max(WidestShift(prior, mStart), WidestShift(future, mStart));
   int64_t longest = lengthSeconds;
   for (const RangeOverrides* overrides : {&prior, &future})
     for (const CICalendarComponentRecur* o : overrides->list)
-      longest = std::max(longest, (o->GetEnd() - o->GetStart()).GetTotalSeconds());
+      longest = std::max(longest, o->GetLength().GetTotalSeconds());
   if (shift != 0 || longest != lengthSeconds) {
     const CICalendarPeriod widened(period.GetStart() + CICalendarDuration(-shift - longest),
                                    period.GetEnd() + CICalendarDuration(shift));
@@ -241,7 +241,7 @@ void CICalendarComponentRecur::ExpandPeriod(const CICalendarPeriod& period, CICa
                                [&overridden](const CICalendarDateTime& d) { return overridden.Contains(d); }),
                 dates.end());
   }
-  const CICalendarDuration length = mEnd - mStart;
+  const CICalendarDuration length = GetLength();
   for (const CICalendarDateTime& d : dates) {
     CICalendarComponentRecur* owner = PriorOwner(prior, d);
     if (CICalendarComponentRecur* later = FutureOwner(future, d)) owner = later;

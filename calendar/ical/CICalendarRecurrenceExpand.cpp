@@ -12,7 +12,7 @@
 //   match a value), by the frequency ("-" is a part the frequency does not use):
 //
 //                 YEARLY   MONTHLY  WEEKLY   DAILY    HOURLY   MINUTELY SECONDLY
-//     BYMONTH     expand   limit    limit    limit    limit    limit    limit
+//     BYMONTH     note 3   limit    limit    limit    limit    limit    limit
 //     BYWEEKNO    expand   -        limit    limit    limit    limit    limit
 //     BYYEARDAY   expand   -        -        -        limit    limit    limit
 //     BYMONTHDAY  expand   expand   -        limit    limit    limit    limit
@@ -23,7 +23,8 @@
 //
 //   1: limits beside BYYEARDAY or BYMONTHDAY, else expands to the weekdays of the week
 //      (BYWEEKNO), of the month (BYMONTH) or of the year. 2: limits beside BYMONTHDAY or
-//      BYYEARDAY, else expands to the weekdays of the month.
+//      BYYEARDAY, else expands to the weekdays of the month. 3: limits beside BYWEEKNO or
+//      BYYEARDAY (after them and BYDAY), else expands.
 //   A yearly set then drops the dates that do not exist (31 February) and, with BYWEEKNO, the
 //   days outside the anchor's year. BYSETPOS comes last: it sorts the set and keeps the
 //   candidates at its positions.

@@ -91,7 +91,11 @@ void CICalendarRecurrence::GenerateSet(const CICalendarDateTime& anchor, CICalen
 
 void CICalendarRecurrence::GenerateYearlySet(const CICalendarDateTime& anchor, CICalendarDateTimeList& items) const {
   items.assign(1, anchor);
-  if (!mByMonth.empty()) ByMonthExpand(items);
+  // Beside BYWEEKNO or BYYEARDAY, which place the days in the whole year, BYMONTH keeps those
+  // that fall in its months (BYMONTH=3;BYYEARDAY=60 is 1 March of a common year and nothing of a
+  // leap year); expanded first, its months would be lost again as the year's week or day is set.
+  const bool monthLimits = !mByMonth.empty() && (!mByWeekNo.empty() || !mByYearDay.empty());
+  if (!mByMonth.empty() && !monthLimits) ByMonthExpand(items);
   if (!mByWeekNo.empty()) ByWeekNoExpand(items);
   if (!mByYearDay.empty()) ByYearDayExpand(items);
   if (!mByMonthDay.empty()) ByMonthDayExpand(items);
@@ -112,6 +116,10 @@ void CICalendarRecurrence::GenerateYearlySet(const CICalendarDateTime& anchor, C
     items.erase(std::remove_if(items.begin(), items.end(),
                                [year](const CICalendarDateTime& c) { return c.GetYear() != year; }),
                 items.end());
+  }
+  if (monthLimits) {
+    ByMonthLimit(items);
+    if (items.empty()) return;
   }
   if (!mByHours.empty()) ByHourExpand(items);
   if (!mByMinutes.empty()) ByMinuteExpand(items);

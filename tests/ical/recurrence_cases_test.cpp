@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Rfc5545, RecurrenceCases, ::testing::ValuesIn(icaltest:
 TEST(RecurrenceCaseFiles, AreReadWhole) {
   const std::vector<RecurrenceCase> engine = icaltest::ReadRecurrenceCases(kEngineCases);
   const std::vector<RecurrenceCase> rfc = icaltest::ReadRecurrenceCases(kRfcExamples);
-  EXPECT_EQ(engine.size(), 88u) << kEngineCases << " was not read whole";
+  EXPECT_EQ(engine.size(), 92u) << kEngineCases << " was not read whole";
   EXPECT_EQ(rfc.size(), 42u) << kRfcExamples << " was not read whole";
   for (const auto* cases : {&engine, &rfc}) {
     for (const RecurrenceCase& c : *cases) {
