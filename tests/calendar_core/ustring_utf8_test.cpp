@@ -128,14 +128,17 @@ TEST(UStringUTF8, LenientDecoderTable) {
   }
 }
 
-TEST(UStringUTF8, EncoderJoinsHighSurrogateWithWhateverFollows) {
+TEST(UStringUTF8, EncoderJoinsPairsAndKeepsLoneSurrogatesApart) {
   struct Case {
     std::u16string units;
     std::string bytes;
   } cases[] = {
       {u"ab\xD83D", "ab"},                 // a high surrogate at the end stops the encoding
       {u"\xDC00", "\xED\xB0\x80"},         // a lone low surrogate: three bytes
-      {u"\xD800" "A" "z", "\xE2\x91\x81z"},  // ((0)<<10) + (0x41 - 0xDC00) + 0x10000 = 0x2441
+      // A lone high surrogate: three bytes of its own; the character after it is kept.
+      {u"\xD800" "A" "z", "\xED\xA0\x80" "Az"},
+      {u"C\xDBFF\xD83D\xDE00", "C\xED\xAF\xBF\xF0\x9F\x98\x80"},
+      {u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},
       {u"\x00E9", "\xC3\xA9"},
   };
   for (const Case& c : cases) {
@@ -144,6 +147,12 @@ TEST(UStringUTF8, EncoderJoinsHighSurrogateWithWhateverFollows) {
     EXPECT_EQ(Utf8Copy(s), c.bytes);
     EXPECT_EQ(XF::CountUTF8InUTF16(c.units.data(), static_cast<int32_t>(c.units.size())),
               static_cast<int32_t>(c.bytes.size()));
+    // Read back, the bytes give the units again (but a high surrogate at the end, which stops).
+    if (c.units.back() < 0xD800 || c.units.back() > 0xDBFF) {
+      XF::UString back;
+      back.SetUTF8(c.bytes.data(), static_cast<int32_t>(c.bytes.size()));
+      EXPECT_EQ(Units(back), c.units);
+    }
   }
 }
 

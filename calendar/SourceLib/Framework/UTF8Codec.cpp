@@ -58,15 +58,21 @@ int32_t DecodeUTF8(const unsigned char* p, int32_t n, char16_t* out) {
 }
 
 // Encodes n units into out (or only counts when out is null); answers the bytes written. A high
-// surrogate takes the next unit, whatever it is; a high surrogate at the end stops the encoding.
+// surrogate takes the low surrogate after it; a high surrogate at the end stops the encoding.
+// One followed by anything else is encoded alone in three bytes, as a lone low surrogate is:
+// joined with that unit it would turn it into another character, and the decoder reads the three
+// bytes back as the same unit.
 int64_t EncodeUTF8(const char16_t* p, int32_t n, unsigned char* out) {
   int64_t bytes = 0;
   for (int32_t i = 0; i < n; ++i) {
     uint32_t value = p[i];
     if (value >= 0xD800 && value <= 0xDBFF) {
       if (i + 1 >= n) break;
-      value = ((value - 0xD800) << 10) + 0x10000 + static_cast<uint32_t>(p[i + 1]) - 0xDC00;
-      ++i;
+      const uint32_t next = p[i + 1];
+      if (next >= 0xDC00 && next <= 0xDFFF) {
+        value = ((value - 0xD800) << 10) + 0x10000 + next - 0xDC00;
+        ++i;
+      }
     }
     int length;
     unsigned char mark;

@@ -93,8 +93,8 @@ bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // The summary goes to the engine as UTF-8. A surrogate that is not half of a pair becomes U+FFFD
-// first: the conversion would join a lone high surrogate with whatever unit follows it (losing
-// that character) and drop one at the end.
+// first: the conversion would write it as three bytes that are no UTF-8 (which the engine would
+// write into calendar files), or drop it at the end.
 void SetSummary(iCal::CICalendarVEvent& event, const XF::UString& host) {
   std::u16string units(host.Data() != nullptr ? host.Data() : u"", static_cast<size_t>(host.Length()));
   for (size_t i = 0; i < units.size(); ++i) {
