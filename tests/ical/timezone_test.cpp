@@ -30,6 +30,11 @@ class ZoneTable : public icaltest::FixtureZones {
     dt.SetTimezone(CICalendarTimezone());
     return dt;
   }
+  static CICalendarDateTime Instant(int y, int mo, int d, int h, int mi, int s) {
+    CICalendarDateTime dt(y, mo, d, h, mi, s);
+    dt.SetUTC(true);
+    return dt;
+  }
   static int32_t Offset(const char* tzid, const CICalendarDateTime& dt) {
     return CICalendar::GetTimezoneOffset(tzid, dt);
   }
@@ -143,11 +148,6 @@ TEST_F(ZoneTable, ObservanceUntilInUtcKeepsItsLastOnset) {
   auto calendar = std::make_unique<CICalendar>();
   std::istringstream in(text);
   ASSERT_TRUE(calendar->Parse(in));
-  const auto instant = [](int y, int mo, int d, int h, int mi, int s) {
-    CICalendarDateTime dt(y, mo, d, h, mi, s);
-    dt.SetUTC(true);
-    return dt;
-  };
   const struct { const char* tzid; CICalendarDateTime at; int32_t offset; } cases[] = {
       {"Custom/Sydney", Local(2006, 12, 1, 9, 0, 0), 39600},
       {"Custom/Sydney", Local(2007, 3, 25, 2, 30, 0), 39600},  // the repeated hour: the first offset
@@ -155,14 +155,14 @@ TEST_F(ZoneTable, ObservanceUntilInUtcKeepsItsLastOnset) {
       {"Custom/Sydney", Local(2007, 6, 1, 9, 0, 0), 36000},
       {"Custom/Sydney", Local(2007, 12, 1, 9, 0, 0), 39600},
       {"Custom/Sydney", Local(2008, 6, 1, 9, 0, 0), 36000},
-      {"Custom/Sydney", instant(2007, 3, 24, 15, 59, 59), 39600},
-      {"Custom/Sydney", instant(2007, 3, 24, 16, 0, 0), 36000},
-      {"Custom/Sydney", instant(2007, 10, 27, 16, 0, 0), 39600},
+      {"Custom/Sydney", Instant(2007, 3, 24, 15, 59, 59), 39600},
+      {"Custom/Sydney", Instant(2007, 3, 24, 16, 0, 0), 36000},
+      {"Custom/Sydney", Instant(2007, 10, 27, 16, 0, 0), 39600},
       {"Custom/NewYork", Local(2006, 6, 1, 9, 0, 0), -14400},
       {"Custom/NewYork", Local(2006, 12, 1, 9, 0, 0), -18000},
       {"Custom/NewYork", Local(2007, 3, 1, 9, 0, 0), -18000},
       {"Custom/NewYork", Local(2007, 3, 20, 9, 0, 0), -14400},
-      {"Custom/NewYork", instant(2006, 10, 29, 6, 0, 0), -18000},
+      {"Custom/NewYork", Instant(2006, 10, 29, 6, 0, 0), -18000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.tzid) + " " + c.at.GetText().c_str());
@@ -188,18 +188,13 @@ TEST_F(ZoneTable, BeforeTheFirstOnsetTheOffsetTheFirstChangeStartsFrom) {
   auto calendar = std::make_unique<CICalendar>();
   std::istringstream in(text);
   ASSERT_TRUE(calendar->Parse(in));
-  const auto instant = [](int y, int mo, int d, int h, int mi, int s) {
-    CICalendarDateTime dt(y, mo, d, h, mi, s);
-    dt.SetUTC(true);
-    return dt;
-  };
   const struct { const char* tzid; CICalendarDateTime at; int32_t offset; } cases[] = {
       {"Custom/Eastern", Local(1900, 1, 1, 0, 0, 0), -18000},
       {"Custom/Eastern", Local(2005, 7, 1, 12, 0, 0), -18000},
       {"Custom/Eastern", Local(2007, 3, 11, 2, 30, 0), -18000},  // the first change's gap
       {"Custom/Eastern", Local(2007, 3, 11, 3, 0, 0), -14400},
-      {"Custom/Eastern", instant(2007, 3, 11, 6, 59, 59), -18000},
-      {"Custom/Eastern", instant(2007, 3, 11, 7, 0, 0), -14400},
+      {"Custom/Eastern", Instant(2007, 3, 11, 6, 59, 59), -18000},
+      {"Custom/Eastern", Instant(2007, 3, 11, 7, 0, 0), -14400},
       {"Custom/Empty", Local(2005, 7, 1, 12, 0, 0), 0},
   };
   for (const auto& c : cases) {
@@ -211,7 +206,7 @@ TEST_F(ZoneTable, BeforeTheFirstOnsetTheOffsetTheFirstChangeStartsFrom) {
   CICalendarDateTime start = event->GetStart();
   start.AdjustToUTC();
   EXPECT_STREQ(start.GetText().c_str(), "20050701T170000Z");
-  CICalendarDateTime back = instant(2005, 7, 1, 17, 0, 0);
+  CICalendarDateTime back = Instant(2005, 7, 1, 17, 0, 0);
   back.AdjustTimezone(CICalendarTimezone(false, "Custom/Eastern"));
   EXPECT_STREQ(back.GetText().c_str(), "20050701T120000");
 }

@@ -64,6 +64,32 @@ std::vector<int32_t> ZoneinfoOffsets(const std::vector<Sample>& samples) {
   return offsets;
 }
 
+// Each sample converted both ways by the engine gives what zoneinfo gives: an instant's wall-clock
+// time in its zone, and a wall-clock time's instant (zoneinfo's first reading).
+void ExpectConversionsMatchZoneinfo(const std::vector<Sample>& samples) {
+  const std::vector<int32_t> offsets = ZoneinfoOffsets(samples);
+  ASSERT_EQ(offsets.size(), samples.size()) << "zoneinfo did not run under /usr/bin/python3";
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const Sample& s = samples[i];
+    const CICalendarTimezone named(false, s.zone);
+    if (s.instant) {
+      // UTC to zone: the wall-clock time zoneinfo shows at that instant.
+      CICalendarDateTime dt = Fields(s.seconds, CICalendarTimezone(true, cdstring()));
+      dt.AdjustTimezone(named);
+      EXPECT_STREQ(dt.GetText().c_str(), Fields(s.seconds + offsets[i], named).GetText().c_str())
+          << s.zone << " from UTC " << Fields(s.seconds, CICalendarTimezone()).GetText().c_str();
+    } else {
+      // Zone to UTC: the instant of zoneinfo's first reading.
+      CICalendarDateTime dt = Fields(s.seconds, named);
+      const std::string wall = dt.GetText().c_str();
+      EXPECT_EQ(dt.GetPosixTime(), s.seconds - offsets[i]) << s.zone << " wall " << wall;
+      dt.AdjustToUTC();
+      const CICalendarDateTime utc = Fields(s.seconds - offsets[i], CICalendarTimezone(true, cdstring()));
+      EXPECT_STREQ(dt.GetText().c_str(), utc.GetText().c_str()) << s.zone << " wall " << wall;
+    }
+  }
+}
+
 TEST(ZoneConversions, AroundOffsetChangesMatchZoneinfo) {
   CICalendar::sTimezoneCalendar.Clear();
   ASSERT_TRUE(LoadTimezoneDatabase(TK_ZONEINFO_FILE)) << "cannot load " TK_ZONEINFO_FILE;
@@ -91,28 +117,7 @@ TEST(ZoneConversions, AroundOffsetChangesMatchZoneinfo) {
     }
     EXPECT_EQ(changes, 4u) << zone << ": two changes a year";
   }
-  const std::vector<int32_t> offsets = ZoneinfoOffsets(samples);
-  ASSERT_EQ(offsets.size(), samples.size()) << "zoneinfo did not run under /usr/bin/python3";
-
-  for (size_t i = 0; i < samples.size(); ++i) {
-    const Sample& s = samples[i];
-    const CICalendarTimezone named(false, s.zone);
-    if (s.instant) {
-      // UTC to zone: the wall-clock time zoneinfo shows at that instant.
-      CICalendarDateTime dt = Fields(s.seconds, CICalendarTimezone(true, cdstring()));
-      dt.AdjustTimezone(named);
-      EXPECT_STREQ(dt.GetText().c_str(), Fields(s.seconds + offsets[i], named).GetText().c_str())
-          << s.zone << " from UTC " << Fields(s.seconds, CICalendarTimezone()).GetText().c_str();
-    } else {
-      // Zone to UTC: the instant of zoneinfo's first reading.
-      CICalendarDateTime dt = Fields(s.seconds, named);
-      const std::string wall = dt.GetText().c_str();
-      EXPECT_EQ(dt.GetPosixTime(), s.seconds - offsets[i]) << s.zone << " wall " << wall;
-      dt.AdjustToUTC();
-      const CICalendarDateTime utc = Fields(s.seconds - offsets[i], CICalendarTimezone(true, cdstring()));
-      EXPECT_STREQ(dt.GetText().c_str(), utc.GetText().c_str()) << s.zone << " wall " << wall;
-    }
-  }
+  ExpectConversionsMatchZoneinfo(samples);
   CICalendar::sTimezoneCalendar.Clear();
 }
 
@@ -137,21 +142,7 @@ TEST(ZoneConversions, FarYearsMatchZoneinfo) {
       }
     }
   }
-  const std::vector<int32_t> offsets = ZoneinfoOffsets(samples);
-  ASSERT_EQ(offsets.size(), samples.size()) << "zoneinfo did not run under /usr/bin/python3";
-  for (size_t i = 0; i < samples.size(); ++i) {
-    const Sample& s = samples[i];
-    const CICalendarTimezone named(false, s.zone);
-    if (s.instant) {
-      CICalendarDateTime dt = Fields(s.seconds, CICalendarTimezone(true, cdstring()));
-      dt.AdjustTimezone(named);
-      EXPECT_STREQ(dt.GetText().c_str(), Fields(s.seconds + offsets[i], named).GetText().c_str())
-          << s.zone << " from UTC " << Fields(s.seconds, CICalendarTimezone()).GetText().c_str();
-    } else {
-      const CICalendarDateTime dt = Fields(s.seconds, named);
-      EXPECT_EQ(dt.GetPosixTime(), s.seconds - offsets[i]) << s.zone << " wall " << dt.GetText().c_str();
-    }
-  }
+  ExpectConversionsMatchZoneinfo(samples);
   CICalendar::sTimezoneCalendar.Clear();
 }
 

@@ -65,6 +65,16 @@ class DragOnHost : public CalendarOnHost {
     });
   }
 
+  // Shows May 2021 in the area (routine 27) and draws it.
+  void ShowMay(hostsim::PluginArea& area) {
+    hostsim::RoutineCall range(host);
+    range.AddLong(Id(area));
+    range.AddDate(1, 5, 2021);
+    range.AddDate(31, 5, 2021);
+    CallRoutine(27, range);
+    FreshUpdate(area);
+  }
+
   // A calendar with the events and banner above, the drag codes given and the callback method;
   // drawn once.
   hostsim::PluginArea& DragCalendar(const Codes& codes, PA_AreaRect rect = kMonthRect) {
@@ -438,12 +448,7 @@ TEST_F(DragOnHost, ASourceAreaDeletedDuringItsDrag) {
 // a six-week month, however often the pointer moves inside a cell.
 TEST_F(DragOnHost, ADragOverAsksForOneRedrawPerHighlightMove) {
   hostsim::PluginArea& area = DragCalendar({{}, {"A"}});
-  hostsim::RoutineCall range(host);
-  range.AddLong(Id(area));
-  range.AddDate(1, 5, 2021);
-  range.AddDate(31, 5, 2021);
-  CallRoutine(27, range);
-  FreshUpdate(area);
+  ShowMay(area);
   // The first column's day numbers of May 2021 (Sunday first): 25 April to 30 May.
   std::vector<double> tops;
   for (const char16_t* number : {u"25", u"2", u"9", u"16", u"23", u"30"})
@@ -541,12 +546,7 @@ TEST_F(DragOnHost, ABannerPressedBeforeTheCallbackShowedAnotherMonthMovesFromThe
   const auto onTrip = PointOnText(u"Trip");
   onCallback = [&](int32_t code) {
     if (code != 3) return;
-    hostsim::RoutineCall range(host);
-    range.AddLong(Id(area));
-    range.AddDate(1, 5, 2021);
-    range.AddDate(31, 5, 2021);
-    CallRoutine(27, range);
-    FreshUpdate(area);
+    ShowMay(area);
   };
   areas.Press(area, onTrip.first, onTrip.second);
   onCallback = nullptr;
