@@ -12,6 +12,7 @@ constexpr UINT kFrameChanged = SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOMOVE | SW
 int32_t gNotFullScreen = 1;
 HWND gFullScreenWindow = nullptr;  // the frame window whose style gSavedStyle holds
 LONG_PTR gSavedStyle = 0;
+bool gWasMaximised = false;        // the frame was maximised already when routine 17 switched it
 int32_t gMenuShown = 1;
 HWND gMenuWindow = nullptr;
 HMENU gSavedMenu = nullptr;
@@ -44,6 +45,7 @@ void XC_FullScreenOn(PluginBlock* /*block*/) {
   HideMenuBar(window);
   gFullScreenWindow = window;
   gSavedStyle = GetWindowLongPtrA(window, GWL_STYLE);
+  gWasMaximised = IsZoomed(window) != FALSE;
   SetWindowLongPtrA(window, GWL_STYLE, gSavedStyle ^ kFullScreenStyleBits);
   SetWindowPos(window, nullptr, 0, 0, 0, 0, kFrameChanged);
   SendMessageA(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
@@ -55,7 +57,9 @@ void XC_FullScreenOff(PluginBlock* /*block*/) {
   // since have left for another frame: that window gets it back.
   const HWND window = gFullScreenWindow;
   if (gNotFullScreen != 0) return;
-  SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+  // A frame that was maximised before stays maximised: restoring it would leave it at its
+  // smaller normal size, and with its saved style marking it maximised when it no longer is.
+  if (!gWasMaximised) SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
   SetWindowLongPtrA(window, GWL_STYLE, gSavedStyle);
   SetWindowPos(window, nullptr, 0, 0, 0, 0, kFrameChanged);
   RestoreMenuBar();

@@ -41,6 +41,31 @@ TEST_F(FullScreenTest, OnAndOffRestoreStyleMenuAndPositionExactly) {
   EXPECT_EQ(counts.restores, 1);
 }
 
+// Leaving full-screen mode gives the frame back as it was: a frame maximised before stays
+// maximised (at the screen's size, its normal size kept for a later restore), one that was not
+// comes back to its own place and size.
+TEST_F(FullScreenTest, OffLeavesTheFrameMaximisedOrNotAsItWas) {
+  const RECT normal = Rect();
+  for (const bool maximised : {true, false}) {
+    SCOPED_TRACE(maximised);
+    if (maximised) SendMessageA(frame_, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    const RECT before = Rect();
+    Routine(17);
+    Routine(18);
+    EXPECT_EQ(IsZoomed(frame_) != FALSE, maximised);
+    EXPECT_EQ(GetWindowLongPtrA(frame_, GWL_STYLE), kFrameStyle);
+    EXPECT_EQ(GetMenu(frame_), menu_);
+    const RECT after = Rect();
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.right, before.right);
+    EXPECT_EQ(after.bottom, before.bottom);
+    SendMessageA(frame_, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_EQ(Rect().right - Rect().left, normal.right - normal.left);
+    EXPECT_EQ(Rect().bottom - Rect().top, normal.bottom - normal.top);
+  }
+}
+
 TEST_F(FullScreenTest, OffBeforeOnDoesNothing) {
   Routine(18);
   const auto counts = tkwin::GetWindowCallCounts();
