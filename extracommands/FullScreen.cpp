@@ -28,9 +28,11 @@ void HideMenuBar(HWND window) {
   gMenuShown = 0;
 }
 
+// A menu bar the host has put on the window meanwhile is its current one: the saved menu bar
+// would replace it with an older one (or one it has since destroyed), so it stays.
 void RestoreMenuBar() {
   if (gMenuShown != 0 || gMenuWindow == nullptr) return;
-  SetMenu(gMenuWindow, gSavedMenu);
+  if (GetMenu(gMenuWindow) == nullptr) SetMenu(gMenuWindow, gSavedMenu);
   gMenuShown = 1;
   gMenuWindow = nullptr;
 }

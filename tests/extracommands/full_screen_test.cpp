@@ -66,6 +66,24 @@ TEST_F(FullScreenTest, OffLeavesTheFrameMaximisedOrNotAsItWas) {
   }
 }
 
+// A menu bar the host puts on the frame during full-screen mode is its current one: leaving the
+// mode keeps it rather than putting back the one taken off.
+TEST_F(FullScreenTest, OffKeepsAMenuBarTheHostSetMeanwhile) {
+  Routine(17);
+  const HMENU newer = CreateMenu();
+  SetMenu(frame_, newer);
+  Routine(18);
+  EXPECT_EQ(GetMenu(frame_), newer);
+  EXPECT_EQ(GetWindowLongPtrA(frame_, GWL_STYLE), kFrameStyle);
+  // The next round takes the newer menu bar off and puts it back.
+  Routine(17);
+  EXPECT_EQ(GetMenu(frame_), nullptr);
+  Routine(18);
+  EXPECT_EQ(GetMenu(frame_), newer);
+  SetMenu(frame_, menu_);
+  DestroyMenu(newer);
+}
+
 TEST_F(FullScreenTest, OffBeforeOnDoesNothing) {
   Routine(18);
   const auto counts = tkwin::GetWindowCallCounts();
