@@ -62,7 +62,12 @@ void XC_FullScreenOff(PluginBlock* /*block*/) {
   // A frame that was maximised before stays maximised: restoring it would leave it at its
   // smaller normal size, and with its saved style marking it maximised when it no longer is.
   if (!gWasMaximised) SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
-  SetWindowLongPtrA(window, GWL_STYLE, gSavedStyle);
+  // Only the toggled bits go back to what they were: the others are the host's current state
+  // of the window (a frame disabled while a modal dialog ran when routine 17 was called, and
+  // enabled again since, would be disabled for good by the whole saved style).
+  const LONG_PTR current = GetWindowLongPtrA(window, GWL_STYLE);
+  SetWindowLongPtrA(window, GWL_STYLE,
+                    (current & ~kFullScreenStyleBits) | (gSavedStyle & kFullScreenStyleBits));
   SetWindowPos(window, nullptr, 0, 0, 0, 0, kFrameChanged);
   RestoreMenuBar();
   gFullScreenWindow = nullptr;

@@ -84,6 +84,32 @@ TEST_F(FullScreenTest, OffKeepsAMenuBarTheHostSetMeanwhile) {
   DestroyMenu(newer);
 }
 
+// Leaving full-screen mode gives back the frame and caption bits only: the rest of the style is
+// the host's state of the window now, which may have changed since routine 17 (the host disables
+// its frame while a modal dialog runs and enables it again after).
+TEST_F(FullScreenTest, OffGivesBackTheFrameBitsAndKeepsTheHostsOthers) {
+  constexpr LONG_PTR kDisabled = 0x08000000;  // WS_DISABLED
+  const struct {
+    const char* what;
+    LONG_PTR atOn;     // the frame's style when routine 17 runs
+    LONG_PTR meanwhile;  // the style the host gives the full-screen frame
+    LONG_PTR atOff;    // the frame's style after routine 18
+  } cases[] = {
+      {"unchanged", kFrameStyle, kFrameStyle ^ 0xCF0000, kFrameStyle},
+      {"enabled after a dialog", kFrameStyle | kDisabled, kFrameStyle ^ 0xCF0000, kFrameStyle},
+      {"disabled by a dialog", kFrameStyle, (kFrameStyle ^ 0xCF0000) | kDisabled,
+       kFrameStyle | kDisabled},
+      {"hidden", kFrameStyle, (kFrameStyle ^ 0xCF0000) & ~WS_VISIBLE, kFrameStyle & ~WS_VISIBLE},
+  };
+  for (const auto& c : cases) {
+    SetWindowLongPtrA(frame_, GWL_STYLE, c.atOn);
+    Routine(17);
+    SetWindowLongPtrA(frame_, GWL_STYLE, c.meanwhile);
+    Routine(18);
+    EXPECT_EQ(GetWindowLongPtrA(frame_, GWL_STYLE), c.atOff) << c.what;
+  }
+}
+
 TEST_F(FullScreenTest, OffBeforeOnDoesNothing) {
   Routine(18);
   const auto counts = tkwin::GetWindowCallCounts();
