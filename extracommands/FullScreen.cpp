@@ -60,7 +60,7 @@ void XC_FullScreenOff(PluginBlock* /*block*/) {
   const HWND window = gFullScreenWindow;
   if (gNotFullScreen != 0) return;
   // A frame that was maximised before stays maximised: restoring it would leave it at its
-  // smaller normal size, and with its saved style marking it maximised when it no longer is.
+  // smaller normal size.
   if (!gWasMaximised) SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
   // Only the toggled bits go back to what they were: the others are the host's current state
   // of the window (a frame disabled while a modal dialog ran when routine 17 was called, and
