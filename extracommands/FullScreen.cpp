@@ -12,6 +12,7 @@ constexpr UINT kFrameChanged = SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOMOVE | SW
 int32_t gNotFullScreen = 1;
 HWND gFullScreenWindow = nullptr;  // the frame window whose style gSavedStyle holds
 LONG_PTR gSavedStyle = 0;
+bool gWasMaximised = false;        // the frame was maximised already when routine 17 switched it
 int32_t gMenuShown = 1;
 HWND gMenuWindow = nullptr;
 HMENU gSavedMenu = nullptr;
@@ -27,9 +28,11 @@ void HideMenuBar(HWND window) {
   gMenuShown = 0;
 }
 
+// A menu bar the host has put on the window meanwhile is its current one: the saved menu bar
+// would replace it with an older one (or one it has since destroyed), so it stays.
 void RestoreMenuBar() {
   if (gMenuShown != 0 || gMenuWindow == nullptr) return;
-  SetMenu(gMenuWindow, gSavedMenu);
+  if (GetMenu(gMenuWindow) == nullptr) SetMenu(gMenuWindow, gSavedMenu);
   gMenuShown = 1;
   gMenuWindow = nullptr;
 }
@@ -44,6 +47,7 @@ void XC_FullScreenOn(PluginBlock* /*block*/) {
   HideMenuBar(window);
   gFullScreenWindow = window;
   gSavedStyle = GetWindowLongPtrA(window, GWL_STYLE);
+  gWasMaximised = IsZoomed(window) != FALSE;
   SetWindowLongPtrA(window, GWL_STYLE, gSavedStyle ^ kFullScreenStyleBits);
   SetWindowPos(window, nullptr, 0, 0, 0, 0, kFrameChanged);
   SendMessageA(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
@@ -55,8 +59,15 @@ void XC_FullScreenOff(PluginBlock* /*block*/) {
   // since have left for another frame: that window gets it back.
   const HWND window = gFullScreenWindow;
   if (gNotFullScreen != 0) return;
-  SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
-  SetWindowLongPtrA(window, GWL_STYLE, gSavedStyle);
+  // A frame that was maximised before stays maximised: restoring it would leave it at its
+  // smaller normal size.
+  if (!gWasMaximised) SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+  // Only the toggled bits go back to what they were: the others are the host's current state
+  // of the window (a frame disabled while a modal dialog ran when routine 17 was called, and
+  // enabled again since, would be disabled for good by the whole saved style).
+  const LONG_PTR current = GetWindowLongPtrA(window, GWL_STYLE);
+  SetWindowLongPtrA(window, GWL_STYLE,
+                    (current & ~kFullScreenStyleBits) | (gSavedStyle & kFullScreenStyleBits));
   SetWindowPos(window, nullptr, 0, 0, 0, 0, kFrameChanged);
   RestoreMenuBar();
   gFullScreenWindow = nullptr;

@@ -41,6 +41,75 @@ TEST_F(FullScreenTest, OnAndOffRestoreStyleMenuAndPositionExactly) {
   EXPECT_EQ(counts.restores, 1);
 }
 
+// Leaving full-screen mode gives the frame back as it was: a frame maximised before stays
+// maximised (at the screen's size, its normal size kept for a later restore), one that was not
+// comes back to its own place and size.
+TEST_F(FullScreenTest, OffLeavesTheFrameMaximisedOrNotAsItWas) {
+  const RECT normal = Rect();
+  for (const bool maximised : {true, false}) {
+    SCOPED_TRACE(maximised);
+    if (maximised) SendMessageA(frame_, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    const RECT before = Rect();
+    Routine(17);
+    Routine(18);
+    EXPECT_EQ(IsZoomed(frame_) != FALSE, maximised);
+    EXPECT_EQ(GetWindowLongPtrA(frame_, GWL_STYLE), kFrameStyle);
+    EXPECT_EQ(GetMenu(frame_), menu_);
+    const RECT after = Rect();
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.right, before.right);
+    EXPECT_EQ(after.bottom, before.bottom);
+    SendMessageA(frame_, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_EQ(Rect().right - Rect().left, normal.right - normal.left);
+    EXPECT_EQ(Rect().bottom - Rect().top, normal.bottom - normal.top);
+  }
+}
+
+// A menu bar the host puts on the frame during full-screen mode is its current one: leaving the
+// mode keeps it rather than putting back the one taken off.
+TEST_F(FullScreenTest, OffKeepsAMenuBarTheHostSetMeanwhile) {
+  Routine(17);
+  const HMENU newer = CreateMenu();
+  SetMenu(frame_, newer);
+  Routine(18);
+  EXPECT_EQ(GetMenu(frame_), newer);
+  EXPECT_EQ(GetWindowLongPtrA(frame_, GWL_STYLE), kFrameStyle);
+  // The next round takes the newer menu bar off and puts it back.
+  Routine(17);
+  EXPECT_EQ(GetMenu(frame_), nullptr);
+  Routine(18);
+  EXPECT_EQ(GetMenu(frame_), newer);
+  SetMenu(frame_, menu_);
+  DestroyMenu(newer);
+}
+
+// Leaving full-screen mode gives back the frame and caption bits only: the rest of the style is
+// the host's state of the window now, which may have changed since routine 17 (the host disables
+// its frame while a modal dialog runs and enables it again after).
+TEST_F(FullScreenTest, OffGivesBackTheFrameBitsAndKeepsTheHostsOthers) {
+  constexpr LONG_PTR kDisabled = 0x08000000;  // WS_DISABLED
+  const struct {
+    const char* what;
+    LONG_PTR atOn;     // the frame's style when routine 17 runs
+    LONG_PTR meanwhile;  // the style the host gives the full-screen frame
+    LONG_PTR atOff;    // the frame's style after routine 18
+  } cases[] = {
+      {"unchanged", kFrameStyle, kFrameStyle ^ 0xCF0000, kFrameStyle},
+      {"enabled after a dialog", kFrameStyle | kDisabled, kFrameStyle ^ 0xCF0000, kFrameStyle},
+      {"disabled by a dialog", kFrameStyle, (kFrameStyle ^ 0xCF0000) | kDisabled,
+       kFrameStyle | kDisabled},
+      {"hidden", kFrameStyle, (kFrameStyle ^ 0xCF0000) & ~WS_VISIBLE, kFrameStyle & ~WS_VISIBLE},
+  };
+  for (const auto& c : cases) {
+    SetWindowLongPtrA(frame_, GWL_STYLE, c.atOn);
+    Routine(17);
+    SetWindowLongPtrA(frame_, GWL_STYLE, c.meanwhile);
+    Routine(18);
+    EXPECT_EQ(GetWindowLongPtrA(frame_, GWL_STYLE), c.atOff) << c.what;
+  }
+}
+
 TEST_F(FullScreenTest, OffBeforeOnDoesNothing) {
   Routine(18);
   const auto counts = tkwin::GetWindowCallCounts();
