@@ -31,6 +31,32 @@ int gEntryDepth = 0;
 // the calendars, so it is done when the outermost call returns. An initialisation before then
 // takes it back.
 bool gShutDownPending = false;
+// A shut-down under way. Its own host calls (an area or a popup releasing what it holds) may run
+// host code that calls the plug-in: the module state is half freed then, so routines and area
+// events do nothing (a routine would build the state again, which the rest of the shut-down
+// frees while marking it built), and an initialisation is done once the shut-down has ended.
+bool gShuttingDown = false;
+bool gInitialiseAfterShutDown = false;
+
+struct ShutDownScope {
+  ShutDownScope() { gShuttingDown = true; }
+  ShutDownScope(const ShutDownScope&) = delete;
+  ShutDownScope& operator=(const ShutDownScope&) = delete;
+  ~ShutDownScope() { gShuttingDown = false; }
+};
+
+// DeinitPlugin, then InitPlugin when host code initialised the module during it.
+void ShutDown() {
+  {
+    const ShutDownScope scope;
+    gInitialiseAfterShutDown = false;
+    DeinitPlugin();
+  }
+  if (gInitialiseAfterShutDown) {
+    gInitialiseAfterShutDown = false;
+    InitPlugin();
+  }
+}
 
 void SetTextParameter(PluginBlock* block, int index, const char* utf8) {
   PA_Unistring* parameter = PA_GetStringParameter(block, index);
@@ -90,12 +116,17 @@ void AnswerVersion(PluginBlock* block) {
 }
 
 void PluginMain(int32_t selector, PluginBlock* block) {
+  const bool initialise = selector == -1 || selector == -200;
+  if (gShuttingDown) {
+    if (initialise) gInitialiseAfterShutDown = true;
+    return;
+  }
   const bool shutDown = selector == -2 || selector == -220;
   if (shutDown && gEntryDepth > 0) {
     gShutDownPending = true;
     return;
   }
-  if (selector == -1 || selector == -200) gShutDownPending = false;
+  if (initialise) gShutDownPending = false;
   ++gEntryDepth;
   try {
     if (selector > 0) InitModuleGlobals();
@@ -103,7 +134,7 @@ void PluginMain(int32_t selector, PluginBlock* block) {
       case -1:
       case -200: InitPlugin(); break;
       case -2:
-      case -220: DeinitPlugin(); break;
+      case -220: ShutDown(); break;
       case kAreaRoutine: VN_Area(block); break;
       case kVersionRoutine: AnswerVersion(block); break;
       default:

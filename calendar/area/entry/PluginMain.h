@@ -8,7 +8,8 @@
 
 // Routes a selector: -1 and -200 InitPlugin, -2 and -220 DeinitPlugin, 1 VN_Area, 59 the version,
 // every other positive routine DispatchCommand; other negative selectors and 0 do nothing.
-// Positive routines build the module state first. No exception leaves it.
+// Positive routines build the module state first. No exception leaves it. During a shut-down,
+// what its host calls send does nothing, but an initialisation follows the shut-down.
 void PluginMain(int32_t selector, PluginBlock* block);
 // Asks the host for its resource file, resets the text encoding, sets TinyXML up, installs the
 // host services the core waits for, and starts OLE and GDI+ (each once, however often the host

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "VintrelOnHost.h"
+#include "gdiplus/draw_log.h"
 #include "gdiplus/gdiplus_flat.h"
 #include "win32/ole32.h"
 
@@ -99,6 +100,64 @@ TEST_F(EntryOnHost, ShutDownLeavesNothingBehind) {
   module.Deinitialise();
   host.UnloadAll();
   EXPECT_TRUE(Clean());
+}
+
+// Host code run from a host call of the shut-down (an area releasing its records, -410) calls
+// the plug-in back: a routine does nothing then, so that the next initialisation finds the state
+// freed and builds it whole (the day names of routine 5 are back), and an initialisation is done
+// once the shut-down has ended (GDI+ runs again: an area draws).
+TEST_F(EntryOnHost, HostCodeRunDuringAShutDown) {
+  const struct {
+    const char* what;
+    int32_t sent;  // a routine, or -1
+  } rows[] = {{"a routine", 5}, {"an off-screen area made", 3}, {"an initialisation", -1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    hostsim::Host rowHost;
+    hostsim::AreaModel& rowAreas = rowHost.AddModel<hostsim::AreaModel>();
+    hostsim::Module& module = rowHost.Load(VintrelPath());
+    hostsim::PluginArea& area = rowAreas.AddArea(module, 1, u"vCalendar", u"oCalendar", {0, 0, 300, 400});
+    area.Send(16);
+    bool sent = false;
+    rowHost.handlers().Override(-410, [&](hostsim::CallContext& c) {
+      (*c.host.handlers().Model(-410, c.block.param1))(c);
+      if (sent) return;
+      sent = true;
+      if (row.sent < 0) {
+        module.Initialise(row.sent, 5120, hostsim::InitLayout::Current64);
+        return;
+      }
+      hostsim::RoutineCall call(rowHost);
+      call.AddText(u"vOffscreen");
+      call.AddShort(200);
+      call.AddShort(100);
+      module.Call(row.sent, call);
+    });
+    module.Deinitialise();
+    rowHost.handlers().RemoveOverride(-410);
+    ASSERT_TRUE(sent);
+    if (row.sent < 0) {
+      hostsim::PluginArea& drawn = rowAreas.AddArea(module, 1, u"vCalendar2", u"oCalendar", {0, 0, 300, 400});
+      drawn.Send(16);
+      tkgdip::ClearDrawLog();
+      hostsim::AreaEventInput update;
+      update.value = static_cast<int64_t>(reinterpret_cast<intptr_t>(drawn.deviceContext()));
+      drawn.Send(6, update);
+      EXPECT_FALSE(tkgdip::GetDrawLog().empty());
+      drawn.Send(17);
+      module.Send(-2, nullptr, nullptr, nullptr);  // the simulator counts the module shut down
+    } else {
+      module.Initialise(-1, 5120, hostsim::InitLayout::Current64);
+      hostsim::RoutineCall day(rowHost);
+      day.AddShort(2);
+      day.AddShort(0);
+      day.AddText(u"none");
+      module.Call(5, day);
+      EXPECT_EQ(day.TextAt(3), u"Monday");
+    }
+    rowHost.UnloadAll();
+    EXPECT_TRUE(HostReportClean(rowHost));
+  }
 }
 
 }  // namespace
