@@ -165,16 +165,16 @@ void CICalendarVAlarm::Removed() {
 }
 
 void CICalendarVAlarm::Changed() {
-  mNextTriggerComputed = false;
-  ChangeNotification(this);
-}
-
-void CICalendarVAlarm::OwnerTimesChanged() {
+  // A COMPLETED worked out from the times before the change no longer holds (an event moved
+  // from the past into the future is due again): the status is the one read, and the next
+  // computation finishes the alarm again when its times still say so.
   mStatus = eStatus_Pending;
   ReadStatus();
   mNextTriggerComputed = false;
   ChangeNotification(this);
 }
+
+void CICalendarVAlarm::OwnerTimesChanged() { Changed(); }
 
 void CICalendarVAlarm::GetFirstTrigger(CICalendarDateTime& out) const {
   if (mTriggerAbsolute) {

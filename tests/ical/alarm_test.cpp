@@ -470,6 +470,50 @@ TEST_F(Alarms, ChangedRecomputes) {
   EXPECT_EQ(CICalendarVAlarm::sNotifications.count(loose.get()), 0u);
 }
 
+// An alarm finished because its event lay in the past is due again once the event is moved
+// ahead and changed; a status the file gave stays.
+TEST_F(Alarms, ChangeMovingAFinishedAlarmAheadMakesItDueAgain) {
+  gNow = DT("20300201T000000Z");
+  const struct {
+    const char* alarmLines;
+    const char* movedTo;  // the event's new start; it lasts an hour
+    int32_t statusBefore, statusAfter;
+    const char* due;  // null when there is no notification after the change
+  } cases[] = {
+      {"TRIGGER:-PT15M\r\n", "20300210T100000Z", 1, 0, "20300210T094500Z"},
+      {"TRIGGER:-PT15M\r\nX-KALVERTO-ALARM-STATUS:COMPLETED\r\n", "20300210T100000Z", 1, 1, nullptr},
+      {"TRIGGER:-PT15M\r\nX-KALVERTO-ALARM-STATUS:DISABLED\r\n", "20300210T100000Z", 2, 2, nullptr},
+      // Moved, but still more than a day back: finished again.
+      {"TRIGGER:-PT15M\r\nDURATION:PT5M\r\nREPEAT:1\r\n", "20300120T100000Z", 1, 1, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.alarmLines);
+    CICalendar cal;
+    std::istringstream in(Document(EventWithAlarm("e", "DTSTART:20300110T100000Z\r\n", c.alarmLines)));
+    ASSERT_TRUE(cal.Parse(in));
+    auto* event = dynamic_cast<CICalendarComponentRecur*>(cal.GetVEvents().Find("u:e"));
+    CICalendarVAlarm* alarm = AlarmOf(event);
+    ASSERT_NE(alarm, nullptr);
+    EXPECT_EQ(alarm->GetStatus(), c.statusBefore);
+    EXPECT_TRUE(CICalendarVAlarm::sNotificationQueue.empty());
+
+    const CICalendarDateTime start = DT(c.movedTo);
+    event->SetStartEnd(start, start + CICalendarDuration(3600));
+    event->Changed();
+    EXPECT_EQ(alarm->GetStatus(), c.statusAfter);
+    ASSERT_EQ(CICalendarVAlarm::sNotifications.count(alarm), 1u);
+    const auto& notification = CICalendarVAlarm::sNotifications[alarm];
+    if (c.due == nullptr) {
+      EXPECT_FALSE(notification);
+      EXPECT_TRUE(CICalendarVAlarm::sNotificationQueue.empty());
+      continue;
+    }
+    ASSERT_TRUE(notification);
+    EXPECT_STREQ(notification->GetDueTime().GetText().c_str(), c.due);
+    EXPECT_EQ(QueuedAlarms(), (std::vector<CICalendarVAlarm*>{alarm}));
+  }
+}
+
 // The alarm of an overridden instance is due at the times the instance takes from its master,
 // whether the master comes before or after it in the file.
 TEST_F(Alarms, OverriddenInstanceAlarmFollowsItsMaster) {
