@@ -54,6 +54,25 @@ void MakeStartOfDay(CICalendarDateTime& dt) {
   dt.SetSeconds(0);
 }
 
+// The date-time of an absolute TRIGGER. One written without VALUE=DATE-TIME (as in the to-do
+// example of RFC 5545) is not read as the DURATION a TRIGGER holds by default; its text is a
+// date-time all the same, and is taken for one rather than leaving the alarm an hour after the
+// start. The property keeps the text as it was read.
+bool ReadAbsoluteTrigger(const CICalendarProperty& trigger, CICalendarDateTime& out) {
+  const CICalendarValue* value = trigger.GetValue();
+  if (const auto* on = ValueAs<CICalendarDateTimeValue>(value)) {
+    out = on->GetValue();
+    return true;
+  }
+  const auto* unread = ValueAs<CICalendarDummyValue>(value);
+  if (unread == nullptr || unread->GetType() != CICalendarValue::eValueType_Duration) return false;
+  const cdstring& text = unread->GetValue();
+  if (!CICalendarDateTime::IsDateTimeText(text.c_str(), static_cast<size_t>(text.length()))) return false;
+  out.Parse(text);
+  if (trigger.HasAttribute("TZID")) out.SetTimezoneID(trigger.GetAttributeValue("TZID"));
+  return true;
+}
+
 }  // namespace
 
 CICalendarVAlarm::CICalendarVAlarm(int32_t calendarRef, int32_t serial)
@@ -101,12 +120,13 @@ void CICalendarVAlarm::Finalise() {
 
   if (const CICalendarProperty* trigger = FindProperty("TRIGGER")) {
     const CICalendarValue* value = trigger->GetValue();
-    if (const auto* on = ValueAs<CICalendarDateTimeValue>(value)) {
+    CICalendarDateTime on;
+    if (ReadAbsoluteTrigger(*trigger, on)) {
       // A trigger given as a date is due when the day begins. Kept a date, it would compare
       // equal to every time of that day, which leaves the queue of notifications without an
       // order (a removed alarm's notification could stay in it), and its repetitions would
       // never move on from the date.
-      mTriggerOn = on->GetValue();
+      mTriggerOn = on;
       MakeStartOfDay(mTriggerOn);
       mTriggerAbsolute = true;
     } else if (const auto* offset = ValueAs<CICalendarDurationValue>(value)) {
