@@ -95,7 +95,14 @@ CICalendarVAlarm::CICalendarVAlarm(const CICalendarVAlarm& other)
       mStatus(other.mStatus),
       mLastTrigger(other.mLastTrigger),
       mNextTrigger(other.mNextTrigger),
-      mRepeatsDone(other.mRepeatsDone) {}
+      mRepeatsDone(other.mRepeatsDone) {
+  // The copy is timed anew (its owner may be moved before it is filed): a COMPLETED worked out
+  // from the original's times does not hold for it, one read from the text does.
+  if (mStatus == eStatus_Completed) {
+    mStatus = eStatus_Pending;
+    ReadStatus();
+  }
+}
 
 CICalendarVAlarm::~CICalendarVAlarm() {
   RemoveNotification(this);

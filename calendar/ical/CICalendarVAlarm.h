@@ -56,8 +56,9 @@ class CICalendarVAlarm : public CICalendarComponent {
   static NotificationQueue sNotificationQueue;
 
   CICalendarVAlarm(int32_t calendarRef, int32_t serial);
-  // Copies every field but the action, which is cloned, and the computed flag, which starts
-  // false. The copy is not in the registry.
+  // Copies every field but the action, which is cloned, the computed flag, which starts false,
+  // and a COMPLETED that was worked out rather than read, which is PENDING again. The copy is
+  // not in the registry.
   CICalendarVAlarm(const CICalendarVAlarm& other);
   CICalendarVAlarm& operator=(const CICalendarVAlarm&) = delete;
   // Takes the alarm out of the registry when it is still there, so no entry outlives it.

@@ -409,6 +409,46 @@ TEST_F(Alarms, CopyRecomputesAndStaysOutOfTheRegistry) {
   EXPECT_TRUE(CICalendarVAlarm::sNotifications.empty());
 }
 
+// A past event copied to a later date: the copy's alarm is due at the copy's times. An alarm
+// that finished because its own event lay in the past is not finished in the copy; a status
+// the file gave is kept.
+TEST_F(Alarms, CopyOfAFinishedAlarmIsTimedAnew) {
+  gNow = DT("20300201T000000Z");
+  const struct {
+    const char* alarmLines;
+    int32_t status;
+    const char* due;  // null when the copy has no notification
+  } cases[] = {
+      {"TRIGGER:-PT15M\r\n", 0, "20300210T094500Z"},
+      {"TRIGGER:-PT15M\r\nX-KALVERTO-ALARM-STATUS:COMPLETED\r\n", 1, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.alarmLines);
+    CICalendar cal;
+    std::istringstream in(Document(EventWithAlarm("e", "DTSTART:20300110T100000Z\r\n", c.alarmLines)));
+    ASSERT_TRUE(cal.Parse(in));
+    auto* event = dynamic_cast<CICalendarComponentRecur*>(cal.GetVEvents().Find("u:e"));
+    ASSERT_NE(AlarmOf(event), nullptr);
+    EXPECT_EQ(AlarmOf(event)->GetStatus(), CICalendarVAlarm::eStatus_Completed);
+
+    auto* copy = static_cast<CICalendarComponentRecur*>(event->Clone());
+    copy->Duplicated();
+    copy->SetStartEnd(DT("20300210T100000Z"), DT("20300210T110000Z"));
+    cal.AddNewVEvent(copy);
+    CICalendarVAlarm* alarm = AlarmOf(copy);
+    ASSERT_NE(alarm, nullptr);
+    EXPECT_EQ(alarm->GetStatus(), c.status);
+    ASSERT_EQ(CICalendarVAlarm::sNotifications.count(alarm), 1u);
+    const auto& notification = CICalendarVAlarm::sNotifications[alarm];
+    if (c.due == nullptr) {
+      EXPECT_FALSE(notification);
+      continue;
+    }
+    ASSERT_TRUE(notification);
+    EXPECT_STREQ(notification->GetDueTime().GetText().c_str(), c.due);
+  }
+}
+
 TEST_F(Alarms, EqualDueTimesAreQueuedInArrivalOrder) {
   for (int removed : {0, 1}) {
     SCOPED_TRACE(removed);
