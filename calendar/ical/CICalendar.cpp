@@ -126,6 +126,12 @@ void CICalendar::Finalise() {
 }
 
 void CICalendar::AddNewVEvent(CICalendarComponent* event) {
+  // An event that a calendar holds already (added before, or read from text) stays as it is:
+  // given a new UID it would be filed a second time under another key, and deleted twice.
+  if (CICalendar* holder = GetICalendar(event->GetCalendar())) {
+    const cdstring& key = event->GetMapKey();
+    if (!key.empty() && holder->mVEvents.Find(key) == event) return;
+  }
   event->SetUID(cdstring());
   event->InitDTSTAMP();
   mVEvents.AddComponent(event);

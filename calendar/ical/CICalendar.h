@@ -53,7 +53,8 @@ class CICalendar : public CICalendarComponentBase, public CBroadcaster {
   void SetName(const cdstring& name);
   void SetDescription(const cdstring& text);
   void Finalise() override;
-  // Gives the event a UID and DTSTAMP, files it and tells the listeners; takes ownership.
+  // Gives the event a UID and DTSTAMP, files it and tells the listeners; takes ownership. An
+  // event that a calendar holds already is left as it is.
   void AddNewVEvent(CICalendarComponent* event);
   void AddChangeRecord(const CICalendarComponent* component, int32_t action);
 

@@ -54,6 +54,25 @@ void MakeStartOfDay(CICalendarDateTime& dt) {
   dt.SetSeconds(0);
 }
 
+// The date-time of an absolute TRIGGER. One written without VALUE=DATE-TIME (as in the to-do
+// example of RFC 5545) is not read as the DURATION a TRIGGER holds by default; its text is a
+// date-time all the same, and is taken for one rather than leaving the alarm an hour after the
+// start. The property keeps the text as it was read.
+bool ReadAbsoluteTrigger(const CICalendarProperty& trigger, CICalendarDateTime& out) {
+  const CICalendarValue* value = trigger.GetValue();
+  if (const auto* on = ValueAs<CICalendarDateTimeValue>(value)) {
+    out = on->GetValue();
+    return true;
+  }
+  const auto* unread = ValueAs<CICalendarDummyValue>(value);
+  if (unread == nullptr || unread->GetType() != CICalendarValue::eValueType_Duration) return false;
+  const cdstring& text = unread->GetValue();
+  if (!CICalendarDateTime::IsDateTimeText(text.c_str(), static_cast<size_t>(text.length()))) return false;
+  out.Parse(text);
+  if (trigger.HasAttribute("TZID")) out.SetTimezoneID(trigger.GetAttributeValue("TZID"));
+  return true;
+}
+
 }  // namespace
 
 CICalendarVAlarm::CICalendarVAlarm(int32_t calendarRef, int32_t serial)
@@ -76,7 +95,14 @@ CICalendarVAlarm::CICalendarVAlarm(const CICalendarVAlarm& other)
       mStatus(other.mStatus),
       mLastTrigger(other.mLastTrigger),
       mNextTrigger(other.mNextTrigger),
-      mRepeatsDone(other.mRepeatsDone) {}
+      mRepeatsDone(other.mRepeatsDone) {
+  // The copy is timed anew (its owner may be moved before it is filed): a COMPLETED worked out
+  // from the original's times does not hold for it, one read from the text does.
+  if (mStatus == eStatus_Completed) {
+    mStatus = eStatus_Pending;
+    ReadStatus();
+  }
+}
 
 CICalendarVAlarm::~CICalendarVAlarm() {
   RemoveNotification(this);
@@ -101,12 +127,13 @@ void CICalendarVAlarm::Finalise() {
 
   if (const CICalendarProperty* trigger = FindProperty("TRIGGER")) {
     const CICalendarValue* value = trigger->GetValue();
-    if (const auto* on = ValueAs<CICalendarDateTimeValue>(value)) {
+    CICalendarDateTime on;
+    if (ReadAbsoluteTrigger(*trigger, on)) {
       // A trigger given as a date is due when the day begins. Kept a date, it would compare
       // equal to every time of that day, which leaves the queue of notifications without an
       // order (a removed alarm's notification could stay in it), and its repetitions would
       // never move on from the date.
-      mTriggerOn = on->GetValue();
+      mTriggerOn = on;
       MakeStartOfDay(mTriggerOn);
       mTriggerAbsolute = true;
     } else if (const auto* offset = ValueAs<CICalendarDurationValue>(value)) {
@@ -165,16 +192,16 @@ void CICalendarVAlarm::Removed() {
 }
 
 void CICalendarVAlarm::Changed() {
-  mNextTriggerComputed = false;
-  ChangeNotification(this);
-}
-
-void CICalendarVAlarm::OwnerTimesChanged() {
+  // A COMPLETED worked out from the times before the change no longer holds (an event moved
+  // from the past into the future is due again): the status is the one read, and the next
+  // computation finishes the alarm again when its times still say so.
   mStatus = eStatus_Pending;
   ReadStatus();
   mNextTriggerComputed = false;
   ChangeNotification(this);
 }
+
+void CICalendarVAlarm::OwnerTimesChanged() { Changed(); }
 
 void CICalendarVAlarm::GetFirstTrigger(CICalendarDateTime& out) const {
   if (mTriggerAbsolute) {

@@ -56,8 +56,9 @@ class CICalendarVAlarm : public CICalendarComponent {
   static NotificationQueue sNotificationQueue;
 
   CICalendarVAlarm(int32_t calendarRef, int32_t serial);
-  // Copies every field but the action, which is cloned, and the computed flag, which starts
-  // false. The copy is not in the registry.
+  // Copies every field but the action, which is cloned, the computed flag, which starts false,
+  // and a COMPLETED that was worked out rather than read, which is PENDING again. The copy is
+  // not in the registry.
   CICalendarVAlarm(const CICalendarVAlarm& other);
   CICalendarVAlarm& operator=(const CICalendarVAlarm&) = delete;
   // Takes the alarm out of the registry when it is still there, so no entry outlives it.
@@ -70,11 +71,11 @@ class CICalendarVAlarm : public CICalendarComponent {
   void Added() override;
   // Registry exit, then the base Removed.
   void Removed() override;
-  // Recomputes the notification; the base Changed (SEQUENCE, LAST-MODIFIED) is not called.
+  // Recomputes the notification from the status read (a COMPLETED worked out from the times
+  // before the change no longer holds); the base Changed (SEQUENCE, LAST-MODIFIED) is not called.
   void Changed() override;
   // The owner's times are now others than those the alarm was timed by (an overridden instance
-  // linked to its master after it was filed): the status is the one read again, as a COMPLETED
-  // worked out from the old times no longer holds, and the notification is recomputed.
+  // linked to its master after it was filed): recomputed as by Changed.
   void OwnerTimesChanged();
 
   // Replaces the action object by a new one for the action kind and loads it.

@@ -212,6 +212,16 @@ TEST_F(Alarms, NextTriggerFromOwner) {
        "20300101T000000Z", 0, "20300110T110000Z", "20300110T110000Z"},
       {"VEVENT", "DTSTART:20300110T100000Z\r\n", "TRIGGER;VALUE=DATE-TIME:20300101T080000Z\r\n",
        "20300101T000000Z", 0, "20300101T080000Z", "20300101T080000Z"},
+      // A date-time written without VALUE=DATE-TIME is still the absolute time it names (an
+      // hour after the start it is not); an unreadable trigger leaves the default.
+      {"VTODO", "DUE:20300115T000000Z\r\n", "TRIGGER:20300103T120000Z\r\nREPEAT:4\r\nDURATION:PT1H\r\n",
+       "20300101T000000Z", 0, "20300103T120000Z", "20300103T120000Z"},
+      {"VEVENT", "DTSTART:20300110T100000Z\r\n", "TRIGGER;TZID=Fixture/Paris:20300110T090000\r\n",
+       "20300101T000000Z", 0, "20300110T090000", "20300110T080000Z"},
+      {"VEVENT", "DTSTART:20300110T100000Z\r\n", "TRIGGER:20300110\r\n", "20300101T000000Z", 0,
+       "20300110T000000", "20300110T000000Z"},
+      {"VEVENT", "DTSTART:20300110T100000Z\r\n", "TRIGGER:-P1DT\r\n", "20300101T000000Z", 0,
+       "20300110T110000Z", "20300110T110000Z"},
       {"VTODO", "DTSTART:20300110T100000Z\r\nDUE:20300112T170000Z\r\n", "TRIGGER;RELATED=END:-PT1H\r\n",
        "20300101T000000Z", 0, "20300112T160000Z", "20300112T160000Z"},
       // Missed by less than a day: still announced; by more: finished without notification.
@@ -399,6 +409,46 @@ TEST_F(Alarms, CopyRecomputesAndStaysOutOfTheRegistry) {
   EXPECT_TRUE(CICalendarVAlarm::sNotifications.empty());
 }
 
+// A past event copied to a later date: the copy's alarm is due at the copy's times. An alarm
+// that finished because its own event lay in the past is not finished in the copy; a status
+// the file gave is kept.
+TEST_F(Alarms, CopyOfAFinishedAlarmIsTimedAnew) {
+  gNow = DT("20300201T000000Z");
+  const struct {
+    const char* alarmLines;
+    int32_t status;
+    const char* due;  // null when the copy has no notification
+  } cases[] = {
+      {"TRIGGER:-PT15M\r\n", 0, "20300210T094500Z"},
+      {"TRIGGER:-PT15M\r\nX-KALVERTO-ALARM-STATUS:COMPLETED\r\n", 1, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.alarmLines);
+    CICalendar cal;
+    std::istringstream in(Document(EventWithAlarm("e", "DTSTART:20300110T100000Z\r\n", c.alarmLines)));
+    ASSERT_TRUE(cal.Parse(in));
+    auto* event = dynamic_cast<CICalendarComponentRecur*>(cal.GetVEvents().Find("u:e"));
+    ASSERT_NE(AlarmOf(event), nullptr);
+    EXPECT_EQ(AlarmOf(event)->GetStatus(), CICalendarVAlarm::eStatus_Completed);
+
+    auto* copy = static_cast<CICalendarComponentRecur*>(event->Clone());
+    copy->Duplicated();
+    copy->SetStartEnd(DT("20300210T100000Z"), DT("20300210T110000Z"));
+    cal.AddNewVEvent(copy);
+    CICalendarVAlarm* alarm = AlarmOf(copy);
+    ASSERT_NE(alarm, nullptr);
+    EXPECT_EQ(alarm->GetStatus(), c.status);
+    ASSERT_EQ(CICalendarVAlarm::sNotifications.count(alarm), 1u);
+    const auto& notification = CICalendarVAlarm::sNotifications[alarm];
+    if (c.due == nullptr) {
+      EXPECT_FALSE(notification);
+      continue;
+    }
+    ASSERT_TRUE(notification);
+    EXPECT_STREQ(notification->GetDueTime().GetText().c_str(), c.due);
+  }
+}
+
 TEST_F(Alarms, EqualDueTimesAreQueuedInArrivalOrder) {
   for (int removed : {0, 1}) {
     SCOPED_TRACE(removed);
@@ -468,6 +518,50 @@ TEST_F(Alarms, ChangedRecomputes) {
   auto loose = MakeAlarm({"TRIGGER;VALUE=DATE-TIME:20300201T000000Z"});
   loose->Changed();
   EXPECT_EQ(CICalendarVAlarm::sNotifications.count(loose.get()), 0u);
+}
+
+// An alarm finished because its event lay in the past is due again once the event is moved
+// ahead and changed; a status the file gave stays.
+TEST_F(Alarms, ChangeMovingAFinishedAlarmAheadMakesItDueAgain) {
+  gNow = DT("20300201T000000Z");
+  const struct {
+    const char* alarmLines;
+    const char* movedTo;  // the event's new start; it lasts an hour
+    int32_t statusBefore, statusAfter;
+    const char* due;  // null when there is no notification after the change
+  } cases[] = {
+      {"TRIGGER:-PT15M\r\n", "20300210T100000Z", 1, 0, "20300210T094500Z"},
+      {"TRIGGER:-PT15M\r\nX-KALVERTO-ALARM-STATUS:COMPLETED\r\n", "20300210T100000Z", 1, 1, nullptr},
+      {"TRIGGER:-PT15M\r\nX-KALVERTO-ALARM-STATUS:DISABLED\r\n", "20300210T100000Z", 2, 2, nullptr},
+      // Moved, but still more than a day back: finished again.
+      {"TRIGGER:-PT15M\r\nDURATION:PT5M\r\nREPEAT:1\r\n", "20300120T100000Z", 1, 1, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.alarmLines);
+    CICalendar cal;
+    std::istringstream in(Document(EventWithAlarm("e", "DTSTART:20300110T100000Z\r\n", c.alarmLines)));
+    ASSERT_TRUE(cal.Parse(in));
+    auto* event = dynamic_cast<CICalendarComponentRecur*>(cal.GetVEvents().Find("u:e"));
+    CICalendarVAlarm* alarm = AlarmOf(event);
+    ASSERT_NE(alarm, nullptr);
+    EXPECT_EQ(alarm->GetStatus(), c.statusBefore);
+    EXPECT_TRUE(CICalendarVAlarm::sNotificationQueue.empty());
+
+    const CICalendarDateTime start = DT(c.movedTo);
+    event->SetStartEnd(start, start + CICalendarDuration(3600));
+    event->Changed();
+    EXPECT_EQ(alarm->GetStatus(), c.statusAfter);
+    ASSERT_EQ(CICalendarVAlarm::sNotifications.count(alarm), 1u);
+    const auto& notification = CICalendarVAlarm::sNotifications[alarm];
+    if (c.due == nullptr) {
+      EXPECT_FALSE(notification);
+      EXPECT_TRUE(CICalendarVAlarm::sNotificationQueue.empty());
+      continue;
+    }
+    ASSERT_TRUE(notification);
+    EXPECT_STREQ(notification->GetDueTime().GetText().c_str(), c.due);
+    EXPECT_EQ(QueuedAlarms(), (std::vector<CICalendarVAlarm*>{alarm}));
+  }
 }
 
 // The alarm of an overridden instance is due at the times the instance takes from its master,

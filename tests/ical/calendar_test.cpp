@@ -125,6 +125,36 @@ TEST(Calendar, AddedAndChangedEvents) {
   EXPECT_EQ(r.notes.size(), 2u);
 }
 
+// An event a calendar holds already, given to AddNewVEvent again, stays filed once under its
+// UID (filed again under a new one, the calendar would delete it twice).
+TEST(Calendar, AddingAnEventItHoldsChangesNothing) {
+  for (const bool parsed : {false, true}) {
+    SCOPED_TRACE(parsed ? "read from text" : "added before");
+    Recorder r;
+    CICalendar cal;
+    if (parsed) {
+      ASSERT_TRUE(ParseText(cal, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:read\r\n"
+                                 "DTSTART:20240101T100000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"));
+    } else {
+      auto* event = new CICalendarVEvent(cal.GetRef(), cal.NextSerial());
+      event->SetStartEnd(CICalendarDateTime(2024, 1, 1, 10, 0, 0), CICalendarDateTime(2024, 1, 1, 11, 0, 0));
+      cal.AddNewVEvent(event);
+    }
+    ASSERT_EQ(cal.GetVEvents().size(), 1u);
+    CICalendarComponent* event = cal.GetVEvents().begin()->second;
+    const std::string uid = event->GetUID().c_str();
+    const size_t records = cal.GetChangeRecords().size();
+    cal.AddListener(&r);
+    cal.AddNewVEvent(event);
+    EXPECT_EQ(cal.GetVEvents().size(), 1u);
+    EXPECT_EQ(event->GetUID().c_str(), uid);
+    EXPECT_EQ(cal.GetVEvents().Find(event->GetMapKey()), event);
+    EXPECT_EQ(cal.GetChangeRecords().size(), records);
+    EXPECT_TRUE(r.messages.empty());
+    cal.RemoveListener(&r);
+  }
+}
+
 TEST(Calendar, DestructorMessages) {
   Recorder r;
   {
