@@ -531,4 +531,43 @@ TEST_F(BannerOnHost, PressingFurtherInsideDragsTheBannerWhenTheAreaHasADragCode)
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+
+// Host code may show another range while a banner is resized: the day highlighted was a cell of
+// the grid no longer drawn. Releasing there writes nothing; once the pointer moves over the new
+// grid, the release moves the end pressed by the days from the day pressed.
+TEST_F(BannerOnHost, AResizeWhoseGridMovedWritesOnlyADayOfTheNewGrid) {
+  const struct {
+    double dx;
+    int target;     // an April day, in the grid of April
+    int newTarget;  // an April day, in the grid from Sunday 11 April
+    PA_VarDate start, end;
+  } cases[] = {
+      {11, 10, 11, April(11), April(14)},
+      {kNearTheEnd, 16, 20, April(12), April(20)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    for (const bool movedAgain : {false, true}) {
+      SCOPED_TRACE(movedAgain);
+      Run(u"aStarts{1}:=!12/04/2021!");
+      Run(u"aEnds{1}:=!14/04/2021!");
+      hostsim::PluginArea& area = BannerCalendar();
+      PressBanner(area, c.dx);
+      MoveToDay(area, c.target);
+      hostsim::RoutineCall range(host);
+      range.AddLong(Id(area));
+      range.AddDate(11, 4, 2021);
+      range.AddDate(10, 5, 2021);
+      CallRoutine(27, range);
+      Update(area);  // five weeks from 11 April: two weeks later than April's grid
+      if (movedAgain) MoveToDay(area, c.newTarget - 14);
+      areas.Release(area);
+      EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{movedAgain ? c.start : April(12)});
+      EXPECT_EQ(ProcessDates(u"aEnds"), std::vector<PA_VarDate>{movedAgain ? c.end : April(14)});
+      EXPECT_EQ(LastAction(area), movedAgain ? 5 : 3);
+    }
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 }  // namespace
