@@ -146,6 +146,11 @@ void VNOldMonthView::Rebuild() {
       mArea->DropHighlight() = RWRect{};
       mArea->SetDirty(true);
     }
+    // The scroll mark held is no mark of the day pressed any more (that day is drawn elsewhere,
+    // its lines from the first again): holding the button scrolls nothing more.
+    const bool scrolling =
+        mTracking.state == VNMouseTracking::kScrollUp || mTracking.state == VNMouseTracking::kScrollDown;
+    if (shift != 0 && scrolling) mTracking.state = VNMouseTracking::kNone;
   }
 
   const size_t cellCount = static_cast<size_t>(mWeekCount) * 7;

@@ -342,6 +342,63 @@ TEST_F(MouseOnHost, HoldingAScrollMarkStepsTheDaysLines) {
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// The callback told of a press on a day's down mark shows another range: the day whose lines the
+// mark scrolled is drawn elsewhere, and the place held shows another day. Holding the button
+// there scrolls nothing.
+TEST_F(MouseOnHost, AScrollMarkHeldWhileAnotherRangeIsShownScrollsNothing) {
+  Run(u"ARRAY DATE(aMany;14)");
+  Run(u"ARRAY TEXT(aManyTexts;14)");
+  for (int i = 1; i <= 14; ++i) {
+    Run(u"aMany{" + Number(i) + u"}:=!14/04/2021!");
+    Run(u"aManyTexts{" + Number(i) + u"}:=\"L" + Number(i) + u"\"");
+  }
+  hostsim::PluginArea& area = Calendar([](VNAdvancedProperties& s) {
+    s.event_dates.SetCString("aMany");
+    s.event_text.SetCString("aManyTexts");
+  });
+  host.FindModel<hostsim::MethodModel>()->AddMethod(u"mShowOther", 701, [this, &area](hostsim::MethodCall& method) {
+    if (method.LongintAt(1) == 0) {
+      hostsim::RoutineCall range(host);
+      range.AddLong(Id(area));
+      range.AddDate(11, 4, 2021);
+      range.AddDate(10, 5, 2021);
+      CallRoutine(27, range);
+    }
+    method.ReturnLongint(0);
+  });
+  hostsim::RoutineCall callback(host);
+  callback.AddLong(Id(area));
+  callback.AddText(u"mShowOther");
+  CallRoutine(39, callback);
+  // The down mark's widest line, 7 units long, is the first drawn in black.
+  const tkgdip::DrawRecord* mark = nullptr;
+  std::vector<tkgdip::DrawRecord> log = tkgdip::GetDrawLog();
+  for (const tkgdip::DrawRecord& record : log)
+    if (record.shape == "line" && record.rect.Width == 7 && record.rect.Height == 0 && record.colour == 0xFF000000u) {
+      mark = &record;
+      break;
+    }
+  ASSERT_NE(mark, nullptr);
+  areas.Press(area, static_cast<int16_t>(mark->rect.Y + 2), static_cast<int16_t>(mark->rect.X + 3));
+  FreshUpdate(area);  // the lines of 14 April, in the first week from 11 April, from their first
+  const auto tops = [] {
+    std::map<std::u16string, double> found;
+    for (const tkgdip::DrawRecord& record : DrawnStrings())
+      if (!record.text.empty() && record.text[0] == u'L') found[record.text] = record.rect.Y;
+    return found;
+  };
+  const std::map<std::u16string, double> before = tops();
+  ASSERT_EQ(before.count(u"L1"), 1u);
+  for (int i = 0; i < 3; ++i) {
+    tkwin::AdvanceClock(120);
+    area.Send(0);
+  }
+  FreshUpdate(area);
+  EXPECT_EQ(tops(), before);
+  areas.Release(area);
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 // One banner from Monday the 12th to Wednesday the 14th: its piece starts at x = 204.
 class BannerOnHost : public MouseOnHost {
  protected:
@@ -565,6 +622,44 @@ TEST_F(BannerOnHost, AResizeWhoseGridMovedWritesOnlyADayOfTheNewGrid) {
       EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{movedAgain ? c.start : April(12)});
       EXPECT_EQ(ProcessDates(u"aEnds"), std::vector<PA_VarDate>{movedAgain ? c.end : April(14)});
       EXPECT_EQ(LastAction(area), movedAgain ? 5 : 3);
+    }
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+
+// The first and last day of ranges that routine 27 takes, at its year limits, in a grid of four
+// weeks and in a grid of one week: each is the day clicked, reported and selected.
+TEST_F(MouseOnHost, TheFirstAndLastDaysOfARangeAreClickedAtTheDateLimits) {
+  const struct {
+    PA_VarDate first, last;
+  } cases[] = {
+      {{1, 12, 2039}, {31, 12, 2039}},
+      {{1, 1, 1904}, {31, 1, 1904}},
+      {{1, 2, 2015}, {28, 2, 2015}},  // Sunday to Saturday: four weeks
+      {{15, 4, 2021}, {15, 4, 2021}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    hostsim::PluginArea& area = Calendar([](VNAdvancedProperties& s) { s.selection_type = 1; });
+    hostsim::RoutineCall range(host);
+    range.AddLong(Id(area));
+    range.AddDate(c.first.day, c.first.month, c.first.year);
+    range.AddDate(c.last.day, c.last.month, c.last.year);
+    CallRoutine(27, range);
+    FreshUpdate(area);
+    for (const bool first : {true, false}) {
+      const PA_VarDate date = first ? c.first : c.last;
+      // The number drawn first for the first day, last for the last (the grid shows other months'
+      // days with the same numbers).
+      std::vector<tkgdip::DrawRecord> drawn = Drawn(Number(date.day));
+      ASSERT_FALSE(drawn.empty());
+      const tkgdip::DrawRecord& number = first ? drawn.front() : drawn.back();
+      tkwin::AdvanceClock(1000);
+      areas.Click(area, static_cast<int16_t>(number.rect.Y + 20), static_cast<int16_t>(number.rect.X + 30));
+      EXPECT_EQ(LastAction(area), 1);
+      EXPECT_EQ(LastClick(area).date, date);
+      EXPECT_EQ(SelectedDays(area).dates, std::vector<PA_VarDate>{date});
     }
   }
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
