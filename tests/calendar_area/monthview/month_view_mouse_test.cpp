@@ -46,6 +46,37 @@ class MouseOnHost : public CalendarOnHost {
     call.AddText(u"mOnCalendar");
     CallRoutine(39, call);
   }
+  // A calendar whose 14 April holds fourteen lines, L1 to L14, more than its cell shows.
+  hostsim::PluginArea& ManyLinesCalendar() {
+    Run(u"ARRAY DATE(aMany;14)");
+    Run(u"ARRAY TEXT(aManyTexts;14)");
+    for (int i = 1; i <= 14; ++i) {
+      Run(u"aMany{" + Number(i) + u"}:=!14/04/2021!");
+      Run(u"aManyTexts{" + Number(i) + u"}:=\"L" + Number(i) + u"\"");
+    }
+    return Calendar([](VNAdvancedProperties& s) {
+      s.event_dates.SetCString("aMany");
+      s.event_text.SetCString("aManyTexts");
+    });
+  }
+  // Presses a day's down mark as the last drawing showed it (the mark's widest line, 7 units
+  // long, is the first drawn in black).
+  void PressDownMark(hostsim::PluginArea& area) {
+    for (const tkgdip::DrawRecord& record : tkgdip::GetDrawLog()) {
+      if (record.shape == "line" && record.rect.Width == 7 && record.rect.Height == 0 && record.colour == 0xFF000000u) {
+        areas.Press(area, static_cast<int16_t>(record.rect.Y + 2), static_cast<int16_t>(record.rect.X + 3));
+        return;
+      }
+    }
+    ADD_FAILURE() << "no down mark drawn";
+  }
+  // Where each line L1 to L14 was drawn in the last drawing.
+  static std::map<std::u16string, double> LineTops() {
+    std::map<std::u16string, double> tops;
+    for (const tkgdip::DrawRecord& record : DrawnStrings())
+      if (!record.text.empty() && record.text[0] == u'L') tops[record.text] = record.rect.Y;
+    return tops;
+  }
   static std::vector<PA_VarDate> Aprils(std::initializer_list<int16_t> days) {
     std::vector<PA_VarDate> dates;
     for (int16_t day : days) dates.push_back(April(day));
@@ -346,16 +377,7 @@ TEST_F(MouseOnHost, HoldingAScrollMarkStepsTheDaysLines) {
 // mark scrolled is drawn elsewhere, and the place held shows another day. Holding the button
 // there scrolls nothing.
 TEST_F(MouseOnHost, AScrollMarkHeldWhileAnotherRangeIsShownScrollsNothing) {
-  Run(u"ARRAY DATE(aMany;14)");
-  Run(u"ARRAY TEXT(aManyTexts;14)");
-  for (int i = 1; i <= 14; ++i) {
-    Run(u"aMany{" + Number(i) + u"}:=!14/04/2021!");
-    Run(u"aManyTexts{" + Number(i) + u"}:=\"L" + Number(i) + u"\"");
-  }
-  hostsim::PluginArea& area = Calendar([](VNAdvancedProperties& s) {
-    s.event_dates.SetCString("aMany");
-    s.event_text.SetCString("aManyTexts");
-  });
+  hostsim::PluginArea& area = ManyLinesCalendar();
   host.FindModel<hostsim::MethodModel>()->AddMethod(u"mShowOther", 701, [this, &area](hostsim::MethodCall& method) {
     if (method.LongintAt(1) == 0) {
       hostsim::RoutineCall range(host);
@@ -370,32 +392,68 @@ TEST_F(MouseOnHost, AScrollMarkHeldWhileAnotherRangeIsShownScrollsNothing) {
   callback.AddLong(Id(area));
   callback.AddText(u"mShowOther");
   CallRoutine(39, callback);
-  // The down mark's widest line, 7 units long, is the first drawn in black.
-  const tkgdip::DrawRecord* mark = nullptr;
-  std::vector<tkgdip::DrawRecord> log = tkgdip::GetDrawLog();
-  for (const tkgdip::DrawRecord& record : log)
-    if (record.shape == "line" && record.rect.Width == 7 && record.rect.Height == 0 && record.colour == 0xFF000000u) {
-      mark = &record;
-      break;
-    }
-  ASSERT_NE(mark, nullptr);
-  areas.Press(area, static_cast<int16_t>(mark->rect.Y + 2), static_cast<int16_t>(mark->rect.X + 3));
+  PressDownMark(area);
   FreshUpdate(area);  // the lines of 14 April, in the first week from 11 April, from their first
-  const auto tops = [] {
-    std::map<std::u16string, double> found;
-    for (const tkgdip::DrawRecord& record : DrawnStrings())
-      if (!record.text.empty() && record.text[0] == u'L') found[record.text] = record.rect.Y;
-    return found;
-  };
-  const std::map<std::u16string, double> before = tops();
+  const std::map<std::u16string, double> before = LineTops();
   ASSERT_EQ(before.count(u"L1"), 1u);
   for (int i = 0; i < 3; ++i) {
     tkwin::AdvanceClock(120);
     area.Send(0);
   }
   FreshUpdate(area);
-  EXPECT_EQ(tops(), before);
+  EXPECT_EQ(LineTops(), before);
   areas.Release(area);
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// The view takes one key, 153, and only while a press is tracked: arrows, page keys, Home, End,
+// Tab, Return, Delete and Escape, with or without Shift and Control, are left to the host (112)
+// and change neither the day selected nor what the last click reported; while a scroll mark is
+// held they leave the scrolling on, and 153 stops it. An area not drawn yet takes no key.
+TEST_F(MouseOnHost, OnlyKey153IsTakenAndOnlyWhileAPressIsTracked) {
+  const auto sendKey = [this](hostsim::PluginArea& area, int16_t event, int16_t key, int16_t modifiers = 0) {
+    hostsim::PendingKey pending;
+    pending.character = key;
+    pending.modifiers = key;  // the key value
+    areas.SetPendingKey(pending);
+    hostsim::AreaEventInput input;
+    input.modifiers = modifiers;
+    return Val(area.Send(event, input).record.value);
+  };
+  hostsim::PluginArea& area = ManyLinesCalendar();
+  WatchCallbacks(area);
+  ClickDay(area, 5);
+  calls.clear();
+  for (const int16_t key : {28, 29, 30, 31, 11, 12, 1, 4, 9, 13, 3, 127, 8, 27, 153}) {
+    for (const int16_t modifiers : {int16_t{0}, kShift, kControl, static_cast<int16_t>(kShift | kControl)}) {
+      for (const int16_t event : {3, 5}) {
+        SCOPED_TRACE(key * 10000 + modifiers * 10 + event);
+        EXPECT_EQ(sendKey(area, event, key, modifiers), 112);
+      }
+    }
+  }
+  EXPECT_EQ(SelectedDays(area).dates, Aprils({5}));
+  EXPECT_EQ(LastAction(area), 1);
+  EXPECT_EQ(LastClick(area).date, April(5));
+  EXPECT_TRUE(calls.empty());
+
+  PressDownMark(area);
+  const auto stepped = [&] {
+    FreshUpdate(area);
+    const std::map<std::u16string, double> before = LineTops();
+    tkwin::AdvanceClock(120);
+    area.Send(0);
+    FreshUpdate(area);
+    return before != LineTops();
+  };
+  EXPECT_EQ(sendKey(area, 3, 27), 112);
+  EXPECT_TRUE(stepped());
+  EXPECT_EQ(sendKey(area, 3, 153), 0) << "the view took the key";
+  EXPECT_FALSE(stepped());
+  areas.Release(area);
+
+  hostsim::PluginArea& undrawn = AddCalendar();
+  EXPECT_EQ(sendKey(undrawn, 3, 153), 112);
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
