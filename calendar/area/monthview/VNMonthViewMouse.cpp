@@ -96,8 +96,8 @@ bool VNOldMonthView::ReleaseMouse() {
 // (month 0) is the start, as the binding takes it; dates held in reverse order are shown from the
 // earlier to the later, and the resize moves the end the user pressed: the earlier date for the
 // start, the later for the end, kept on its side of the other. Both go back in the order shown,
-// the end into an end array that holds the row. Nothing is reported as resized unless the dates
-// were written.
+// the end into an end array that holds the row, the one moved last. Nothing is reported as
+// resized unless the dates were written.
 bool VNOldMonthView::CommitBannerResize() {
   VNAdvancedProperties& settings = *mArea->GetAdvancedProperties(true);
   const int32_t row = mTracking.row;
@@ -117,8 +117,12 @@ bool VNOldMonthView::CommitBannerResize() {
     last = AddDays(last, days);
     if (CompareHostDates(last, first) < 0) last = first;
   }
-  if (!WriteNamedDate(settings.banner_start_dates, row, first)) return false;
+  // The date moved is written last: one array may hold both dates (banners of one day), and its
+  // element takes the day chosen.
+  const bool startFirst = !resizingStart || !endHeld;
+  if (startFirst && !WriteNamedDate(settings.banner_start_dates, row, first)) return false;
   if (endHeld && !WriteNamedDate(settings.banner_end_dates, row, last)) return false;
+  if (!startFirst && !WriteNamedDate(settings.banner_start_dates, row, first)) return false;
   mArea->SetDirty(true);
   SetNeedsRebuild();
   settings.changed = 1;

@@ -588,6 +588,30 @@ TEST_F(BannerOnHost, AResizeStopsAtTheOtherEnd) {
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// One array may hold both dates of one-day banners: a resize moves the banner's one date to the
+// day chosen, whichever end was pressed.
+TEST_F(BannerOnHost, AOneDayBannerWhoseDatesShareAnArrayMovesWithEitherEnd) {
+  const struct {
+    double dx;  // inside the piece's left end; the piece of the 12th ends at 398
+    int target;
+  } cases[] = {{11, 10}, {190, 16}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    Run(u"aStarts{1}:=!12/04/2021!");
+    hostsim::PluginArea& area = Calendar([](VNAdvancedProperties& s) {
+      s.banner_start_dates.SetCString("aStarts");
+      s.banner_end_dates.SetCString("aStarts");
+      s.banner_text.SetCString("aBanners");
+    });
+    PressBanner(area, c.dx);
+    MoveToDay(area, c.target);
+    areas.Release(area);
+    EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{April(static_cast<int16_t>(c.target))});
+    EXPECT_EQ(LastAction(area), 5);
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 TEST_F(BannerOnHost, Key153CancelsTheResize) {
   hostsim::PluginArea& area = BannerCalendar();
   PressBanner(area, 11);
