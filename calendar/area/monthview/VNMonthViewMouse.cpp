@@ -49,6 +49,9 @@ bool VNOldMonthView::HandleMouse(const UIEvent& event) {
   switch (event.code) {
     case kUIMouseDown:
       UseCursor(IDC_ARROW);
+      // A press whose release the view never saw (the host had the release and this press queued
+      // behind a slow callback, with no idle event between) ends here: this press tracks its own.
+      if (mTracking.state != VNMouseTracking::kNone) ForgetPress();
       TrackMouse(event);
       return true;
     case kUIMouseUp: return ReleaseMouse();
@@ -75,6 +78,18 @@ bool VNOldMonthView::HandleMouse(const UIEvent& event) {
   }
   UseCursor(IDC_ARROW);
   return false;
+}
+
+void VNOldMonthView::ForgetPress() {
+  const bool resizing =
+      mTracking.state == VNMouseTracking::kBannerStart || mTracking.state == VNMouseTracking::kBannerEnd;
+  if (resizing && !RectIsEmpty(mArea->DropHighlight())) {
+    mArea->DropHighlight() = RWRect{};
+    mArea->SetDirty(true);
+    mArea->Invalidate(false);
+  }
+  mTracking.state = VNMouseTracking::kNone;
+  mTracking.item = nullptr;
 }
 
 bool VNOldMonthView::ReleaseMouse() {

@@ -240,6 +240,38 @@ TEST_F(MouseOnHost, TheGridsRightEdgeIsInTheLastColumnShown) {
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// A slow callback of a press on an event may leave the host with the release and a second press
+// queued, so that the second press comes with no idle event between: it starts a press of its
+// own. On a day, moving then selects nothing more and drags nothing.
+TEST_F(MouseOnHost, APressWithNoReleaseSeenSinceTheLastStartsAfresh) {
+  Run(u"ARRAY DATE(aOne;1)");
+  Run(u"ARRAY TEXT(aOneTexts;1)");
+  Run(u"aOne{1}:=!14/04/2021!");
+  Run(u"aOneTexts{1}:=\"Lunch\"");
+  hostsim::PluginArea& area = Calendar([](VNAdvancedProperties& s) {
+    s.event_dates.SetCString("aOne");
+    s.event_text.SetCString("aOneTexts");
+    s.event_selection = 1;
+    s.event_src_drag_code1.SetCString("A");
+  });
+  const auto lunch = Drawn(u"Lunch");
+  ASSERT_EQ(lunch.size(), 1u);
+  hostsim::DragPlan plan;
+  plan.valueIsRectangle = true;
+  areas.PlanDrag(plan);
+  areas.Press(area, static_cast<int16_t>(lunch[0].rect.Y + 4), static_cast<int16_t>(lunch[0].rect.X + 4));
+  EXPECT_EQ(LastAction(area), 3);
+  tkwin::AdvanceClock(1000);
+  const auto [v, h] = PointIn(20);
+  areas.Press(area, v, h);
+  areas.MoveTo(area, static_cast<int16_t>(v + 5), static_cast<int16_t>(h + 5));
+  EXPECT_TRUE(areas.drags().empty());
+  EXPECT_EQ(LastAction(area), 1);
+  EXPECT_EQ(SelectedDays(area).dates, Aprils({20}));
+  areas.Release(area);
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 // The area's right and bottom edges belong to it: a click there is the area's (the view takes it
 // and the object method is asked for); one unit past them it is not.
 TEST_F(MouseOnHost, TheAreasRightAndBottomEdgesAreInside) {
@@ -609,6 +641,21 @@ TEST_F(BannerOnHost, AOneDayBannerWhoseDatesShareAnArrayMovesWithEitherEnd) {
     EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{April(static_cast<int16_t>(c.target))});
     EXPECT_EQ(LastAction(area), 5);
   }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// A second press with no release seen since a resize showed its highlight: released where it was
+// pressed, it changes nothing, as a press and release on the banner's end do.
+TEST_F(BannerOnHost, APressWithNoReleaseSeenSinceAResizeForgetsItsHighlight) {
+  hostsim::PluginArea& area = BannerCalendar();
+  PressBanner(area, 11);
+  MoveToDay(area, 10);
+  PressBanner(area, 11);
+  areas.Release(area);
+  EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{April(12)});
+  EXPECT_EQ(LastAction(area), 3);
+  FreshUpdate(area);
+  EXPECT_FALSE(HighlightDrawn());
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
