@@ -83,10 +83,11 @@ bool VNOldMonthView::HandleMouse(const UIEvent& event) {
 void VNOldMonthView::ForgetPress() {
   const bool resizing =
       mTracking.state == VNMouseTracking::kBannerStart || mTracking.state == VNMouseTracking::kBannerEnd;
+  // No host call here: the press goes on to its hit test at once, and the area, marked, is drawn
+  // again at its next idle event.
   if (resizing && !RectIsEmpty(mArea->DropHighlight())) {
     mArea->DropHighlight() = RWRect{};
     mArea->SetDirty(true);
-    mArea->Invalidate(false);
   }
   mTracking.state = VNMouseTracking::kNone;
   mTracking.item = nullptr;
