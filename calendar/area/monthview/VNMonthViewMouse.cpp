@@ -49,6 +49,9 @@ bool VNOldMonthView::HandleMouse(const UIEvent& event) {
   switch (event.code) {
     case kUIMouseDown:
       UseCursor(IDC_ARROW);
+      // A press whose release the view never saw (the host had the release and this press queued
+      // behind a slow callback, with no idle event between) ends here: this press tracks its own.
+      if (mTracking.state != VNMouseTracking::kNone) ForgetPress();
       TrackMouse(event);
       return true;
     case kUIMouseUp: return ReleaseMouse();
@@ -77,6 +80,19 @@ bool VNOldMonthView::HandleMouse(const UIEvent& event) {
   return false;
 }
 
+void VNOldMonthView::ForgetPress() {
+  const bool resizing =
+      mTracking.state == VNMouseTracking::kBannerStart || mTracking.state == VNMouseTracking::kBannerEnd;
+  // No host call here: the press goes on to its hit test at once, and the area, marked, is drawn
+  // again at its next idle event.
+  if (resizing && !RectIsEmpty(mArea->DropHighlight())) {
+    mArea->DropHighlight() = RWRect{};
+    mArea->SetDirty(true);
+  }
+  mTracking.state = VNMouseTracking::kNone;
+  mTracking.item = nullptr;
+}
+
 bool VNOldMonthView::ReleaseMouse() {
   bool resized = false;
   if (!RectIsEmpty(mArea->DropHighlight())) {
@@ -96,8 +112,8 @@ bool VNOldMonthView::ReleaseMouse() {
 // (month 0) is the start, as the binding takes it; dates held in reverse order are shown from the
 // earlier to the later, and the resize moves the end the user pressed: the earlier date for the
 // start, the later for the end, kept on its side of the other. Both go back in the order shown,
-// the end into an end array that holds the row. Nothing is reported as resized unless the dates
-// were written.
+// the end into an end array that holds the row, the one moved last. Nothing is reported as
+// resized unless the dates were written.
 bool VNOldMonthView::CommitBannerResize() {
   VNAdvancedProperties& settings = *mArea->GetAdvancedProperties(true);
   const int32_t row = mTracking.row;
@@ -117,8 +133,12 @@ bool VNOldMonthView::CommitBannerResize() {
     last = AddDays(last, days);
     if (CompareHostDates(last, first) < 0) last = first;
   }
-  if (!WriteNamedDate(settings.banner_start_dates, row, first)) return false;
+  // The date moved is written last: one array may hold both dates (banners of one day), and its
+  // element takes the day chosen.
+  const bool startFirst = !resizingStart || !endHeld;
+  if (startFirst && !WriteNamedDate(settings.banner_start_dates, row, first)) return false;
   if (endHeld && !WriteNamedDate(settings.banner_end_dates, row, last)) return false;
+  if (!startFirst && !WriteNamedDate(settings.banner_start_dates, row, first)) return false;
   mArea->SetDirty(true);
   SetNeedsRebuild();
   settings.changed = 1;

@@ -137,6 +137,20 @@ void VNOldMonthView::Rebuild() {
     const int64_t shift = keptFirstCell.DaysSince1970Wide() - mCellDates.front().DaysSince1970Wide();
     mTracking.startCell =
         static_cast<int32_t>(std::clamp<int64_t>(int64_t{mTracking.startCell} + shift, INT32_MIN, INT32_MAX));
+    // A resize's place (a cell of the former grid, under the pointer then) is no day of this grid:
+    // it is forgotten, so that the release writes nothing until the pointer shows a day of the
+    // grid now drawn.
+    const bool resizing =
+        mTracking.state == VNMouseTracking::kBannerStart || mTracking.state == VNMouseTracking::kBannerEnd;
+    if (shift != 0 && resizing && !RectIsEmpty(mArea->DropHighlight())) {
+      mArea->DropHighlight() = RWRect{};
+      mArea->SetDirty(true);
+    }
+    // The scroll mark held is no mark of the day pressed any more (that day is drawn elsewhere,
+    // its lines from the first again): holding the button scrolls nothing more.
+    const bool scrolling =
+        mTracking.state == VNMouseTracking::kScrollUp || mTracking.state == VNMouseTracking::kScrollDown;
+    if (shift != 0 && scrolling) mTracking.state = VNMouseTracking::kNone;
   }
 
   const size_t cellCount = static_cast<size_t>(mWeekCount) * 7;

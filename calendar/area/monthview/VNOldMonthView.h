@@ -150,6 +150,8 @@ class VNOldMonthView : public VNView {
   VNDayRecord* DayOfCell(int32_t cell);
 
   // Mouse steps (VNMonthViewMouse.cpp, VNMonthViewHitTest.cpp).
+  // Ends a press without its release: nothing tracked, a resize's highlight gone.
+  void ForgetPress();
   bool ReleaseMouse();
   bool CommitBannerResize();
   void TrackBannerResize(const UIEvent& event);

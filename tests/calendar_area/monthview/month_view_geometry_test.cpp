@@ -181,5 +181,69 @@ TEST_F(MonthViewGeometry, TodayAndHappeningNowFollowTheClock) {
   EXPECT_TRUE(Clean());
 }
 
+// Whatever day the week starts on, with weekdays hidden or not, in months of four, five and six
+// weeks: the cells run day after day from that weekday, cover the month, and a press on each
+// cell shown reports that cell.
+TEST_F(MonthViewGeometry, EveryFirstDayOfTheWeekGivesCellsThatClicksFind) {
+  const struct {
+    int month, year;
+    uint32_t sundayFirstWeeks;
+  } months[] = {{2, 2015, 4}, {4, 2021, 5}, {5, 2021, 6}};
+  // The first day of the week is the module's: Sunday again for the next test, however this ends.
+  struct SundayAfter {
+    ~SundayAfter() { gFirstDayOfWeek = 0; }
+  } sundayAfter;
+  for (int first = 0; first < 7; ++first) {
+    for (const auto& m : months) {
+      for (const bool hiding : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "first day " << first << ", " << m.month << "/" << m.year
+                                        << (hiding ? ", two weekdays hidden" : ""));
+        gFirstDayOfWeek = first;
+        if (hiding) {
+          HideWeekdays({first, (first + 3) % 7});
+        } else {
+          HideWeekdays({});
+        }
+        SetRange(1, m.month, m.year, 1, m.month + 1, m.year);
+        Update();
+        VNOldMonthView& view = View();
+        const std::vector<iCal::CICalendarDateTime>& dates = view.CellDates();
+        ASSERT_GE(view.WeekCount(), 4u);
+        ASSERT_EQ(dates.size(), view.WeekCount() * 7 + 1);
+        if (first == 0) {
+          EXPECT_EQ(view.WeekCount(), m.sundayFirstWeeks);
+        }
+        EXPECT_EQ(dates.front().GetDayOfWeek(), first);
+        EXPECT_LE(CompareDays(dates.front(), Day(m.year, m.month, 1)), 0);
+        EXPECT_GT(CompareDays(dates.back(), Day(m.year, m.month + 1, 0)), 0);
+        for (size_t i = 1; i < dates.size(); ++i) {
+          iCal::CICalendarDateTime next = dates[i - 1];
+          next.SetDay(next.GetDay() + 1);
+          next.Normalise();
+          ASSERT_EQ(CompareDays(next, dates[i]), 0) << "cell " << i + 1;
+        }
+        for (int32_t week = 1; week <= static_cast<int32_t>(view.WeekCount()); ++week) {
+          for (int16_t column = 1; column <= 7; ++column) {
+            RWRect cell;
+            ASSERT_TRUE(view.GetCellRect(VNCell{week, column}, cell));
+            if (view.IsColumnHidden(column)) {
+              EXPECT_EQ(cell.right, cell.left);
+              continue;
+            }
+            const auto v = static_cast<int16_t>(view.ViewRect().top + cell.top + 3);
+            const auto h = static_cast<int16_t>(view.ViewRect().left + (cell.left + cell.right) / 2);
+            tkwin::AdvanceClock(1000);
+            areaHost_->Send(1, 0, v, h);
+            areaHost_->Send(2, 0, v, h);
+            EXPECT_EQ(Settings().last_action, 1);
+            EXPECT_EQ(Settings().clicked_cell, (week - 1) * 7 + column) << week << "," << column;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(Clean());
+}
+
 }  // namespace
 }  // namespace monthview

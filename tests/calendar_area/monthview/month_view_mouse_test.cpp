@@ -46,6 +46,37 @@ class MouseOnHost : public CalendarOnHost {
     call.AddText(u"mOnCalendar");
     CallRoutine(39, call);
   }
+  // A calendar whose 14 April holds fourteen lines, L1 to L14, more than its cell shows.
+  hostsim::PluginArea& ManyLinesCalendar() {
+    Run(u"ARRAY DATE(aMany;14)");
+    Run(u"ARRAY TEXT(aManyTexts;14)");
+    for (int i = 1; i <= 14; ++i) {
+      Run(u"aMany{" + Number(i) + u"}:=!14/04/2021!");
+      Run(u"aManyTexts{" + Number(i) + u"}:=\"L" + Number(i) + u"\"");
+    }
+    return Calendar([](VNAdvancedProperties& s) {
+      s.event_dates.SetCString("aMany");
+      s.event_text.SetCString("aManyTexts");
+    });
+  }
+  // Presses a day's down mark as the last drawing showed it (the mark's widest line, 7 units
+  // long, is the first drawn in black).
+  void PressDownMark(hostsim::PluginArea& area) {
+    for (const tkgdip::DrawRecord& record : tkgdip::GetDrawLog()) {
+      if (record.shape == "line" && record.rect.Width == 7 && record.rect.Height == 0 && record.colour == 0xFF000000u) {
+        areas.Press(area, static_cast<int16_t>(record.rect.Y + 2), static_cast<int16_t>(record.rect.X + 3));
+        return;
+      }
+    }
+    ADD_FAILURE() << "no down mark drawn";
+  }
+  // Where each line L1 to L14 was drawn in the last drawing.
+  static std::map<std::u16string, double> LineTops() {
+    std::map<std::u16string, double> tops;
+    for (const tkgdip::DrawRecord& record : DrawnStrings())
+      if (!record.text.empty() && record.text[0] == u'L') tops[record.text] = record.rect.Y;
+    return tops;
+  }
   static std::vector<PA_VarDate> Aprils(std::initializer_list<int16_t> days) {
     std::vector<PA_VarDate> dates;
     for (int16_t day : days) dates.push_back(April(day));
@@ -209,6 +240,38 @@ TEST_F(MouseOnHost, TheGridsRightEdgeIsInTheLastColumnShown) {
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// A slow callback of a press on an event may leave the host with the release and a second press
+// queued, so that the second press comes with no idle event between: it starts a press of its
+// own. On a day, moving then selects nothing more and drags nothing.
+TEST_F(MouseOnHost, APressWithNoReleaseSeenSinceTheLastStartsAfresh) {
+  Run(u"ARRAY DATE(aOne;1)");
+  Run(u"ARRAY TEXT(aOneTexts;1)");
+  Run(u"aOne{1}:=!14/04/2021!");
+  Run(u"aOneTexts{1}:=\"Lunch\"");
+  hostsim::PluginArea& area = Calendar([](VNAdvancedProperties& s) {
+    s.event_dates.SetCString("aOne");
+    s.event_text.SetCString("aOneTexts");
+    s.event_selection = 1;
+    s.event_src_drag_code1.SetCString("A");
+  });
+  const auto lunch = Drawn(u"Lunch");
+  ASSERT_EQ(lunch.size(), 1u);
+  hostsim::DragPlan plan;
+  plan.valueIsRectangle = true;
+  areas.PlanDrag(plan);
+  areas.Press(area, static_cast<int16_t>(lunch[0].rect.Y + 4), static_cast<int16_t>(lunch[0].rect.X + 4));
+  EXPECT_EQ(LastAction(area), 3);
+  tkwin::AdvanceClock(1000);
+  const auto [v, h] = PointIn(20);
+  areas.Press(area, v, h);
+  areas.MoveTo(area, static_cast<int16_t>(v + 5), static_cast<int16_t>(h + 5));
+  EXPECT_TRUE(areas.drags().empty());
+  EXPECT_EQ(LastAction(area), 1);
+  EXPECT_EQ(SelectedDays(area).dates, Aprils({20}));
+  areas.Release(area);
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 // The area's right and bottom edges belong to it: a click there is the area's (the view takes it
 // and the object method is asked for); one unit past them it is not.
 TEST_F(MouseOnHost, TheAreasRightAndBottomEdgesAreInside) {
@@ -339,6 +402,90 @@ TEST_F(MouseOnHost, HoldingAScrollMarkStepsTheDaysLines) {
   FreshUpdate(area);
   EXPECT_EQ(shift(before, lines()), 0);
   areas.Release(area);
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// The callback told of a press on a day's down mark shows another range: the day whose lines the
+// mark scrolled is drawn elsewhere, and the place held shows another day. Holding the button
+// there scrolls nothing.
+TEST_F(MouseOnHost, AScrollMarkHeldWhileAnotherRangeIsShownScrollsNothing) {
+  hostsim::PluginArea& area = ManyLinesCalendar();
+  host.FindModel<hostsim::MethodModel>()->AddMethod(u"mShowOther", 701, [this, &area](hostsim::MethodCall& method) {
+    if (method.LongintAt(1) == 0) {
+      hostsim::RoutineCall range(host);
+      range.AddLong(Id(area));
+      range.AddDate(11, 4, 2021);
+      range.AddDate(10, 5, 2021);
+      CallRoutine(27, range);
+    }
+    method.ReturnLongint(0);
+  });
+  hostsim::RoutineCall callback(host);
+  callback.AddLong(Id(area));
+  callback.AddText(u"mShowOther");
+  CallRoutine(39, callback);
+  PressDownMark(area);
+  FreshUpdate(area);  // the lines of 14 April, in the first week from 11 April, from their first
+  const std::map<std::u16string, double> before = LineTops();
+  ASSERT_EQ(before.count(u"L1"), 1u);
+  for (int i = 0; i < 3; ++i) {
+    tkwin::AdvanceClock(120);
+    area.Send(0);
+  }
+  FreshUpdate(area);
+  EXPECT_EQ(LineTops(), before);
+  areas.Release(area);
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// The view takes one key, 153, and only while a press is tracked: arrows, page keys, Home, End,
+// Tab, Return, Delete and Escape, with or without Shift and Control, are left to the host (112)
+// and change neither the day selected nor what the last click reported; while a scroll mark is
+// held they leave the scrolling on, and 153 stops it. An area not drawn yet takes no key.
+TEST_F(MouseOnHost, OnlyKey153IsTakenAndOnlyWhileAPressIsTracked) {
+  const auto sendKey = [this](hostsim::PluginArea& area, int16_t event, int16_t key, int16_t modifiers = 0) {
+    hostsim::PendingKey pending;
+    pending.character = key;
+    pending.modifiers = key;  // the key value
+    areas.SetPendingKey(pending);
+    hostsim::AreaEventInput input;
+    input.modifiers = modifiers;
+    return Val(area.Send(event, input).record.value);
+  };
+  hostsim::PluginArea& area = ManyLinesCalendar();
+  WatchCallbacks(area);
+  ClickDay(area, 5);
+  calls.clear();
+  for (const int16_t key : {28, 29, 30, 31, 11, 12, 1, 4, 9, 13, 3, 127, 8, 27, 153}) {
+    for (const int16_t modifiers : {int16_t{0}, kShift, kControl, static_cast<int16_t>(kShift | kControl)}) {
+      for (const int16_t event : {3, 5}) {
+        SCOPED_TRACE(key * 10000 + modifiers * 10 + event);
+        EXPECT_EQ(sendKey(area, event, key, modifiers), 112);
+      }
+    }
+  }
+  EXPECT_EQ(SelectedDays(area).dates, Aprils({5}));
+  EXPECT_EQ(LastAction(area), 1);
+  EXPECT_EQ(LastClick(area).date, April(5));
+  EXPECT_TRUE(calls.empty());
+
+  PressDownMark(area);
+  const auto stepped = [&] {
+    FreshUpdate(area);
+    const std::map<std::u16string, double> before = LineTops();
+    tkwin::AdvanceClock(120);
+    area.Send(0);
+    FreshUpdate(area);
+    return before != LineTops();
+  };
+  EXPECT_EQ(sendKey(area, 3, 27), 112);
+  EXPECT_TRUE(stepped());
+  EXPECT_EQ(sendKey(area, 3, 153), 0) << "the view took the key";
+  EXPECT_FALSE(stepped());
+  areas.Release(area);
+
+  hostsim::PluginArea& undrawn = AddCalendar();
+  EXPECT_EQ(sendKey(undrawn, 3, 153), 112);
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
@@ -473,6 +620,45 @@ TEST_F(BannerOnHost, AResizeStopsAtTheOtherEnd) {
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// One array may hold both dates of one-day banners: a resize moves the banner's one date to the
+// day chosen, whichever end was pressed.
+TEST_F(BannerOnHost, AOneDayBannerWhoseDatesShareAnArrayMovesWithEitherEnd) {
+  const struct {
+    double dx;  // inside the piece's left end; the piece of the 12th ends at 398
+    int target;
+  } cases[] = {{11, 10}, {190, 16}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    Run(u"aStarts{1}:=!12/04/2021!");
+    hostsim::PluginArea& area = Calendar([](VNAdvancedProperties& s) {
+      s.banner_start_dates.SetCString("aStarts");
+      s.banner_end_dates.SetCString("aStarts");
+      s.banner_text.SetCString("aBanners");
+    });
+    PressBanner(area, c.dx);
+    MoveToDay(area, c.target);
+    areas.Release(area);
+    EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{April(static_cast<int16_t>(c.target))});
+    EXPECT_EQ(LastAction(area), 5);
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// A second press with no release seen since a resize showed its highlight: released where it was
+// pressed, it changes nothing, as a press and release on the banner's end do.
+TEST_F(BannerOnHost, APressWithNoReleaseSeenSinceAResizeForgetsItsHighlight) {
+  hostsim::PluginArea& area = BannerCalendar();
+  PressBanner(area, 11);
+  MoveToDay(area, 10);
+  PressBanner(area, 11);
+  areas.Release(area);
+  EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{April(12)});
+  EXPECT_EQ(LastAction(area), 3);
+  FreshUpdate(area);
+  EXPECT_FALSE(HighlightDrawn());
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 TEST_F(BannerOnHost, Key153CancelsTheResize) {
   hostsim::PluginArea& area = BannerCalendar();
   PressBanner(area, 11);
@@ -527,6 +713,83 @@ TEST_F(BannerOnHost, PressingFurtherInsideDragsTheBannerWhenTheAreaHasADragCode)
     }
     areas.Release(area);
     EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{April(12)});
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+
+// Host code may show another range while a banner is resized: the day highlighted was a cell of
+// the grid no longer drawn. Releasing there writes nothing; once the pointer moves over the new
+// grid, the release moves the end pressed by the days from the day pressed.
+TEST_F(BannerOnHost, AResizeWhoseGridMovedWritesOnlyADayOfTheNewGrid) {
+  const struct {
+    double dx;
+    int target;     // an April day, in the grid of April
+    int newTarget;  // an April day, in the grid from Sunday 11 April
+    PA_VarDate start, end;
+  } cases[] = {
+      {11, 10, 11, April(11), April(14)},
+      {kNearTheEnd, 16, 20, April(12), April(20)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    for (const bool movedAgain : {false, true}) {
+      SCOPED_TRACE(movedAgain);
+      Run(u"aStarts{1}:=!12/04/2021!");
+      Run(u"aEnds{1}:=!14/04/2021!");
+      hostsim::PluginArea& area = BannerCalendar();
+      PressBanner(area, c.dx);
+      MoveToDay(area, c.target);
+      hostsim::RoutineCall range(host);
+      range.AddLong(Id(area));
+      range.AddDate(11, 4, 2021);
+      range.AddDate(10, 5, 2021);
+      CallRoutine(27, range);
+      Update(area);  // five weeks from 11 April: two weeks later than April's grid
+      if (movedAgain) MoveToDay(area, c.newTarget - 14);
+      areas.Release(area);
+      EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{movedAgain ? c.start : April(12)});
+      EXPECT_EQ(ProcessDates(u"aEnds"), std::vector<PA_VarDate>{movedAgain ? c.end : April(14)});
+      EXPECT_EQ(LastAction(area), movedAgain ? 5 : 3);
+    }
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+
+// The first and last day of ranges that routine 27 takes, at its year limits, in a grid of four
+// weeks and in a grid of one week: each is the day clicked, reported and selected.
+TEST_F(MouseOnHost, TheFirstAndLastDaysOfARangeAreClickedAtTheDateLimits) {
+  const struct {
+    PA_VarDate first, last;
+  } cases[] = {
+      {{1, 12, 2039}, {31, 12, 2039}},
+      {{1, 1, 1904}, {31, 1, 1904}},
+      {{1, 2, 2015}, {28, 2, 2015}},  // Sunday to Saturday: four weeks
+      {{15, 4, 2021}, {15, 4, 2021}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    hostsim::PluginArea& area = Calendar([](VNAdvancedProperties& s) { s.selection_type = 1; });
+    hostsim::RoutineCall range(host);
+    range.AddLong(Id(area));
+    range.AddDate(c.first.day, c.first.month, c.first.year);
+    range.AddDate(c.last.day, c.last.month, c.last.year);
+    CallRoutine(27, range);
+    FreshUpdate(area);
+    for (const bool first : {true, false}) {
+      const PA_VarDate date = first ? c.first : c.last;
+      // The number drawn first for the first day, last for the last (the grid shows other months'
+      // days with the same numbers).
+      std::vector<tkgdip::DrawRecord> drawn = Drawn(Number(date.day));
+      ASSERT_FALSE(drawn.empty());
+      const tkgdip::DrawRecord& number = first ? drawn.front() : drawn.back();
+      tkwin::AdvanceClock(1000);
+      areas.Click(area, static_cast<int16_t>(number.rect.Y + 20), static_cast<int16_t>(number.rect.X + 30));
+      EXPECT_EQ(LastAction(area), 1);
+      EXPECT_EQ(LastClick(area).date, date);
+      EXPECT_EQ(SelectedDays(area).dates, std::vector<PA_VarDate>{date});
+    }
   }
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
