@@ -7,6 +7,7 @@
 
 #include "LayerOnHost.h"
 #include "RecordsModel.h"
+#include "RoutineCall.h"
 
 namespace {
 
@@ -89,6 +90,70 @@ TEST_F(OnHost, TextsCutForTheHostKeepSurrogatePairsWhole) {
     c.call();
     ASSERT_FALSE(host.journal().empty()) << c.name;
     EXPECT_EQ(c.sent(host.journal()[0].sent), c.expected) << c.name;
+  }
+}
+
+// A blob parameter or result whose bytes cannot cross (the host refuses the copy, or has no
+// memory for it) leaves the transfer's error, and the parameter keeps the blob it held: an
+// emptied blob and an untouched error word would read as success.
+TEST_F(OnHost, BlobTransfersThatFailLeaveTheirErrorAndTheBlob) {
+  const std::vector<unsigned char> held = {1, 2, 3};
+  const struct {
+    const char* name;
+    std::function<void(hostsim::FaultPlan&)> plan;
+    std::function<int32_t(PluginBlock*)> call;
+    int16_t error;
+    int32_t answer;
+  } cases[] = {
+      {"set with a negative size", [](hostsim::FaultPlan&) {},
+       [](PluginBlock* b) {
+         PA_SetBlobParameter(b, 1, "abcd", -1);
+         return 0;
+       },
+       -50, 0},
+      {"set without memory", [](hostsim::FaultPlan& f) { f.FailMemoryOn(1); },
+       [](PluginBlock* b) {
+         PA_SetBlobParameter(b, 1, "abcd", 4);
+         return 0;
+       },
+       -108, 0},
+      {"return without memory", [](hostsim::FaultPlan& f) { f.FailMemoryOn(1); },
+       [](PluginBlock* b) {
+         PA_ReturnBlob(b, "abcd", 4);
+         return 0;
+       },
+       -108, 0},
+      {"get refused", [](hostsim::FaultPlan& f) { f.ErrorOn(eHS_HandleTransfer, 0, -108); },
+       [](PluginBlock* b) {
+         char buffer[8];
+         return PA_GetBlobParameter(b, 1, buffer, sizeof buffer);
+       },
+       -108, 0},
+      {"size refused", [](hostsim::FaultPlan& f) { f.ErrorOn(eHS_HandleTransfer, 0, -50); },
+       [](PluginBlock* b) { return PA_GetBlobParameter(b, 1, nullptr, 0); }, -50, 0},
+      {"get", [](hostsim::FaultPlan&) {},
+       [](PluginBlock* b) {
+         char buffer[8];
+         return PA_GetBlobParameter(b, 1, buffer, sizeof buffer);
+       },
+       0, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    hostsim::RoutineCall call(host);
+    call.AddBlob(held);
+    call.ExpectResult(hostsim::ResultType::Blob);
+    PluginBlock block{call.parameters(), call.resultSlot(), nullptr};
+    const HostHandle before = call.HandleAt(1);
+    c.plan(host.faults());
+    sErrorCode = 0;
+    EXPECT_EQ(c.call(&block), c.answer);
+    host.faults().Clear();
+    EXPECT_EQ(PA_GetLastError(), c.error);
+    EXPECT_EQ(call.HandleAt(1), before);
+    EXPECT_EQ(call.BlobAt(1), held);
+    EXPECT_EQ(call.Slot(), 0);
+    call.AfterCall();
   }
 }
 
