@@ -13,11 +13,21 @@ namespace {
 
 constexpr size_t kRecordBytes = sizeof(PA_VarBlock);
 
-// The calendar plug-in's copy turns a result of an older text kind into a text record.
+// The calendar plug-in's copy turns a result of an older text kind into a text record. When the
+// host cannot read the text as a new string the result stays as the host answered it (the caller
+// releases it as any result) with the host's error: releasing it would lose the text and answer
+// an empty one with success.
 void PromoteOlderText(PA_VarBlock& result) {
 #ifdef TK_CALENDAR_COPY
   if (result.kind != eVK_OlderText2 && result.kind != eVK_OlderText24) return;
-  const PA_Unistring text = PA_GetStringVariable(result);
+  // PA_GetStringVariable's call, whose error field is read here.
+  PA_VarBlock copy = result;
+  HostCallBlock block;
+  ClearBlock(block);
+  block.handle = &copy;
+  if (!CallHost(eHS_GetStringVariable, block, ErrorRule::HostError)) return;
+  if (block.error != 0) return;
+  const PA_Unistring text = block.unistring;
   PA_ClearVariable(&result);
   result.kind = eVK_Text;
   result.reference = 0;
