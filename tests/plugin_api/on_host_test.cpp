@@ -251,4 +251,23 @@ TEST_F(HandleTransfers, AnswersThatCannotBeCopiedOutAreErrors) {
   EXPECT_STREQ(swapped, "dcba");  // swapped once: the failed copy left the buffer as it was
 }
 
+// A value a routine stores in a variable parameter becomes the host's, as the host's variable
+// holds it: the teardown report does not count it as the module's leak.
+TEST_F(OnHost, AValueStoredInAVariableParameterIsTheHosts) {
+  PA_VarBlock text{};
+  {
+    hostsim::RoutineCall call(host);
+    PA_VarBlock longint{};
+    PA_SetLongintVariable(&longint, 4);
+    call.AddVariable(longint);
+    PluginBlock block{call.parameters(), call.resultSlot(), nullptr};
+    PA_Unistring string = PA_CreateUnistring(u"kept by the host");
+    PA_SetStringVariable(&text, &string);
+    PA_SetVariableParameter(&block, 1, text, 1);
+    call.AfterCall();
+    EXPECT_EQ(Val(call.VariableAt(1).kind), eVK_Text);
+  }
+  EXPECT_EQ(host.strings().Owner(text.value.text.text), hostsim::kHostOwner);
+}
+
 }  // namespace
