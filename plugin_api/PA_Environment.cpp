@@ -1,6 +1,7 @@
 #include "PA_Environment.h"
 
 #include "HostCall.h"
+#include "PA_Text.h"
 
 using namespace tkpa;
 
@@ -29,10 +30,10 @@ bool Bit(int64_t word, int bit) { return ((static_cast<uint64_t>(word) >> bit) &
 
 bool FlagBit(int bit) { return Bit(AskFast().param1, bit); }
 
+// The text up to its terminator (at most 255 units and a 0), as every text output of the layer
+// is copied: nothing after the 0 is written, so a buffer sized for the text is enough.
 void CopyText(const char16_t (&buffer)[256], char16_t* output) {
-  if (output == nullptr) return;
-  std::memcpy(output, buffer, sizeof buffer);
-  output[255] = 0;
+  PA_CopyUnichars(buffer, output, static_cast<int32_t>(sizeof buffer));
 }
 
 HostCallBlock AskNames() {

@@ -158,11 +158,14 @@ int32_t PA_GetPackedRecord(int16_t table, void* buffer, int32_t bufferSize) {
   if (!CallHost(eHS_GetPackedRecord, block, ErrorRule::HostError)) return 0;
   const auto handle = static_cast<HostHandle>(block.handle);
   int32_t count = 0;
+  int16_t copyError = 0;
   if (handle != nullptr) {
-    count = ToUserData(handle, buffer, bufferSize);
+    count = CopyFromHandle(handle, buffer, bufferSize, &copyError);
     PA_DisposeHandle(handle);
   }
-  sErrorCode = block.error;
+  // The call's error first; then bytes that could not be copied out leave that error, as a
+  // count of 0 alone reads as an empty record.
+  sErrorCode = block.error != 0 ? block.error : copyError;
   return count;
 }
 
@@ -170,7 +173,13 @@ void PA_SetPackedRecord(int16_t table, const void* buffer, int32_t size) {
   HostCallBlock block;
   ClearBlock(block);
   block.table = table;
-  const HostHandle handle = FromUserData(buffer, size);
+  int16_t copyError = 0;
+  const HostHandle handle = CopyToNewHandle(buffer, size, &copyError);
+  if (copyError != 0) {
+    // No copy of the caller's record: the call would send no record and answer success.
+    sErrorCode = copyError;
+    return;
+  }
   block.handle = handle;
   if (!CallHost(eHS_SetPackedRecord, block, ErrorRule::HostError)) {
     PA_DisposeHandle(handle);

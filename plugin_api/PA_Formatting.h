@@ -41,7 +41,9 @@ HostHandle PA_GetExportFilter();
 HostHandle PA_GetImportFilter();
 // Copies the table's packed current record into buffer (never more than bufferSize bytes) and
 // answers the count (with a null buffer, the record's byte count); 0 when the host gives no
-// record. Host-error rule, the error of the -26 call.
+// record. Host-error rule, the error of the -26 call; when the record's bytes cannot be copied
+// out, the answer is 0 and that error stays in the error word.
 int32_t PA_GetPackedRecord(int16_t table, void* buffer, int32_t bufferSize);
-// Host-error rule, the error of the -27 call.
+// Host-error rule, the error of the -27 call. When the record cannot be copied into a handle
+// (no memory, a negative size) nothing is sent and the copy's error stays in the error word.
 void PA_SetPackedRecord(int16_t table, const void* buffer, int32_t size);

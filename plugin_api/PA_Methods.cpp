@@ -13,11 +13,21 @@ namespace {
 
 constexpr size_t kRecordBytes = sizeof(PA_VarBlock);
 
-// The calendar plug-in's copy turns a result of an older text kind into a text record.
+// The calendar plug-in's copy turns a result of an older text kind into a text record. When the
+// host cannot read the text as a new string the result stays as the host answered it (the caller
+// releases it as any result) with the host's error: releasing it would lose the text and answer
+// an empty one with success.
 void PromoteOlderText(PA_VarBlock& result) {
 #ifdef TK_CALENDAR_COPY
   if (result.kind != eVK_OlderText2 && result.kind != eVK_OlderText24) return;
-  const PA_Unistring text = PA_GetStringVariable(result);
+  // PA_GetStringVariable's call, whose error field is read here.
+  PA_VarBlock copy = result;
+  HostCallBlock block;
+  ClearBlock(block);
+  block.handle = &copy;
+  if (!CallHost(eHS_GetStringVariable, block, ErrorRule::HostError)) return;
+  if (block.error != 0) return;
+  const PA_Unistring text = block.unistring;
   PA_ClearVariable(&result);
   result.kind = eVK_Text;
   result.reference = 0;
@@ -28,18 +38,27 @@ void PromoteOlderText(PA_VarBlock& result) {
 #endif
 }
 
+// A handle holding a copy of the caller's tokens; null with the copy's error in the error word
+// when no copy can be made (no memory, a negative size). A call made without it would send no
+// tokens and could answer success.
+bool CopyTokens(const void* buffer, int32_t size, HostHandle* tokens) {
+  int16_t error = 0;
+  *tokens = CopyToNewHandle(buffer, size, &error);
+  if (error != 0) sErrorCode = error;
+  return error == 0;
+}
+
 // Calls a token selector with a handle holding a copy of the caller's tokens, and frees it.
-HostCallBlock CallWithTokens(int32_t selector, const void* buffer, int32_t size,
-                             PA_VarBlock* result) {
+void CallWithTokens(int32_t selector, const void* buffer, int32_t size, PA_VarBlock* result) {
+  HostHandle tokens = nullptr;
+  if (!CopyTokens(buffer, size, &tokens)) return;
   HostCallBlock block;
   ClearBlock(block);
-  const HostHandle tokens = FromUserData(buffer, size);
   block.handle = tokens;
   if (result != nullptr) block.param1 = PointerParam(result);
   const bool called = CallHost(selector, block, ErrorRule::Untouched);
   PA_DisposeHandle(tokens);
   sErrorCode = called ? block.error : static_cast<int16_t>(eLE_NotInitialised);
-  return block;
 }
 
 bool ParameterListHolds(const PA_VarBlock* parameters, int16_t count) {
@@ -103,16 +122,20 @@ int32_t PA_Tokenize(PA_Unistring* text, void* buffer, int32_t bufferSize) {
   if (!CallHost(eHS_Tokenize, block, ErrorRule::HostError)) return 0;
   const auto tokens = ParamPointer<char*>(block.param1);
   int32_t count = 0;
-  if (tokens != nullptr && block.error == 0) count = ToUserData(tokens, buffer, bufferSize);
+  int16_t copyError = 0;
+  if (tokens != nullptr && block.error == 0)
+    count = CopyFromHandle(tokens, buffer, bufferSize, &copyError);
   if (tokens != nullptr) PA_DisposeHandle(tokens);
-  sErrorCode = block.error;
+  // Tokens that could not be copied out leave that error: a count of 0 alone reads as none.
+  sErrorCode = block.error != 0 ? block.error : copyError;
   return count;
 }
 
 PA_Unistring PA_Detokenize(const void* buffer, int32_t size) {
+  HostHandle tokens = nullptr;
+  if (!CopyTokens(buffer, size, &tokens)) return PA_Unistring{};
   HostCallBlock block;
   ClearBlock(block);
-  const HostHandle tokens = FromUserData(buffer, size);
   block.param1 = PointerParam(tokens);
   block.unistring.length = 0;
   block.reserved418 = 0;
@@ -124,14 +147,20 @@ PA_Unistring PA_Detokenize(const void* buffer, int32_t size) {
 }
 
 void PA_ByteSwapTokens(void* buffer, int32_t size) {
+  HostHandle tokens = nullptr;
+  if (!CopyTokens(buffer, size, &tokens)) return;
   HostCallBlock block;
   ClearBlock(block);
-  const HostHandle tokens = FromUserData(buffer, size);
   block.handle = tokens;
   const bool called = CallHost(eHS_ByteSwapTokens, block, ErrorRule::Untouched);
-  if (called && tokens != nullptr) ToUserData(tokens, buffer, size);
+  int16_t copyError = 0;
+  if (called && tokens != nullptr) CopyFromHandle(tokens, buffer, size, &copyError);
   PA_DisposeHandle(tokens);
-  sErrorCode = called ? block.error : static_cast<int16_t>(eLE_NotInitialised);
+  // Swapped tokens that could not be copied back leave the caller's buffer unswapped: that
+  // error stays when the call itself reported none.
+  sErrorCode = !called ? static_cast<int16_t>(eLE_NotInitialised)
+                       : block.error != 0 ? block.error
+                                          : copyError;
 }
 
 void PA_ExecuteTokens(const void* buffer, int32_t size) {

@@ -20,10 +20,15 @@ void PA_ExecuteMethod(PA_Unistring* text);
 PA_VarBlock PA_ExecuteFunction(PA_Unistring* text);
 
 // Copies the tokens into buffer (never more than bufferSize bytes; a null buffer asks only their
-// count) and answers the count; 0 when the host reports an error.
+// count) and answers the count; 0 when the host reports an error, or when the tokens cannot be
+// copied out (that error stays in the error word).
 int32_t PA_Tokenize(PA_Unistring* text, void* buffer, int32_t bufferSize);
+// The functions below that take tokens make no call when the tokens cannot be copied into a
+// handle (no memory, a negative size): the copy's error stays in the error word, a function
+// result reads undefined and a text empty.
 PA_Unistring PA_Detokenize(const void* buffer, int32_t size);
-// The host swaps the tokens' byte order; the result is copied back into buffer.
+// The host swaps the tokens' byte order; the result is copied back into buffer (a copy that
+// fails leaves its error when the call reported none).
 void PA_ByteSwapTokens(void* buffer, int32_t size);
 void PA_ExecuteTokens(const void* buffer, int32_t size);
 PA_VarBlock PA_ExecuteTokensAsFunction(const void* buffer, int32_t size);

@@ -81,7 +81,12 @@ HostPicture PA_GetPictureParameter(PluginBlock* block, int16_t index) {
 int32_t PA_GetBlobParameter(PluginBlock* block, int16_t index, void* buffer, int32_t bufferSize) {
   const HostHandle handle = Get<HostHandle>(block, index);
   if (handle == nullptr) return 0;
-  return ToUserData(handle, buffer, bufferSize);
+  int16_t error = 0;
+  const int32_t count = CopyFromHandle(handle, buffer, bufferSize, &error);
+  // Bytes that could not be copied out leave that error: a count of 0 alone reads as an empty
+  // blob.
+  if (error != 0) sErrorCode = error;
+  return count;
 }
 
 HostHandle PA_GetBlobHandleParameter(PluginBlock* block, int16_t index) {
@@ -138,8 +143,17 @@ void PA_SetPictureParameter(PluginBlock* block, int16_t index, HostPicture pictu
 }
 
 void PA_SetBlobParameter(PluginBlock* block, int16_t index, const void* buffer, int32_t size) {
-  if (Parameter(block, index) == nullptr) return;
-  Set(block, index, FromUserData(buffer, size));
+  void* place = Parameter(block, index);
+  if (place == nullptr) return;
+  int16_t error = 0;
+  const HostHandle copy = CopyToNewHandle(buffer, size, &error);
+  // Without a copy of the caller's bytes the parameter keeps its blob: the null handle would
+  // empty it, as only a null buffer asks, and the routine could not tell.
+  if (error != 0) {
+    sErrorCode = error;
+    return;
+  }
+  StoreAt(place, copy);
 }
 
 void PA_SetBlobHandleParameter(PluginBlock* block, int16_t index, HostHandle handle) {
@@ -190,7 +204,14 @@ void PA_ReturnPicture(PluginBlock* block, HostPicture picture) {
 
 void PA_ReturnBlob(PluginBlock* block, const void* buffer, int32_t size) {
   if (ResultSlot(block) == nullptr) return;
-  PA_ReturnBlobHandle(block, FromUserData(buffer, size));
+  int16_t error = 0;
+  const HostHandle copy = CopyToNewHandle(buffer, size, &error);
+  // As for a blob parameter: a failed copy stores nothing and leaves its error.
+  if (error != 0) {
+    sErrorCode = error;
+    return;
+  }
+  PA_ReturnBlobHandle(block, copy);
 }
 
 void PA_ReturnBlobHandle(PluginBlock* block, HostHandle handle) {

@@ -12,7 +12,9 @@ double PA_GetDoubleParameter(PluginBlock* block, int16_t index);
 PA_Unistring* PA_GetStringParameter(PluginBlock* block, int16_t index);  // belongs to the host
 HostPicture PA_GetPictureParameter(PluginBlock* block, int16_t index);
 // Copies the blob's bytes into buffer (at most bufferSize) and answers the bytes written; with a
-// null buffer, the blob's size; 0 when the slot holds no handle.
+// null buffer, the blob's size; 0 when the slot holds no handle. The blob functions leave the
+// error word as it was, except that a transfer that fails (the bytes cannot be copied out, or
+// into a new handle) leaves its error there.
 int32_t PA_GetBlobParameter(PluginBlock* block, int16_t index, void* buffer, int32_t bufferSize);
 HostHandle PA_GetBlobHandleParameter(PluginBlock* block, int16_t index);
 void PA_GetDateParameter(PluginBlock* block, int16_t index, int16_t* day, int16_t* month,
@@ -27,6 +29,7 @@ void PA_SetDoubleParameter(PluginBlock* block, int16_t index, double value);
 // Frees the picture already in the slot (when not null), then stores the new one.
 void PA_SetPictureParameter(PluginBlock* block, int16_t index, HostPicture picture);
 // Stores a new handle with a copy of the bytes; the handle already in the slot is not freed.
+// When no copy can be made the slot keeps its handle.
 void PA_SetBlobParameter(PluginBlock* block, int16_t index, const void* buffer, int32_t size);
 void PA_SetBlobHandleParameter(PluginBlock* block, int16_t index, HostHandle handle);
 void PA_SetDateParameter(PluginBlock* block, int16_t index, int16_t day, int16_t month,
@@ -44,6 +47,6 @@ void PA_ReturnTime(PluginBlock* block, int32_t value);
 void PA_ReturnDouble(PluginBlock* block, double value);
 void PA_ReturnString(PluginBlock* block, const char16_t* text);
 void PA_ReturnPicture(PluginBlock* block, HostPicture picture);
-void PA_ReturnBlob(PluginBlock* block, const void* buffer, int32_t size);
+void PA_ReturnBlob(PluginBlock* block, const void* buffer, int32_t size);  // nothing without a copy
 void PA_ReturnBlobHandle(PluginBlock* block, HostHandle handle);
 void PA_ReturnDate(PluginBlock* block, int16_t day, int16_t month, int16_t year);

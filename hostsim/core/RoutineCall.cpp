@@ -5,6 +5,7 @@
 
 #include "Host.h"
 #include "Unaligned.h"
+#include "VarValues.h"
 
 namespace hostsim {
 
@@ -155,6 +156,8 @@ void RoutineCall::AfterCall() {
       host_.handles().HandOver(HandleAt(index));
       madeHandles_.push_back(HandleAt(index));
     }
+    // A variable parameter is the host's variable: what the module stored in it is the host's.
+    if (types_[i] == Type::Variable) HandOverValue(host_, VariableAt(index));
   }
   if (result_ == ResultType::Picture) host_.pictures().HandOver(ResultPicture());
   if (result_ == ResultType::Blob) host_.handles().HandOver(ResultBlob());

@@ -73,7 +73,7 @@ class RoutineCall {
   size_t count() const { return storage_.size(); }
 
   // Called by Module::Call after the routine returns: the host takes over the pictures and
-  // handles the module left in picture and blob places.
+  // handles the module left in picture and blob places, and what it stored in variables.
   void AfterCall();
 
  private:

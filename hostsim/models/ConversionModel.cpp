@@ -9,16 +9,11 @@
 #include "LangLexer.h"
 #include "LanguageModel.h"
 #include "MacAnsiTables.h"
+#include "TextBuffers.h"
 
 namespace hostsim {
 
 namespace {
-
-void PutText2(HostCallBlock& block, const std::u16string& text) {
-  const size_t units = std::min<size_t>(text.size(), 255);
-  std::memcpy(block.text2, text.data(), units * sizeof(char16_t));
-  block.text2[units] = 0;
-}
 
 std::u16string Decimal(int64_t n) {
   const std::string text = std::to_string(n);
@@ -115,7 +110,7 @@ void ConversionModel::Format(CallContext& call) {
       return;
   }
   auto it = formats_.find({static_cast<int32_t>(b.param1), value, format});
-  PutText2(b, it != formats_.end() ? it->second : value);
+  WriteTextBuffer(b.text2, it != formats_.end() ? it->second : value);
 }
 
 void ConversionModel::Evaluate(CallContext& call) {

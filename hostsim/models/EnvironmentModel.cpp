@@ -2,6 +2,7 @@
 
 #include "Host.h"
 #include "HostSelectors.h"
+#include "TextBuffers.h"
 
 namespace hostsim {
 
@@ -17,12 +18,6 @@ int64_t FlagsWord(const EnvironmentAnswers& a) {
   return flags;
 }
 
-void PutBuffer(char16_t (&buffer)[256], const std::u16string& text) {
-  const size_t n = std::min<size_t>(text.size(), 255);
-  std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), buffer);
-  buffer[n] = 0;
-}
-
 }  // namespace
 
 void EnvironmentModel::Attach(Host& host) {
@@ -34,8 +29,8 @@ void EnvironmentModel::Attach(Host& host) {
       b.param2 = answers_.version;
       b.handle = reinterpret_cast<void*>(static_cast<intptr_t>(answers_.databaseLocked ? 1 << 30 : 0));
     } else {
-      PutBuffer(b.text1, answers_.structureName);
-      PutBuffer(b.text2, answers_.dataName);
+      WriteTextBuffer(b.text1, answers_.structureName);
+      WriteTextBuffer(b.text2, answers_.dataName);
     }
   });
   auto path = [this](std::u16string EnvironmentAnswers::*member) {

@@ -8,6 +8,7 @@
 #include "HostErrors.h"
 #include "HostSelectors.h"
 #include "HostWindows.h"
+#include "TextBuffers.h"
 #include "Unaligned.h"
 #include "VarValues.h"
 
@@ -19,18 +20,6 @@ namespace {
 
 constexpr int kDialogWidth = 400;
 constexpr int kDialogHeight = 300;
-
-std::u16string BufferText(const char16_t (&buffer)[256]) {
-  size_t n = 0;
-  while (n < 255 && buffer[n] != 0) ++n;
-  return std::u16string(buffer, n);
-}
-
-void PutBuffer(char16_t (&buffer)[256], const std::u16string& text) {
-  const size_t n = std::min<size_t>(text.size(), 255);
-  std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), buffer);
-  buffer[n] = 0;
-}
 
 int64_t HandleValue(const void* handle) {
   return static_cast<int64_t>(reinterpret_cast<intptr_t>(handle));
@@ -126,7 +115,7 @@ Dialog* FormsModel::Find(const void* reference) {
 }
 
 FormValue* FormsModel::Variable(CallContext& c, Dialog& d, uint8_t kindIfNew, bool create) {
-  const std::u16string name = BufferText(c.block.text2);
+  const std::u16string name = ReadTextBuffer(c.block.text2);
   auto found = d.variables.find(name);
   if (found == d.variables.end()) {
     if (!create || name.empty()) {
@@ -141,7 +130,7 @@ FormValue* FormsModel::Variable(CallContext& c, Dialog& d, uint8_t kindIfNew, bo
 }
 
 void FormsModel::Open(CallContext& c, Dialog& d) {
-  const std::u16string form = BufferText(c.block.text1);
+  const std::u16string form = ReadTextBuffer(c.block.text1);
   const auto found = forms_.find(form);
   if (d.open || found == forms_.end()) {
     c.block.param1 = 0;
@@ -149,7 +138,7 @@ void FormsModel::Open(CallContext& c, Dialog& d) {
     return;
   }
   d.form = form;
-  d.title = BufferText(c.block.text2);
+  d.title = ReadTextBuffer(c.block.text2);
   // The window rectangle is an 8-byte cell of the module's, read during the call.
   if (const void* cell = ValueHandle(c.block.param2)) std::memcpy(d.opening.rect, cell, sizeof d.opening.rect);
   d.opening.placement = static_cast<int16_t>(c.block.param3);
@@ -185,16 +174,16 @@ void FormsModel::Modal(CallContext& c, Dialog& d) {
         d.variables[step.name] = step.value;
         continue;
       case ScriptStep::Kind::Press:
-        PutBuffer(b.text2, step.name);
+        WriteTextBuffer(b.text2, step.name);
         d.answers.push_back(0);
         return;
       case ScriptStep::Kind::Validate:
-        PutBuffer(b.text2, step.name);
+        WriteTextBuffer(b.text2, step.name);
         b.option2 = 1;
         d.answers.push_back(1);
         return;
       case ScriptStep::Kind::Cancel:
-        PutBuffer(b.text2, step.name);
+        WriteTextBuffer(b.text2, step.name);
         b.option1 = 1;
         d.answers.push_back(2);
         return;
@@ -290,7 +279,7 @@ void FormsModel::Attach(Host& host) {
 
   // Objects.
   auto object = [](CallContext& c, Dialog& d) -> FormObject* {
-    const auto found = d.objects.find(BufferText(c.block.text2));
+    const auto found = d.objects.find(ReadTextBuffer(c.block.text2));
     if (found == d.objects.end()) {
       c.block.error = kHostBadReference;
       return nullptr;
@@ -307,7 +296,7 @@ void FormsModel::Attach(Host& host) {
     if (FormObject* o = object(c, d)) o->visible = c.block.param2 != 0;
   });
   on(eHS_DialSetObjectTitle, [object](CallContext& c, Dialog& d) {
-    if (FormObject* o = object(c, d)) o->title = BufferText(c.block.text1);
+    if (FormObject* o = object(c, d)) o->title = ReadTextBuffer(c.block.text1);
   });
 
   // Scalar variables.
@@ -324,10 +313,10 @@ void FormsModel::Attach(Host& host) {
     if (FormValue* v = Variable(c, d, eVK_Real, true)) *v = FormValue::Real(c.block.real);
   });
   on(eHS_DialGetString, [this](CallContext& c, Dialog& d) {
-    if (FormValue* v = Variable(c, d, eVK_Text, false)) PutBuffer(c.block.text1, v->text);
+    if (FormValue* v = Variable(c, d, eVK_Text, false)) WriteTextBuffer(c.block.text1, v->text);
   });
   on(eHS_DialSetString, [this](CallContext& c, Dialog& d) {
-    if (FormValue* v = Variable(c, d, eVK_Text, true)) *v = FormValue::Text(BufferText(c.block.text1));
+    if (FormValue* v = Variable(c, d, eVK_Text, true)) *v = FormValue::Text(ReadTextBuffer(c.block.text1));
   });
   on(eHS_DialGetText, [this](CallContext& c, Dialog& d) {
     if (FormValue* v = Variable(c, d, eVK_Text, false))
@@ -452,11 +441,11 @@ void FormsModel::Attach(Host& host) {
   });
   on(eHS_DialSetArrayString, [array](CallContext& c, Dialog& d) {
     if (FormValue* v = array(c, d, eVK_ArrayText))
-      if (std::u16string* e = Element(v->texts, c.block.param2, true)) *e = BufferText(c.block.text1);
+      if (std::u16string* e = Element(v->texts, c.block.param2, true)) *e = ReadTextBuffer(c.block.text1);
   });
   on(eHS_DialGetArrayString, [array](CallContext& c, Dialog& d) {
     if (FormValue* v = array(c, d, eVK_ArrayText))
-      if (std::u16string* e = Element(v->texts, c.block.param2, false)) PutBuffer(c.block.text1, *e);
+      if (std::u16string* e = Element(v->texts, c.block.param2, false)) WriteTextBuffer(c.block.text1, *e);
   });
   on(eHS_DialSetArrayText, [array](CallContext& c, Dialog& d) {
     if (FormValue* v = array(c, d, eVK_ArrayText))

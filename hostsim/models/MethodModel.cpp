@@ -7,6 +7,7 @@
 #include "LangLexer.h"
 #include "LanguageErrors.h"
 #include "LanguageModel.h"
+#include "TextBuffers.h"
 #include "VariableModel.h"
 
 namespace hostsim {
@@ -189,10 +190,7 @@ void MethodModel::Attach(Host& host) {
       call.block.error = kHostUnknownRoutine;
       return;
     }
-    const std::u16string& name = it->second.name;
-    const size_t units = std::min<size_t>(name.size(), 255);
-    std::memcpy(call.block.text2, name.data(), units * sizeof(char16_t));
-    call.block.text2[units] = 0;
+    WriteTextBuffer(call.block.text2, it->second.name);
   });
   handlers.Register(eHS_ExecuteCommandByID, [this](CallContext& call) {
     HostCallBlock& b = call.block;

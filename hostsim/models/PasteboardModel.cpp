@@ -3,15 +3,12 @@
 #include "Host.h"
 #include "HostErrors.h"
 #include "HostSelectors.h"
+#include "TextBuffers.h"
 
 namespace hostsim {
 
 namespace {
-std::u16string Kind(const HostCallBlock& b) {
-  size_t n = 0;
-  while (n < 255 && b.text1[n] != 0) ++n;
-  return std::u16string(b.text1, n);
-}
+std::u16string Kind(const HostCallBlock& b) { return ReadTextBuffer(b.text1); }
 }  // namespace
 
 int64_t PasteboardModel::NewDragContext() {

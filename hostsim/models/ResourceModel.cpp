@@ -7,6 +7,7 @@
 #include "Host.h"
 #include "HostErrors.h"
 #include "HostSelectors.h"
+#include "TextBuffers.h"
 
 namespace hostsim {
 
@@ -19,12 +20,6 @@ std::u16string PathOf(const HostCallBlock& b) {
   const PA_Unistring path = b.unistring;
   if (path.text == nullptr || path.length <= 0 || path.length > 32767) return {};
   return std::u16string(path.text, static_cast<size_t>(path.length));
-}
-
-void PutName(HostCallBlock& b, const std::u16string& name) {
-  const size_t n = std::min<size_t>(name.size(), 255);
-  std::memcpy(b.text1, name.data(), n * sizeof(char16_t));
-  b.text1[n] = 0;
 }
 
 int32_t Kind(const HostCallBlock& b) { return static_cast<int32_t>(b.param1); }
@@ -365,7 +360,7 @@ void ResourceModel::NameAndSize(CallContext& call) {
     b.error = kResourceNotFound;
     return;
   }
-  PutName(b, resource->name);
+  WriteTextBuffer(b.text1, resource->name);
   b.param3 = heap_->Size(resource->handle);
 }
 

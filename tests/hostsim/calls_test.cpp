@@ -2,9 +2,12 @@
 // creates, 'STR#' strings, the scripted formatting, evaluation and text conversions, and the
 // handle-state byte.
 #include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "ConversionModel.h"
+#include "EnvironmentModel.h"
 #include "LayerOnHost.h"
 #include "MethodModel.h"
 #include "StringListModel.h"
@@ -172,6 +175,39 @@ TEST_F(Calls, FormattingAndEvaluationAnswerPlainlyOrAsScripted) {
   conversions.ScriptEvaluation(eVP_Longint, u"twelve", Value::Whole(12));
   EXPECT_EQ(PA_EvalLongint(u"twelve"), 12);
   EXPECT_EQ(PA_GetLastError(), 0);
+}
+
+// Texts the host writes into a text buffer hold at most 255 units; one cut there ends before a
+// surrogate pair the cut would split, so the module reads whole characters.
+TEST_F(Calls, TextsTheHostCutsForATextBufferKeepSurrogatePairsWhole) {
+  const std::u16string face = u"\U0001F600";
+  const std::u16string cut = std::u16string(254, u'x') + face;    // the pair at units 254-255
+  const std::u16string fits = std::u16string(253, u'y') + face;   // 255 units
+  host.FindModel<ConversionModel>()->ScriptFormat(eVP_Longint, u"1", u"", cut);
+  host.FindModel<ConversionModel>()->ScriptFormat(eVP_Longint, u"2", u"", fits);
+  host.FindModel<MethodModel>()->AddCommand(500, cut, [](MethodCall&) {});
+  EnvironmentModel& environment = host.AddModel<EnvironmentModel>();
+  environment.answers().structureName = cut;
+  environment.answers().dataName = fits;
+  const struct {
+    const char* name;
+    std::function<void(char16_t*)> call;
+    std::u16string expected;
+  } cases[] = {
+      {"formatted, cut", [](char16_t* out) { PA_FormatLongint(1, u"", out); },
+       std::u16string(254, u'x')},
+      {"formatted, fitting", [](char16_t* out) { PA_FormatLongint(2, u"", out); }, fits},
+      {"command name", [](char16_t* out) { PA_GetCommandName(500, out); },
+       std::u16string(254, u'x')},
+      {"structure name", [](char16_t* out) { PA_GetStructureName(out); },
+       std::u16string(254, u'x')},
+      {"data name", [](char16_t* out) { PA_GetDataName(out); }, fits},
+  };
+  for (const auto& c : cases) {
+    char16_t output[256];
+    c.call(output);
+    EXPECT_EQ(std::u16string(output), c.expected) << c.name;
+  }
 }
 
 TEST_F(Calls, TextConversionsAreToldApartFromToUserDataByParam2) {

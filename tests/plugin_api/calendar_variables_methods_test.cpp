@@ -77,4 +77,25 @@ TEST(CalendarCopy, OlderTextResultsBecomeTextRecords) {
   }
 }
 
+// A text the host cannot read as a new string leaves the result as the host answered it, with
+// the host's error: releasing it would answer an empty text with success.
+TEST(CalendarCopy, AnOlderTextThatCannotBeReadStaysAsAnswered) {
+  FakeHeap heap;
+  PA_Unistring held = heap.NewString(u"text");
+  heap.other = [&held](int32_t selector, HostCallBlock& b) {
+    if (selector == -31) {
+      auto* result = tkpa::ParamPointer<PA_VarBlock>(b.param1);
+      result->kind = eVK_OlderText2;
+      result->value.text = held;
+    }
+    if (selector == -615) b.error = -108;
+  };
+  PA_Unistring code{};
+  const PA_VarBlock result = PA_ExecuteFunction(&code);
+  EXPECT_EQ(Val(result.kind), eVK_OlderText2);
+  EXPECT_EQ(Val(result.value.text.text), Val(held.text));
+  EXPECT_TRUE(heap.clearedRecords.empty());
+  EXPECT_EQ(PA_GetLastError(), -108);
+}
+
 }  // namespace

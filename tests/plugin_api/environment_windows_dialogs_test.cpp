@@ -183,6 +183,28 @@ TEST(Environment, BlockInputsAndOutputs) {
   EXPECT_EQ(c2, 7);
 }
 
+// The names the environment queries copy out end at their terminator, as every text output of
+// the layer does: nothing after the 0 is written.
+TEST(Environment, NamesWriteUpToTheTerminatorOnly) {
+  FakeHost host;
+  host.handler = [](int32_t, HostCallBlock& b) {
+    tkpa::PutText(b.text1, u"one");
+    tkpa::PutText(b.text2, u"two");
+  };
+  const std::function<void(char16_t*)> outputs[] = {
+      [](char16_t* out) { PA_GetStructureName(out); },
+      [](char16_t* out) { PA_GetDataName(out); },
+      [](char16_t* out) { PA_PackageInfo(1, nullptr, nullptr, nullptr, nullptr, out); },
+  };
+  for (size_t i = 0; i < std::size(outputs); ++i) {
+    char16_t buffer[256];
+    std::fill(std::begin(buffer), std::end(buffer), u'#');
+    outputs[i](buffer);
+    EXPECT_EQ(std::u16string(buffer).size(), 3u) << i;
+    for (size_t k = 4; k < std::size(buffer); ++k) ASSERT_EQ(buffer[k], u'#') << i << " unit " << k;
+  }
+}
+
 // Rectangles at the edges of the int16 range: the pair is an int32 sum that wraps as the host's
 // own 32-bit arithmetic does (-32768 * 65536 - 1 borrows past the lowest int32).
 TEST(Windows, PackedRectangleAtTheInt16Limits) {

@@ -2,11 +2,14 @@
 // module): what reaches the host from odd but legal use, and what the teardown report says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 
 #include "LayerOnHost.h"
 #include "RecordsModel.h"
+#include "RoutineCall.h"
 
 namespace {
 
@@ -90,6 +93,181 @@ TEST_F(OnHost, TextsCutForTheHostKeepSurrogatePairsWhole) {
     ASSERT_FALSE(host.journal().empty()) << c.name;
     EXPECT_EQ(c.sent(host.journal()[0].sent), c.expected) << c.name;
   }
+}
+
+// A blob parameter or result whose bytes cannot cross (the host refuses the copy, or has no
+// memory for it) leaves the transfer's error, and the parameter keeps the blob it held: an
+// emptied blob and an untouched error word would read as success.
+TEST_F(OnHost, BlobTransfersThatFailLeaveTheirErrorAndTheBlob) {
+  const std::vector<unsigned char> held = {1, 2, 3};
+  const struct {
+    const char* name;
+    std::function<void(hostsim::FaultPlan&)> plan;
+    std::function<int32_t(PluginBlock*)> call;
+    int16_t error;
+    int32_t answer;
+  } cases[] = {
+      {"set with a negative size", [](hostsim::FaultPlan&) {},
+       [](PluginBlock* b) {
+         PA_SetBlobParameter(b, 1, "abcd", -1);
+         return 0;
+       },
+       -50, 0},
+      {"set without memory", [](hostsim::FaultPlan& f) { f.FailMemoryOn(1); },
+       [](PluginBlock* b) {
+         PA_SetBlobParameter(b, 1, "abcd", 4);
+         return 0;
+       },
+       -108, 0},
+      {"return without memory", [](hostsim::FaultPlan& f) { f.FailMemoryOn(1); },
+       [](PluginBlock* b) {
+         PA_ReturnBlob(b, "abcd", 4);
+         return 0;
+       },
+       -108, 0},
+      {"get refused", [](hostsim::FaultPlan& f) { f.ErrorOn(eHS_HandleTransfer, 0, -108); },
+       [](PluginBlock* b) {
+         char buffer[8];
+         return PA_GetBlobParameter(b, 1, buffer, sizeof buffer);
+       },
+       -108, 0},
+      {"size refused", [](hostsim::FaultPlan& f) { f.ErrorOn(eHS_HandleTransfer, 0, -50); },
+       [](PluginBlock* b) { return PA_GetBlobParameter(b, 1, nullptr, 0); }, -50, 0},
+      {"get", [](hostsim::FaultPlan&) {},
+       [](PluginBlock* b) {
+         char buffer[8];
+         return PA_GetBlobParameter(b, 1, buffer, sizeof buffer);
+       },
+       0, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    hostsim::RoutineCall call(host);
+    call.AddBlob(held);
+    call.ExpectResult(hostsim::ResultType::Blob);
+    PluginBlock block{call.parameters(), call.resultSlot(), nullptr};
+    const HostHandle before = call.HandleAt(1);
+    c.plan(host.faults());
+    sErrorCode = 0;
+    EXPECT_EQ(c.call(&block), c.answer);
+    host.faults().Clear();
+    EXPECT_EQ(PA_GetLastError(), c.error);
+    EXPECT_EQ(call.HandleAt(1), before);
+    EXPECT_EQ(call.BlobAt(1), held);
+    EXPECT_EQ(call.Slot(), 0);
+    call.AfterCall();
+  }
+}
+
+// Records and tokens cross as handles. When the caller's bytes cannot be copied into one, no
+// call is made (it would send nothing and could answer success) and the copy's error stays; when
+// the host's answer cannot be copied out, the answer is 0 with that error, not an empty record or
+// empty tokens, and the host's handle is still freed.
+class HandleTransfers : public OnHost {
+ public:
+  void SetUp() override {
+    OnHost::SetUp();
+    auto answer = [](const char* bytes) {
+      return [bytes](hostsim::CallContext& c) {
+        return c.host.handles().NewWithBytes(bytes, static_cast<int32_t>(std::strlen(bytes)),
+                                             c.caller());
+      };
+    };
+    host.handlers().Override(eHS_GetPackedRecord, [answer](hostsim::CallContext& c) {
+      c.block.handle = answer("packed")(c);
+    });
+    host.handlers().Override(eHS_Tokenize, [answer](hostsim::CallContext& c) {
+      c.block.param1 = tkpa::PointerParam(answer("tokens")(c));
+    });
+    host.handlers().Override(eHS_ByteSwapTokens, [](hostsim::CallContext& c) {
+      const auto tokens = static_cast<HostHandle>(c.block.handle);
+      if (!c.host.handles().IsLive(tokens)) {
+        c.block.error = -50;
+        return;
+      }
+      const int32_t size = c.host.handles().Size(tokens);
+      std::reverse(*tokens, *tokens + size);
+    });
+  }
+};
+
+TEST_F(HandleTransfers, BytesThatCannotBeCopiedInMakeNoCall) {
+  char swapped[] = "abcd";
+  const struct {
+    const char* name;
+    int32_t selector;
+    std::function<void()> call;
+  } cases[] = {
+      {"PA_SetPackedRecord", eHS_SetPackedRecord, [] { PA_SetPackedRecord(1, "abc", 3); }},
+      {"PA_ExecuteTokens", eHS_ExecuteTokens, [] { PA_ExecuteTokens("abc", 3); }},
+      {"PA_ExecuteTokensAsFunction", eHS_ExecuteTokensAsFunction,
+       [] { EXPECT_EQ(Val(PA_ExecuteTokensAsFunction("abc", 3).kind), eVK_Undefined); }},
+      {"PA_Detokenize", eHS_Detokenize,
+       [] { EXPECT_EQ(Val(PA_Detokenize("abc", 3).text), nullptr); }},
+      {"PA_ByteSwapTokens", eHS_ByteSwapTokens, [&swapped] { PA_ByteSwapTokens(swapped, 4); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.journal().Clear();
+    host.faults().FailMemoryOn(1);
+    sErrorCode = 0;
+    c.call();
+    host.faults().Clear();
+    EXPECT_EQ(PA_GetLastError(), -108);
+    EXPECT_EQ(host.journal().Count(c.selector), 0u);
+  }
+  EXPECT_STREQ(swapped, "abcd");
+}
+
+TEST_F(HandleTransfers, AnswersThatCannotBeCopiedOutAreErrors) {
+  char buffer[16] = {};
+  char swapped[] = "abcd";
+  const struct {
+    const char* name;
+    int nthTransfer;  // the transfer call that fails
+    std::function<int32_t()> call;
+    int32_t answer;   // without a fault
+  } cases[] = {
+      {"PA_GetPackedRecord", 1, [&buffer] { return PA_GetPackedRecord(1, buffer, 16); }, 6},
+      {"PA_Tokenize", 1, [&buffer] { return PA_Tokenize(nullptr, buffer, 16); }, 6},
+      {"PA_ByteSwapTokens", 2,  // the first transfer copies the tokens in
+       [&swapped] {
+         PA_ByteSwapTokens(swapped, 4);
+         return 0;
+       },
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.faults().ErrorOn(eHS_HandleTransfer, c.nthTransfer, -108);
+    sErrorCode = 0;
+    EXPECT_EQ(c.call(), 0);
+    EXPECT_EQ(PA_GetLastError(), -108);
+    host.faults().Clear();
+    EXPECT_EQ(c.call(), c.answer);
+    EXPECT_EQ(PA_GetLastError(), 0);
+  }
+  EXPECT_EQ(std::string(buffer, 6), "tokens");
+  EXPECT_STREQ(swapped, "dcba");  // swapped once: the failed copy left the buffer as it was
+}
+
+// A value a routine stores in a variable parameter becomes the host's, as the host's variable
+// holds it: the teardown report does not count it as the module's leak.
+TEST_F(OnHost, AValueStoredInAVariableParameterIsTheHosts) {
+  PA_VarBlock text{};
+  {
+    hostsim::RoutineCall call(host);
+    PA_VarBlock longint{};
+    PA_SetLongintVariable(&longint, 4);
+    call.AddVariable(longint);
+    PluginBlock block{call.parameters(), call.resultSlot(), nullptr};
+    PA_Unistring string = PA_CreateUnistring(u"kept by the host");
+    PA_SetStringVariable(&text, &string);
+    PA_SetVariableParameter(&block, 1, text, 1);
+    call.AfterCall();
+    EXPECT_EQ(Val(call.VariableAt(1).kind), eVK_Text);
+  }
+  EXPECT_EQ(host.strings().Owner(text.value.text.text), hostsim::kHostOwner);
 }
 
 }  // namespace
