@@ -63,6 +63,10 @@ class DMTKCallback {
     uint32_t calls = 0;
   };
 
+  // The text of a call by name of `name` with the first n parameters of `held`, which it keeps
+  // alive while it runs (fetching the character function's name is a host call).
+  static XF::UString CallTextOf(const char16_t* name, std::shared_ptr<RecordSet> held, int32_t n);
+
   // Puts a prepared call in place of whatever the object holds, then releases that.
   void Install(char16_t* name, int32_t count, int32_t resultKind, bool byCommand, int32_t id,
                std::shared_ptr<RecordSet> records);
