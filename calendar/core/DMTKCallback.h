@@ -7,9 +7,9 @@
 //
 // The host may run any routine of the plug-in before a call returns, also one that prepares
 // another call on this object or clears it (a callback method that removes or replaces itself):
-// the records a call was made with stay alive until it returns and are released then. The object
-// itself must outlive CallNow; its owner keeps it (an area is destroyed only once no code of it
-// runs).
+// the call goes to the method, command or name prepared when it began, and the records it was
+// made with stay alive until it returns and are released then. The object itself must outlive
+// CallNow; its owner keeps it (an area is destroyed only once no code of it runs).
 #pragma once
 
 #include <cstdint>
