@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "TKPluginAPI.h"
 
@@ -40,26 +41,30 @@ bool IsTextKind(uint8_t kind) { return UnifyVarKind(kind) == eVK_Text; }
 bool IsWrittenAsCharacter(char16_t unit) { return unit == u'"' || unit == u'\\' || unit == 0; }
 
 // Appends a text parameter: quoted pieces of at most 80 units joined by plus signs, each
-// quotation mark, backslash and 0 unit written as the character function of its code.
-void AppendTextParameter(XF::UString& out, const PA_Unistring& text) {
-  const int32_t length = text.text != nullptr && text.length > 0 ? text.length : 0;
+// quotation mark, backslash and 0 unit written as the character function of its code. The text is
+// walked in a copy: fetching the function's name is a host call, during which a routine of the
+// module may set the record to another text and release this one.
+void AppendTextParameter(XF::UString& out, const PA_Unistring& record) {
+  const int32_t length = record.text != nullptr && record.length > 0 ? record.length : 0;
   if (length == 0) {
     out.AppendUTF8("\"\"");
     return;
   }
+  const std::u16string copy(record.text, static_cast<size_t>(length));
+  const char16_t* const text = copy.data();
   bool wrote = false;
   int32_t start = 0;
   auto flush = [&](int32_t end) {
     if (end > start) {
       if (wrote) out.AppendChar(u'+');
       out.AppendChar(u'"');
-      out.AppendUTF16(text.text + start, end - start);
+      out.AppendUTF16(text + start, end - start);
       out.AppendChar(u'"');
       wrote = true;
     }
   };
   for (int32_t i = 0; i < length; ++i) {
-    const char16_t unit = text.text[i];
+    const char16_t unit = text[i];
     if (IsWrittenAsCharacter(unit)) {
       flush(i);
       if (wrote) out.AppendChar(u'+');
@@ -156,14 +161,17 @@ void DMTKCallback::SetCommand(int32_t command, int32_t n) {
   Install(nullptr, n + 1, eVK_Undefined, true, command, std::move(records));
 }
 
-XF::UString DMTKCallback::CallText(int32_t n) const {
+XF::UString DMTKCallback::CallText(int32_t n) const { return CallTextOf(mName, mRecords, n); }
+
+XF::UString DMTKCallback::CallTextOf(const char16_t* name, std::shared_ptr<RecordSet> held,
+                                     int32_t n) {
   XF::UString text;
-  if (mName != nullptr) text.AppendUTF16(mName, -1);
+  if (name != nullptr) text.AppendUTF16(name, -1);
   text.AppendChar(u'(');
-  const PA_VarBlock* records = mRecords != nullptr ? mRecords->records.data() : nullptr;
-  for (int32_t i = 1; i <= n && records != nullptr && i < mCount; ++i) {
+  const int32_t count = held != nullptr ? static_cast<int32_t>(held->records.size()) : 0;
+  for (int32_t i = 1; i <= n && i < count; ++i) {
     if (i > 1) text.AppendChar(u';');
-    const PA_VarBlock& record = records[i];
+    const PA_VarBlock& record = held->records[static_cast<size_t>(i)];
     if (IsTextKind(record.kind)) {
       AppendTextParameter(text, record.value.text);
     } else if (record.kind == eVK_Longint) {
@@ -182,21 +190,26 @@ int32_t DMTKCallback::CallNow(bool clearResult, int32_t n) {
     mLastError = -1;
     return -1;
   }
-  // Everything the call needs is taken before the host runs: the host may prepare another call
-  // on this object or clear it meanwhile.
+  // Everything the call needs is taken before the host runs (releasing the previous result is
+  // the first host call): the host may prepare another call on this object or clear it
+  // meanwhile, and the call in progress still goes where it was prepared to go.
   std::shared_ptr<RecordSet> held = mRecords;
   PA_VarBlock* records = held->records.data();
-  const uint32_t call = ++held->calls;
   const int32_t resultKind = mResultKind;
+  const bool byCommand = mByCommand;
+  const int32_t id = mId;
+  XF::UString name;
+  if (mName != nullptr) name.AppendUTF16(mName, -1);
+  const uint32_t call = ++held->calls;
   if (clearResult) PA_ClearVariable(&records[0]);
   PA_VarBlock* parameters = n > 0 ? &records[1] : nullptr;
   PA_VarBlock result;
-  if (mByCommand) {
-    result = PA_ExecuteCommandByID(mId, parameters, static_cast<int16_t>(n));
-  } else if (mId != 0) {
-    result = PA_ExecuteMethodByID(mId, parameters, static_cast<int16_t>(n));
+  if (byCommand) {
+    result = PA_ExecuteCommandByID(id, parameters, static_cast<int16_t>(n));
+  } else if (id != 0) {
+    result = PA_ExecuteMethodByID(id, parameters, static_cast<int16_t>(n));
   } else {
-    const XF::UString text = CallText(n);
+    const XF::UString text = CallTextOf(name.Data(), held, n);
     PA_Unistring string = PA_CreateUnistring(text.Data() != nullptr ? text.Data() : u"");
     result = PA_ExecuteFunction(&string);
     const int16_t error = sErrorCode;

@@ -7,9 +7,9 @@
 //
 // The host may run any routine of the plug-in before a call returns, also one that prepares
 // another call on this object or clears it (a callback method that removes or replaces itself):
-// the records a call was made with stay alive until it returns and are released then. The object
-// itself must outlive CallNow; its owner keeps it (an area is destroyed only once no code of it
-// runs).
+// the call goes to the method, command or name prepared when it began, and the records it was
+// made with stay alive until it returns and are released then. The object itself must outlive
+// CallNow; its owner keeps it (an area is destroyed only once no code of it runs).
 #pragma once
 
 #include <cstdint>
@@ -62,6 +62,10 @@ class DMTKCallback {
     // call inside it left its result in record 0.
     uint32_t calls = 0;
   };
+
+  // The text of a call by name of `name` with the first n parameters of `held`, which it keeps
+  // alive while it runs (fetching the character function's name is a host call).
+  static XF::UString CallTextOf(const char16_t* name, std::shared_ptr<RecordSet> held, int32_t n);
 
   // Puts a prepared call in place of whatever the object holds, then releases that.
   void Install(char16_t* name, int32_t count, int32_t resultKind, bool byCommand, int32_t id,
