@@ -196,6 +196,10 @@ bool VNArea::CallbackTakesDrop() {
   if (records == nullptr) return true;
   // The previous call's answer (a text or picture of the method's) is released, not overwritten.
   PA_ClearVariable(&records[0]);
+  // The release is a host call: host code run during it may have set another callback method or
+  // none, which freed these records. The call goes to the callback set now.
+  records = mCallback.Records();
+  if (records == nullptr) return true;
   PA_SetLongintVariable(&records[0], 1);
   PA_SetLongintVariable(&records[2], kCallbackTakeDrop);
   const int32_t answer = mCallback.CallNow(false, 2);

@@ -539,6 +539,49 @@ TEST_F(DragOnHost, ADragRunByTheCallbackLeavesTheDropFromOutsideItsOwn) {
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// The callback's previous answer is released before it is asked about a drag from outside; host
+// code run during that release sets another callback method, or none: the question goes to the
+// callback set now (none takes the drop), never through the freed records of the one before.
+TEST_F(DragOnHost, ACallbackChangedWhileItsLastAnswerIsReleasedDecidesTheDrop) {
+  host.FindModel<hostsim::MethodModel>()->AddMethod(u"mOther", 701, [this](hostsim::MethodCall& method) {
+    calls.emplace_back(method.LongintAt(0), -method.LongintAt(1));  // negated: told apart from mOnCalendar
+    method.ReturnLongint(0);
+  });
+  const struct {
+    const char16_t* method;  // set by the host code run during the release
+    bool dropped;
+  } cases[] = {{u"", true}, {u"mOther", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.method, c.method + std::char_traits<char16_t>::length(c.method)));
+    calls.clear();
+    hostsim::PluginArea& area = DragCalendar({{}, {"_external"}});
+    const int32_t id = Id(area);
+    bool armed = false;
+    bool changed = false;
+    host.handlers().Override(-410, [&](hostsim::CallContext& context) {
+      if (auto* model = context.host.handlers().Model(-410, context.block.param1)) (*model)(context);
+      if (armed && !changed) {
+        changed = true;
+        hostsim::RoutineCall call(host);
+        call.AddLong(id);
+        call.AddText(c.method);
+        CallRoutine(39, call);
+      }
+    });
+    // The first drop leaves the callback's answer to release; the second asks again.
+    EXPECT_TRUE(DragFromOutside(Board({}), {PointIn(21)}).dropped);
+    armed = true;
+    const hostsim::DragRun& run = DragFromOutside(Board({}), {PointIn(22)});
+    host.handlers().RemoveOverride(-410);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(run.dropped, c.dropped);
+    Calls expected{{id, 8}, {id, 7}};
+    if (c.method[0] != 0) expected.emplace_back(id, -8);
+    EXPECT_EQ(calls, expected);
+    EXPECT_TRUE(CleanOnceTheAreasAreGone());
+  }
+}
+
 // The callback told of the press on a banner shows May instead of April: the banner dragged from
 // the day pressed, 28 April, to 3 May moves five days, as counted from the day pressed.
 TEST_F(DragOnHost, ABannerPressedBeforeTheCallbackShowedAnotherMonthMovesFromTheDayPressed) {
