@@ -117,6 +117,33 @@ TEST_F(SelectionOnHost, Routine27ShowsItsSecondDate) {
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// A Shift-click extends the days routine 43 selected from the cell it left as the anchor; a range
+// that selects nothing leaves no anchor, so that the Shift-click selects its own day alone.
+TEST_F(SelectionOnHost, AShiftClickAfterARangeExtendsOnlyWhatTheRangeSelected) {
+  constexpr int16_t kShift = 0x200;
+  const struct {
+    const char* what;
+    PA_VarDate from, to;
+    Dates selected;  // after the Shift-click on the 20th
+  } cases[] = {
+      {"the 3rd up to the 6th", April(3), April(6), Aprils({3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20})},
+      {"the same date twice", April(3), April(3), Aprils({20})},
+      {"a range after the grid", PA_VarDate{10, 5, 2021}, PA_VarDate{12, 5, 2021}, Aprils({20})},
+      {"a range before the month", PA_VarDate{1, 1, 2021}, PA_VarDate{3, 1, 2021}, Aprils({20})},
+      {"a range centuries away", PA_VarDate{1, 1, 2400}, PA_VarDate{1, 1, 2400}, Aprils({20})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    hostsim::PluginArea& area = AddCalendar([](VNAdvancedProperties& s) { s.selection_type = 1; });
+    FreshUpdate(area);
+    SelectDays(area, c.from, c.to, 1);
+    const auto [v, h] = PointIn(20);
+    areas.Click(area, v, h, kShift);
+    EXPECT_EQ(SelectedDays(area).dates, c.selected);
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 TEST_F(SelectionOnHost, OneItemIsSelectedByKindAndRow) {
   const struct {
     int16_t kind, row;
