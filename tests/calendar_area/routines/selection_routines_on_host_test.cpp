@@ -144,6 +144,34 @@ TEST_F(SelectionOnHost, AShiftClickAfterARangeExtendsOnlyWhatTheRangeSelected) {
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// Host code that shows another month and selects some of its days before the area is drawn
+// again: the days are those of the month now shown, and stay selected once it is drawn.
+TEST_F(SelectionOnHost, DaysSelectedRightAfterAnotherMonthIsShownStaySelected) {
+  const PA_VarDate may10{10, 5, 2021}, may11{11, 5, 2021}, may12{12, 5, 2021};
+  const struct {
+    const char* what;
+    int16_t mode;
+    Dates given;
+  } cases[] = {
+      {"a range", 1, {}},
+      {"dates", 0, {may10, may11}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    hostsim::PluginArea& area = Calendar();
+    hostsim::RoutineCall may(host);
+    may.AddLong(Id(area));
+    may.AddDate(1, 5, 2021);
+    may.AddDate(31, 5, 2021);
+    CallRoutine(27, may);
+    SelectDays(area, may10, may12, c.mode, c.given);
+    EXPECT_EQ(SelectedDays(area).dates, (Dates{may10, may11}));
+    FreshUpdate(area);
+    EXPECT_EQ(SelectedDays(area).dates, (Dates{may10, may11}));
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 TEST_F(SelectionOnHost, OneItemIsSelectedByKindAndRow) {
   const struct {
     int16_t kind, row;

@@ -129,6 +129,10 @@ void GetSelectedDays(VNRoutineCall& call) {
 void SelectDays(VNRoutineCall& call) {
   VNOldMonthView* view = MonthView(call);
   if (view == nullptr) return;
+  // The days are cells of the grid the area shows next: a range or first weekday set since the
+  // last drawing is applied first, or the days would be looked up in the grid shown before and
+  // their selection dropped by the rebuild that replaces it.
+  view->RebuildIfNeeded();
   VNAdvancedProperties& settings = *call.Settings();
   ClearSelections(*view, settings);
   SelectionBits& days = view->DaySelection();
