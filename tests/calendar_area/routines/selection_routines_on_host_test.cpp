@@ -117,6 +117,61 @@ TEST_F(SelectionOnHost, Routine27ShowsItsSecondDate) {
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// A Shift-click extends the days routine 43 selected from the cell it left as the anchor; a range
+// that selects nothing leaves no anchor, so that the Shift-click selects its own day alone.
+TEST_F(SelectionOnHost, AShiftClickAfterARangeExtendsOnlyWhatTheRangeSelected) {
+  constexpr int16_t kShift = 0x200;
+  const struct {
+    const char* what;
+    PA_VarDate from, to;
+    Dates selected;  // after the Shift-click on the 20th
+  } cases[] = {
+      {"the 3rd up to the 6th", April(3), April(6), Aprils({3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20})},
+      {"the same date twice", April(3), April(3), Aprils({20})},
+      {"a range after the grid", PA_VarDate{10, 5, 2021}, PA_VarDate{12, 5, 2021}, Aprils({20})},
+      {"a range before the month", PA_VarDate{1, 1, 2021}, PA_VarDate{3, 1, 2021}, Aprils({20})},
+      {"a range centuries away", PA_VarDate{1, 1, 2400}, PA_VarDate{1, 1, 2400}, Aprils({20})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    hostsim::PluginArea& area = AddCalendar([](VNAdvancedProperties& s) { s.selection_type = 1; });
+    FreshUpdate(area);
+    SelectDays(area, c.from, c.to, 1);
+    const auto [v, h] = PointIn(20);
+    areas.Click(area, v, h, kShift);
+    EXPECT_EQ(SelectedDays(area).dates, c.selected);
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// Host code that shows another month and selects some of its days before the area is drawn
+// again: the days are those of the month now shown, and stay selected once it is drawn.
+TEST_F(SelectionOnHost, DaysSelectedRightAfterAnotherMonthIsShownStaySelected) {
+  const PA_VarDate may10{10, 5, 2021}, may11{11, 5, 2021}, may12{12, 5, 2021};
+  const struct {
+    const char* what;
+    int16_t mode;
+    Dates given;
+  } cases[] = {
+      {"a range", 1, {}},
+      {"dates", 0, {may10, may11}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    hostsim::PluginArea& area = Calendar();
+    hostsim::RoutineCall may(host);
+    may.AddLong(Id(area));
+    may.AddDate(1, 5, 2021);
+    may.AddDate(31, 5, 2021);
+    CallRoutine(27, may);
+    SelectDays(area, may10, may12, c.mode, c.given);
+    EXPECT_EQ(SelectedDays(area).dates, (Dates{may10, may11}));
+    FreshUpdate(area);
+    EXPECT_EQ(SelectedDays(area).dates, (Dates{may10, may11}));
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 TEST_F(SelectionOnHost, OneItemIsSelectedByKindAndRow) {
   const struct {
     int16_t kind, row;

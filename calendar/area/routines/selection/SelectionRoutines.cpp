@@ -129,6 +129,10 @@ void GetSelectedDays(VNRoutineCall& call) {
 void SelectDays(VNRoutineCall& call) {
   VNOldMonthView* view = MonthView(call);
   if (view == nullptr) return;
+  // The days are cells of the grid the area shows next: a range or first weekday set since the
+  // last drawing is applied first, or the days would be looked up in the grid shown before and
+  // their selection dropped by the rebuild that replaces it.
+  view->RebuildIfNeeded();
   VNAdvancedProperties& settings = *call.Settings();
   ClearSelections(*view, settings);
   SelectionBits& days = view->DaySelection();
@@ -145,7 +149,11 @@ void SelectDays(VNRoutineCall& call) {
         const int64_t i = DaysBetween(firstCell, s);
         const int64_t w = DaysBetween(firstCell, e);
         for (int64_t bit = std::max<int64_t>(i, 0); bit < w && bit < days.Size(); ++bit) days.Set(static_cast<int32_t>(bit));
-        settings.anchor_cell = static_cast<int16_t>(i < w ? w - 1 : i - 1);
+        // A Shift-click extends the selection from the anchor: one cell before the last one
+        // selected. A range that selects nothing (the same date twice, days outside the grid)
+        // leaves no anchor, so that the Shift-click selects its own day alone rather than every
+        // day from a cell nobody chose, or from one past the grid, up to it.
+        if (i < w) settings.anchor_cell = static_cast<int16_t>(w - 1);
       }
     } else {
       const PA_VarBlock array = call.Variable(5);
