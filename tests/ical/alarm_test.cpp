@@ -76,6 +76,13 @@ class Alarms : public ::testing::Test {
     if (owner == nullptr || owner->GetComponents() == nullptr || owner->GetComponents()->empty()) return nullptr;
     return dynamic_cast<CICalendarVAlarm*>((*owner->GetComponents())[0]);
   }
+  // What the registry holds for the alarm: "unregistered", "none" (entered without a
+  // notification) or its notification's due time.
+  static std::string Entry(CICalendarVAlarm* alarm) {
+    const auto found = CICalendarVAlarm::sNotifications.find(alarm);
+    if (found == CICalendarVAlarm::sNotifications.end()) return "unregistered";
+    return found->second ? found->second->GetDueTime().GetText().c_str() : "none";
+  }
   static std::vector<CICalendarVAlarm*> QueuedAlarms() {
     std::vector<CICalendarVAlarm*> out;
     for (const auto& n : CICalendarVAlarm::sNotificationQueue) out.push_back(n->GetAlarm());
@@ -417,10 +424,10 @@ TEST_F(Alarms, CopyOfAFinishedAlarmIsTimedAnew) {
   const struct {
     const char* alarmLines;
     int32_t status;
-    const char* due;  // null when the copy has no notification
+    const char* entry;  // what the registry holds for the copy's alarm
   } cases[] = {
       {"TRIGGER:-PT15M\r\n", 0, "20300210T094500Z"},
-      {"TRIGGER:-PT15M\r\nX-KALVERTO-ALARM-STATUS:COMPLETED\r\n", 1, nullptr},
+      {"TRIGGER:-PT15M\r\nX-KALVERTO-ALARM-STATUS:COMPLETED\r\n", 1, "none"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.alarmLines);
@@ -438,14 +445,7 @@ TEST_F(Alarms, CopyOfAFinishedAlarmIsTimedAnew) {
     CICalendarVAlarm* alarm = AlarmOf(copy);
     ASSERT_NE(alarm, nullptr);
     EXPECT_EQ(alarm->GetStatus(), c.status);
-    ASSERT_EQ(CICalendarVAlarm::sNotifications.count(alarm), 1u);
-    const auto& notification = CICalendarVAlarm::sNotifications[alarm];
-    if (c.due == nullptr) {
-      EXPECT_FALSE(notification);
-      continue;
-    }
-    ASSERT_TRUE(notification);
-    EXPECT_STREQ(notification->GetDueTime().GetText().c_str(), c.due);
+    EXPECT_EQ(Entry(alarm), c.entry);
   }
 }
 
@@ -528,13 +528,13 @@ TEST_F(Alarms, ChangeMovingAFinishedAlarmAheadMakesItDueAgain) {
     const char* alarmLines;
     const char* movedTo;  // the event's new start; it lasts an hour
     int32_t statusBefore, statusAfter;
-    const char* due;  // null when there is no notification after the change
+    const char* entry;  // what the registry holds for the alarm after the change
   } cases[] = {
       {"TRIGGER:-PT15M\r\n", "20300210T100000Z", 1, 0, "20300210T094500Z"},
-      {"TRIGGER:-PT15M\r\nX-KALVERTO-ALARM-STATUS:COMPLETED\r\n", "20300210T100000Z", 1, 1, nullptr},
-      {"TRIGGER:-PT15M\r\nX-KALVERTO-ALARM-STATUS:DISABLED\r\n", "20300210T100000Z", 2, 2, nullptr},
+      {"TRIGGER:-PT15M\r\nX-KALVERTO-ALARM-STATUS:COMPLETED\r\n", "20300210T100000Z", 1, 1, "none"},
+      {"TRIGGER:-PT15M\r\nX-KALVERTO-ALARM-STATUS:DISABLED\r\n", "20300210T100000Z", 2, 2, "none"},
       // Moved, but still more than a day back: finished again.
-      {"TRIGGER:-PT15M\r\nDURATION:PT5M\r\nREPEAT:1\r\n", "20300120T100000Z", 1, 1, nullptr},
+      {"TRIGGER:-PT15M\r\nDURATION:PT5M\r\nREPEAT:1\r\n", "20300120T100000Z", 1, 1, "none"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.alarmLines);
@@ -551,16 +551,9 @@ TEST_F(Alarms, ChangeMovingAFinishedAlarmAheadMakesItDueAgain) {
     event->SetStartEnd(start, start + CICalendarDuration(3600));
     event->Changed();
     EXPECT_EQ(alarm->GetStatus(), c.statusAfter);
-    ASSERT_EQ(CICalendarVAlarm::sNotifications.count(alarm), 1u);
-    const auto& notification = CICalendarVAlarm::sNotifications[alarm];
-    if (c.due == nullptr) {
-      EXPECT_FALSE(notification);
-      EXPECT_TRUE(CICalendarVAlarm::sNotificationQueue.empty());
-      continue;
-    }
-    ASSERT_TRUE(notification);
-    EXPECT_STREQ(notification->GetDueTime().GetText().c_str(), c.due);
-    EXPECT_EQ(QueuedAlarms(), (std::vector<CICalendarVAlarm*>{alarm}));
+    EXPECT_EQ(Entry(alarm), c.entry);
+    const bool due = std::string(c.entry) != "none";
+    EXPECT_EQ(QueuedAlarms(), due ? std::vector<CICalendarVAlarm*>{alarm} : std::vector<CICalendarVAlarm*>{});
   }
 }
 
@@ -593,9 +586,7 @@ TEST_F(Alarms, OverriddenInstanceAlarmFollowsItsMaster) {
       CICalendarVAlarm* alarm = AlarmOf(cal.GetVEvents().Find("r:m20300111T100000Z"));
       ASSERT_NE(alarm, nullptr);
       EXPECT_EQ(alarm->GetStatus(), CICalendarVAlarm::eStatus_Pending);
-      ASSERT_EQ(CICalendarVAlarm::sNotifications.count(alarm), 1u);
-      ASSERT_TRUE(CICalendarVAlarm::sNotifications[alarm]);
-      EXPECT_STREQ(CICalendarVAlarm::sNotifications[alarm]->GetDueTime().GetText().c_str(), c.due);
+      EXPECT_EQ(Entry(alarm), c.due);
     }
   }
 }
