@@ -99,6 +99,18 @@ std::vector<WrapperCase> Wrappers() {
   };
 }
 
+// Each output, given a buffer filled with '#', writes a text of 3 units and its terminator and
+// nothing after them.
+void ExpectThreeUnitsAndNothingAfter(const std::vector<std::function<void(char16_t*)>>& outputs) {
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    char16_t buffer[256];
+    std::fill(std::begin(buffer), std::end(buffer), u'#');
+    outputs[i](buffer);
+    EXPECT_EQ(std::u16string(buffer).size(), 3u) << i;
+    for (size_t k = 4; k < std::size(buffer); ++k) ASSERT_EQ(buffer[k], u'#') << i << " unit " << k;
+  }
+}
+
 TEST(HostServices, EachWrapperKeepsWhatItsRuleSays) { CheckRuleTable(Wrappers()); }
 
 TEST(Environment, FlagsComeFromOneFastAnswer) {
@@ -191,18 +203,12 @@ TEST(Environment, NamesWriteUpToTheTerminatorOnly) {
     tkpa::PutText(b.text1, u"one");
     tkpa::PutText(b.text2, u"two");
   };
-  const std::function<void(char16_t*)> outputs[] = {
+  const std::vector<std::function<void(char16_t*)>> outputs = {
       [](char16_t* out) { PA_GetStructureName(out); },
       [](char16_t* out) { PA_GetDataName(out); },
       [](char16_t* out) { PA_PackageInfo(1, nullptr, nullptr, nullptr, nullptr, out); },
   };
-  for (size_t i = 0; i < std::size(outputs); ++i) {
-    char16_t buffer[256];
-    std::fill(std::begin(buffer), std::end(buffer), u'#');
-    outputs[i](buffer);
-    EXPECT_EQ(std::u16string(buffer).size(), 3u) << i;
-    for (size_t k = 4; k < std::size(buffer); ++k) ASSERT_EQ(buffer[k], u'#') << i << " unit " << k;
-  }
+  ExpectThreeUnitsAndNothingAfter(outputs);
 }
 
 // Rectangles at the edges of the int16 range: the pair is an int32 sum that wraps as the host's
@@ -328,7 +334,7 @@ TEST(Dialogs, TextOutputsWriteUpToTheTerminatorOnly) {
     tkpa::PutText(b.text2, u"two");
   };
   char16_t other[256];
-  const std::function<void(char16_t*)> outputs[] = {
+  const std::vector<std::function<void(char16_t*)>> outputs = {
       [](char16_t* out) { PA_ModalDialog(kRef, out); },
       [](char16_t* out) { PA_DialTKGetString(kRef, u"v", out); },
       [](char16_t* out) { PA_DialTKGetArrayString(kRef, u"v", out, 1); },
@@ -340,13 +346,7 @@ TEST(Dialogs, TextOutputsWriteUpToTheTerminatorOnly) {
         PA_DialTKGetDragInfo(kRef, other, nullptr, nullptr, nullptr, out, nullptr, nullptr);
       },
   };
-  for (size_t i = 0; i < std::size(outputs); ++i) {
-    char16_t buffer[256];
-    std::fill(std::begin(buffer), std::end(buffer), u'#');
-    outputs[i](buffer);
-    EXPECT_EQ(std::u16string(buffer).size(), 3u) << i;
-    for (size_t k = 4; k < std::size(buffer); ++k) ASSERT_EQ(buffer[k], u'#') << i << " unit " << k;
-  }
+  ExpectThreeUnitsAndNothingAfter(outputs);
 }
 
 TEST(Dialogs, OpenAndVariableFieldPlaces) {
