@@ -123,6 +123,14 @@ function(tk_add_test name)
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
+  if(TK_SANITIZE)
+    # Programs that load and unload plug-in modules leave ASan's record of each thread's dynamic
+    # TLS stale; LeakSanitizer's tracer then scans the stale range at exit and crashes (a red test
+    # that depends only on where the linker put things). Without the interception those blocks are
+    # no roots of their own: fewer roots can only report more, never hide a leak. Prepended, so
+    # that options a caller sets in ASAN_OPTIONS still win.
+    list(APPEND props ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_prepend:intercept_tls_get_addr=0:")
+  endif()
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
 
