@@ -149,10 +149,11 @@ TEST(SettingsBlob, ALongNameIsCutBetweenCharacters) {
       {u"65001", std::string(253, 'a') + "\xE2\x82\xAC!", std::string(253, 'a')},  // euro sign, 3 bytes
       {u"65001", std::string(252, 'a') + "\xF0\x9F\x98\x80", std::string(252, 'a')},  // 4 bytes, 2 units
       {u"65001", std::string(253, 'a') + "\xC3\xA9x", std::string(253, 'a') + "\xC3\xA9"},  // exactly 255
+      {u"932", std::string(254, 'a') + "\xE6\x97\xA5", std::string(254, 'a')},  // a kanji, 2 bytes
       {u"1252", std::string(254, 'a') + "\xC3\xA9\xC3\xA9", std::string(254, 'a') + "\xC3\xA9"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name.size());
+    SCOPED_TRACE(testing::Message() << Utf8(UString(std::string(c.name.begin() + 250, c.name.end()))));
     win32sim::SetLocaleValue(LOCALE_IDEFAULTANSICODEPAGE, c.page);
     XF::gHostEncoding = -1;
     auto record = DefaultRecord();
