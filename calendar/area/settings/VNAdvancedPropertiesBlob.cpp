@@ -74,6 +74,35 @@ class CALSReader {
   bool mError = false;
 };
 
+constexpr size_t kMaxNameBytes = 255;
+
+// The bytes the first units of the name take in the system code page, up to a 0 byte (where a
+// written name ends).
+size_t NativeLength(const XF::UString& name, int32_t units) {
+  char* native = XF::UTF16ToNative(name.Data(), units);
+  const size_t length = native != nullptr ? std::strlen(native) : 0;
+  std::free(native);
+  return length;
+}
+
+// The most units from the start of the name whose conversion fits in 255 bytes, never the first
+// half of a surrogate pair alone. The conversion grows with the units taken, so a binary search
+// finds them.
+int32_t UnitsThatFit(const XF::UString& name) {
+  int32_t low = 0;  // fits
+  int32_t high = name.Length();  // does not fit
+  while (high - low > 1) {
+    const int32_t middle = low + (high - low) / 2;
+    if (NativeLength(name, middle) <= kMaxNameBytes) {
+      low = middle;
+    } else {
+      high = middle;
+    }
+  }
+  if (low > 0 && name.Data()[low - 1] >= 0xD800 && name.Data()[low - 1] <= 0xDBFF) --low;
+  return low;
+}
+
 class CALSWriter {
  public:
   CALSWriter() : mHandle(qb_NewHandle(kInitialWriteSize)) {}
@@ -96,13 +125,23 @@ class CALSWriter {
     const uint8_t bytes[2] = {static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits)};
     Bytes(bytes, 2);
   }
-  // The name's first 255 bytes in the system code page behind their count; 0 for an empty name.
+  // The name in the system code page behind its count, at most 255 bytes; 0 for an empty name.
+  // A longer name is cut before the first character that does not fit whole: on a code page of
+  // several bytes per character, a cut through a character would read back as a replacement
+  // character, and the name would change again each time the settings are written.
   void Name(const XF::UString& name) {
     if (mError) return;
     unsigned char* counted = nullptr;
     try {
       counted = name.NewPascalString();
+      if (counted != nullptr && counted[0] == kMaxNameBytes && NativeLength(name, name.Length()) > kMaxNameBytes) {
+        std::free(counted);
+        counted = nullptr;
+        const XF::UString fitting = name.Substring(0, UnitsThatFit(name));
+        counted = fitting.NewPascalString();
+      }
     } catch (int32_t) {  // the text conversion's bare memory error
+      std::free(counted);
       mError = true;
       return;
     }

@@ -6,6 +6,7 @@
 
 #include "Host.h"
 #include "settings_test_support.h"
+#include "win32/kernel32_text.h"
 
 namespace {
 
@@ -133,6 +134,38 @@ TEST(SettingsBlob, LongNamesAreCutTo255BytesAndTheBlobGrowsToHoldThem) {
   EXPECT_EQ(Utf8(back->event_dates), long300.substr(0, 255));
   EXPECT_EQ(Utf8(back->banner_dest_drag_code4), long300.substr(0, 255));
   EXPECT_EQ(Written(*back), blob);
+}
+
+// On a code page of several bytes per character a long name is cut before the character that
+// would not fit whole in its 255 bytes: read back, it is the name up to that character, and it
+// writes back to the same bytes.
+TEST(SettingsBlob, ALongNameIsCutBetweenCharacters) {
+  const struct {
+    const char16_t* page;
+    std::string name;    // UTF-8
+    std::string readBack;  // UTF-8
+  } cases[] = {
+      {u"65001", std::string(254, 'a') + "\xC3\xA9", std::string(254, 'a')},  // e acute, 2 bytes
+      {u"65001", std::string(253, 'a') + "\xE2\x82\xAC!", std::string(253, 'a')},  // euro sign, 3 bytes
+      {u"65001", std::string(252, 'a') + "\xF0\x9F\x98\x80", std::string(252, 'a')},  // 4 bytes, 2 units
+      {u"65001", std::string(253, 'a') + "\xC3\xA9x", std::string(253, 'a') + "\xC3\xA9"},  // exactly 255
+      {u"932", std::string(254, 'a') + "\xE6\x97\xA5", std::string(254, 'a')},  // a kanji, 2 bytes
+      {u"1252", std::string(254, 'a') + "\xC3\xA9\xC3\xA9", std::string(254, 'a') + "\xC3\xA9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << Utf8(UString(std::string(c.name.begin() + 250, c.name.end()))));
+    win32sim::SetLocaleValue(LOCALE_IDEFAULTANSICODEPAGE, c.page);
+    XF::gHostEncoding = -1;
+    auto record = DefaultRecord();
+    record->event_dates = UString(c.name);
+    const Bytes blob = Written(*record);
+    const auto back = Read(blob);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(Utf8(back->event_dates), c.readBack);
+    EXPECT_EQ(Written(*back), blob);
+  }
+  win32sim::ResetLocale();
+  XF::gHostEncoding = -1;
 }
 
 TEST(SettingsBlob, ANameEndsAtAZeroByte) {

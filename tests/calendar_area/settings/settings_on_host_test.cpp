@@ -155,4 +155,34 @@ TEST_F(SettingsOnHost, Event601FreesAHandedOutBlockOnce) {
   EXPECT_TRUE(Clean());
 }
 
+// The host shuts the module down from within the settings dialog (and, in the second pass,
+// initialises it again): an accepted dialog still hands over what the designer typed, a
+// cancelled one leaves the host's blob as it was.
+TEST_F(SettingsOnHost, ShutDownFromWithinTheDialog) {
+  const Bytes stored = Golden("settings_v6_all_changed.cals");
+  for (const bool startsAgain : {false, true}) {
+    for (const bool accepted : {true, false}) {
+      SCOPED_TRACE(testing::Message() << (startsAgain ? "starts again, " : "") << (accepted ? "accepted" : "cancelled"));
+      hostsim::PluginArea& area = DesignArea(stored);
+      forms.ScriptNextDialog({ScriptStep::Run([&] {
+                                module_->Deinitialise();
+                                if (startsAgain)
+                                  module_->Initialise(-1, hostsim::kDefaultHostVersion, hostsim::InitLayout::Current64);
+                              }),
+                              ScriptStep::Set(u"vn_event_dates", FormValue::Text(u"aD")),
+                              accepted ? ScriptStep::Validate() : ScriptStep::Cancel()});
+      EXPECT_EQ(area.EditAdvancedProperties(), accepted);
+      const Bytes& kept = area.advancedData();
+      if (accepted) {
+        ASSERT_GT(kept.size(), 8u);
+        EXPECT_EQ(Bytes(kept.begin() + 6, kept.begin() + 9), (Bytes{2, 'a', 'D'}));  // the first name
+      } else {
+        EXPECT_EQ(kept, stored);
+      }
+      if (!startsAgain) module_->Initialise(-1, hostsim::kDefaultHostVersion, hostsim::InitLayout::Current64);
+    }
+  }
+  EXPECT_TRUE(Clean());
+}
+
 }  // namespace
