@@ -76,6 +76,35 @@ TEST_F(Utilities, ChangesInPlace) {
   }
 }
 
+// Stripping sets the text once, whatever the number of occurrences at its ends: setting it after
+// each one copied the rest of the text again, so cleaning a line indented by some ten thousand
+// blanks (or a method of one long line of blanks) took minutes.
+TEST_F(Utilities, StrippingSetsTheTextOnce) {
+  size_t changes = 0;
+  host.handlers().Override(-613, [&changes](hostsim::CallContext& call) {
+    ++changes;
+    (*call.host.handlers().Model(call.selector, call.block.param1))(call);
+  });
+  const std::u16string blanks(20000, u' ');
+  const struct {
+    std::u16string input;
+    const char16_t* pattern;
+    std::u16string expected;
+  } cases[] = {
+      {blanks + u"vA:=1" + blanks, u" ", u"vA:=1"},
+      {blanks, u" ", u""},
+      {u"xxxxx", u"xx", u"x"},
+      {u"abab-ab", u"ab", u"-"},
+  };
+  for (const auto& c : cases) {
+    HostText text(c.input);
+    changes = 0;
+    StripUnistring(text.get(), c.pattern);
+    EXPECT_EQ(text.str(), c.expected) << Narrow(c.input.substr(0, 8));
+    EXPECT_EQ(changes, 1u) << Narrow(c.input.substr(0, 8));
+  }
+}
+
 TEST_F(Utilities, GetNextFieldCutsAtTheSeparator) {
   HostText source(u"x;y;");
   HostText field;
