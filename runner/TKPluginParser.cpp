@@ -16,22 +16,68 @@ std::u16string Wide(const char* text) {
   return std::u16string(text, text + std::char_traits<char>::length(text));
 }
 
-// Line prefixes in the order they are tested; the first that matches decides. cut is how many
-// units of keyword a condition line loses; -1 marks a keyword that takes no code, which matches
-// only the whole line (a variable such as Elsewhere or Repeater begins with one).
-struct LinePrefix {
-  const char16_t* prefix;
+// Line keywords in the order they are tested; the first that matches decides. A keyword that
+// takes a condition or an argument list matches when its word is followed by blanks, or none,
+// and then "("; the code kept is the parenthesised rest. A keyword that takes no code matches
+// only the whole line (a variable such as Elsewhere or Repeater begins with one). A blank
+// inside a keyword stands for a run of blanks: "If  (x)" and "End  if" are the same lines as
+// "If (x)" and "End if", and left unrecognised they ran the If's body whatever its condition, or
+// left the If open so that the rest of the method was skipped.
+struct LineKeyword {
+  const char16_t* keyword;
   TQLong type;
-  TQLong cut;
+  bool takesCode;
 };
-constexpr LinePrefix kLinePrefixes[] = {
-    {u"Case of", eTQ_CaseOf, -1},     {u"If(", eTQ_If, 2},          {u"If (", eTQ_If, 2},
-    {u"Repeat", eTQ_Repeat, -1},      {u"While(", eTQ_While, 5},    {u"While (", eTQ_While, 5},
-    {u"Else", eTQ_Else, -1},          {u"End if", eTQ_EndIf, -1},   {u"Until(", eTQ_Until, 5},
-    {u"Until (", eTQ_Until, 5},       {u"End While", eTQ_EndLoop, -1},
-    {u"End Case", eTQ_EndCase, -1},   {u"For(", eTQ_For, 3},        {u"For (", eTQ_For, 3},
-    {u"End for", eTQ_EndLoop, -1},    {u":(", eTQ_CaseBranch, 1},   {u": (", eTQ_CaseBranch, 1},
+constexpr LineKeyword kLineKeywords[] = {
+    {u"Case of", eTQ_CaseOf, false},    {u"If", eTQ_If, true},
+    {u"Repeat", eTQ_Repeat, false},     {u"While", eTQ_While, true},
+    {u"Else", eTQ_Else, false},         {u"End if", eTQ_EndIf, false},
+    {u"Until", eTQ_Until, true},        {u"End While", eTQ_EndLoop, false},
+    {u"End Case", eTQ_EndCase, false},  {u"For", eTQ_For, true},
+    {u"End for", eTQ_EndLoop, false},   {u":", eTQ_CaseBranch, true},
 };
+
+// The position after the blanks that start at p.
+TQLong SkipBlanks(PA_Unistring* line, TQLong p) {
+  while (UnistringUnitIs(line, p, u' ')) ++p;
+  return p;
+}
+
+// Where the keyword's words end in the line when the line begins with them, each blank of the
+// keyword matching a run of one or more blanks; -1 when it does not begin with them. Each word is
+// compared by the host as a whole.
+TQLong KeywordEnd(PA_Unistring* line, const char16_t* keyword) {
+  const std::u16string words(keyword);
+  const TQLong length = UnistringLength(line);
+  TQLong p = 0;
+  size_t from = 0;
+  for (;;) {
+    const size_t blank = words.find(u' ', from);
+    const std::u16string word =
+        words.substr(from, blank == std::u16string::npos ? blank : blank - from);
+    const auto wordLength = static_cast<TQLong>(word.size());
+    if (length - p < wordLength) return -1;
+    if (PA_CompareUniBuffers(line->text + p, static_cast<int32_t>(wordLength), word.c_str(),
+                             static_cast<int32_t>(wordLength), 0, 0) != 0)
+      return -1;
+    p += wordLength;
+    if (blank == std::u16string::npos) return p;
+    const TQLong next = SkipBlanks(line, p);
+    if (next == p) return -1;
+    p = next;
+    from = blank + 1;
+  }
+}
+
+// Where the line's code starts when the line is this keyword's: the "(" after a keyword that
+// takes code, or the line's end; -1 when the line is not the keyword's.
+TQLong KeywordCode(PA_Unistring* line, const LineKeyword& keyword) {
+  const TQLong end = KeywordEnd(line, keyword.keyword);
+  if (end < 0) return -1;
+  if (!keyword.takesCode) return end == UnistringLength(line) ? end : -1;
+  const TQLong open = SkipBlanks(line, end);
+  return UnistringUnitIs(line, open, u'(') ? open : -1;
+}
 
 // Where a declaration keyword puts its locals.
 enum class Storage { None, Array, Pool };
@@ -254,14 +300,11 @@ TQLong CleanCodeLine(PA_Unistring* line) {
   StripUnistring(line, u" ");
 
   TQLong type = UnistringLength(line) == 0 ? eTQ_Empty : eTQ_Statement;
-  for (const LinePrefix& prefix : kLinePrefixes) {
-    if (!UnistringBeginsWith(line, prefix.prefix)) continue;
-    if (prefix.cut < 0 && UnistringLength(line) != PA_GetUnicharsLength(prefix.prefix)) continue;
-    type = prefix.type;
-    if (prefix.cut < 0)
-      SetUnistringUnits(line, nullptr, 0);
-    else
-      SubstringUnistring(line, prefix.cut, UnistringLength(line) - prefix.cut);
+  for (const LineKeyword& keyword : kLineKeywords) {
+    const TQLong code = KeywordCode(line, keyword);
+    if (code < 0) continue;
+    type = keyword.type;
+    SubstringUnistring(line, code, UnistringLength(line) - code);
     break;
   }
   StripUnistring(line, u" ");

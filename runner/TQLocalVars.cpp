@@ -87,16 +87,19 @@ TQLong VAR_AppendToLocalVarArray(TQLocalVarArray* table, PA_Unistring* name) {
                                name != nullptr && name->text != nullptr && name->length > 0
                                    ? static_cast<size_t>(name->length)
                                    : 0);
-  TQLong i = TQTableGrow(*table, sizeof(LocalVarBlock));
-  if (i < 0) return -1;
+  const TQLong last = TQTableGrow(*table, sizeof(LocalVarBlock));
+  if (last < 0) return -1;
   const auto newLength = static_cast<TQLong>(newName.size());
-  while (i > 0 && VAR_GetLocalVarNameLength(*table, i - 1) < newLength) {
-    VAR_SetLocalVarName(*table, i, VAR_GetLocalVarName(*table, i - 1)->text);
-    VAR_SetLocalVarToUse(*table, i, VAR_GetLocalVarToUse(*table, i - 1)->text);
-    --i;
+  TQLong i = last;
+  while (i > 0 && VAR_GetLocalVarNameLength(*table, i - 1) < newLength) --i;
+  // The entries with shorter names move up by one, texts and all: copying each one's texts into
+  // the next entry made a declaration of a few thousand locals take seconds.
+  if (i < last) {
+    LocalVarBlock* from = Entry(*table, i);
+    std::memmove(from + 1, from, static_cast<size_t>(last - i) * sizeof(LocalVarBlock));
   }
-  VAR_SetLocalVarName(*table, i, newName.c_str());
+  VAR_InitNewLine(*table, i);  // its texts now belong to the entry above it
   // The entry's replacement starts empty.
-  DisposeUnistringIfAny(VAR_GetLocalVarToUse(*table, i));
+  VAR_SetLocalVarName(*table, i, newName.c_str());
   return i;
 }

@@ -134,15 +134,19 @@ void SetUnistringUnits(PA_Unistring* text, const char16_t* units, TQLong count) 
 void StripUnistring(PA_Unistring* text, const char16_t* pattern) {
   const TQLong patternLength = PA_GetUnicharsLength(pattern);
   if (text == nullptr || patternLength <= 0) return;  // an empty pattern would match for ever
-  // Each turn shortens the text, or the refusal (counted) ends the strip.
-  while (Length(text) >= patternLength && UnitsEqual(Units(text), pattern, patternLength))
-    if (!SetUnistringText(text, Units(text) + patternLength)) return;
-  while (Length(text) >= patternLength &&
-         UnitsEqual(Units(text) + Length(text) - patternLength, pattern, patternLength)) {
-    const TQLong before = Length(text);
-    SetUnistringUnits(text, Units(text), Length(text) - patternLength);
-    if (Length(text) >= before) return;
-  }
+  // The occurrences at both ends are found first and the text is set once: setting it after
+  // each one copied the rest of the line again for every blank, so a line indented by some
+  // ten thousand blanks took minutes to clean.
+  const TQLong length = Length(text);
+  const char16_t* units = Units(text);
+  TQLong from = 0;
+  while (length - from >= patternLength && UnitsEqual(units + from, pattern, patternLength))
+    from += patternLength;
+  TQLong to = length;
+  while (to - from >= patternLength &&
+         UnitsEqual(units + to - patternLength, pattern, patternLength))
+    to -= patternLength;
+  if (from > 0 || to < length) SetUnistringUnits(text, units + from, to - from);
 }
 
 void ReplaceUnistring(PA_Unistring* text, const char16_t* pattern, const char16_t* replacement) {

@@ -398,6 +398,39 @@ TEST_F(Tovik, AssignmentsToElementsOfArraysNamedLikeDeclarationsRun) {
   EXPECT_EQ(statements.back(), u"stt_TQ_TextLocals{1}:=\"x\"") << "both lines declare";
 }
 
+// Keywords written with more than one blank between their words or before their parenthesis
+// are the same keywords: an If written so went to the host as a statement (which failed) and its
+// body ran whatever its condition, and an End if written so left the If open, so every line
+// after it was skipped; both runs answered 0.
+TEST_F(Tovik, KeywordsWithSeveralBlanksKeepTheirStructure) {
+  const struct {
+    const char* name;
+    std::u16string method;
+    const char16_t* result;
+  } cases[] = {
+      {"If", Lines({u"If  (False)", u"  vS:=\"wrong\"", u"Else", u"  vS:=\"else\"", u"End if"}),
+       u"else"},
+      {"End if", Lines({u"If (False)", u"  vS:=\"wrong\"", u"End  if", u"vS:=vS+\"after\""}),
+       u"after"},
+      {"While and End While",
+       Lines({u"vN:=0", u"While   (vN<3)", u"  vN:=vN+1", u"End  While", u"vS:=String(vN)"}), u"3"},
+      {"Repeat and Until",
+       Lines({u"vN:=0", u"Repeat", u"  vN:=vN+1", u"Until  (vN=2)", u"vS:=String(vN)"}), u"2"},
+      {"For and End for",
+       Lines({u"C_LONGINT($i)", u"For  ($i;1;3)", u"  vS:=vS+String($i)", u"End   for"}), u"123"},
+      {"Case of, branches and End Case",
+       Lines({u"Case   of", u":  (False)", u"  vS:=\"wrong\"", u":   (True)", u"  vS:=\"second\"",
+              u"End  Case", u"vS:=vS+\"!\""}),
+       u"second!"},
+  };
+  for (const auto& c : cases) {
+    language().Execute(u"vS:=\"\"");
+    EXPECT_EQ(Run(4, c.method, 0), 0) << c.name;
+    EXPECT_EQ(Value(u"vS"), c.result) << c.name;
+  }
+  EXPECT_TRUE(host.FindModel<hostsim::LanguageModel>()->failures().empty());
+}
+
 // A tab inside a quoted text is a character of the text: it was removed with the tabs that
 // indent the method, so the variable got another text than the one written.
 TEST_F(Tovik, TabsInsideQuotedTextsAreKept) {

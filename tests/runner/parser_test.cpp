@@ -86,6 +86,23 @@ TEST_P(Parsing, CleaningGivesTheLineTypeAndTheCodeKept) {
       {u"Elsewhere:=2", 0, u"Elsewhere:=2"},
       {u"End for each", 0, u"End for each"},
       {u"  Else  // otherwise", 9, u""},
+      // Blanks between a keyword's words, or before its parenthesis, may be more than one: such
+      // an If was sent to the host as a statement, which ran its body whatever its condition, and
+      // such an End if left the If open over the rest of the method.
+      {u"If  ($a=1)", 1, u"($a=1)"},
+      {u"While   (x<3)", 3, u"(x<3)"},
+      {u"Until  (x=3)", 6, u"(x=3)"},
+      {u"For   ($i;1;3)", 10, u"($i;1;3)"},
+      {u":   (x=1)", 11, u"(x=1)"},
+      {u"End  if", 2, u""},
+      {u"Case   of", 7, u""},
+      {u"End  While", 4, u""},
+      {u"End   Case", 8, u""},
+      {u"End  for", 4, u""},
+      {u"Endif", 0, u"Endif"},
+      {u"If  x", 0, u"If  x"},
+      {u"Format(x)", 0, u"Format(x)"},
+      {u"End  for  each", 0, u"End  for  each"},
       {u"end if", 0, u"end if", 2, u""},
       {u"else", 0, u"else", 9, u""},
       {u"if (a=1)", 0, u"if (a=1)", 1, u"(a=1)"},

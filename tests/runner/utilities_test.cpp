@@ -76,6 +76,35 @@ TEST_F(Utilities, ChangesInPlace) {
   }
 }
 
+// Stripping sets the text once, whatever the number of occurrences at its ends: setting it after
+// each one copied the rest of the text again, so cleaning a line indented by some ten thousand
+// blanks (or a method of one long line of blanks) took minutes.
+TEST_F(Utilities, StrippingSetsTheTextOnce) {
+  size_t changes = 0;
+  host.handlers().Override(-613, [&changes](hostsim::CallContext& call) {
+    ++changes;
+    (*call.host.handlers().Model(call.selector, call.block.param1))(call);
+  });
+  const std::u16string blanks(20000, u' ');
+  const struct {
+    std::u16string input;
+    const char16_t* pattern;
+    std::u16string expected;
+  } cases[] = {
+      {blanks + u"vA:=1" + blanks, u" ", u"vA:=1"},
+      {blanks, u" ", u""},
+      {u"xxxxx", u"xx", u"x"},
+      {u"abab-ab", u"ab", u"-"},
+  };
+  for (const auto& c : cases) {
+    HostText text(c.input);
+    changes = 0;
+    StripUnistring(text.get(), c.pattern);
+    EXPECT_EQ(text.str(), c.expected) << Narrow(c.input.substr(0, 8));
+    EXPECT_EQ(changes, 1u) << Narrow(c.input.substr(0, 8));
+  }
+}
+
 TEST_F(Utilities, GetNextFieldCutsAtTheSeparator) {
   HostText source(u"x;y;");
   HostText field;
@@ -168,6 +197,38 @@ TEST_F(Utilities, LocalTableKeepsLongestNamesFirst) {
   EXPECT_EQ(UnistringLength(VAR_GetLocalVarName(table, room - 1)), 0);
   VAR_SetSizeOfArray(table, 4);
   VAR_ReleaseLocalArray(&table);
+}
+
+// A name longer than those before it moves them up with their texts: each entry it passed got new
+// copies of the texts of the entry below it, so a declaration of a few thousand locals whose
+// names grow longer ($v9, $v10, $v100) made millions of host texts and took seconds.
+TEST_F(Utilities, ALongerNameMovesTheEntriesItPasses) {
+  TQLocalVarArray table = VAR_CreateLocalArray();
+  constexpr TQLong kShort = 300;
+  for (TQLong k = 0; k < kShort; ++k) {
+    HostText name(k % 2 == 0 ? u"$a" : u"$bb");
+    const TQLong index = VAR_AppendToLocalVarArray(&table, name.get());
+    VAR_SetLocalVarToUse(table, index, (u"r" + name.str()).c_str());
+  }
+  size_t texts = 0;
+  host.handlers().Override(eHS_CreateUnistring, [&texts](hostsim::CallContext& call) {
+    ++texts;
+    (*call.host.handlers().Model(call.selector, call.block.param1))(call);
+  });
+  HostText longest(u"$cccc");
+  texts = 0;
+  EXPECT_EQ(VAR_AppendToLocalVarArray(&table, longest.get()), 0);
+  EXPECT_EQ(texts, 1u) << "only the new name is made";
+  ASSERT_EQ(VAR_GetSizeOfArray(table), kShort + 1);
+  EXPECT_EQ(std::u16string(VAR_GetLocalVarName(table, 0)->text), u"$cccc");
+  EXPECT_EQ(UnistringLength(VAR_GetLocalVarToUse(table, 0)), 0);
+  for (TQLong i = 1; i <= kShort; ++i) {
+    const std::u16string name = i <= kShort / 2 ? u"$bb" : u"$a";
+    EXPECT_EQ(std::u16string(VAR_GetLocalVarName(table, i)->text), name) << i;
+    EXPECT_EQ(std::u16string(VAR_GetLocalVarToUse(table, i)->text), u"r" + name) << i;
+    EXPECT_EQ(VAR_GetLocalVarNameLength(table, i), static_cast<TQLong>(name.size())) << i;
+  }
+  VAR_ReleaseLocalArray(&table);  // every text once: the teardown report finds none left over
 }
 
 TEST_F(Utilities, CodeTableAccessorsAndRelease) {
