@@ -52,8 +52,9 @@ worksheet* workbook::sheet(const std::string& utf8name) {
 }
 
 font_t* workbook::font(const std::string& utf8name) {
-  m_fonts.push_back(std::make_unique<font_t>());
-  m_fonts.back()->SetName(utf8name);
+  // A name the record cannot hold would leave the font under the default name.
+  if (!font_t::NameFits(utf8name)) return nullptr;
+  m_fonts.push_back(std::make_unique<font_t>(utf8name));
   return m_fonts.back().get();
 }
 
