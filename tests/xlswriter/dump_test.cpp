@@ -49,6 +49,29 @@ TEST(Dump, FileThatCannotBeCreatedAnswersMinusOne) {
   EXPECT_EQ(wb.Dump(dir.Path()), FILE_ERROR);  // a folder
   EXPECT_EQ(wb.Dump(std::string()), FILE_ERROR);
   EXPECT_EQ(wb.Dump(std::u16string(u"\xD800.xls")), FILE_ERROR);  // no file name form
+  EXPECT_EQ(EntriesIn(dir.Path()), 0u);
+}
+
+// A file name takes at most 255 bytes: a longer one cannot be created, and nothing is written.
+TEST(Dump, NameLongerThanTheFileSystemTakesAnswersMinusOne) {
+  struct Case {
+    std::string name;
+    int status;
+  };
+  std::string cjk85;  // 85 characters of 3 bytes each: 255 bytes
+  for (int i = 0; i < 85; ++i) cjk85 += "\xE4\xB8\xAD";
+  const Case kCases[] = {{std::string(255, 'a'), NO_ERRORS},
+                         {std::string(256, 'b'), FILE_ERROR},
+                         {cjk85, NO_ERRORS},
+                         {cjk85 + "\xE4\xB8\xAD", FILE_ERROR}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name.size());
+    ScratchDir dir;
+    workbook wb;
+    wb.sheet("S")->label(0, 0, "x");
+    EXPECT_EQ(wb.Dump(dir.File(c.name)), c.status);
+    EXPECT_EQ(EntriesIn(dir.Path()), c.status == NO_ERRORS ? 1u : 0u);
+  }
 }
 
 TEST(Dump, ReplacesTheTargetAndLeavesNoTemporaryFile) {

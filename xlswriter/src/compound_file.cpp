@@ -83,11 +83,24 @@ bool FollowLinks(const std::string& path, std::string* file) {
   return true;
 }
 
+// The longest name a file system gives a file: 255 bytes on Linux, 255 UTF-16 units on Windows
+// (a path's native form counts in the same units).
+constexpr size_t kLongestFileName = 255;
+
+// Whether a file of that name can be made at all: a longer name is refused before anything is
+// written, as the system refuses to create it (renaming the finished file to it failed only after
+// the whole workbook had been written).
+bool NameCanExist(const std::string& path) {
+  return std::filesystem::u8path(path).filename().native().size() <= kLongestFileName;
+}
+
 }  // namespace
 
 int WriteCompoundFile(const std::string& target, const std::function<bool(ByteSink&)>& write_workbook) {
   std::string path;
-  if (target.empty() || !FollowLinks(target, &path) || !tkport::MayWriteFile(path)) return FILE_ERROR;
+  if (target.empty() || !FollowLinks(target, &path) || !NameCanExist(path) ||
+      !tkport::MayWriteFile(path))
+    return FILE_ERROR;
   std::string temp;
   std::FILE* file = tkport::CreateFileBeside(path, &temp);
   if (!file) return FILE_ERROR;
