@@ -268,6 +268,33 @@ TEST_F(TabrelTest, FontDefaultsAndStoredValues) {
   EXPECT_EQ(RunText(78, {font}), u"Zé Ünï");
 }
 
+// A font record holds a name of at most 255 units. A longer name makes no font: the font was made
+// under the default name "Arial", and answered as the font asked for. A longer name given to an
+// existing font leaves its name as it was.
+TEST_F(TabrelTest, FontNameLongerThanItsRecordMakesNoFont) {
+  struct Case {
+    std::u16string name;
+    bool made;
+  };
+  const Case kCases[] = {{std::u16string(255, u'x'), true},
+                         {std::u16string(255, u'\u00E9'), true},
+                         {std::u16string(256, u'x'), false},
+                         {std::u16string(1000, u'\u4E2D'), false}};
+  const int32_t book = NewBook();
+  const int32_t kept = Run(2, {book, std::u16string(u"Kept")});
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name.size());
+    const int32_t font = Run(2, {book, c.name});
+    EXPECT_EQ(font != 0, c.made);
+    if (font != 0) {
+      EXPECT_EQ(RunText(78, {font}), c.name);
+    }
+    Run(70, {kept, c.name});
+    EXPECT_EQ(RunText(78, {kept}), c.made ? c.name : std::u16string(u"Kept"));
+    Run(70, {kept, std::u16string(u"Kept")});
+  }
+}
+
 TEST_F(TabrelTest, FormatSettersAndGetters) {
   const int32_t book = NewBook();
   const int32_t format = Run(1, {book});

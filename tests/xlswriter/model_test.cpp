@@ -249,6 +249,10 @@ TEST(Sheets, NamesExcelCannotHoldAreRefused) {
   EXPECT_NE(wb.sheet(std::string(31, 'x')), nullptr);
   EXPECT_EQ(wb.sheet("a/b"), nullptr);
   EXPECT_EQ(wb.sheet("a[1]"), nullptr);
+  // The file format keeps the units 0 and 3 out of sheet names; other control units may stand.
+  EXPECT_EQ(wb.sheet(std::string("a\0b", 3)), nullptr);
+  EXPECT_EQ(wb.sheet("e\x03" "f"), nullptr);
+  EXPECT_NE(wb.sheet("c\x01" "d"), nullptr);
   // Names that readers would replace: an apostrophe at either end, and a name used already in
   // another case of a letter beyond ASCII.
   EXPECT_EQ(wb.sheet("'Quoted"), nullptr);

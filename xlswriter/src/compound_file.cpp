@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "compound_document.h"
@@ -60,10 +62,45 @@ bool WriteStream(CompoundDocument& document, const std::u16string& name,
          document.EndStream();
 }
 
+// Most links followed from the target, as the system follows them when it opens a path.
+constexpr int kMostLinks = 40;
+
+// The file a UTF-8 path names once the symbolic links at its end are followed: the finished file
+// is renamed over that file, so the links stay and every path to the file shows the new workbook
+// (renamed over a link, it would replace the link and leave the file it led to as it was). False
+// for a path that still ends in a link after kMostLinks, as opening it would fail.
+bool FollowLinks(const std::string& path, std::string* file) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path target = fs::u8path(path);
+  for (int followed = 0; fs::is_symlink(fs::symlink_status(target, error)); ++followed) {
+    if (followed == kMostLinks) return false;
+    const fs::path leadsTo = fs::read_symlink(target, error);
+    if (error) return false;
+    target = leadsTo.is_absolute() ? leadsTo : target.parent_path() / leadsTo;
+  }
+  *file = target.u8string();
+  return true;
+}
+
+// The longest name a file system gives a file: 255 bytes on Linux, 255 UTF-16 units on Windows
+// (a path's native form counts in the same units).
+constexpr size_t kLongestFileName = 255;
+
+// Whether a file of that name can be made at all: a longer name is refused before anything is
+// written, as the system refuses to create it (renaming the finished file to it failed only after
+// the whole workbook had been written).
+bool NameCanExist(const std::string& path) {
+  return std::filesystem::u8path(path).filename().native().size() <= kLongestFileName;
+}
+
 }  // namespace
 
-int WriteCompoundFile(const std::string& path, const std::function<bool(ByteSink&)>& write_workbook) {
-  if (path.empty() || !tkport::MayWriteFile(path)) return FILE_ERROR;
+int WriteCompoundFile(const std::string& target, const std::function<bool(ByteSink&)>& write_workbook) {
+  std::string path;
+  if (target.empty() || !FollowLinks(target, &path) || !NameCanExist(path) ||
+      !tkport::MayWriteFile(path))
+    return FILE_ERROR;
   std::string temp;
   std::FILE* file = tkport::CreateFileBeside(path, &temp);
   if (!file) return FILE_ERROR;

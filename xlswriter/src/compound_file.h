@@ -1,5 +1,6 @@
 // Writes the OLE compound document that holds a workbook: written to a temporary file in the
-// target's folder and renamed over the target only when every step succeeded.
+// target's folder and renamed over the target only when every step succeeded. A target that is a
+// symbolic link stands for the file it leads to, which is the one replaced.
 #pragma once
 #include <functional>
 #include <string>

@@ -20,6 +20,11 @@ bool SameSheetName(const std::u16string& a, const std::u16string& b) {
                         static_cast<int>(b.size())) == CSTR_EQUAL;
 }
 
+// Units a sheet name may not hold: the file format keeps 0 and 3 out of it (3 separates the parts
+// of a path in a reference to another file), and references cannot name a sheet with the others.
+// The view has its size, so the zero unit in it is one of them and ends nothing.
+constexpr std::u16string_view kForbiddenInSheetNames(u":\\/?*[]\u0000\u0003", 9);
+
 // A name that starts or ends with an apostrophe cannot be written in a reference to the sheet;
 // readers replace it.
 bool QuotedAtAnEnd(const std::u16string& name) {
@@ -42,7 +47,8 @@ workbook::~workbook() {
 worksheet* workbook::sheet(const std::string& utf8name) {
   std::u16string name = CGlobalRecords::char2str16(utf8name);
   if (name.empty() || name.size() > kMaxSheetNameUnits) return nullptr;
-  if (name.find_first_of(u":\\/?*[]") != std::u16string::npos || QuotedAtAnEnd(name)) return nullptr;
+  if (name.find_first_of(kForbiddenInSheetNames) != std::u16string::npos || QuotedAtAnEnd(name))
+    return nullptr;
   for (const auto& sheet : m_sheets) {
     if (SameSheetName(sheet->GetName(), name)) return nullptr;
   }
@@ -52,8 +58,9 @@ worksheet* workbook::sheet(const std::string& utf8name) {
 }
 
 font_t* workbook::font(const std::string& utf8name) {
-  m_fonts.push_back(std::make_unique<font_t>());
-  m_fonts.back()->SetName(utf8name);
+  // A name the record cannot hold would leave the font under the default name.
+  if (!font_t::NameFits(utf8name)) return nullptr;
+  m_fonts.push_back(std::make_unique<font_t>(utf8name));
   return m_fonts.back().get();
 }
 

@@ -46,10 +46,12 @@ class workbook {
   workbook(const workbook&) = delete;
   workbook& operator=(const workbook&) = delete;
 
-  // A new sheet; null for a name that is empty, longer than 31 units, holds one of : \ / ? * [ ],
-  // starts or ends with an apostrophe, or is already used (compared without regard to case).
+  // A new sheet; null for a name that is empty, longer than 31 units, holds one of : \ / ? * [ ]
+  // or the units 0 and 3, starts or ends with an apostrophe, or is already used (compared without
+  // regard to case).
   worksheet* sheet(const std::string& utf8name);
-  // A new font with the defaults and the name.
+  // A new font with the defaults and the name; null for a name longer than a font record holds
+  // (255 units).
   font_t* font(const std::string& utf8name);
   // A new cell format with the defaults and no font.
   xf_t* xformat();
