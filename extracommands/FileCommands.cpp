@@ -80,12 +80,15 @@ void XC_OpenFile(PluginBlock* block) {
 void XC_WriteText(PluginBlock* block) {
   const int32_t reference = PA_GetLongParameter(block, 1);
   if (StreamFor(reference, true) == nullptr) return;
-  const int32_t n = PA_GetTextParameter(block, 2, nullptr);
+  // Counted and read through the same handle: a routine run while the host counts may store a
+  // longer text in the parameter.
+  const LegacyCountedText text = PA_CountTextParameter(block, 2);
+  const int32_t n = text.count;
   if (n <= 0) return;
   QbHandle buffer = qb_NewHandle(n + 1);
   if (buffer == nullptr) return;
   qb_HLock(buffer);
-  const int32_t got = PA_GetTextParameter(block, 2, *buffer);
+  const int32_t got = PA_ReadCountedTextParameter(block, 2, text, *buffer);
   // Host code run while the host read the text may have closed the file (routine 21), and a
   // stream opened since may sit where the closed one was: the stream is looked up again.
   FILE* stream = StreamFor(reference, true);

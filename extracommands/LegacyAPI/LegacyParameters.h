@@ -26,6 +26,21 @@ void PA_GetStringParameter(PluginBlock* block, int16_t index, char* buffer);
 void PA_GetStringParameterInForm(PluginBlock* block, int16_t index, char* buffer, int16_t form);
 // Into the buffer (null: the byte count alone); answers the byte count.
 int32_t PA_GetTextParameter(PluginBlock* block, int16_t index, char* buffer);
+// A text parameter counted to size a buffer, then read into that buffer. The host may run
+// routines of the module while it counts, and one of them may store another text in the
+// parameter (freeing the one counted): read with a second PA_GetTextParameter, a longer text
+// would be copied past the end of a buffer sized for the first. So the count is taken again
+// until the parameter still holds the handle counted (count -1 when it never does), and the read
+// takes only that handle's bytes, only while the parameter holds it.
+struct LegacyCountedText {
+  HostHandle handle;
+  int32_t count;
+};
+LegacyCountedText PA_CountTextParameter(PluginBlock* block, int16_t index);
+// The counted text into a buffer of at least text.count bytes; answers the byte count, or -1
+// (nothing read) when the parameter no longer holds the counted text.
+int32_t PA_ReadCountedTextParameter(PluginBlock* block, int16_t index,
+                                    const LegacyCountedText& text, char* buffer);
 // The picture's bytes without the trailer into the buffer (null: the count alone), the trailer
 // to the outs; answers the count.
 int32_t PA_GetPictureParameter(PluginBlock* block, int16_t index, void* buffer, int32_t* info1,

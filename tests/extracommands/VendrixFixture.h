@@ -86,6 +86,25 @@ class VendrixTest : public ::testing::Test {
     }, hostsim::Interface::Legacy);
   }
 
+  // From now on, right after the host answers the nth text transfer (-424), host code runs
+  // routine 48 with the text record at `place` as its answer parameter, so that the record comes
+  // to hold `answer` in a new handle and its old one is freed: a routine that changes a text the
+  // running routine holds. RemoveOverride(-424) ends it.
+  void ReplaceTextAfterTransfer(int n, void* place, const std::string& answer) {
+    auto transfers = std::make_shared<int>(0);
+    host_.handlers().Override(-424, [this, transfers, n, place, answer](hostsim::CallContext& call) {
+      (*call.host.handlers().Model(-424, call.block.param1, hostsim::Interface::Legacy))(call);
+      if (++*transfers != n) return;
+      model_.textAnswer = 0;
+      model_.textReply = answer;
+      hostsim::LegacyRoutineCall replace(host_);
+      replace.AddText("");
+      replace.AddRaw(place);
+      replace.AddShort(0);
+      replace.Run(*module_, 48);
+    }, hostsim::Interface::Legacy);
+  }
+
   hostsim::Host host_;
   hostsim::LegacyInterfaceModel& model_ = host_.AddModel<hostsim::LegacyInterfaceModel>();
   hostsim::Module* module_ = nullptr;

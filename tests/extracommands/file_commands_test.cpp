@@ -200,6 +200,33 @@ TEST_F(FileCommandsTest, AFileClosedWhileItsTextIsReadIsNotWritten) {
   }
 }
 
+// Host code run while routine 20 has the host count its text may store another text in the same
+// parameter (routine 48 answering into it): the text written is the one the parameter holds when
+// it is read, whole, and never a longer one copied into a buffer sized for the first.
+TEST_F(FileCommandsTest, ATextReplacedWhileItIsCountedIsWrittenAsItIsThen) {
+  const struct {
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"ab", std::string(200, 'z')},
+      {std::string(100, 'x'), "new"},
+      {"ab", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.after.size());
+    const int32_t file = Open(Path("replaced.txt"), 0);
+    ASSERT_NE(file, 0);
+    LegacyRoutineCall write(host_);
+    write.AddLong(file);
+    const int text = write.AddText(c.before);
+    ReplaceTextAfterTransfer(1, write.parameters()[text - 1], c.after);
+    write.Run(*module_, 20);
+    host_.handlers().RemoveOverride(-424, hostsim::Interface::Legacy);
+    Close(file);
+    EXPECT_EQ(Contents(Path("replaced.txt")), c.after);
+  }
+}
+
 #ifdef _WIN32
 // The module's streams are not handed to the programs that the host starts, which would keep
 // the files open (and undeletable) for as long as they run. The module and this program share
