@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -102,6 +103,22 @@ class VendrixTest : public ::testing::Test {
       replace.AddRaw(place);
       replace.AddShort(0);
       replace.Run(*module_, 48);
+    }, hostsim::Interface::Legacy);
+  }
+
+  // From now on, right after the host answers the first call of `selector` whose param1 is
+  // `operation` (any, when negative), host code runs `run` once: it may run routines of the
+  // module that change what the waiting routine holds. RemoveOverride(selector) ends it.
+  void RunAfterHostCall(int16_t selector, int64_t operation, std::function<void()> run) {
+    auto done = std::make_shared<bool>(false);
+    host_.handlers().Override(selector, [selector, operation, run, done](hostsim::CallContext& call) {
+      const int64_t asked = call.block.param1;
+      if (const hostsim::Handler* model =
+              call.host.handlers().Model(selector, asked, hostsim::Interface::Legacy))
+        (*model)(call);
+      if (*done || (operation >= 0 && asked != operation)) return;
+      *done = true;
+      run();
     }, hostsim::Interface::Legacy);
   }
 
