@@ -56,10 +56,7 @@ void XC_OpenFile(PluginBlock* block) {
   int32_t reference = 0;
   if (modeText != nullptr && !StringParameterHoldsZero(block, 1)) {
     const std::string systemPath = tkport::AnsiToUtf8(path);
-    // A folder is no file, though the C run-time here opens one for reading (a stream that
-    // reads nothing).
-    const bool usable =
-        !systemPath.empty() && tkport::KindOfPath(systemPath) != tkport::PathKind::Folder;
+    const bool usable = !systemPath.empty() && NamesAPlainFileOrNothing(systemPath);
     FILE* stream = usable ? tkport::OpenFile(systemPath, modeText) : nullptr;
     if (stream != nullptr && gNextReference > 0) {
       reference = gNextReference++;

@@ -6,6 +6,12 @@
 
 #include "VendrixFixture.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
@@ -155,6 +161,23 @@ TEST_F(FileCommandsTest, APathNamingAFolderOpensNothing) {
   for (const std::string& path : paths)
     for (int16_t mode : {0, 1}) EXPECT_EQ(Open(path, mode), 0) << path << " mode " << mode;
 }
+
+#ifndef _WIN32
+// A pipe is no file: opening one waits until another program opens its other end, which may be
+// never, and the host would hang. Both ends are held open here, so that a module that opened it
+// would come back with a reference instead of waiting.
+TEST_F(FileCommandsTest, APathNamingAPipeOpensNothing) {
+  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+  const int ends = open(Path("pipe").c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(ends, 0);
+  for (int16_t mode : {0, 1}) {
+    const int32_t file = Open(Path("pipe"), mode);
+    EXPECT_EQ(file, 0) << "mode " << mode;
+    if (file != 0) Close(file);
+  }
+  close(ends);
+}
+#endif
 
 // The host's strings carry their length, so a 0 byte can stand among the characters; read as a
 // zero-terminated path such a string would name another file (and mode 0 would empty it).
