@@ -87,7 +87,8 @@ void PA_ReturnDouble(PluginBlock* block, double value);
 void PA_ReturnDate(PluginBlock* block, int16_t day, int16_t month, int16_t year);
 // Into the host string the slot points at.
 void PA_ReturnString(PluginBlock* block, const char* string);
-void PA_ReturnText(PluginBlock* block, const char* text, int32_t length);
+// Answers false when the host made no text (the result keeps the text it held).
+bool PA_ReturnText(PluginBlock* block, const char* text, int32_t length);
 void PA_ReturnPicture(PluginBlock* block, const void* data, int32_t size, int32_t info1,
                       int16_t info2);
 void PA_ReturnPictureHandle(PluginBlock* block, HostHandle picture, int32_t info1, int16_t info2);

@@ -106,6 +106,22 @@ TEST_F(FileCommandsTest, ReadsInChunksOf32000Bytes) {
   Close(file);
 }
 
+// Bytes read for a text the host could not make are not lost: the next read answers them.
+TEST_F(FileCommandsTest, BytesOfATextTheHostCouldNotMakeAreReadAgain) {
+  { std::ofstream(Path("r.txt"), std::ios::binary) << "abcdef"; }
+  for (int failing : {1, 2}) {  // the read buffer, the text's handle
+    SCOPED_TRACE(failing);
+    const int32_t file = Open(Path("r.txt"), 1);
+    ASSERT_NE(file, 0);
+    host_.faults().FailMemoryOn(failing);
+    EXPECT_EQ(Read(file), "");
+    host_.faults().Clear();
+    EXPECT_EQ(Read(file), "abcdef");
+    EXPECT_EQ(Read(file), "");
+    Close(file);
+  }
+}
+
 TEST_F(FileCommandsTest, ClosedAndUnknownReferencesDoNothing) {
   const int32_t first = Open(Path("a.txt"), 0);
   const int32_t second = Open(Path("b.txt"), 0);
