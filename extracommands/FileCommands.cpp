@@ -20,6 +20,7 @@ constexpr int32_t kReadChunk = 32000;
 struct OpenStream {
   FILE* file = nullptr;
   bool forWriting = false;
+  uint64_t reads = 0;  // reads so far, to tell whether another read came in between
 };
 
 // The streams behind the references; a reference is never 0 or -1 and never reused. Streams
@@ -36,11 +37,16 @@ FILE* StreamOf(int32_t reference) {
   return it != Streams().end() ? it->second.file : nullptr;
 }
 
-// The stream when it was opened for writing (forWriting) or for reading (!forWriting).
-FILE* StreamFor(int32_t reference, bool forWriting) {
+// The open stream when it was opened for writing (forWriting) or for reading (!forWriting).
+OpenStream* OpenFor(int32_t reference, bool forWriting) {
   if (!IsOpenFile(reference)) return nullptr;
   auto it = Streams().find(reference);
-  return it != Streams().end() && it->second.forWriting == forWriting ? it->second.file : nullptr;
+  return it != Streams().end() && it->second.forWriting == forWriting ? &it->second : nullptr;
+}
+
+FILE* StreamFor(int32_t reference, bool forWriting) {
+  const OpenStream* open = OpenFor(reference, forWriting);
+  return open != nullptr ? open->file : nullptr;
 }
 
 }  // namespace
@@ -56,10 +62,7 @@ void XC_OpenFile(PluginBlock* block) {
   int32_t reference = 0;
   if (modeText != nullptr && !StringParameterHoldsZero(block, 1)) {
     const std::string systemPath = tkport::AnsiToUtf8(path);
-    // A folder is no file, though the C run-time here opens one for reading (a stream that
-    // reads nothing).
-    const bool usable =
-        !systemPath.empty() && tkport::KindOfPath(systemPath) != tkport::PathKind::Folder;
+    const bool usable = !systemPath.empty() && NamesAPlainFileOrNothing(systemPath);
     FILE* stream = usable ? tkport::OpenFile(systemPath, modeText) : nullptr;
     if (stream != nullptr && gNextReference > 0) {
       reference = gNextReference++;
@@ -80,12 +83,15 @@ void XC_OpenFile(PluginBlock* block) {
 void XC_WriteText(PluginBlock* block) {
   const int32_t reference = PA_GetLongParameter(block, 1);
   if (StreamFor(reference, true) == nullptr) return;
-  const int32_t n = PA_GetTextParameter(block, 2, nullptr);
+  // Counted and read through the same handle: a routine run while the host counts may store a
+  // longer text in the parameter.
+  const LegacyCountedText text = PA_CountTextParameter(block, 2);
+  const int32_t n = text.count;
   if (n <= 0) return;
   QbHandle buffer = qb_NewHandle(n + 1);
   if (buffer == nullptr) return;
   qb_HLock(buffer);
-  const int32_t got = PA_GetTextParameter(block, 2, *buffer);
+  const int32_t got = PA_ReadCountedTextParameter(block, 2, text, *buffer);
   // Host code run while the host read the text may have closed the file (routine 21), and a
   // stream opened since may sit where the closed one was: the stream is looked up again.
   FILE* stream = StreamFor(reference, true);
@@ -108,13 +114,23 @@ void XC_ReadText(PluginBlock* block) {
   const int32_t reference = PA_GetLongParameter(block, 1);
   QbHandle buffer = qb_NewHandle(kReadChunk);
   int32_t n = 0;
-  FILE* stream = StreamFor(reference, false);
+  OpenStream* open = OpenFor(reference, false);
+  FILE* stream = open != nullptr ? open->file : nullptr;
+  uint64_t reads = 0;
   if (buffer != nullptr && stream != nullptr) {
     qb_HLock(buffer);
     n = static_cast<int32_t>(std::fread(*buffer, 1, kReadChunk, stream));
     qb_HUnlock(buffer);
     qb_SetHandleSize(buffer, n);
+    reads = ++open->reads;
   }
-  PA_ReturnText(block, buffer != nullptr ? *buffer : "", buffer != nullptr ? n : 0);
+  const bool returned =
+      PA_ReturnText(block, buffer != nullptr ? *buffer : "", buffer != nullptr ? n : 0);
+  // Bytes the host could not take as a text go back to the stream, so that the next read answers
+  // them instead of the caller taking the empty text for the file's end and losing them. Host
+  // code run meanwhile may have closed the file, or read on from it: then they cannot go back.
+  open = OpenFor(reference, false);
+  if (!returned && n > 0 && open != nullptr && open->file == stream && open->reads == reads)
+    std::fseek(stream, -static_cast<long>(n), SEEK_CUR);
   qb_DisposeHandle(buffer);
 }

@@ -38,10 +38,16 @@ void XC_ResFileRequest(PluginBlock* block) {
 void XC_TextRequest(PluginBlock* block) {
   int32_t status = kNoMemory;
   const int16_t option = PA_GetShortParameter(block, 3);
-  const int32_t n = PA_GetTextParameter(block, 1, nullptr);
+  // Counted and read through the same handle: a routine run while the host counts may store a
+  // longer text in the parameter.
+  const LegacyCountedText counted = PA_CountTextParameter(block, 1);
+  const int32_t n = counted.count;
   char* text = n >= 0 ? qb_NewPtrClear(n + 1) : nullptr;
+  if (text != nullptr && PA_ReadCountedTextParameter(block, 1, counted, text) < 0) {
+    qb_DisposePtr(text);
+    text = nullptr;
+  }
   if (text != nullptr) {
-    PA_GetTextParameter(block, 1, text);
     text[n] = 0;
     LegacyCallBlock call;
     xcapi::ClearBlock(call);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "PluginRecords.h"
 
@@ -10,3 +11,8 @@
 // string would be cut at the 0 and name another file ("data.txt\0.new" names data.txt), so the
 // routines that take paths refuse it.
 bool StringParameterHoldsZero(PluginBlock* block, int16_t index);
+
+// Whether a path (UTF-8) names a plain file, or nothing yet. Routine 19 opens only such a path: a
+// folder opens for reading in the C run-time here (a stream that reads nothing), and opening a
+// pipe waits until another program opens its other end, which may be never.
+bool NamesAPlainFileOrNothing(const std::string& path);

@@ -117,6 +117,10 @@ QbErr WriteBMP(int16_t file, QbPixMap* pixels, int32_t width, int32_t height) {
 // run-time has no call that renames a file over another, so the system's does that last step.
 QbErr SaveWorld(const char* path, QbPixMap* pixels, int32_t width, int32_t height) {
   if (path[0] == 0) return qbParamErr;
+  // The file is replaced by a rename, which this system allows over a read-only file: a file
+  // that may not be written, or a folder, stays and is answered as an existing file that could
+  // not be deleted to make room.
+  if (!tkport::MayWriteFile(tkport::AnsiToUtf8(path))) return qbDuplicateFile;
   const std::string temporaryPath = TemporaryPathFor(path);
   QbFileSpec temporary;
   QbErr status = CreateTemporary(temporaryPath, &temporary);

@@ -25,8 +25,12 @@ void XC_PrintSettingsToBlob(PluginBlock* block) {
   }
   if (size > 0) {
     char* data = PA_LockHandle(blob);
+    // Host code run during these calls may have stored another BLOB in the parameter (routine
+    // 42 run on it): only the BLOB measured, still held by the parameter, fits the copy.
     HostHandle present = PA_GetBlobHandleParameter(block, 1);
-    if (data != nullptr && PA_GetHandleSize(present) == size) PA_GetBlobParameter(block, 1, data);
+    if (data != nullptr && PA_GetHandleSize(present) == size &&
+        PA_GetBlobHandleParameter(block, 1) == present)
+      ToUserData(present, data);
     PA_UnlockHandle(blob);
   }
   int32_t status = 0;
@@ -69,6 +73,10 @@ void XC_BlobToPrintSettings(PluginBlock* block) {
     PA_ReturnLong(block, -1);
     return;
   }
+  // Host code run during any host call below may run routine 42 on this BLOB, which stores a new
+  // one in the parameter and frees this one: the BLOB measured is read, locked and unlocked only
+  // while the parameter still holds it, and its settings are otherwise not handed on.
+  const auto held = [block, blob] { return PA_GetBlobHandleParameter(block, 1) == blob; };
   const int32_t size = PA_GetHandleSize(blob);
   if (!PA_OpenPrinterSession()) {
     PA_ReturnLong(block, 0);
@@ -77,10 +85,10 @@ void XC_BlobToPrintSettings(PluginBlock* block) {
   int32_t status = -1;
   const int32_t n = size - kHeaderSize;
   HostHandle settings = n >= 0 ? PA_NewHandle(n) : nullptr;
-  if (settings != nullptr && PA_GetHandleSize(settings) == n) {
+  if (settings != nullptr && PA_GetHandleSize(settings) == n && held()) {
     const char* data = PA_LockHandle(blob);
     int32_t signature = 0, version = 0;
-    if (data != nullptr) {
+    if (data != nullptr && held()) {
       std::memcpy(&signature, data, 4);
       std::memcpy(&version, data + 4, 4);
     }
@@ -91,10 +99,11 @@ void XC_BlobToPrintSettings(PluginBlock* block) {
       xcapi::ClearBlock(call);
       const int32_t options = PA_GetLongParameter(block, 2);
       char* to = PA_LockHandle(settings);
-      PA_MoveBlock(data + kHeaderSize, to, n);
-      PA_UnlockHandle(settings);
       // Settings that could not be copied into their handle are not handed to the host.
-      if (to != nullptr || n == 0) {
+      const bool copied = held() && (to != nullptr || n == 0);
+      if (copied) PA_MoveBlock(data + kHeaderSize, to, n);
+      PA_UnlockHandle(settings);
+      if (copied) {
         if (swapped) {
           call.handle = settings;
           call.param1 = version;
@@ -106,7 +115,7 @@ void XC_BlobToPrintSettings(PluginBlock* block) {
         status = call.error;
       }
     }
-    PA_UnlockHandle(blob);
+    if (held()) PA_UnlockHandle(blob);
   }
   PA_DisposeHandle(settings);
   PA_ClosePrinterSession();

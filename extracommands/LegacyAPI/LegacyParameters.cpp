@@ -84,6 +84,25 @@ int32_t PA_GetTextParameter(PluginBlock* block, int16_t index, char* buffer) {
   return ToUserText(Read<PA_LegacyText>(block, index).handle, buffer);
 }
 
+LegacyCountedText PA_CountTextParameter(PluginBlock* block, int16_t index) {
+  // Host code that replaces the text on every count would keep this going: a few tries suffice
+  // for any host that answers.
+  constexpr int kTries = 4;
+  for (int i = 0; i < kTries; ++i) {
+    const HostHandle handle = Read<PA_LegacyText>(block, index).handle;
+    const int32_t count = ToUserText(handle, nullptr);
+    if (Read<PA_LegacyText>(block, index).handle == handle) return {handle, count};
+  }
+  return {nullptr, -1};
+}
+
+int32_t PA_ReadCountedTextParameter(PluginBlock* block, int16_t index,
+                                    const LegacyCountedText& text, char* buffer) {
+  if (buffer == nullptr || text.count < 0 || Read<PA_LegacyText>(block, index).handle != text.handle)
+    return -1;
+  return ToUserText(text.handle, buffer);
+}
+
 int32_t PA_GetPictureParameter(PluginBlock* block, int16_t index, void* buffer, int32_t* info1,
                                int16_t* info2) {
   const HostHandle picture = PA_GetPictureHandleParameter(block, index, info1, info2);

@@ -26,6 +26,21 @@ void PA_GetStringParameter(PluginBlock* block, int16_t index, char* buffer);
 void PA_GetStringParameterInForm(PluginBlock* block, int16_t index, char* buffer, int16_t form);
 // Into the buffer (null: the byte count alone); answers the byte count.
 int32_t PA_GetTextParameter(PluginBlock* block, int16_t index, char* buffer);
+// A text parameter counted to size a buffer, then read into that buffer. The host may run
+// routines of the module while it counts, and one of them may store another text in the
+// parameter (freeing the one counted): read with a second PA_GetTextParameter, a longer text
+// would be copied past the end of a buffer sized for the first. So the count is taken again
+// until the parameter still holds the handle counted (count -1 when it never does), and the read
+// takes only that handle's bytes, only while the parameter holds it.
+struct LegacyCountedText {
+  HostHandle handle;
+  int32_t count;
+};
+LegacyCountedText PA_CountTextParameter(PluginBlock* block, int16_t index);
+// The counted text into a buffer of at least text.count bytes; answers the byte count, or -1
+// (nothing read) when the parameter no longer holds the counted text.
+int32_t PA_ReadCountedTextParameter(PluginBlock* block, int16_t index,
+                                    const LegacyCountedText& text, char* buffer);
 // The picture's bytes without the trailer into the buffer (null: the count alone), the trailer
 // to the outs; answers the count.
 int32_t PA_GetPictureParameter(PluginBlock* block, int16_t index, void* buffer, int32_t* info1,
@@ -72,7 +87,8 @@ void PA_ReturnDouble(PluginBlock* block, double value);
 void PA_ReturnDate(PluginBlock* block, int16_t day, int16_t month, int16_t year);
 // Into the host string the slot points at.
 void PA_ReturnString(PluginBlock* block, const char* string);
-void PA_ReturnText(PluginBlock* block, const char* text, int32_t length);
+// Answers false when the host made no text (the result keeps the text it held).
+bool PA_ReturnText(PluginBlock* block, const char* text, int32_t length);
 void PA_ReturnPicture(PluginBlock* block, const void* data, int32_t size, int32_t info1,
                       int16_t info2);
 void PA_ReturnPictureHandle(PluginBlock* block, HostHandle picture, int32_t info1, int16_t info2);

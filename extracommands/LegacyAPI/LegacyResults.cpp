@@ -47,8 +47,8 @@ void PA_ReturnString(PluginBlock* block, const char* string) {
   if (target != nullptr && string != nullptr) FromUserString(string, static_cast<unsigned char*>(target));
 }
 
-void PA_ReturnText(PluginBlock* block, const char* text, int32_t length) {
-  xcapi::ReplaceText(Target(block), text, length);
+bool PA_ReturnText(PluginBlock* block, const char* text, int32_t length) {
+  return xcapi::ReplaceText(Target(block), text, length);
 }
 
 void PA_ReturnPicture(PluginBlock* block, const void* data, int32_t size, int32_t info1,

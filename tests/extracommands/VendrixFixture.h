@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -83,6 +84,41 @@ class VendrixTest : public ::testing::Test {
     host_.handlers().Override(-434, [locks, n](hostsim::CallContext& call) {
       if (call.block.param1 == eHM_Lock && ++*locks == n) return;
       (*call.host.handlers().Model(-434, call.block.param1, hostsim::Interface::Legacy))(call);
+    }, hostsim::Interface::Legacy);
+  }
+
+  // From now on, right after the host answers the nth text transfer (-424), host code runs
+  // routine 48 with the text record at `place` as its answer parameter, so that the record comes
+  // to hold `answer` in a new handle and its old one is freed: a routine that changes a text the
+  // running routine holds. RemoveOverride(-424) ends it.
+  void ReplaceTextAfterTransfer(int n, void* place, const std::string& answer) {
+    auto transfers = std::make_shared<int>(0);
+    host_.handlers().Override(-424, [this, transfers, n, place, answer](hostsim::CallContext& call) {
+      (*call.host.handlers().Model(-424, call.block.param1, hostsim::Interface::Legacy))(call);
+      if (++*transfers != n) return;
+      model_.textAnswer = 0;
+      model_.textReply = answer;
+      hostsim::LegacyRoutineCall replace(host_);
+      replace.AddText("");
+      replace.AddRaw(place);
+      replace.AddShort(0);
+      replace.Run(*module_, 48);
+    }, hostsim::Interface::Legacy);
+  }
+
+  // From now on, right after the host answers the first call of `selector` whose param1 is
+  // `operation` (any, when negative), host code runs `run` once: it may run routines of the
+  // module that change what the waiting routine holds. RemoveOverride(selector) ends it.
+  void RunAfterHostCall(int16_t selector, int64_t operation, std::function<void()> run) {
+    auto done = std::make_shared<bool>(false);
+    host_.handlers().Override(selector, [selector, operation, run, done](hostsim::CallContext& call) {
+      const int64_t asked = call.block.param1;
+      if (const hostsim::Handler* model =
+              call.host.handlers().Model(selector, asked, hostsim::Interface::Legacy))
+        (*model)(call);
+      if (*done || (operation >= 0 && asked != operation)) return;
+      *done = true;
+      run();
     }, hostsim::Interface::Legacy);
   }
 

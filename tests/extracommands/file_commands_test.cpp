@@ -6,6 +6,12 @@
 
 #include "VendrixFixture.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
@@ -100,6 +106,22 @@ TEST_F(FileCommandsTest, ReadsInChunksOf32000Bytes) {
   Close(file);
 }
 
+// Bytes read for a text the host could not make are not lost: the next read answers them.
+TEST_F(FileCommandsTest, BytesOfATextTheHostCouldNotMakeAreReadAgain) {
+  { std::ofstream(Path("r.txt"), std::ios::binary) << "abcdef"; }
+  for (int failing : {1, 2}) {  // the read buffer, the text's handle
+    SCOPED_TRACE(failing);
+    const int32_t file = Open(Path("r.txt"), 1);
+    ASSERT_NE(file, 0);
+    host_.faults().FailMemoryOn(failing);
+    EXPECT_EQ(Read(file), "");
+    host_.faults().Clear();
+    EXPECT_EQ(Read(file), "abcdef");
+    EXPECT_EQ(Read(file), "");
+    Close(file);
+  }
+}
+
 TEST_F(FileCommandsTest, ClosedAndUnknownReferencesDoNothing) {
   const int32_t first = Open(Path("a.txt"), 0);
   const int32_t second = Open(Path("b.txt"), 0);
@@ -156,6 +178,23 @@ TEST_F(FileCommandsTest, APathNamingAFolderOpensNothing) {
     for (int16_t mode : {0, 1}) EXPECT_EQ(Open(path, mode), 0) << path << " mode " << mode;
 }
 
+#ifndef _WIN32
+// A pipe is no file: opening one waits until another program opens its other end, which may be
+// never, and the host would hang. Both ends are held open here, so that a module that opened it
+// would come back with a reference instead of waiting.
+TEST_F(FileCommandsTest, APathNamingAPipeOpensNothing) {
+  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+  const int ends = open(Path("pipe").c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(ends, 0);
+  for (int16_t mode : {0, 1}) {
+    const int32_t file = Open(Path("pipe"), mode);
+    EXPECT_EQ(file, 0) << "mode " << mode;
+    if (file != 0) Close(file);
+  }
+  close(ends);
+}
+#endif
+
 // The host's strings carry their length, so a 0 byte can stand among the characters; read as a
 // zero-terminated path such a string would name another file (and mode 0 would empty it).
 TEST_F(FileCommandsTest, APathHoldingAZeroByteOpensNothing) {
@@ -197,6 +236,33 @@ TEST_F(FileCommandsTest, AFileClosedWhileItsTextIsReadIsNotWritten) {
     Close(other);
     EXPECT_EQ(Contents(Path("closed.txt")), "");
     EXPECT_EQ(Contents(Path("other.txt")), "");
+  }
+}
+
+// Host code run while routine 20 has the host count its text may store another text in the same
+// parameter (routine 48 answering into it): the text written is the one the parameter holds when
+// it is read, whole, and never a longer one copied into a buffer sized for the first.
+TEST_F(FileCommandsTest, ATextReplacedWhileItIsCountedIsWrittenAsItIsThen) {
+  const struct {
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"ab", std::string(200, 'z')},
+      {std::string(100, 'x'), "new"},
+      {"ab", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.after.size());
+    const int32_t file = Open(Path("replaced.txt"), 0);
+    ASSERT_NE(file, 0);
+    LegacyRoutineCall write(host_);
+    write.AddLong(file);
+    const int text = write.AddText(c.before);
+    ReplaceTextAfterTransfer(1, write.parameters()[text - 1], c.after);
+    write.Run(*module_, 20);
+    host_.handlers().RemoveOverride(-424, hostsim::Interface::Legacy);
+    Close(file);
+    EXPECT_EQ(Contents(Path("replaced.txt")), c.after);
   }
 }
 

@@ -186,6 +186,46 @@ TEST_F(LegacyParameters, GettersReadEachKindInPlace) {
   RunWireTable(host_, cases);
 }
 
+// A text counted and then read: host code that stores a longer text in the parameter while the
+// count is asked for gets that text counted again and read whole; host code that does so on every
+// count gets a count of -1 after a few tries, and nothing is read.
+TEST_F(LegacyParameters, TextsReplacedWhileCountedAreCountedAgain) {
+  for (const int replacements : {1, 1000}) {
+    SCOPED_TRACE(replacements);
+    LegacyRoutineCall params(host_);
+    const int index = params.AddText("ab");
+    PluginBlock block = params.Block();
+    void* place = params.parameters()[index - 1];
+    int made = 0;
+    // The host assigns the variable a longer text: a new handle in the record, the old one freed.
+    host_.handlers().Override(-424, [&](hostsim::CallContext& c) {
+      (*c.host.handlers().Model(-424, c.block.param1, hostsim::Interface::Legacy))(c);
+      if (c.block.param3 != 0 || made == replacements) return;  // only counts are followed
+      const std::string longer(10 + ++made, 'z');
+      const auto old = tkpa::LoadAt<hostsim::LegacyTextRecord>(place);
+      tkpa::StoreAt(place, hostsim::LegacyTextRecord{
+          static_cast<int16_t>(longer.size()),
+          host_.handles().NewWithBytes(longer.data(), static_cast<int32_t>(longer.size()),
+                                       hostsim::kHostOwner)});
+      host_.handles().Dispose(old.handle, hostsim::kHostOwner);
+    }, hostsim::Interface::Legacy);
+    const LegacyCountedText counted = PA_CountTextParameter(&block, index);
+    host_.handlers().RemoveOverride(-424, hostsim::Interface::Legacy);
+    char buffer[64] = {};
+    const int32_t read = PA_ReadCountedTextParameter(&block, index, counted, buffer);
+    if (replacements == 1) {
+      EXPECT_EQ(counted.count, 11);
+      EXPECT_EQ(read, 11);
+      EXPECT_EQ(std::string(buffer, 11), std::string(11, 'z'));
+    } else {
+      EXPECT_EQ(counted.count, -1);
+      EXPECT_EQ(read, -1);
+      EXPECT_LT(made, 10);
+    }
+    host_.handles().Dispose(tkpa::LoadAt<hostsim::LegacyTextRecord>(place).handle, hostsim::kHostOwner);
+  }
+}
+
 TEST_F(LegacyParameters, SettersReplaceWhatThePlaceHeld) {
   LegacyRoutineCall params(host_);
   double real = 0;

@@ -8,6 +8,10 @@
 #include <fstream>
 #include <iterator>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "LegacyPicture.h"
 #include "VendrixFixture.h"
 
@@ -117,6 +121,27 @@ TEST_F(PictureBMPTest, ReplacesAnExistingFile) {
   ASSERT_EQ(Save(Picture(0, 0, 2, 2).Bytes(), Path("old.bmp")), 0);
   EXPECT_EQ(CheckWithPIL(Path("old.bmp"), 2, 2, {0, 0, 0, 0}), "OK\n");
   EXPECT_FALSE(std::ifstream(Path("old.bmp.~tmp")).good());
+}
+
+// A read-only file or a folder of the destination's name is kept: neither may be deleted to make
+// room, though the rename that puts the new file in place would go over a read-only file.
+TEST_F(PictureBMPTest, AReadOnlyFileOrAFolderIsNotReplaced) {
+  namespace fs = std::filesystem;
+  { std::ofstream(Path("keep.bmp")) << "keep"; }
+  fs::create_directory(Path("folder.bmp"));
+  std::vector<std::string> names{"folder.bmp"};
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(Path("keep.bmp"), readOnly);
+#ifndef _WIN32
+  if (geteuid() != 0)  // root may write any file
+#endif
+    names.push_back("keep.bmp");
+  for (const std::string& name : names)
+    EXPECT_EQ(Save(Picture(0, 0, 2, 2).Bytes(), Path(name)), qbDuplicateFile) << name;
+  fs::permissions(Path("keep.bmp"), readOnly | fs::perms::owner_write);
+  EXPECT_TRUE(fs::is_directory(Path("folder.bmp")));
+  fs::remove(Path("folder.bmp"));
+  ExpectOnlyTheKeptFile();
 }
 
 // The host may run another routine of the module while it hands routine 22 its path: that

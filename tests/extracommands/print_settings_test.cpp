@@ -122,4 +122,46 @@ TEST_F(PrintSettingsTest, SettingsThatCannotBeCopiedAreNotHandedOn) {
   }
 }
 
+// Host code run while routine 42 or 43 waits on a host call may run routine 42 on the same BLOB,
+// which stores a new, longer BLOB there and frees the old one: the waiting routine reads no more
+// than it measured, and nothing from the freed BLOB.
+TEST_F(PrintSettingsTest, ABlobReplacedWhileTheRoutineWaitsIsNotReadPastItsSize) {
+  Bytes expected{0x4B, 0x54, 0x53, 0x50, 0x00, 0x00, 0x01, 0x00};
+  expected.insert(expected.end(), model_.printSettings.begin(), model_.printSettings.end());
+  const struct {
+    int32_t routine;
+    int16_t selector;  // the call during which routine 42 runs on the BLOB
+    int64_t operation;
+  } cases[] = {
+      {42, -434, eHM_GetSize},  // routine 42 measuring the BLOB's present contents
+      {43, -434, eHM_GetSize},  // routine 43 measuring the BLOB
+      {43, -556, -1},           // routine 43 opening the printer session
+      {43, -434, eHM_New},      // routine 43 making the settings' handle
+      {43, -434, eHM_Lock},     // routine 43 locking the BLOB
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.routine << " " << c.selector << " " << c.operation);
+    model_.requests.clear();
+    LegacyRoutineCall call(host_);
+    const int blob = call.AddHandle({0x4B, 0x54, 0x53, 0x50, 0x00, 0x00, 0x01, 0x00, 9, 9});
+    call.AddLong(5);
+    RunAfterHostCall(c.selector, c.operation, [&] {
+      LegacyRoutineCall replace(host_);
+      replace.AddRaw(call.parameters()[blob - 1]);
+      replace.Run(*module_, 42);
+      EXPECT_EQ(replace.ResultLong(), 1);
+    });
+    call.Run(*module_, c.routine);
+    host_.handlers().RemoveOverride(c.selector, hostsim::Interface::Legacy);
+    if (c.routine == 42) {
+      EXPECT_EQ(call.ResultLong(), 1);
+      EXPECT_EQ(call.HandleBytesAt(blob), expected);
+    } else {  // the BLOB it was given went: nothing is handed to the host
+      EXPECT_EQ(call.ResultLong(), -1);
+      EXPECT_TRUE(model_.RequestsWith(-582).empty());
+    }
+    EXPECT_EQ(model_.sessionsOpened, model_.sessionsClosed);
+  }
+}
+
 }  // namespace

@@ -211,6 +211,26 @@ TEST_F(VendrixTest, TextRequestWhoseAnswerCannotBeStoredAnswersNoMemory) {
   EXPECT_EQ(call.TextAt(2), "before");
 }
 
+// Host code run while routine 48 has the host count its text may store another text in that
+// parameter: the host is sent the text the parameter then holds, never a longer one copied into
+// a buffer sized for the first.
+TEST_F(VendrixTest, TextRequestSendsATextReplacedWhileItIsCountedAsItIsThen) {
+  for (const std::string& after : {std::string(200, 'z'), std::string("new")}) {
+    model_.requests.clear();
+    LegacyRoutineCall call(host_);
+    const int text = call.AddText("ab");
+    call.AddText("before");
+    call.AddShort(12);
+    ReplaceTextAfterTransfer(1, call.parameters()[text - 1], after);
+    call.Run(*module_, 48);
+    host_.handlers().RemoveOverride(-424, hostsim::Interface::Legacy);
+    EXPECT_EQ(call.ResultLong(), 0);
+    const std::vector<hostsim::LegacyRequest> sent = model_.RequestsWith(-606);
+    ASSERT_EQ(sent.size(), 2u);  // the routine run meanwhile, then this one
+    EXPECT_EQ(sent[1].text, after);
+  }
+}
+
 TEST_F(VendrixTest, PointerRequest) {
   model_.pointerAnswer = -4;
   // Interpreted code: the parameter's own address.
