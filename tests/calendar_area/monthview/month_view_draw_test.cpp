@@ -360,5 +360,34 @@ TEST_F(MonthViewDraw, ASelectedLineTakesTheHighlightColours) {
   EXPECT_TRUE(Clean());
 }
 
+
+// The host draws the area into a context elsewhere (a printout, event 29) and the area goes back
+// to its place on the form: the next update shows the header, the numbers and the lines as the
+// screen measures them, not as a composer between targets measured them (as nothing).
+TEST_F(MonthViewDraw, AnUpdateAfterADrawingIntoAContextShowsTheMeasuredLayout) {
+  AddEvent(At(2021, 4, 14, 9), At(2021, 4, 14, 10), "Standup", 1);
+  gHostVersion = 5122;  // the device context travels in the event's value field
+  Update();
+  VNOldMonthView& view = View();
+  const double header = view.HeaderHeight();
+  const double number = view.DayRecords()[17].numberHeight;
+  const RWRect line = view.DayRecords()[17].items.at(0).item->rect;
+  ASSERT_GT(line.bottom - line.top, 5);
+  areaHost_->SetRect({300, 20, 400, 220});
+  areaHost_->Send(29, static_cast<int64_t>(reinterpret_cast<intptr_t>(dc_)));
+  areaHost_->SetRect(rect_);
+  tkgdip::ClearDrawLog();
+  Update();
+  EXPECT_EQ(view.HeaderHeight(), header);
+  EXPECT_EQ(view.DayRecords()[17].numberHeight, number);
+  const RWRect after = view.DayRecords()[17].items.at(0).item->rect;
+  EXPECT_EQ(after.top, line.top);
+  EXPECT_EQ(after.bottom, line.bottom);
+  EXPECT_NE(StringStartingWith(u"Standup"), nullptr) << "the line is drawn";
+  EXPECT_NE(DrawnString(u"Sunday"), nullptr) << "the header's names";
+  gHostVersion = 5120;
+  EXPECT_TRUE(Clean());
+}
+
 }  // namespace
 }  // namespace monthview
