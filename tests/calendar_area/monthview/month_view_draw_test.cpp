@@ -260,6 +260,43 @@ TEST_F(MonthViewDraw, IconsSitInTheBottomRightCornerAtTheirSize) {
   EXPECT_TRUE(CleanOnceTheAreaIsGone());
 }
 
+// In a small area a 32-unit icon is larger than its cell: it is cut at the cell's inset edges,
+// and the days beside and above keep their own colours.
+TEST_F(MonthViewDraw, AnIconLargerThanItsCellStaysInsideIt) {
+  host.AddModel<hostsim::ResourceModel>();
+  WriteResource("genericPopup.png", PngBytes(40));
+  VNAdvancedProperties& s = Settings();
+  s.icon_dates.SetCString("aIconDates");
+  s.icon_numbers.SetCString("aIconNumbers");
+  s.icon_sizes.SetCString("aIconSizes");
+  Run(u"ARRAY DATE(aIconDates;1)");
+  Run(u"ARRAY LONGINT(aIconNumbers;1)");
+  Run(u"ARRAY REAL(aIconSizes;1)");
+  Run(u"aIconDates{1}:=!14/04/2021!");
+  Run(U("aIconNumbers{1}:=" + std::to_string(kGenericPopupPicture)));
+  Run(u"aIconSizes{1}:=20");  // drawn as 32
+  s.changed = 1;
+  s.SyncFromArrays();
+  ASSERT_TRUE(s.icons_valid);
+  Resize({0, 0, 150, 7 * 26 + 3});  // columns of 26, rows of about 25
+  Update();
+  const RWRect c = Cell(3, 4);
+  ASSERT_LT(c.right - c.left, 36);
+  ASSERT_LT(c.bottom - c.top, 36);
+  const COLORREF icon = AsColorRef(0xFFCC2200u);
+  EXPECT_EQ(PixelAt(c.right - 4, c.bottom - 4), icon) << "the icon in its corner";
+  EXPECT_NE(PixelAt(c.left - 3, c.bottom - 6), icon) << "the day before";
+  EXPECT_NE(PixelAt(c.right - 6, c.top - 3), icon) << "the day above";
+  // Nothing of it along the cell's edges, outside the inset.
+  int outside = 0;
+  for (double x = c.left; x < c.right; ++x) outside += (PixelAt(x, c.top + 1) == icon) + (PixelAt(x, c.bottom) == icon);
+  for (double y = c.top; y < c.bottom; ++y) outside += PixelAt(c.left + 1, y) == icon;
+  EXPECT_EQ(outside, 0);
+  DisposeResourcePictures();
+  DisposePictureCache();
+  EXPECT_TRUE(CleanOnceTheAreaIsGone());
+}
+
 TEST_F(MonthViewDraw, ScrollMarksShowWhichLinesAreHidden) {
   for (int hour = 0; hour < 12; ++hour) AddEvent(At(2021, 4, 14, hour), At(2021, 4, 14, hour + 1), "Line", hour + 1);
   Update();
