@@ -422,6 +422,22 @@ TEST_F(MonthViewDraw, AnUpdateAfterADrawingIntoAContextShowsTheMeasuredLayout) {
   EXPECT_EQ(after.bottom, line.bottom);
   EXPECT_NE(StringStartingWith(u"Standup"), nullptr) << "the line is drawn";
   EXPECT_NE(DrawnString(u"Sunday"), nullptr) << "the header's names";
+
+  // The host prints the form for several records: each drawing into a context comes after the
+  // last one left the composer without a target, and shows the line below its day's number.
+  for (int record = 1; record <= 2; ++record) {
+    SCOPED_TRACE(record);
+    areaHost_->SetRect({250, 20, 850, 723});
+    tkgdip::ClearDrawLog();
+    areaHost_->Send(29, static_cast<int64_t>(reinterpret_cast<intptr_t>(dc_)));
+    areaHost_->SetRect(rect_);
+    const tkgdip::DrawRecord* lineText = StringStartingWith(u"Standup");
+    ASSERT_NE(lineText, nullptr);
+    const double lineTop = lineText->rect.Y;
+    const tkgdip::DrawRecord* day = DrawnString(u"14");
+    ASSERT_NE(day, nullptr);
+    EXPECT_GE(lineTop, day->rect.Y + day->rect.Height) << "the line below the number";
+  }
   gHostVersion = 5120;
   EXPECT_TRUE(Clean());
 }
