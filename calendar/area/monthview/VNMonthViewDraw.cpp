@@ -212,6 +212,9 @@ void VNOldMonthView::DrawIcon(const RWRect& cell, const VNDayRecord& day, const 
     const RWRect box = cell.Inset(2);
     if (size == 0) size = box.bottom - 32 >= day.visible.bottom ? 32 : 16;
     if (size != 16) size = 32;
+    // The icon keeps to its cell: in a cell narrower or lower than the icon it is cut at the
+    // cell's inset edges instead of covering the day beside or above.
+    const RWClipGuard inCell(mArea->Composer(), box);
     mArea->Composer()->DrawPictureCentered(picture, RWRect{box.bottom - size, box.right - size, box.bottom, box.right});
     return;
   }

@@ -49,6 +49,11 @@ void ReadStyles(const Entries& entries, ItemOf itemOf, VNArea& area, int32_t id,
 
 void VNOldMonthView::LayoutEvents() {
   RWWinGDIPlusPageComposer* composer = mArea->Composer();
+  // A composer between targets (a drawing into the host's context has just ended) measures every
+  // text as nothing: what is laid out now is laid out again, header included, at the next
+  // drawing, whose target measures. Kept, it would show the lines with no height and the numbers
+  // and the header squeezed until the area changed size.
+  if (composer != nullptr && composer->Graphics() == nullptr) mRelayout = 1;
   std::optional<RWMeasureMemo> memo;
   if (composer != nullptr) memo.emplace(*composer);
   const VNAdvancedProperties& settings = Settings();

@@ -26,11 +26,17 @@ constexpr int64_t kSecondsPerDay = 86400;
 using InstanceList = iCal::CICalendarExpandedList;
 
 // The date of a grid cell code: year in the high 16 bits, month in the next 8, and the day
-// coded around 128 in the low 8 (above for days in the range, below for the others).
-iCal::CICalendarDateTime CellDate(int32_t code, const iCal::CICalendarTimezone& zone) {
+// coded around 128 in the low 8 (above for days in the range, below for the others). Sixteen
+// bits hold the year only modulo 65536: the days of the grid before a range that starts in
+// January -32768 lie in -32769, those after a range that ends in December 32767 in 32768, whose
+// codes read back as the other end of the span. The grid lies within a few hundred years of the
+// range start, so the year is the one of those 16 bits nearest to the range start's year.
+iCal::CICalendarDateTime CellDate(int32_t code, int32_t rangeYear, const iCal::CICalendarTimezone& zone) {
   const int32_t low = code & 0xFF;
   const int32_t day = low >= 128 ? low - 128 : 128 - low;
-  iCal::CICalendarDateTime date(code >> 16, (code >> 8) & 0xFF, day, 0, 0, 0, &zone);
+  const int32_t offset = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(code) >> 16) -
+                                              static_cast<uint16_t>(rangeYear));
+  iCal::CICalendarDateTime date(rangeYear + offset, (code >> 8) & 0xFF, day, 0, 0, 0, &zone);
   date.Normalise();
   return date;
 }
@@ -127,7 +133,7 @@ void VNOldMonthView::Rebuild() {
   mCellDates.clear();
   const iCal::CICalendarTimezone& zone = mArea->Timezone();
   for (const std::vector<int32_t>& week : weeks)
-    for (const int32_t code : week) mCellDates.push_back(CellDate(code, zone));
+    for (const int32_t code : week) mCellDates.push_back(CellDate(code, mRangeStart.GetYear(), zone));
   if (!mCellDates.empty()) mCellDates.push_back(NextDay(mCellDates.back()));
 
   // A press tracked across a rebuild that moved the grid (host code that the press's callback

@@ -260,6 +260,43 @@ TEST_F(MonthViewDraw, IconsSitInTheBottomRightCornerAtTheirSize) {
   EXPECT_TRUE(CleanOnceTheAreaIsGone());
 }
 
+// In a small area a 32-unit icon is larger than its cell: it is cut at the cell's inset edges,
+// and the days beside and above keep their own colours.
+TEST_F(MonthViewDraw, AnIconLargerThanItsCellStaysInsideIt) {
+  host.AddModel<hostsim::ResourceModel>();
+  WriteResource("genericPopup.png", PngBytes(40));
+  VNAdvancedProperties& s = Settings();
+  s.icon_dates.SetCString("aIconDates");
+  s.icon_numbers.SetCString("aIconNumbers");
+  s.icon_sizes.SetCString("aIconSizes");
+  Run(u"ARRAY DATE(aIconDates;1)");
+  Run(u"ARRAY LONGINT(aIconNumbers;1)");
+  Run(u"ARRAY REAL(aIconSizes;1)");
+  Run(u"aIconDates{1}:=!14/04/2021!");
+  Run(U("aIconNumbers{1}:=" + std::to_string(kGenericPopupPicture)));
+  Run(u"aIconSizes{1}:=20");  // drawn as 32
+  s.changed = 1;
+  s.SyncFromArrays();
+  ASSERT_TRUE(s.icons_valid);
+  Resize({0, 0, 150, 7 * 26 + 3});  // columns of 26, rows of about 25
+  Update();
+  const RWRect c = Cell(3, 4);
+  ASSERT_LT(c.right - c.left, 36);
+  ASSERT_LT(c.bottom - c.top, 36);
+  const COLORREF icon = AsColorRef(0xFFCC2200u);
+  EXPECT_EQ(PixelAt(c.right - 4, c.bottom - 4), icon) << "the icon in its corner";
+  EXPECT_NE(PixelAt(c.left - 3, c.bottom - 6), icon) << "the day before";
+  EXPECT_NE(PixelAt(c.right - 6, c.top - 3), icon) << "the day above";
+  // Nothing of it along the cell's edges, outside the inset.
+  int outside = 0;
+  for (double x = c.left; x < c.right; ++x) outside += (PixelAt(x, c.top + 1) == icon) + (PixelAt(x, c.bottom) == icon);
+  for (double y = c.top; y < c.bottom; ++y) outside += PixelAt(c.left + 1, y) == icon;
+  EXPECT_EQ(outside, 0);
+  DisposeResourcePictures();
+  DisposePictureCache();
+  EXPECT_TRUE(CleanOnceTheAreaIsGone());
+}
+
 TEST_F(MonthViewDraw, ScrollMarksShowWhichLinesAreHidden) {
   for (int hour = 0; hour < 12; ++hour) AddEvent(At(2021, 4, 14, hour), At(2021, 4, 14, hour + 1), "Line", hour + 1);
   Update();
@@ -357,6 +394,51 @@ TEST_F(MonthViewDraw, ASelectedLineTakesTheHighlightColours) {
       filled |= fill.colour == highlight && fill.rect.Y == r.top && fill.rect.X == r.left + 1;
     EXPECT_EQ(filled, selected);
   }
+  EXPECT_TRUE(Clean());
+}
+
+
+// The host draws the area into a context elsewhere (a printout, event 29) and the area goes back
+// to its place on the form: the next update shows the header, the numbers and the lines as the
+// screen measures them, not as a composer between targets measured them (as nothing).
+TEST_F(MonthViewDraw, AnUpdateAfterADrawingIntoAContextShowsTheMeasuredLayout) {
+  AddEvent(At(2021, 4, 14, 9), At(2021, 4, 14, 10), "Standup", 1);
+  gHostVersion = 5122;  // the device context travels in the event's value field
+  Update();
+  VNOldMonthView& view = View();
+  const double header = view.HeaderHeight();
+  const double number = view.DayRecords()[17].numberHeight;
+  const RWRect line = view.DayRecords()[17].items.at(0).item->rect;
+  ASSERT_GT(line.bottom - line.top, 5);
+  areaHost_->SetRect({300, 20, 400, 220});
+  areaHost_->Send(29, static_cast<int64_t>(reinterpret_cast<intptr_t>(dc_)));
+  areaHost_->SetRect(rect_);
+  tkgdip::ClearDrawLog();
+  Update();
+  EXPECT_EQ(view.HeaderHeight(), header);
+  EXPECT_EQ(view.DayRecords()[17].numberHeight, number);
+  const RWRect after = view.DayRecords()[17].items.at(0).item->rect;
+  EXPECT_EQ(after.top, line.top);
+  EXPECT_EQ(after.bottom, line.bottom);
+  EXPECT_NE(StringStartingWith(u"Standup"), nullptr) << "the line is drawn";
+  EXPECT_NE(DrawnString(u"Sunday"), nullptr) << "the header's names";
+
+  // The host prints the form for several records: each drawing into a context comes after the
+  // last one left the composer without a target, and shows the line below its day's number.
+  for (int record = 1; record <= 2; ++record) {
+    SCOPED_TRACE(record);
+    areaHost_->SetRect({250, 20, 850, 723});
+    tkgdip::ClearDrawLog();
+    areaHost_->Send(29, static_cast<int64_t>(reinterpret_cast<intptr_t>(dc_)));
+    areaHost_->SetRect(rect_);
+    const tkgdip::DrawRecord* lineText = StringStartingWith(u"Standup");
+    ASSERT_NE(lineText, nullptr);
+    const double lineTop = lineText->rect.Y;
+    const tkgdip::DrawRecord* day = DrawnString(u"14");
+    ASSERT_NE(day, nullptr);
+    EXPECT_GE(lineTop, day->rect.Y + day->rect.Height) << "the line below the number";
+  }
+  gHostVersion = 5120;
   EXPECT_TRUE(Clean());
 }
 

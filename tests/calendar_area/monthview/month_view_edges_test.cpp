@@ -1,6 +1,8 @@
 // The month view at its edges, for the sanitizers: an area too small for its grid, a range
-// that ends before it starts, and instances that begin before the first cell.
+// that ends before it starts, instances that begin before the first cell, and ranges at the
+// ends of the years a date can hold.
 #include "MonthViewInProcess.h"
+#include "area/module/VNModuleState.h"
 #include "core/RWStyle.h"
 
 namespace monthview {
@@ -66,6 +68,55 @@ TEST_F(MonthViewEdges, AnInstanceStartingBeforeTheFirstCell) {
   EXPECT_EQ(banner.piece->lastColumn, 2);
   EXPECT_FALSE(banner.piece->Starts());
   EXPECT_TRUE(banner.piece->Ends());
+  EXPECT_TRUE(Clean());
+}
+
+
+// A date's year is 16 bits wide: the grid of January -32768 starts in December -32769, the grid
+// of December 32767 (Tuesday first) ends in January 32768. Their cells carry those years, and the
+// events of the range are placed on their days.
+TEST_F(MonthViewEdges, GridsAtTheEndsOfTheYearsCarryTheirOwnDates) {
+  area_->SetUnusedDaysMode(2);
+  const struct {
+    int32_t firstDay;
+    int year, month;
+    int firstCell[3], lastCell[3];  // year, month, day
+  } cases[] = {
+      {0, -32768, 1, {-32769, 12, 28}, {-32768, 1, 31}},
+      {2, 32767, 12, {32767, 11, 28}, {32768, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.year);
+    gFirstDayOfWeek = c.firstDay;
+    area_->Calendar().Clear();
+    AddEvent(At(c.year, c.month, 14, 9), At(c.year, c.month, 14, 10), "Standup", 1);
+    AddBanner(Day(c.year, c.month, 20), Day(c.year, c.month, 23), "Trip", 2);
+    SetRange(1, c.month, c.year, c.month == 12 ? 31 : 1, c.month == 12 ? 12 : 2, c.year);
+    Update();
+    VNOldMonthView& view = View();
+    ASSERT_EQ(view.WeekCount(), 5u);
+    const iCal::CICalendarDateTime& first = view.GetCellDate(VNCell{1, 1});
+    const iCal::CICalendarDateTime& last = view.GetCellDate(VNCell{5, 7});
+    EXPECT_EQ(first.GetYear(), c.firstCell[0]);
+    EXPECT_EQ(first.GetMonth(), c.firstCell[1]);
+    EXPECT_EQ(first.GetDay(), c.firstCell[2]);
+    EXPECT_EQ(last.GetYear(), c.lastCell[0]);
+    EXPECT_EQ(last.GetMonth(), c.lastCell[1]);
+    EXPECT_EQ(last.GetDay(), c.lastCell[2]);
+    ASSERT_EQ(view.TimedItems().Count(), 1u);
+    ASSERT_EQ(view.BannerPieces().Count(), 1u);
+    // The line on the cell of the 14th, the banner over the 20th to the 23rd.
+    size_t lineCell = 0;
+    for (size_t i = 0; i < view.DayRecords().size(); ++i)
+      if (!view.DayRecords()[i].items.empty()) lineCell = i;
+    EXPECT_EQ(view.CellDates()[lineCell].GetDay(), 14);
+    EXPECT_EQ(view.CellDates()[lineCell].GetYear(), c.year);
+    const VNMonthEvent* piece = static_cast<const VNMonthEvent*>(view.BannerPieces().At(0));
+    EXPECT_TRUE(piece->Starts());
+    EXPECT_TRUE(piece->Ends());
+    EXPECT_EQ(piece->lastColumn - piece->firstColumn, 3);
+  }
+  gFirstDayOfWeek = 0;
   EXPECT_TRUE(Clean());
 }
 
