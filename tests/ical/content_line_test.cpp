@@ -68,6 +68,14 @@ TEST(ContentLine, ReadAndWriteTable) {
       {"x-lower:a\\,b", "x-lower:a\\,b", 11},
       {"SUMMARY:", "SUMMARY:", 11},
       {"TZOFFSETTO:-0500", "TZOFFSETTO:-0500", 14},
+      // REQUEST-STATUS separates its code, description and data by bare semicolons; escapes
+      // belong to the parts, so the text comes back as it was read.
+      {"REQUEST-STATUS:2.0;Success", "REQUEST-STATUS:2.0;Success", 11},
+      {"REQUEST-STATUS:3.7;Invalid user;ATTENDEE:mailto:j@example.com",
+       "REQUEST-STATUS:3.7;Invalid user;ATTENDEE:mailto:j@example.com", 11},
+      {"REQUEST-STATUS:2.8;Done\\, once;RRULE:FREQ=WEEKLY\\;INTERVAL=2",
+       "REQUEST-STATUS:2.8;Done\\, once;RRULE:FREQ=WEEKLY\\;INTERVAL=2", 11},
+      {"REQUEST-STATUS;LANGUAGE=en:4.1;Event conflict", "REQUEST-STATUS;LANGUAGE=en:4.1;Event conflict", 11},
       {"DTEND;VALUE=PERIOD:20240101T000000Z/PT1H", "DTEND;VALUE=PERIOD:20240101T000000Z/PT1H", 9},
   };
   for (const Case& c : cases) {
