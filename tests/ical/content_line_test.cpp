@@ -368,6 +368,32 @@ TEST(ContentLine, Unfolding) {
   EXPECT_FALSE(iCal::ReadFoldedLine(in, lookahead, line));
 }
 
+// A 0 byte cannot stand in iCalendar text: it is dropped, and the rest of its line is kept,
+// wherever in the line it lies (the 512-byte stretches lines are gathered in included).
+TEST(ContentLine, ZeroBytesAreDroppedAndTheirLinesKept) {
+  const std::string z(1, '\0');
+  const std::string a600(600, 'a');
+  struct Case { std::string input; std::string lines; };
+  const Case cases[] = {
+      {"SUMMARY:ab" + z + "cd\r\nUID:1\r\n", "SUMMARY:abcd|UID:1|"},
+      {z + "SUMMARY:x\r\n", "SUMMARY:x|"},
+      {"SUMMARY:x" + z + z + "\r\n", "SUMMARY:x|"},
+      {"DESCRIPTION:" + std::string(10, 'b') + z + a600 + "\r\n", "DESCRIPTION:" + std::string(10, 'b') + a600 + "|"},
+      {"DESCRIPTION:" + a600 + z + "tail\r\n", "DESCRIPTION:" + a600 + "tail|"},
+      {"DESCRIPTION:one\r\n t" + z + "wo\r\n\tthree" + z + "\r\n", "DESCRIPTION:onetwothree|"},
+      {"A:a\rb" + z + "c\r\nE:e", "A:a|bc|E:e|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    EXPECT_EQ(Unfolded(c.input), c.lines);
+    std::istringstream in(c.input);
+    iCal::ContentLineReader reader(in);
+    std::string lines;
+    while (!in.fail() && reader.Next()) lines += std::string(reader.Line()) + "|";
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
 // The document parser's reader gives the lines ReadFoldedLine gives, and leaves the stream alike.
 TEST(ContentLine, ReaderAgreesWithReadFoldedLine) {
   const std::string withZero = "X:" + std::string(600, 'a') + std::string(1, '\0') + "b" + std::string(500, 'c');
