@@ -47,14 +47,8 @@ bool ReadFoldedLine(std::istream& in, cdstring& lookahead, cdstring& line) {
 
 namespace {
 
-// ReadTextLine gathers a line in stretches of 512 and keeps each stretch up to its first 0.
-void DropAfterZeros(std::string& line) {
-  constexpr size_t kStretch = 512;
-  std::string kept;
-  for (size_t at = 0; at < line.size(); at += kStretch)
-    kept.append(line.data() + at, strnlen(line.data() + at, std::min(kStretch, line.size() - at)));
-  line.swap(kept);
-}
+// ReadTextLine leaves out the 0 bytes of a line and keeps the rest.
+void DropZeros(std::string& line) { line.erase(std::remove(line.begin(), line.end(), '\0'), line.end()); }
 
 // The get area of a stream buffer, read and advanced without a call per character. The
 // members are protected; a class derived from std::streambuf may name them, and the pointers
@@ -182,7 +176,7 @@ bool ContentLineReader::ReadPhysicalLine(std::string& out) {
       out.assign(mPiece, mPieceNext, cr - mPieceNext);
       mPieceNext = cr + 1;
     }
-    if (std::memchr(out.data(), 0, out.size()) != nullptr) DropAfterZeros(out);
+    if (std::memchr(out.data(), 0, out.size()) != nullptr) DropZeros(out);
     return true;
   }
   if (!mIn.good()) {
@@ -214,7 +208,7 @@ bool ContentLineReader::ReadPhysicalLine(std::string& out) {
     mPieceAtEnd = atEnd;
     if (atEnd) mIn.clear(mIn.rdstate() & ~std::ios::eofbit);
   }
-  if (std::memchr(out.data(), 0, out.size()) != nullptr) DropAfterZeros(out);
+  if (std::memchr(out.data(), 0, out.size()) != nullptr) DropZeros(out);
   return true;
 }
 

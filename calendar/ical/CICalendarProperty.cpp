@@ -268,13 +268,18 @@ void CICalendarProperty::ParseValueText(const char* text, size_t length) {
     else
       unknownType = true;
   }
+  // REQUEST-STATUS holds a status code, a description and optional data, separated by bare
+  // semicolons, with TEXT escapes inside the description and the data (RFC 5545 3.8.8.3): read
+  // as one TEXT, its separators would be written back escaped and merge the parts into the code.
+  const bool structured = defaultType == kNoDefaultType && IsName(mName, "REQUEST-STATUS");
   CICalendarValue* value;
-  if (unknownType && type == CICalendarValue::eValueType_Text && !mMultiValued &&
+  if ((unknownType || structured) && type == CICalendarValue::eValueType_Text && !mMultiValued &&
       strfindany<'\\', ';', ',', '\r', '\n'>(text, length) != text + length) {
     // A value of a type the engine does not know is not TEXT: its backslashes, semicolons and
     // commas are not escapes. One that holds any is kept as it was read and written back
     // unchanged (RFC 5545 asks this of unrecognised value types); VALUE stays with it. Any
-    // other text reads and writes the same either way, and is read as TEXT.
+    // other text reads and writes the same either way, and is read as TEXT. A structured
+    // REQUEST-STATUS is kept the same way.
     value = new CICalendarDummyValue(type);
     value->ParseText(text, length);
   } else if (mMultiValued) {

@@ -219,7 +219,8 @@ bool ReadTextLine(std::istream& in, std::string& out) {
     in.setstate(std::ios::eofbit | std::ios::badbit);
     return true;
   }
-  // Characters are gathered in stretches of 512; each stretch keeps its bytes up to its first 0.
+  // Characters are gathered in stretches of 512. A 0 byte, which no text can hold, is dropped
+  // alone: the rest of the line is kept.
   constexpr size_t kStretch = 512;
   char stretch[kStretch];
   size_t used = 0;
@@ -237,13 +238,14 @@ bool ReadTextLine(std::istream& in, std::string& out) {
         if (traits::eq_int_type(buf->sgetc(), traits::to_int_type('\n'))) buf->sbumpc();
         break;
       }
+      if (c == 0) continue;
     }
     if (used == kStretch) {
-      out.append(stretch, strnlen(stretch, used));
+      out.append(stretch, used);
       used = 0;
     }
     stretch[used++] = traits::to_char_type(c);
   }
-  out.append(stretch, strnlen(stretch, used));
+  out.append(stretch, used);
   return true;
 }

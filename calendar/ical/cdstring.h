@@ -168,7 +168,7 @@ struct cdstring_less {
 std::istream& getline(std::istream& in, cdstring& out);
 
 // The same reading into a std::string whose storage the caller reuses from line to line. The
-// text read is the text getline stores: a 0 byte drops the rest of its 512-byte stretch of the
-// line, as the string's bounded append did when lines were gathered in stretches of 512. False
-// (out unchanged) when the stream refused to read; end of input sets eofbit as getline does.
+// text read is the text getline stores: a 0 byte, which a string cannot hold, is left out and
+// the rest of the line kept. False (out unchanged) when the stream refused to read; end of
+// input sets eofbit as getline does.
 bool ReadTextLine(std::istream& in, std::string& out);

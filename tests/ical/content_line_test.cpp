@@ -68,6 +68,14 @@ TEST(ContentLine, ReadAndWriteTable) {
       {"x-lower:a\\,b", "x-lower:a\\,b", 11},
       {"SUMMARY:", "SUMMARY:", 11},
       {"TZOFFSETTO:-0500", "TZOFFSETTO:-0500", 14},
+      // REQUEST-STATUS separates its code, description and data by bare semicolons; escapes
+      // belong to the parts, so the text comes back as it was read.
+      {"REQUEST-STATUS:2.0;Success", "REQUEST-STATUS:2.0;Success", 11},
+      {"REQUEST-STATUS:3.7;Invalid user;ATTENDEE:mailto:j@example.com",
+       "REQUEST-STATUS:3.7;Invalid user;ATTENDEE:mailto:j@example.com", 11},
+      {"REQUEST-STATUS:2.8;Done\\, once;RRULE:FREQ=WEEKLY\\;INTERVAL=2",
+       "REQUEST-STATUS:2.8;Done\\, once;RRULE:FREQ=WEEKLY\\;INTERVAL=2", 11},
+      {"REQUEST-STATUS;LANGUAGE=en:4.1;Event conflict", "REQUEST-STATUS;LANGUAGE=en:4.1;Event conflict", 11},
       {"DTEND;VALUE=PERIOD:20240101T000000Z/PT1H", "DTEND;VALUE=PERIOD:20240101T000000Z/PT1H", 9},
   };
   for (const Case& c : cases) {
@@ -358,6 +366,32 @@ TEST(ContentLine, Unfolding) {
   EXPECT_STREQ(line.c_str(), "LAST:1");
   EXPECT_TRUE(in.fail());
   EXPECT_FALSE(iCal::ReadFoldedLine(in, lookahead, line));
+}
+
+// A 0 byte cannot stand in iCalendar text: it is dropped, and the rest of its line is kept,
+// wherever in the line it lies (the 512-byte stretches lines are gathered in included).
+TEST(ContentLine, ZeroBytesAreDroppedAndTheirLinesKept) {
+  const std::string z(1, '\0');
+  const std::string a600(600, 'a');
+  struct Case { std::string input; std::string lines; };
+  const Case cases[] = {
+      {"SUMMARY:ab" + z + "cd\r\nUID:1\r\n", "SUMMARY:abcd|UID:1|"},
+      {z + "SUMMARY:x\r\n", "SUMMARY:x|"},
+      {"SUMMARY:x" + z + z + "\r\n", "SUMMARY:x|"},
+      {"DESCRIPTION:" + std::string(10, 'b') + z + a600 + "\r\n", "DESCRIPTION:" + std::string(10, 'b') + a600 + "|"},
+      {"DESCRIPTION:" + a600 + z + "tail\r\n", "DESCRIPTION:" + a600 + "tail|"},
+      {"DESCRIPTION:one\r\n t" + z + "wo\r\n\tthree" + z + "\r\n", "DESCRIPTION:onetwothree|"},
+      {"A:a\rb" + z + "c\r\nE:e", "A:a|bc|E:e|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    EXPECT_EQ(Unfolded(c.input), c.lines);
+    std::istringstream in(c.input);
+    iCal::ContentLineReader reader(in);
+    std::string lines;
+    while (!in.fail() && reader.Next()) lines += std::string(reader.Line()) + "|";
+    EXPECT_EQ(lines, c.lines);
+  }
 }
 
 // The document parser's reader gives the lines ReadFoldedLine gives, and leaves the stream alike.
