@@ -91,8 +91,9 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
   // The update drawing: off screen into a bitmap from the window's origin to the area's far
   // corner, clipped to the area, with the drop highlight on top, copied at (0, 0).
   void Redraw(bool now);
-  // The view through the composer (rebuilt when flagged).
-  void Draw();
+  // The view through the composer (rebuilt when flagged); forUpdate: the drawing the screen
+  // shows, which clears the area's mark.
+  void Draw(bool forUpdate = false);
   // The month view, made and laid out on first need.
   VNView* EnsureView();
   // Routine 57: the area drawn into an enhanced metafile whose frame is 0, 0, width, height of

@@ -341,6 +341,8 @@ void VNArea::DrawIntoContext() {
   mComposer->SelectStyleFont(nullptr);
   mComposer->BeginOnDC(nullptr);
   EndAreaDrawing(context);
+  // The layout below measures its texts: on the area's own target, not on none.
+  RestoreScreenTarget();
   if (!RectsDiffer(mAreaRect, drawn)) {
     mAreaRect = own;
     LayoutView();

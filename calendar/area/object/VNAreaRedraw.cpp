@@ -81,7 +81,7 @@ void VNArea::Redraw(bool now) {
   }
   mComposer->BeginOnBitmap(bitmap);
   RWStateToken token = mComposer->PushClip(mAreaRect);
-  Draw();
+  Draw(true);
   ExpireDropHighlight(false);
   if (!RectIsEmpty(mDropHighlight))
     mComposer->DrawRect(mDropHighlight, kHighlightPen, true, kHighlightFrame, true, kHighlightFill, 0, 0);
@@ -93,7 +93,6 @@ void VNArea::Redraw(bool now) {
   GdipDrawImageRect(target, bitmap, 0, 0, static_cast<REAL>(width), static_cast<REAL>(height));
   GdipDisposeImage(bitmap);
   GdipDeleteGraphics(target);
-  mDirty = 0;
 }
 
 VNView* VNArea::EnsureView() {
@@ -104,10 +103,13 @@ VNView* VNArea::EnsureView() {
   return mView;
 }
 
-void VNArea::Draw() {
+void VNArea::Draw(bool forUpdate) {
   if (mComposer == nullptr) return;
   EnsureView();
   if (mSettings != nullptr) mSettings->SyncFromArrays();
+  // An update shows everything marked so far; what host code run by the rebuild or the drawing
+  // changes (another range, a selection) marks the area again, for the next update.
+  if (forUpdate) mDirty = 0;
   mView->RebuildIfNeeded();
   const BusyScope busy(*this);
   mView->Draw(mViewRect);

@@ -412,6 +412,10 @@ TEST_F(MonthViewDraw, AnUpdateAfterADrawingIntoAContextShowsTheMeasuredLayout) {
   ASSERT_GT(line.bottom - line.top, 5);
   areaHost_->SetRect({300, 20, 400, 220});
   areaHost_->Send(29, static_cast<int64_t>(reinterpret_cast<intptr_t>(dc_)));
+  // Back in its place the area is laid out measured at once, so that a click before the next
+  // update meets the lines where the screen shows them.
+  EXPECT_EQ(view.HeaderHeight(), header);
+  EXPECT_EQ(view.DayRecords()[17].items.at(0).item->rect.top, line.top);
   areaHost_->SetRect(rect_);
   tkgdip::ClearDrawLog();
   Update();

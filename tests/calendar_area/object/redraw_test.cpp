@@ -4,6 +4,7 @@
 // whose bitmap cannot be made draws nothing and stays marked. A drawing into a context elsewhere
 // (event 29) leaves the area where it is.
 #include "AreaInProcess.h"
+#include "setting_routines.h"
 #include "area/dragdrop/VNDragState.h"
 #include "area/module/VNTicks.h"
 #include "gdiplus/draw_log.h"
@@ -148,6 +149,27 @@ TEST_F(Redraw, AnAreaWithoutABitmapDrawsNothing) {
     EXPECT_EQ(Count(tkgdip::DrawOp::Fill), 0u);
     EXPECT_TRUE(area->IsDirty());
   }
+}
+
+// Host code run by a host call of the update (here the lookup of an icon array) shows another
+// month: the update has drawn the former one, so the area stays marked and the next update
+// draws the month set.
+TEST_F(Redraw, WhatHostCodeChangesWhileTheAreaDrawsIsLeftForTheNextUpdate) {
+  Update();
+  ASSERT_FALSE(area->IsDirty());
+  area->GetAdvancedProperties(true)->icon_dates.SetUTF16(u"aIconDates", 10);
+  bool ran = false;
+  host.handlers().Override(eHS_GetVariable, [&](hostsim::CallContext& call) {
+    (*call.host.handlers().Model(eHS_GetVariable, call.block.param1))(call);
+    if (ran) return;
+    ran = true;
+    setting_routines::Routine(host, 27, area->Id()).Date(1, 9, 2021).Date(30, 9, 2021).Run();
+  });
+  area->SetDirty(true);
+  Update();
+  host.handlers().RemoveOverride(eHS_GetVariable);
+  ASSERT_TRUE(ran);
+  EXPECT_TRUE(area->IsDirty()) << "the month set is still to be drawn";
 }
 
 // The host draws the area into a context (a printout, a picture of the form) at another place
