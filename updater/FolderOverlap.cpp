@@ -9,6 +9,10 @@ qorn::VFilePath CanonicalFolder(const qorn::VFilePath& path) {
   return ec ? path : qorn::VFilePath::FolderFromPosix(resolved.string());
 }
 
+bool SameFolder(const qorn::VFilePath& a, const qorn::VFilePath& b) {
+  return a.AsFolder() == b.AsFolder() || CanonicalFolder(a) == CanonicalFolder(b);
+}
+
 bool LiesInside(const qorn::VFilePath& a, const qorn::VFilePath& b) {
   return a.IsSameOrInside(b) || CanonicalFolder(a).IsSameOrInside(CanonicalFolder(b));
 }

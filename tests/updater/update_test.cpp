@@ -77,6 +77,38 @@ TEST_F(Update, FolderAtTheInstallPathIsSetAsideNotDeleted) {
   EXPECT_EQ(ReadFile(dir / "Other/App_old0001/precious.txt"), "keep me");
 }
 
+// A separate install path named as the application's temporary name would be: the application
+// must take another name, or the new application at the install path would be the "old copy"
+// that goes to the trash after the restart.
+TEST_F(Update, InstallPathNamedAsTheApplicationsTemporaryName) {
+  struct NameCase {
+    const char* name;
+    const char* taken;    // a folder beside the application that takes a temporary name, or ""
+    const char* install;  // relative to the test folder; "alias" is a link to the test folder
+  };
+  ASSERT_EQ(symlink(".", (dir / "alias").c_str()), 0);
+  BundleSpec oldSpec = Version("v1");
+  oldSpec.startMarker = dir / "old-started";
+  const TreeSnapshot oldApp = Snapshot(app), wanted = Snapshot(update);
+  for (const NameCase& c : {NameCase{"the first free number", "", "App_old0001"},
+                            NameCase{"the next free number", "App_old0001", "App_old0002"},
+                            NameCase{"through a link to the folder", "", "alias/App_old0001"}}) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"App.app", "App_old0001", "App_old0002", ".local", "logs"})
+      std::filesystem::remove_all(dir / name);
+    MakeBundle(app, oldSpec);
+    if (*c.taken) std::filesystem::create_directories(dir / c.taken);
+    const std::string install = dir / c.install;
+    EXPECT_EQ(Run({"--install-path", install, app, update}), 0)
+        << ::testing::PrintToString(Log());
+    EXPECT_EQ(Snapshot(install), wanted);
+    EXPECT_FALSE(Exists(app));
+    const std::vector<std::string> trashed = ListFolder(dir / ".local/share/Trash/files");
+    ASSERT_EQ(trashed.size(), 1u);
+    EXPECT_EQ(Snapshot(Trash(trashed[0])), oldApp);
+  }
+}
+
 TEST_F(Update, InstallPathInsideTheUpdateIsRefused) {
   TreeSnapshot before = Snapshot(dir.path());
   EXPECT_EQ(Run({"--install-path", update + "/Contents/X.app", app, update}), 2);
