@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 
 #include "UpdaterTestSupport.h"
@@ -296,6 +298,24 @@ TEST_F(Update, UnsafeExecutableNameIsNeverStarted) {
   EXPECT_NE(std::find(log.begin(), log.end(), "INFO TKUP Updated application restarted, returned 1"), log.end());
   EXPECT_FALSE(Exists(marker));
   EXPECT_EQ(ReadFile(app + "/Contents/version"), "v2\n");
+}
+
+// The updater ignores a broken pipe (a caller that closed its end of our output) and an exceeded
+// file-size limit (shown as a failed write) for its own run; ignored signals stay ignored across
+// the start of a program, and the restarted application must not run with them ignored.
+TEST_F(Update, RestartedApplicationDoesNotInheritTheSignalsTheUpdaterIgnores) {
+  signal(SIGPIPE, SIG_DFL);
+  signal(SIGXFSZ, SIG_DFL);
+  WriteFile(update + "/Contents/MacOS/App",
+            "#!/bin/sh\nsed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status > '" + marker +
+                ".tmp'\nmv '" + marker + ".tmp' '" + marker + "'\n",
+            0755);
+  const ProgramResult r =
+      RunProgram({UpdaterExecutable(), "--silent", "--log-dir", logs, app, update});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_TRUE(WaitForFile(marker));
+  const unsigned long long ignored = std::stoull(ReadFile(marker), nullptr, 16);
+  for (int sig : {SIGPIPE, SIGXFSZ}) EXPECT_EQ((ignored >> (sig - 1)) & 1, 0u) << strsignal(sig);
 }
 
 TEST_F(Update, ApplicationThatFailsToRestartKeepsTheOldCopy) {
