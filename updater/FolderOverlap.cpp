@@ -3,6 +3,22 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ItemIdentity.h"
+
+namespace {
+
+// True when a, or a folder that holds it, is the very folder b (same device and inode), links
+// resolved: a bind mount shows one folder at two paths that no comparison of paths relates.
+bool InsideByIdentity(const qorn::VFilePath& a, const qorn::VFilePath& b) {
+  const ItemId folder = IdentityOf(CanonicalFolder(b));
+  if (!folder.valid) return false;
+  for (qorn::VFilePath p = CanonicalFolder(a); !p.IsEmpty(); p = p.GetParent())
+    if (Holds(p, folder)) return true;
+  return false;
+}
+
+}  // namespace
+
 qorn::VFilePath CanonicalFolder(const qorn::VFilePath& path) {
   std::error_code ec;
   auto resolved = std::filesystem::weakly_canonical(path.GetPathNoSlash(), ec);
@@ -14,7 +30,8 @@ bool SameFolder(const qorn::VFilePath& a, const qorn::VFilePath& b) {
 }
 
 bool LiesInside(const qorn::VFilePath& a, const qorn::VFilePath& b) {
-  return a.IsSameOrInside(b) || CanonicalFolder(a).IsSameOrInside(CanonicalFolder(b));
+  return a.IsSameOrInside(b) || CanonicalFolder(a).IsSameOrInside(CanonicalFolder(b)) ||
+         InsideByIdentity(a, b);
 }
 
 bool Overlap(const qorn::VFilePath& a, const qorn::VFilePath& b) {
