@@ -2,7 +2,7 @@
 // programs it starts.
 #pragma once
 
-#include <csignal>
+#include <signal.h>
 
 // Ignores a broken pipe (a caller that closed its end of our output must not end the updater)
 // and an exceeded file-size limit (a full disk or a limit must show as a failed write, not as a
