@@ -2,8 +2,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <csignal>
-
+#include "IgnoredSignals.h"
 #include "VUpdateEngine.h"
 
 namespace {
@@ -26,10 +25,7 @@ void OpenClosedStandardStreams() {
 
 int main(int argc, char** argv) {
   OpenClosedStandardStreams();
-  // A caller that closed its end of our output must not end the updater, and a full disk or a
-  // file-size limit must show as a failed write, not as a signal.
-  signal(SIGPIPE, SIG_IGN);
-  signal(SIGXFSZ, SIG_IGN);
+  IgnoreSignalsForTheRun();
   // No exception leaves the program: one that got past the run's own report still fails it.
   try {
     return RunUpdaterProgram(argc, argv);

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 
+#include "FolderOverlap.h"
 #include "ItemIdentity.h"
 #include "qorn/VString.h"
 
@@ -19,7 +20,8 @@ bool AllOf(const std::string& text, bool (*test)(int)) {
 
 }  // namespace
 
-bool NextFreeTempPath(const qorn::VFilePath& path, qorn::VFilePath& out, const char* prefix) {
+bool NextFreeTempPath(const qorn::VFilePath& path, qorn::VFilePath& out, const char* prefix,
+                      const qorn::VFilePath* reserved) {
   const size_t suffixLength = (prefix ? 1 + std::strlen(prefix) : 0) + kNumberDigits;
   const std::string base = qorn::NameWithin(path.GetNameWithoutExtension(), NAME_MAX - suffixLength);
   for (int n = 1; n <= 9999; ++n) {
@@ -31,7 +33,7 @@ bool NextFreeTempPath(const qorn::VFilePath& path, qorn::VFilePath& out, const c
     }
     out = path.WithName(base + suffix.ToStdString());
     // Any item (not only a folder) makes the name taken: nothing is ever renamed over it.
-    if (!ItemExists(out)) return true;
+    if (!ItemExists(out) && !(reserved && SameFolder(out, *reserved))) return true;
   }
   return false;
 }

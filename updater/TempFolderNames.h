@@ -11,8 +11,11 @@
 
 // The first name path-with-its-name-changed that no item uses: the name without extension, then
 // "_" prefix and n in four digits (n alone without a prefix), n from 1 to 9999. False (out the
-// candidate for 9999) when all are taken.
-bool NextFreeTempPath(const qorn::VFilePath& path, qorn::VFilePath& out, const char* prefix);
+// candidate for 9999) when all are taken. A name that leads to reserved (when given) is taken
+// too, although nothing may stand there yet: the install path, which the copy of the update is
+// about to take.
+bool NextFreeTempPath(const qorn::VFilePath& path, qorn::VFilePath& out, const char* prefix,
+                      const qorn::VFilePath* reserved = nullptr);
 
 // What the staging folder of an install path is named before its six letters or digits.
 std::string StagingFolderPrefix(const qorn::VFilePath& installPath);

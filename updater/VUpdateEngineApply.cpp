@@ -4,6 +4,7 @@
 
 #include "FileCopyUtils.h"
 #include "FolderOverlap.h"
+#include "IgnoredSignals.h"
 #include "Logging.h"
 #include "VUpdateEngine.h"
 #include "VUpdateEngineError.h"
@@ -122,7 +123,13 @@ bool VUpdateEngine::_LaunchApplication(const qorn::VFilePath& installPath) {
 
   int32_t exitStatus = -1;
   std::string output, errors;  // collected, then dropped
-  qorn::VError result = qorn::VProcessLauncher::ExecuteCommandLine(argv, &exitStatus, &output, &errors);
+  qorn::VError result = qorn::VE_OK;
+  {
+    // The opener and the application it starts get the default handling of the signals that the
+    // updater ignores; while it runs, the updater only reads the opener's output and waits.
+    StDefaultSignalsForChildren defaultSignals;
+    result = qorn::VProcessLauncher::ExecuteCommandLine(argv, &exitStatus, &output, &errors);
+  }
   if (result != qorn::VE_OK) {
     LogError("Failed to restart updated application (returned error %d - exit status %d)",
              static_cast<int>(qorn::ErrorNumber(result)), exitStatus);

@@ -41,11 +41,13 @@ namespace {
 
 // Gives something the first free temporary name of path (prefix "old"): claim renames it to the
 // name it is handed without replacing anything there; when another process takes that name
-// first, the next one is tried. out is the name claimed, or the last one tried.
+// first, the next one is tried. A name that leads to reserved (when given) is never handed out.
+// out is the name claimed, or the last one tried.
 VError ClaimTempPath(const VFilePath& path, VFilePath& out, FileSystemFailure* failure,
-                     const std::function<VError(const VFilePath&)>& claim) {
+                     const std::function<VError(const VFilePath&)>& claim,
+                     const VFilePath* reserved = nullptr) {
   for (int attempt = 0; attempt < 9999; ++attempt) {
-    if (!NextFreeTempPath(path, out, "old")) {
+    if (!NextFreeTempPath(path, out, "old", reserved)) {
       *failure = {out.GetPath(), EEXIST};
       return qorn::VE_FS_CANNOT_RENAME;
     }
@@ -57,15 +59,20 @@ VError ClaimTempPath(const VFilePath& path, VFilePath& out, FileSystemFailure* f
   return qorn::VE_FS_CANNOT_RENAME;
 }
 
-// Renames from to the first free temporary name of path; the name is recorded as the old copy's
-// (with the identity of what is renamed) before each try when journal is given.
+// Renames from to the first free temporary name of path that does not lead to reserved (when
+// given); the name is recorded as the old copy's (with the identity of what is renamed) before
+// each try when journal is given.
 VError RenameToTempPath(const VFilePath& from, const VFilePath& path, VFilePath& out,
-                        FileSystemFailure* failure, InstallLock* journal) {
+                        FileSystemFailure* failure, InstallLock* journal,
+                        const VFilePath* reserved = nullptr) {
   const ItemId item = IdentityOf(from);
-  return ClaimTempPath(path, out, failure, [&](const VFilePath& name) {
-    if (journal) journal->Record({InstallRecord::Kind::kOldCopy, name, item});
-    return FileCopyUtils::RenameNoReplace(from, name, failure);
-  });
+  return ClaimTempPath(
+      path, out, failure,
+      [&](const VFilePath& name) {
+        if (journal) journal->Record({InstallRecord::Kind::kOldCopy, name, item});
+        return FileCopyUtils::RenameNoReplace(from, name, failure);
+      },
+      reserved);
 }
 
 // Gives what was set aside at temp (the application, or a folder that stood at a separate
@@ -172,7 +179,7 @@ std::unique_ptr<qorn::VFolder> VUpdateEngine::_SwapApplications(const qorn::VFol
   const VFilePath appPath = app.GetPath().AsFolder();
   const VFilePath updatePath = update.GetPath().AsFolder();
   const VFilePath install = installPath.AsFolder();
-  const bool installIsApp = install == appPath || CanonicalFolder(install) == CanonicalFolder(appPath);
+  const bool installIsApp = SameFolder(install, appPath);
 
   // An update that holds the application would also hold the copy made beside it: the copy
   // would copy itself, ever deeper, until the path is too long or the disk full.
@@ -295,7 +302,10 @@ std::unique_ptr<qorn::VFolder> VUpdateEngine::_SwapApplications(const qorn::VFol
       return nullptr;
     }
   } else {
-    if (VError e = RenameToTempPath(appPath, appPath, tempPath, &failure, &fInstallLock)) {
+    // The application's temporary name is never the install path, which may be free until the
+    // copy takes it: the copy would then be the "old copy" that goes to the trash.
+    if (VError e =
+            RenameToTempPath(appPath, appPath, tempPath, &failure, &fInstallLock, &install)) {
       throwCannotRename(e, tempPath);
       rollBack();
       return nullptr;

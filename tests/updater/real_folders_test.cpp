@@ -2,9 +2,13 @@
 // another file system. The old copy goes to the trash whole, and nothing is left beside the
 // new application.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -74,6 +78,41 @@ INSTANTIATE_TEST_SUITE_P(
                       TrashCase{"ReadOnlyApplicationFolderTrashElsewhere", true, ReadOnlyApplicationFolder},
                       TrashCase{"ReadOnlyFolderInsideTrashElsewhere", true, ReadOnlyFolderInside}),
     [](const ::testing::TestParamInfo<TrashCase>& info) { return std::string(info.param.name); });
+
+// An update that is the application, or holds it, only as seen through a bind mount (one folder
+// shown at two paths, which no comparison of paths relates) is refused as one whose path does:
+// an update that holds the application would copy the copy made beside the application into
+// itself, ever deeper, until the path is too long or the disk is full.
+TEST(BindMount, UpdateThatOverlapsTheApplicationIsRefused) {
+  struct BindCase {
+    const char* name;
+    const char* bound;  // the folder, relative to the test folder, that the update shows
+  };
+  for (const BindCase& c : {BindCase{"the update holds the application", "x"},
+                            BindCase{"the update is the application", "x/apps/App.app"}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string app = dir / "x/apps/App.app", update = dir / "up", logs = dir / "logs";
+    MakeBundle(dir / "x", Version("v2"));
+    MakeBundle(app, Version("v1"));
+    std::filesystem::create_directories(update);
+    if (mount((dir / c.bound).c_str(), update.c_str(), nullptr, MS_BIND, nullptr) != 0)
+      GTEST_SKIP() << "no bind mount here: " << strerror(errno);
+    const TreeSnapshot before = Snapshot(dir / "x");
+    ProgramResult r = RunProgram({UpdaterExecutable(), "--silent", "--log-dir", logs, app, update},
+                                 {"HOME=" + dir.path()}, 120000);
+    umount2(update.c_str(), MNT_DETACH);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    const std::vector<std::string> log = Messages(ReadLog(FindLogFile(logs)));
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "ERROR TKUP The update and the application or install folder '" + app +
+                            "/' lie one inside the other."),
+              log.end())
+        << ::testing::PrintToString(log);
+    EXPECT_EQ(Snapshot(dir / "x"), before);
+  }
+}
 
 // An application whose name is as long as a name may be (255 bytes) or nearly: the names the
 // updater makes beside it (lock file, staging folder, temporary name, the trash's information

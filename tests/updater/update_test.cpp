@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 
 #include "UpdaterTestSupport.h"
@@ -75,6 +77,38 @@ TEST_F(Update, FolderAtTheInstallPathIsSetAsideNotDeleted) {
   ASSERT_EQ(Run({app, update, "--install-path", install}), 0);
   EXPECT_EQ(Snapshot(install), Snapshot(update));
   EXPECT_EQ(ReadFile(dir / "Other/App_old0001/precious.txt"), "keep me");
+}
+
+// A separate install path named as the application's temporary name would be: the application
+// must take another name, or the new application at the install path would be the "old copy"
+// that goes to the trash after the restart.
+TEST_F(Update, InstallPathNamedAsTheApplicationsTemporaryName) {
+  struct NameCase {
+    const char* name;
+    const char* taken;    // a folder beside the application that takes a temporary name, or ""
+    const char* install;  // relative to the test folder; "alias" is a link to the test folder
+  };
+  ASSERT_EQ(symlink(".", (dir / "alias").c_str()), 0);
+  BundleSpec oldSpec = Version("v1");
+  oldSpec.startMarker = dir / "old-started";
+  const TreeSnapshot oldApp = Snapshot(app), wanted = Snapshot(update);
+  for (const NameCase& c : {NameCase{"the first free number", "", "App_old0001"},
+                            NameCase{"the next free number", "App_old0001", "App_old0002"},
+                            NameCase{"through a link to the folder", "", "alias/App_old0001"}}) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"App.app", "App_old0001", "App_old0002", ".local", "logs"})
+      std::filesystem::remove_all(dir / name);
+    MakeBundle(app, oldSpec);
+    if (*c.taken) std::filesystem::create_directories(dir / c.taken);
+    const std::string install = dir / c.install;
+    EXPECT_EQ(Run({"--install-path", install, app, update}), 0)
+        << ::testing::PrintToString(Log());
+    EXPECT_EQ(Snapshot(install), wanted);
+    EXPECT_FALSE(Exists(app));
+    const std::vector<std::string> trashed = ListFolder(dir / ".local/share/Trash/files");
+    ASSERT_EQ(trashed.size(), 1u);
+    EXPECT_EQ(Snapshot(Trash(trashed[0])), oldApp);
+  }
 }
 
 TEST_F(Update, InstallPathInsideTheUpdateIsRefused) {
@@ -264,6 +298,24 @@ TEST_F(Update, UnsafeExecutableNameIsNeverStarted) {
   EXPECT_NE(std::find(log.begin(), log.end(), "INFO TKUP Updated application restarted, returned 1"), log.end());
   EXPECT_FALSE(Exists(marker));
   EXPECT_EQ(ReadFile(app + "/Contents/version"), "v2\n");
+}
+
+// The updater ignores a broken pipe (a caller that closed its end of our output) and an exceeded
+// file-size limit (shown as a failed write) for its own run; ignored signals stay ignored across
+// the start of a program, and the restarted application must not run with them ignored.
+TEST_F(Update, RestartedApplicationDoesNotInheritTheSignalsTheUpdaterIgnores) {
+  signal(SIGPIPE, SIG_DFL);
+  signal(SIGXFSZ, SIG_DFL);
+  WriteFile(update + "/Contents/MacOS/App",
+            "#!/bin/sh\nsed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status > '" + marker +
+                ".tmp'\nmv '" + marker + ".tmp' '" + marker + "'\n",
+            0755);
+  const ProgramResult r =
+      RunProgram({UpdaterExecutable(), "--silent", "--log-dir", logs, app, update});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_TRUE(WaitForFile(marker));
+  const unsigned long long ignored = std::stoull(ReadFile(marker), nullptr, 16);
+  for (int sig : {SIGPIPE, SIGXFSZ}) EXPECT_EQ((ignored >> (sig - 1)) & 1, 0u) << strsignal(sig);
 }
 
 TEST_F(Update, ApplicationThatFailsToRestartKeepsTheOldCopy) {
