@@ -613,4 +613,45 @@ TEST_F(DragOnHost, ABannerPressedBeforeTheCallbackShowedAnotherMonthMovesFromThe
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// Host code run while a banner is dragged (here during the redraw that a drag-over asks for)
+// shows May instead of April: the banner pressed on 28 April and dropped on 3 May of the grid
+// shown now moves five days, and the drag-state routines still name the day it was dragged from.
+TEST_F(DragOnHost, ABannerDraggedWhileHostCodeShowsAnotherMonthMovesFromTheDayDragged) {
+  hostsim::PluginArea& area = DragCalendar({{"A"}, {"A"}});
+  // Where 3 May lies in May's grid (25 April to 5 June): the first "3" drawn.
+  ShowMay(area);
+  std::vector<tkgdip::DrawRecord> threes = Drawn(u"3");
+  ASSERT_EQ(threes.size(), 2u);
+  std::sort(threes.begin(), threes.end(),
+            [](const tkgdip::DrawRecord& a, const tkgdip::DrawRecord& b) { return a.rect.Y < b.rect.Y; });
+  const std::pair<int16_t, int16_t> onThirdOfMay{static_cast<int16_t>(threes[0].rect.Y + 40),
+                                                 static_cast<int16_t>(threes[0].rect.X + 20)};
+  hostsim::RoutineCall april(host);
+  april.AddLong(Id(area));
+  april.AddDate(1, 4, 2021);
+  april.AddDate(30, 4, 2021);
+  CallRoutine(27, april);
+  FreshUpdate(area);
+  const auto onThirtieth = PointIn(30);
+
+  bool shown = false;
+  host.handlers().Override(eHS_RedrawArea, [&](hostsim::CallContext& context) {
+    if (auto* model = context.host.handlers().Model(eHS_RedrawArea, context.block.param1)) (*model)(context);
+    if (!shown) {
+      shown = true;
+      ShowMay(area);
+    }
+  });
+  const hostsim::DragRun* run = DragText(area, u"Trip", {onThirtieth, onThirdOfMay});
+  host.handlers().RemoveOverride(eHS_RedrawArea);
+  ASSERT_NE(run, nullptr);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(run->dropped);
+  EXPECT_EQ(DropDay(area), (PA_VarDate{3, 5, 2021}));
+  EXPECT_EQ(ProcessDates(u"aStarts"), (std::vector<PA_VarDate>{PA_VarDate{3, 5, 2021}}));
+  EXPECT_EQ(ProcessDates(u"aEnds"), (std::vector<PA_VarDate>{PA_VarDate{4, 5, 2021}}));
+  EXPECT_EQ(DraggedItem(area), (std::pair<std::pair<int16_t, int16_t>, PA_VarDate>{{2, 1}, April(28)}));
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 }  // namespace

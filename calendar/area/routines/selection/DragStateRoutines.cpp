@@ -28,7 +28,9 @@ VNRoutineDate CellDate(const VNArea* area, int32_t cell) {
 void GetDraggedItem(VNRoutineCall& call) {
   call.SetInteger(2, static_cast<int16_t>(gDragKind - 1));
   call.SetInteger(3, static_cast<int16_t>(gDragRow));
-  call.SetDate(4, CellDate(DragSourceArea(), gDragCell));
+  // The day dragged from, also after host code showed the source area another range.
+  VNArea* source = DragSourceArea();
+  call.SetDate(4, CellDate(source, DragCellInGridOf(source != nullptr ? source->View() : nullptr)));
 }
 
 void GetDropTarget(VNRoutineCall& call) {
