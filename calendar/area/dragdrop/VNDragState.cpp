@@ -44,6 +44,8 @@ VNArea* DragSourceArea() {
   return gDragSourceArea;
 }
 
+VNArea* DropTargetArea() { return VNArea::IsRegistered(gDropTargetArea) ? gDropTargetArea : nullptr; }
+
 void SetDragSource(VNArea* area) {
   gDragSourceArea = area;
   gDragSourceId = area != nullptr ? area->Id() : 0;

@@ -57,6 +57,9 @@ constexpr int32_t kDropHighlightTicks = 60;
 
 // The source area of the drag when it is still registered under its id; null otherwise.
 VNArea* DragSourceArea();
+// The area that last took a drop test or drag-over when it is still registered; null once it was
+// deleted (an area deleted during one of its events stays alive until that event returns).
+VNArea* DropTargetArea();
 // Starts the drag state of a drag from the area (the month view's drag start); it also notes the
 // first day of the area's grid, so that gDragCell keeps naming the day dragged from when host
 // code shows the area another range before the drop.

@@ -654,4 +654,61 @@ TEST_F(DragOnHost, ABannerDraggedWhileHostCodeShowsAnotherMonthMovesFromTheDayDr
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// The callback told of a drop runs host code that drags another event of the same area: each
+// drag moves its own event, and the drag-state routines then tell of the second drag.
+TEST_F(DragOnHost, ADropWhoseCallbackStartsAnotherDrag) {
+  hostsim::PluginArea& area = DragCalendar({{"A"}, {"A"}});
+  const int32_t id = Id(area);
+  const auto onSixteen = PointIn(16);
+  const auto onTwentySecond = PointIn(22);
+  bool dragged = false;
+  onCallback = [&](int32_t code) {
+    if (code != 7 || dragged) return;
+    dragged = true;
+    const hostsim::DragRun* inner = DragText(area, u"Dentist", {onTwentySecond});
+    EXPECT_TRUE(inner != nullptr && inner->dropped);
+  };
+  DragText(area, u"Lunch", {onSixteen});
+  onCallback = nullptr;
+  ASSERT_EQ(areas.drags().size(), 2u);  // the outer drag is recorded once it is over
+  EXPECT_TRUE(areas.drags()[0].dropped);
+  EXPECT_TRUE(areas.drags()[1].dropped);
+  EXPECT_EQ(ProcessDates(u"aDates"), (std::vector<PA_VarDate>{April(16), April(22)}));
+  EXPECT_EQ(calls, (Calls{{id, 3}, {id, 7}, {id, 3}, {id, 7}}));
+  EXPECT_EQ(DraggedItem(area), (std::pair<std::pair<int16_t, int16_t>, PA_VarDate>{{1, 2}, April(20)}));
+  EXPECT_EQ(DropDay(area), April(22));
+  EXPECT_EQ(DragSource(area).first, id);
+  // The next drag of the first event starts afresh.
+  FreshUpdate(area);
+  ASSERT_NE(DragText(area, u"Lunch", {PointIn(9)}), nullptr);
+  EXPECT_EQ(ProcessDates(u"aDates"), (std::vector<PA_VarDate>{April(9), April(22)}));
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// The area dropped on is deleted by the host code of its own drop callback, which then asks for
+// the drop target: a deleted area is no target, and its day is no drop day.
+TEST_F(DragOnHost, ADropTargetDeletedByItsDropCallbackIsNoTarget) {
+  hostsim::PluginArea& target = DragCalendar({{}, {"A"}}, PA_AreaRect{610, 0, 1210, 1403});
+  const int32_t targetId = Id(target);
+  const auto onDay = PointIn(21);
+  hostsim::PluginArea& source = DragCalendar({{"A"}});
+  std::vector<std::pair<int32_t, PA_VarDate>> answers;
+  onCallback = [&](int32_t code) {
+    if (code != 7) return;
+    answers.emplace_back(DropTarget(source).first, DropDay(source));
+    target.Send(17);
+    answers.emplace_back(DropTarget(source).first, DropDay(source));
+  };
+  const hostsim::DragRun* run = DragText(source, u"Lunch", {PointIn(16), onDay});
+  onCallback = nullptr;
+  ASSERT_NE(run, nullptr);
+  EXPECT_TRUE(run->dropped);
+  EXPECT_EQ(target.reference(), 0);
+  using Answers = std::vector<std::pair<int32_t, PA_VarDate>>;
+  EXPECT_EQ(answers, (Answers{{targetId, April(21)}, {0, kNullDate}}));
+  EXPECT_EQ(DropTarget(source).first, 0);
+  EXPECT_EQ(DropDay(source), kNullDate);
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 }  // namespace
