@@ -9,6 +9,7 @@
 // into the host arrays; every drop is reported to the callback method (code 7).
 //
 // Everything read from the pasteboard is bounded by the size of the data the host handed over.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -211,7 +212,10 @@ void VNArea::Drop() {
   mDirty = 1;
   if (mSettings != nullptr) mSettings->last_action = kCallbackDropped;
   auto* view = dynamic_cast<VNOldMonthView*>(mView);
-  if (DragSourceArea() == this && mSettings != nullptr && gDropPlaceKind == kDropOnDay && gDropPlace != gDragCell) {
+  // The day dragged from, as a cell of the grid the drop place was found in: host code may have
+  // shown another range since the drag started.
+  const int32_t dragCell = DragCellInGridOf(mView);
+  if (DragSourceArea() == this && mSettings != nullptr && gDropPlaceKind == kDropOnDay && gDropPlace != dragCell) {
     const int32_t row = mSettings->clicked_row;
     if (gDragKind == kDragEvent && view != nullptr) {
       const int32_t cell = gDropPlace;
@@ -220,7 +224,8 @@ void VNArea::Drop() {
                      VNHostDate{static_cast<int16_t>(date.GetDay()), static_cast<int16_t>(date.GetMonth()),
                                 static_cast<int16_t>(date.GetYear())});
     } else if (gDragKind == kDragBanner) {
-      const int32_t days = gDropPlace - gDragCell;
+      const int32_t days =
+          static_cast<int32_t>(std::clamp<int64_t>(int64_t{gDropPlace} - dragCell, INT32_MIN, INT32_MAX));
       // Both dates are read before either is written: one array may hold the start and the end.
       VNHostDate start;
       VNHostDate end;

@@ -1,5 +1,8 @@
 #include "area/dragdrop/VNDragState.h"
 
+#include <algorithm>
+
+#include "area/monthview/VNView.h"
 #include "area/object/VNArea.h"
 
 int16_t gDragKind = 0;
@@ -19,12 +22,39 @@ int32_t gDropPlaceKind = 0;
 int32_t gDropPlace = 0;
 int32_t gExternalDragRef = 0;
 
+namespace {
+
+// Days since 1970 of the first cell of the source's grid when its drag started.
+int64_t sDragGridFirstDay = 0;
+bool sDragGridKnown = false;
+
+// The first day of the view's grid; false when the grid has no days (the all-zero date).
+bool GridFirstDay(VNView* view, int64_t& day) {
+  if (view == nullptr) return false;
+  const iCal::CICalendarDateTime& first = view->GetCellDate(VNCell{1, 1});
+  if (first.GetYear() == 0) return false;
+  day = first.DaysSince1970Wide();
+  return true;
+}
+
+}  // namespace
+
 VNArea* DragSourceArea() {
   if (gDragSourceArea == nullptr || VNArea::FindArea(gDragSourceId) != gDragSourceArea) return nullptr;
   return gDragSourceArea;
 }
 
+VNArea* DropTargetArea() { return VNArea::IsRegistered(gDropTargetArea) ? gDropTargetArea : nullptr; }
+
 void SetDragSource(VNArea* area) {
   gDragSourceArea = area;
   gDragSourceId = area != nullptr ? area->Id() : 0;
+  sDragGridKnown = area != nullptr && GridFirstDay(area->View(), sDragGridFirstDay);
+}
+
+int32_t DragCellInGridOf(VNView* view) {
+  int64_t first = 0;
+  if (!sDragGridKnown || !GridFirstDay(view, first)) return gDragCell;
+  const int64_t cell = int64_t{gDragCell} + (sDragGridFirstDay - first);
+  return static_cast<int32_t>(std::clamp<int64_t>(cell, INT32_MIN, INT32_MAX));
 }

@@ -15,6 +15,7 @@
 #include "core/RWRect.h"
 
 class VNArea;
+class VNView;
 
 // What is dragged (gDragKind).
 constexpr int16_t kDragFromOutside = 1;  // a drag that did not start in an area of this module
@@ -56,5 +57,14 @@ constexpr int32_t kDropHighlightTicks = 60;
 
 // The source area of the drag when it is still registered under its id; null otherwise.
 VNArea* DragSourceArea();
-// Starts the drag state of a drag from the area (the month view's drag start).
+// The area that last took a drop test or drag-over when it is still registered; null once it was
+// deleted (an area deleted during one of its events stays alive until that event returns).
+VNArea* DropTargetArea();
+// Starts the drag state of a drag from the area (the month view's drag start); it also notes the
+// first day of the area's grid, so that gDragCell keeps naming the day dragged from when host
+// code shows the area another range before the drop.
 void SetDragSource(VNArea* area);
+// gDragCell counted as a cell of the grid the view shows now: the cell of the day the drag
+// started from, also after the grid moved (a cell outside the grid when that day left it).
+// gDragCell itself without a view, or when the drag's or the view's grid had no days.
+int32_t DragCellInGridOf(VNView* view);

@@ -613,4 +613,102 @@ TEST_F(DragOnHost, ABannerPressedBeforeTheCallbackShowedAnotherMonthMovesFromThe
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// Host code run while a banner is dragged (here during the redraw that a drag-over asks for)
+// shows May instead of April: the banner pressed on 28 April and dropped on 3 May of the grid
+// shown now moves five days, and the drag-state routines still name the day it was dragged from.
+TEST_F(DragOnHost, ABannerDraggedWhileHostCodeShowsAnotherMonthMovesFromTheDayDragged) {
+  hostsim::PluginArea& area = DragCalendar({{"A"}, {"A"}});
+  // Where 3 May lies in May's grid (25 April to 5 June): the first "3" drawn.
+  ShowMay(area);
+  std::vector<tkgdip::DrawRecord> threes = Drawn(u"3");
+  ASSERT_EQ(threes.size(), 2u);
+  std::sort(threes.begin(), threes.end(),
+            [](const tkgdip::DrawRecord& a, const tkgdip::DrawRecord& b) { return a.rect.Y < b.rect.Y; });
+  const std::pair<int16_t, int16_t> onThirdOfMay{static_cast<int16_t>(threes[0].rect.Y + 40),
+                                                 static_cast<int16_t>(threes[0].rect.X + 20)};
+  hostsim::RoutineCall april(host);
+  april.AddLong(Id(area));
+  april.AddDate(1, 4, 2021);
+  april.AddDate(30, 4, 2021);
+  CallRoutine(27, april);
+  FreshUpdate(area);
+  const auto onThirtieth = PointIn(30);
+
+  bool shown = false;
+  host.handlers().Override(eHS_RedrawArea, [&](hostsim::CallContext& context) {
+    if (auto* model = context.host.handlers().Model(eHS_RedrawArea, context.block.param1)) (*model)(context);
+    if (!shown) {
+      shown = true;
+      ShowMay(area);
+    }
+  });
+  const hostsim::DragRun* run = DragText(area, u"Trip", {onThirtieth, onThirdOfMay});
+  host.handlers().RemoveOverride(eHS_RedrawArea);
+  ASSERT_NE(run, nullptr);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(run->dropped);
+  EXPECT_EQ(DropDay(area), (PA_VarDate{3, 5, 2021}));
+  EXPECT_EQ(ProcessDates(u"aStarts"), (std::vector<PA_VarDate>{PA_VarDate{3, 5, 2021}}));
+  EXPECT_EQ(ProcessDates(u"aEnds"), (std::vector<PA_VarDate>{PA_VarDate{4, 5, 2021}}));
+  EXPECT_EQ(DraggedItem(area), (std::pair<std::pair<int16_t, int16_t>, PA_VarDate>{{2, 1}, April(28)}));
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// The callback told of a drop runs host code that drags another event of the same area: each
+// drag moves its own event, and the drag-state routines then tell of the second drag.
+TEST_F(DragOnHost, ADropWhoseCallbackStartsAnotherDrag) {
+  hostsim::PluginArea& area = DragCalendar({{"A"}, {"A"}});
+  const int32_t id = Id(area);
+  const auto onSixteen = PointIn(16);
+  const auto onTwentySecond = PointIn(22);
+  bool dragged = false;
+  onCallback = [&](int32_t code) {
+    if (code != 7 || dragged) return;
+    dragged = true;
+    const hostsim::DragRun* inner = DragText(area, u"Dentist", {onTwentySecond});
+    EXPECT_TRUE(inner != nullptr && inner->dropped);
+  };
+  DragText(area, u"Lunch", {onSixteen});
+  onCallback = nullptr;
+  ASSERT_EQ(areas.drags().size(), 2u);  // the outer drag is recorded once it is over
+  EXPECT_TRUE(areas.drags()[0].dropped);
+  EXPECT_TRUE(areas.drags()[1].dropped);
+  EXPECT_EQ(ProcessDates(u"aDates"), (std::vector<PA_VarDate>{April(16), April(22)}));
+  EXPECT_EQ(calls, (Calls{{id, 3}, {id, 7}, {id, 3}, {id, 7}}));
+  EXPECT_EQ(DraggedItem(area), (std::pair<std::pair<int16_t, int16_t>, PA_VarDate>{{1, 2}, April(20)}));
+  EXPECT_EQ(DropDay(area), April(22));
+  EXPECT_EQ(DragSource(area).first, id);
+  // The next drag of the first event starts afresh.
+  FreshUpdate(area);
+  ASSERT_NE(DragText(area, u"Lunch", {PointIn(9)}), nullptr);
+  EXPECT_EQ(ProcessDates(u"aDates"), (std::vector<PA_VarDate>{April(9), April(22)}));
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// The area dropped on is deleted by the host code of its own drop callback, which then asks for
+// the drop target: a deleted area is no target, and its day is no drop day.
+TEST_F(DragOnHost, ADropTargetDeletedByItsDropCallbackIsNoTarget) {
+  hostsim::PluginArea& target = DragCalendar({{}, {"A"}}, PA_AreaRect{610, 0, 1210, 1403});
+  const int32_t targetId = Id(target);
+  const auto onDay = PointIn(21);
+  hostsim::PluginArea& source = DragCalendar({{"A"}});
+  std::vector<std::pair<int32_t, PA_VarDate>> answers;
+  onCallback = [&](int32_t code) {
+    if (code != 7) return;
+    answers.emplace_back(DropTarget(source).first, DropDay(source));
+    target.Send(17);
+    answers.emplace_back(DropTarget(source).first, DropDay(source));
+  };
+  const hostsim::DragRun* run = DragText(source, u"Lunch", {PointIn(16), onDay});
+  onCallback = nullptr;
+  ASSERT_NE(run, nullptr);
+  EXPECT_TRUE(run->dropped);
+  EXPECT_EQ(target.reference(), 0);
+  using Answers = std::vector<std::pair<int32_t, PA_VarDate>>;
+  EXPECT_EQ(answers, (Answers{{targetId, April(21)}, {0, kNullDate}}));
+  EXPECT_EQ(DropTarget(source).first, 0);
+  EXPECT_EQ(DropDay(source), kNullDate);
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 // Routines 49 to 54 and 58: the last drag and drop as host code reads it (what was dragged from
 // where, which area and place it is over or was dropped on) and the last banner resize. The drag
 // state is the module's (one drag at a time) and stays readable until the next drag starts; a
-// source area deleted since answers as a drag with no source.
+// source area deleted since answers as a drag with no source, a target deleted since as no target.
 #include <cstdint>
 
 #include "area/dragdrop/VNDragState.h"
@@ -28,19 +28,24 @@ VNRoutineDate CellDate(const VNArea* area, int32_t cell) {
 void GetDraggedItem(VNRoutineCall& call) {
   call.SetInteger(2, static_cast<int16_t>(gDragKind - 1));
   call.SetInteger(3, static_cast<int16_t>(gDragRow));
-  call.SetDate(4, CellDate(DragSourceArea(), gDragCell));
+  // The day dragged from, also after host code showed the source area another range.
+  VNArea* source = DragSourceArea();
+  call.SetDate(4, CellDate(source, DragCellInGridOf(source != nullptr ? source->View() : nullptr)));
 }
 
+// A target deleted since (its host code may still run) is no target: its id names no area.
 void GetDropTarget(VNRoutineCall& call) {
-  call.SetLongint(2, gDropTargetArea != nullptr ? gDropTargetArea->Id() : 0);
+  const VNArea* target = DropTargetArea();
+  call.SetLongint(2, target != nullptr ? target->Id() : 0);
   call.SetLongint(3, gDropTargetProcess);
 }
 
 void GetDropPlaceKind(VNRoutineCall& call) { call.SetInteger(2, static_cast<int16_t>(gDropPlaceKind)); }
 
 void GetDropDay(VNRoutineCall& call) {
-  const bool onDay = gDropPlaceKind == kDropOnDay && gDropTargetArea != nullptr;
-  call.SetDate(2, onDay ? CellDate(gDropTargetArea, gDropPlace) : VNRoutineDate{});
+  VNArea* target = DropTargetArea();
+  const bool onDay = gDropPlaceKind == kDropOnDay && target != nullptr;
+  call.SetDate(2, onDay ? CellDate(target, gDropPlace) : VNRoutineDate{});
 }
 
 void GetDropItem(VNRoutineCall& call) {
