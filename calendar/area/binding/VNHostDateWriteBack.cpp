@@ -33,7 +33,11 @@ bool ReadNamedDate(const XF::UString& name, int32_t row, VNHostDate& out) {
   return found;
 }
 
-bool WriteNamedDate(const XF::UString& name, int32_t row, const VNHostDate& date) {
+bool WriteNamedDate(const XF::UString& named, int32_t row, const VNHostDate& date) {
+  // The name is usually a field of the area's settings, which host code run by the lookup may
+  // change (routine 29 names other arrays): the array goes back under the name it was read by,
+  // never whole into another array.
+  const XF::UString name = named;
   PA_VarBlock array = LookUp(name);
   if (!HoldsRow(array, row)) {
     if (array.kind != eVK_Undefined) PA_ClearVariable(&array);

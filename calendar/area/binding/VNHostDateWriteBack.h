@@ -12,9 +12,9 @@
 // Element row of the named date array; false (and the null date) when the name names no date
 // array holding the row.
 bool ReadNamedDate(const XF::UString& name, int32_t row, VNHostDate& out);
-// Sets element row of the named date array and hands the array back to the host; false, and
-// nothing written, when the name names no date array holding the row or the host refuses the
-// array.
+// Sets element row of the named date array and hands the array back to the host under the name
+// as given, though host code run meanwhile may change the string passed; false, and nothing
+// written, when the name names no date array holding the row or the host refuses the array.
 bool WriteNamedDate(const XF::UString& name, int32_t row, const VNHostDate& date);
 
 // The date moved by a number of days, normalised across months and years (as the calendar

@@ -1,10 +1,12 @@
 // The month view's binding to host arrays through the loaded module, the array names coming from
 // the blob the host hands over at creation: the first update reads the arrays, and what it drew
 // tells which rows became events on which days, with which times and text settings.
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "BlockView.h"
 #include "CalendarOnHost.h"
 #include "win32/system_clock.h"
 
@@ -355,6 +357,64 @@ TEST_F(MonthViewOnHost, TextArraysBeyondSixteenBitRowsShowNoRows) {
     area.Send(17);
   }
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+}  // namespace
+
+namespace {
+
+// Host code run while the binding looks an array up (-19): what it changes shows at once when
+// it changed the arrays, and at the next drawing when it named other arrays; an area deleted
+// meanwhile (event 17) leaves nothing its binding read behind.
+TEST_F(MonthViewOnHost, HostCodeDuringTheLookupsIsSeenByTheBinding) {
+  DeclareEvents(2, 2);
+  Run(u"ARRAY TEXT(aOtherTexts;1)");
+  Run(u"aOtherTexts{1}:=\"E3\"");
+  Run(u"ARRAY DATE(aOtherDates;1)");
+  Run(u"aOtherDates{1}:=!20/04/2021!");
+  hostsim::PluginArea* area = nullptr;
+  const struct {
+    const char* what;
+    const char16_t* lookedUp;
+    std::function<void()> hostCode;
+    Days first, second;  // empty: not looked at
+  } cases[] = {
+      {"other arrays named", u"aTexts",
+       [&] {
+         hostsim::RoutineCall names(host);
+         names.AddLong(Id(*area));
+         for (const char16_t* name : {u"aOtherDates", u"aOtherTexts", u"", u"", u"", u"", u""}) names.AddText(name);
+         CallRoutine(28, names);
+       },
+       {11, 12, 0}, {0, 0, 20}},
+      {"texts emptied", u"aDates", [&] { Run(u"ARRAY TEXT(aTexts;0)"); }, {0, 0, 0}, {0, 0, 0}},
+      {"texts retyped", u"aDates", [&] { Run(u"ARRAY LONGINT(aTexts;2)"); }, {0, 0, 0}, {0, 0, 0}},
+      {"area deleted", u"aTexts", [&] { area->Send(17); }, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeclareEvents(2, 2);
+    area = &AddCalendar(EventNames);
+    bool ran = false;
+    host.handlers().Override(-19, [&](hostsim::CallContext& ctx) {
+      if (!ran && hostsim::BlockView(ctx.block).text1() == c.lookedUp) {
+        ran = true;
+        c.hostCode();
+      }
+      if (auto* model = ctx.host.handlers().Model(-19, ctx.block.param1)) (*model)(ctx);
+    });
+    FreshUpdate(*area);
+    host.handlers().RemoveOverride(-19);
+    EXPECT_TRUE(ran);
+    if (!c.first.empty()) {
+      EXPECT_EQ(EventDays(3), c.first);
+    }
+    if (!c.second.empty()) {
+      FreshUpdate(*area);
+      EXPECT_EQ(EventDays(3), c.second);
+    }
+    EXPECT_TRUE(CleanOnceTheAreasAreGone());
+  }
 }
 
 }  // namespace
