@@ -227,13 +227,17 @@ void VNArea::Drop() {
       const int32_t days =
           static_cast<int32_t>(std::clamp<int64_t>(int64_t{gDropPlace} - dragCell, INT32_MIN, INT32_MAX));
       // Both dates are read before either is written: one array may hold the start and the end.
+      // Both go back under the names read by: host code run by a lookup may name other arrays
+      // for the banners (routine 29), whose rows are not this banner's.
+      const XF::UString startArray = mSettings->banner_start_dates;
+      const XF::UString endArray = mSettings->banner_end_dates;
       VNHostDate start;
       VNHostDate end;
-      const bool startHeld = ReadNamedDate(mSettings->banner_start_dates, row, start);
-      const bool endHeld = ReadNamedDate(mSettings->banner_end_dates, row, end);
-      if (startHeld) WriteNamedDate(mSettings->banner_start_dates, row, AddDays(start, days));
+      const bool startHeld = ReadNamedDate(startArray, row, start);
+      const bool endHeld = ReadNamedDate(endArray, row, end);
+      if (startHeld) WriteNamedDate(startArray, row, AddDays(start, days));
       // A banner without an end date lasts its start day: it moves with its start.
-      if (endHeld && end.month != 0) WriteNamedDate(mSettings->banner_end_dates, row, AddDays(end, days));
+      if (endHeld && end.month != 0) WriteNamedDate(endArray, row, AddDays(end, days));
     }
     mDirty = 1;
     if (mView != nullptr) mView->SetNeedsRebuild();

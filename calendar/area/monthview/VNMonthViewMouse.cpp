@@ -118,10 +118,14 @@ bool VNOldMonthView::CommitBannerResize() {
   VNAdvancedProperties& settings = *mArea->GetAdvancedProperties(true);
   const int32_t row = mTracking.row;
   const int32_t days = gDropPlace - mTracking.startCell;
+  // The names as they are now: host code run by a lookup may name other arrays for the banners
+  // (routine 29), whose rows are not this banner's.
+  const XF::UString startArray = settings.banner_start_dates;
+  const XF::UString endArray = settings.banner_end_dates;
   VNHostDate first;
   VNHostDate last;
-  if (!ReadNamedDate(settings.banner_start_dates, row, first)) return false;
-  const bool endHeld = ReadNamedDate(settings.banner_end_dates, row, last);
+  if (!ReadNamedDate(startArray, row, first)) return false;
+  const bool endHeld = ReadNamedDate(endArray, row, last);
   const bool resizingStart = mTracking.state == VNMouseTracking::kBannerStart;
   if (!endHeld && !resizingStart) return false;
   if (!endHeld || last.month == 0) last = first;
@@ -136,9 +140,9 @@ bool VNOldMonthView::CommitBannerResize() {
   // The date moved is written last: one array may hold both dates (banners of one day), and its
   // element takes the day chosen.
   const bool startFirst = !resizingStart || !endHeld;
-  if (startFirst && !WriteNamedDate(settings.banner_start_dates, row, first)) return false;
-  if (endHeld && !WriteNamedDate(settings.banner_end_dates, row, last)) return false;
-  if (!startFirst && !WriteNamedDate(settings.banner_start_dates, row, first)) return false;
+  if (startFirst && !WriteNamedDate(startArray, row, first)) return false;
+  if (endHeld && !WriteNamedDate(endArray, row, last)) return false;
+  if (!startFirst && !WriteNamedDate(startArray, row, first)) return false;
   mArea->SetDirty(true);
   SetNeedsRebuild();
   settings.changed = 1;

@@ -66,34 +66,39 @@ TEST_F(DateWriteBackOnHost, ARefusedArrayIsNoResize) {
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
-// Host code run while the resize looks its start array up to write it (the second lookup of
-// aStarts: the first reads the dates) names other arrays for the banners (routine 29). The moved
-// date goes into the array looked up, and the arrays named meanwhile keep their own elements.
-TEST_F(DateWriteBackOnHost, ArraysNamedDuringTheWriteKeepTheirElements) {
+// Host code run while the resize looks its start array up, to read its dates (the first lookup
+// of aStarts) or to write them (the second), names other arrays for the banners (routine 29).
+// The dates are read from and written into the arrays named when the resize began, and the
+// arrays named meanwhile keep their own elements.
+TEST_F(DateWriteBackOnHost, ArraysNamedDuringTheResizeKeepTheirElements) {
   for (const char16_t* line : {u"ARRAY DATE(aOtherStarts;3)", u"aOtherStarts{1}:=!01/05/2021!",
                                u"aOtherStarts{2}:=!02/05/2021!", u"aOtherStarts{3}:=!03/05/2021!",
                                u"ARRAY DATE(aOtherEnds;3)", u"ARRAY TEXT(aOtherBanners;3)"})
     Run(line);
-  hostsim::PluginArea& area = BannerCalendar();
-  int startLookups = 0;
-  host.handlers().Override(eHS_GetVariable, [&](hostsim::CallContext& c) {
-    if (hostsim::BlockView(c.block).text1() == u"aStarts" && ++startLookups == 2) {
-      hostsim::RoutineCall names(host);
-      names.AddLong(Id(area));
-      for (const char16_t* name : {u"aOtherStarts", u"aOtherEnds", u"aOtherBanners", u"", u"", u"", u"", u""})
-        names.AddText(name);
-      CallRoutine(29, names);
-    }
-    if (auto* model = c.host.handlers().Model(eHS_GetVariable, c.block.param1)) (*model)(c);
-  });
-  ResizeStartTo(area, 10);
-  host.handlers().RemoveOverride(eHS_GetVariable);
-  EXPECT_GE(startLookups, 2);
-  EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{April(10)});
-  EXPECT_EQ(ProcessDates(u"aEnds"), std::vector<PA_VarDate>{April(14)});
-  EXPECT_EQ(ProcessDates(u"aOtherStarts"),
-            (std::vector<PA_VarDate>{PA_VarDate{1, 5, 2021}, PA_VarDate{2, 5, 2021}, PA_VarDate{3, 5, 2021}}));
-  EXPECT_EQ(ProcessDates(u"aOtherEnds"), (std::vector<PA_VarDate>{kNullDate, kNullDate, kNullDate}));
+  for (const int namedAtLookup : {1, 2}) {
+    SCOPED_TRACE(namedAtLookup);
+    Run(u"aStarts{1}:=!12/04/2021!");
+    hostsim::PluginArea& area = BannerCalendar();
+    int startLookups = 0;
+    host.handlers().Override(eHS_GetVariable, [&](hostsim::CallContext& c) {
+      if (hostsim::BlockView(c.block).text1() == u"aStarts" && ++startLookups == namedAtLookup) {
+        hostsim::RoutineCall names(host);
+        names.AddLong(Id(area));
+        for (const char16_t* name : {u"aOtherStarts", u"aOtherEnds", u"aOtherBanners", u"", u"", u"", u"", u""})
+          names.AddText(name);
+        CallRoutine(29, names);
+      }
+      if (auto* model = c.host.handlers().Model(eHS_GetVariable, c.block.param1)) (*model)(c);
+    });
+    ResizeStartTo(area, 10);
+    host.handlers().RemoveOverride(eHS_GetVariable);
+    EXPECT_GE(startLookups, 2);
+    EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{April(10)});
+    EXPECT_EQ(ProcessDates(u"aEnds"), std::vector<PA_VarDate>{April(14)});
+    EXPECT_EQ(ProcessDates(u"aOtherStarts"),
+              (std::vector<PA_VarDate>{PA_VarDate{1, 5, 2021}, PA_VarDate{2, 5, 2021}, PA_VarDate{3, 5, 2021}}));
+    EXPECT_EQ(ProcessDates(u"aOtherEnds"), (std::vector<PA_VarDate>{kNullDate, kNullDate, kNullDate}));
+  }
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 

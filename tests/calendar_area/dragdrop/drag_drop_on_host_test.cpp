@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "BlockView.h"
 #include "CalendarOnHost.h"
 #include "MethodModel.h"
 #include "PasteboardModel.h"
@@ -211,6 +212,46 @@ TEST_F(DragOnHost, ABannerMovedThreeCellsAcrossTheMonthEndShiftsBothDates) {
   EXPECT_EQ(ProcessDates(u"aStarts"), (std::vector<PA_VarDate>{PA_VarDate{1, 5, 2021}}));
   EXPECT_EQ(ProcessDates(u"aEnds"), (std::vector<PA_VarDate>{PA_VarDate{2, 5, 2021}}));
   EXPECT_EQ(DraggedItem(area).first, (std::pair<int16_t, int16_t>{2, 1}));
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// Host code run while the drop looks the banner's start array up names other arrays for the
+// banners (routine 29): both dates move in the arrays named when the drop began, and the arrays
+// named meanwhile keep their own elements.
+TEST_F(DragOnHost, ArraysNamedWhileABannerIsDroppedKeepTheirElements) {
+  for (const char16_t* line : {u"ARRAY DATE(aOtherStarts;2)", u"aOtherStarts{1}:=!01/05/2021!",
+                               u"aOtherStarts{2}:=!02/05/2021!", u"ARRAY DATE(aOtherEnds;2)",
+                               u"ARRAY TEXT(aOtherBanners;2)"})
+    Run(line);
+  hostsim::PluginArea& area = DragCalendar({{"A"}, {"A"}});
+  // Armed once the drag runs: the lookup of aStarts then is the drop's.
+  bool armed = false;
+  bool named = false;
+  host.handlers().Override(eHS_DragAndDrop, [&](hostsim::CallContext& c) {
+    armed = true;
+    if (auto* model = c.host.handlers().Model(eHS_DragAndDrop, c.block.param1)) (*model)(c);
+  });
+  host.handlers().Override(eHS_GetVariable, [&](hostsim::CallContext& c) {
+    if (armed && !named && hostsim::BlockView(c.block).text1() == u"aStarts") {
+      named = true;
+      hostsim::RoutineCall names(host);
+      names.AddLong(Id(area));
+      for (const char16_t* name : {u"aOtherStarts", u"aOtherEnds", u"aOtherBanners", u"", u"", u"", u"", u""})
+        names.AddText(name);
+      CallRoutine(29, names);
+    }
+    if (auto* model = c.host.handlers().Model(eHS_GetVariable, c.block.param1)) (*model)(c);
+  });
+  const hostsim::DragRun* run = DragText(area, u"Trip", {PointIn(30), PointIn(31)});  // 30 April, 1 May
+  host.handlers().RemoveOverride(eHS_GetVariable);
+  host.handlers().RemoveOverride(eHS_DragAndDrop);
+  ASSERT_NE(run, nullptr);
+  EXPECT_TRUE(run->dropped);
+  EXPECT_TRUE(named);
+  EXPECT_EQ(ProcessDates(u"aStarts"), (std::vector<PA_VarDate>{PA_VarDate{1, 5, 2021}}));
+  EXPECT_EQ(ProcessDates(u"aEnds"), (std::vector<PA_VarDate>{PA_VarDate{2, 5, 2021}}));
+  EXPECT_EQ(ProcessDates(u"aOtherStarts"), (std::vector<PA_VarDate>{PA_VarDate{1, 5, 2021}, PA_VarDate{2, 5, 2021}}));
+  EXPECT_EQ(ProcessDates(u"aOtherEnds"), (std::vector<PA_VarDate>{kNullDate, kNullDate}));
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
