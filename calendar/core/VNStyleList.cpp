@@ -3,6 +3,7 @@
 
 #include <tinyxml.h>
 
+#include <climits>
 #include <string>
 
 #include "core/XMLDocument.h"
@@ -39,7 +40,12 @@ RWStyle* VNStyleList::FindStyle(int32_t id) {
 int32_t VNStyleList::NewStyleId() {
   if (IsEmpty()) return 1;
   RWStyle* last = At(Count() - 1);
-  return last ? last->Id() + 1 : 1;
+  if (last == nullptr) return 1;
+  if (last->Id() < INT32_MAX) return last->Id() + 1;
+  // A list loaded with the highest id last has no id after it: the lowest unused one is given.
+  int32_t id = 1;
+  while (FindStyle(id) != nullptr) ++id;
+  return id;
 }
 
 namespace {

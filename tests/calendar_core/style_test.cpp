@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -117,6 +118,13 @@ TEST_F(DefaultStyles, SharedIdNineAndLookups) {
   VNStyleList empty;
   EXPECT_EQ(empty.NewStyleId(), 1);
   EXPECT_EQ(empty.FindStyle(0), nullptr);
+  // A last style with the highest id: the next id would overflow, the lowest free one is given.
+  VNStyleList loaded;
+  for (int32_t id : {1, 2, INT32_MAX}) {
+    loaded.Append(new RWStyle(&loaded, nullptr));
+    loaded.At(loaded.Count() - 1)->SetId(id);
+  }
+  EXPECT_EQ(loaded.NewStyleId(), 3);
   DisposeDefaultStyles();
   EXPECT_EQ(gVNDefaultStyles, nullptr);
   EXPECT_EQ(GetDefaultStyle(1)->Id(), 1);  // built again

@@ -101,6 +101,20 @@ TEST(UString, ReplaceAll) {
   EXPECT_EQ(Units(t), u"a");
 }
 
+// The string itself passed as what to find or as the replacement: the search must see the text
+// as it was when called, and end.
+TEST(UString, ReplaceAllWithTheStringItself) {
+  XF::UString s = Make(u"abc");
+  EXPECT_TRUE(s.ReplaceAll(s, Make(u"a")));
+  EXPECT_EQ(Units(s), u"a");
+  XF::UString t = Make(u"ab");
+  EXPECT_TRUE(t.ReplaceAll(Make(u"a"), t));
+  EXPECT_EQ(Units(t), u"abb");
+  XF::UString u = Make(u"xy");
+  EXPECT_TRUE(u.ReplaceAll(u, u));
+  EXPECT_EQ(Units(u), u"xy");
+}
+
 TEST(UString, FormatWithLongArguments) {
   XF::UString s;
   s.Format("%ld|0x%08lx|#%08lx|%.15g", static_cast<long>(-7), static_cast<unsigned long>(0xFFDFFFFFu),

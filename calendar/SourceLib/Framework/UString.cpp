@@ -245,8 +245,15 @@ UString& UString::AssignShared(const char* utf8) {
   return shared;
 }
 
-bool UString::ReplaceAll(const UString& find, const UString& replacement) {
-  if (find.mLength == 0) return false;
+bool UString::ReplaceAll(const UString& findText, const UString& replacementText) {
+  if (findText.mLength == 0) return false;
+  // Either argument may be this string itself: editing the text would then change what is
+  // searched for or inserted while the search runs, so such an argument is copied first.
+  UString findCopy, replacementCopy;
+  if (&findText == this) findCopy = findText;
+  if (&replacementText == this) replacementCopy = replacementText;
+  const UString& find = &findText == this ? findCopy : findText;
+  const UString& replacement = &replacementText == this ? replacementCopy : replacementText;
   // When the replacement itself holds the searched text, searching again at the insertion
   // point would never end: the search then resumes after the inserted replacement.
   const bool skipReplacement =
