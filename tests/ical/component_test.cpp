@@ -140,6 +140,29 @@ TEST(Components, DuplicatedClearsIdentity) {
   EXPECT_TRUE(alarm->GetETag().empty());
 }
 
+// An edit raises SEQUENCE by one; a SEQUENCE read at the top of its 32-bit range (some servers
+// write large numbers there) stays there rather than wrapping to a negative number, which
+// peers would take for an older version.
+TEST(Components, ChangedRaisesSequenceUpToItsLimit) {
+  const struct {
+    const char* line;
+    int32_t after;
+    const char* written;
+  } cases[] = {
+      {"SEQUENCE:0", 1, "SEQUENCE:1\r\n"},
+      {"SEQUENCE:-5", -4, "SEQUENCE:-4\r\n"},
+      {"SEQUENCE:2147483646", 2147483647, "SEQUENCE:2147483647\r\n"},
+      {"SEQUENCE:2147483647", 2147483647, "SEQUENCE:2147483647\r\n"},
+  };
+  for (const auto& c : cases) {
+    auto event = Make({"UID:u", c.line});
+    event->Changed();
+    EXPECT_EQ(event->GetSequence(), c.after) << c.line;
+    EXPECT_EQ(event->GetProperties().count("SEQUENCE"), 1u) << c.line;
+    EXPECT_NE(Props(*event).find(c.written), std::string::npos) << c.line;
+  }
+}
+
 TEST(Components, Timezones) {
   auto event = Make({"DTSTART;TZID=A:20240101T100000", "DTEND;TZID=B:20240101T110000", "DTSTAMP:20240101T000000Z",
                      "DUE;VALUE=DATE;TZID=C:20240101"});
