@@ -162,6 +162,9 @@ void CICalendarComponentRecur::SetUID(const cdstring& uid) {
 void CICalendarComponentRecur::Duplicated() {
   CICalendarComponent::Duplicated();
   ForgetOverrides();
+  // Without its UID the copy is filed apart: under the key of the component it was copied from
+  // it would replace (and delete) that component.
+  UpdateMapKey();
 }
 
 void CICalendarComponentRecur::UpdateMapKey() {

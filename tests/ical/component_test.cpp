@@ -293,6 +293,28 @@ TEST(ComponentDB, ReplacingAndRefusing) {
   EXPECT_TRUE(zones.Find("Z")->HasProperty("X-A"));
 }
 
+// A copy made a new component (Duplicated) no longer has the UID of the one it was copied
+// from, so filing it replaces nothing: before, it kept its original's key and the database
+// deleted the original in its favour.
+TEST(ComponentDB, DuplicatedCopyIsFiledBesideItsOriginal) {
+  for (const char* rid : {static_cast<const char*>(nullptr), "RECURRENCE-ID:20240312T100000"}) {
+    CICalendarComponentDB db;
+    auto original = Make({"UID:x", "DTSTART:20240305T100000", "SUMMARY:original"});
+    if (rid != nullptr) original = Make({"UID:x", rid, "DTSTART:20240312T120000", "SUMMARY:original"});
+    const cdstring key = original->GetMapKey();
+    CICalendarComponent* originalRaw = original.get();
+    ASSERT_TRUE(db.AddComponent(original.release()));
+
+    std::unique_ptr<CICalendarComponent> copy(originalRaw->Clone());
+    copy->Duplicated();
+    EXPECT_STRNE(copy->GetMapKey().c_str(), key.c_str());
+    ASSERT_TRUE(db.AddComponent(copy.release()));
+    EXPECT_EQ(db.size(), 2u);
+    EXPECT_EQ(db.Find(key), originalRaw);
+    EXPECT_STREQ(static_cast<CICalendarVEvent*>(db.Find(key))->GetSummary().c_str(), "original");
+  }
+}
+
 TEST(ComponentDB, InstancesLinkInEitherOrder) {
   for (bool masterFirst : {true, false}) {
     CICalendarComponentDB db;
