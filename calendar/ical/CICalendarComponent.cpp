@@ -1,5 +1,6 @@
 #include "CICalendarComponent.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <new>
@@ -221,7 +222,9 @@ void CICalendarComponent::Duplicated() {
 }
 
 void CICalendarComponent::Changed() {
-  SetSequence(mSequence + 1);
+  // A SEQUENCE read at the top of its range stays there: wrapped to a negative number it would
+  // tell peers that this edit is older than the version they hold.
+  SetSequence(mSequence < INT32_MAX ? mSequence + 1 : mSequence);
   UpdateLastModified();
   if (mEmbedded != nullptr)
     for (CICalendarComponent* child : *mEmbedded) child->Changed();

@@ -162,6 +162,9 @@ void CICalendarComponentRecur::SetUID(const cdstring& uid) {
 void CICalendarComponentRecur::Duplicated() {
   CICalendarComponent::Duplicated();
   ForgetOverrides();
+  // Without its UID the copy is filed apart: under the key of the component it was copied from
+  // it would replace (and delete) that component.
+  UpdateMapKey();
 }
 
 void CICalendarComponentRecur::UpdateMapKey() {
@@ -241,13 +244,20 @@ void CICalendarComponentRecur::SetSummary(const cdstring& text) {
 }
 
 void CICalendarComponentRecur::SetDescriptionAndLocation(const cdstring& description, const cdstring& location) {
+  SetDescription(description);
+  SetLocation(location);
+}
+
+void CICalendarComponentRecur::SetDescription(const cdstring& description) {
   RemoveProperties("DESCRIPTION");
+  if (description.empty()) return;
+  cdstring normalised = description;
+  normalised.NormaliseLineEnds();
+  AddProperty(CICalendarProperty("DESCRIPTION", normalised));
+}
+
+void CICalendarComponentRecur::SetLocation(const cdstring& location) {
   RemoveProperties("LOCATION");
-  if (!description.empty()) {
-    cdstring normalised = description;
-    normalised.NormaliseLineEnds();
-    AddProperty(CICalendarProperty("DESCRIPTION", normalised));
-  }
   if (!location.empty()) AddProperty(CICalendarProperty("LOCATION", location));
 }
 

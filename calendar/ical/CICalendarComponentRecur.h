@@ -63,6 +63,10 @@ class CICalendarComponentRecur : public CICalendarComponent {
   cdstring GetLocation() const;
   void SetSummary(const cdstring& text);
   void SetDescriptionAndLocation(const cdstring& description, const cdstring& location);
+  // Each replaces its own property only (none for an empty text), as SetDescriptionAndLocation
+  // does: the other keeps its parameters and its value as they were read.
+  void SetDescription(const cdstring& description);
+  void SetLocation(const cdstring& location);
   void SetStartEnd(const CICalendarDateTime& start, const CICalendarDateTime& end);
 
   const cdstring& GetSummary() const { return mSummary; }

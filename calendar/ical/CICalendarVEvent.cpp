@@ -125,12 +125,14 @@ bool CICalendarVEvent::SetProperty(int32_t code, const RWValue& value) {
   if (code == kTitle || code == kLocation || code == kDescription) {
     cdstring text;
     if (!ValueAsUTF8(value, text)) return false;
+    // Only the text named changes: written back from its loaded text, the other one would lose
+    // its parameters (language, alternative text), its line ends, or a value that is not text.
     if (code == kTitle) {
       SetSummary(text);
     } else if (code == kLocation) {
-      SetDescriptionAndLocation(GetDescription(), text);
+      SetLocation(text);
     } else {
-      SetDescriptionAndLocation(text, GetLocation());
+      SetDescription(text);
     }
     return true;
   }

@@ -140,6 +140,29 @@ TEST(Components, DuplicatedClearsIdentity) {
   EXPECT_TRUE(alarm->GetETag().empty());
 }
 
+// An edit raises SEQUENCE by one; a SEQUENCE read at the top of its 32-bit range (some servers
+// write large numbers there) stays there rather than wrapping to a negative number, which
+// peers would take for an older version.
+TEST(Components, ChangedRaisesSequenceUpToItsLimit) {
+  const struct {
+    const char* line;
+    int32_t after;
+    const char* written;
+  } cases[] = {
+      {"SEQUENCE:0", 1, "SEQUENCE:1\r\n"},
+      {"SEQUENCE:-5", -4, "SEQUENCE:-4\r\n"},
+      {"SEQUENCE:2147483646", 2147483647, "SEQUENCE:2147483647\r\n"},
+      {"SEQUENCE:2147483647", 2147483647, "SEQUENCE:2147483647\r\n"},
+  };
+  for (const auto& c : cases) {
+    auto event = Make({"UID:u", c.line});
+    event->Changed();
+    EXPECT_EQ(event->GetSequence(), c.after) << c.line;
+    EXPECT_EQ(event->GetProperties().count("SEQUENCE"), 1u) << c.line;
+    EXPECT_NE(Props(*event).find(c.written), std::string::npos) << c.line;
+  }
+}
+
 TEST(Components, Timezones) {
   auto event = Make({"DTSTART;TZID=A:20240101T100000", "DTEND;TZID=B:20240101T110000", "DTSTAMP:20240101T000000Z",
                      "DUE;VALUE=DATE;TZID=C:20240101"});
@@ -268,6 +291,28 @@ TEST(ComponentDB, ReplacingAndRefusing) {
   EXPECT_TRUE(zones.AddComponent(Make<CICalendarVTimezone>({"TZID:Z", "X-A:1"}).release()));
   EXPECT_EQ(zones.size(), 1u);
   EXPECT_TRUE(zones.Find("Z")->HasProperty("X-A"));
+}
+
+// A copy made a new component (Duplicated) no longer has the UID of the one it was copied
+// from, so filing it replaces nothing: before, it kept its original's key and the database
+// deleted the original in its favour.
+TEST(ComponentDB, DuplicatedCopyIsFiledBesideItsOriginal) {
+  for (const char* rid : {static_cast<const char*>(nullptr), "RECURRENCE-ID:20240312T100000"}) {
+    CICalendarComponentDB db;
+    auto original = Make({"UID:x", "DTSTART:20240305T100000", "SUMMARY:original"});
+    if (rid != nullptr) original = Make({"UID:x", rid, "DTSTART:20240312T120000", "SUMMARY:original"});
+    const cdstring key = original->GetMapKey();
+    CICalendarComponent* originalRaw = original.get();
+    ASSERT_TRUE(db.AddComponent(original.release()));
+
+    std::unique_ptr<CICalendarComponent> copy(originalRaw->Clone());
+    copy->Duplicated();
+    EXPECT_STRNE(copy->GetMapKey().c_str(), key.c_str());
+    ASSERT_TRUE(db.AddComponent(copy.release()));
+    EXPECT_EQ(db.size(), 2u);
+    EXPECT_EQ(db.Find(key), originalRaw);
+    EXPECT_STREQ(static_cast<CICalendarVEvent*>(db.Find(key))->GetSummary().c_str(), "original");
+  }
 }
 
 TEST(ComponentDB, InstancesLinkInEitherOrder) {

@@ -206,6 +206,39 @@ TEST(EventText, LocationAndDescriptionKeepEachOther) {
   EXPECT_EQ(Texts(e, "LOCATION"), "Room \xC3\x85");
 }
 
+// Setting the location leaves the description as it was read, and the other way round: its
+// parameters (language, alternative text), its line ends and a value that is not text stay.
+TEST(EventText, SettingOneTextKeepsTheOtherAsRead) {
+  const struct {
+    const char* kept;  // a property line read with the event
+    const char code[5];
+    const char16_t* text;
+    const char* set;  // the line written for the text set
+  } cases[] = {
+      {"DESCRIPTION;ALTREP=\"cid:agenda\";LANGUAGE=fr:Ordre du jour", "loca", u"Salle 4", "LOCATION:Salle 4"},
+      {"DESCRIPTION:line 1\\r\\nline 2", "loca", u"Room 5", "LOCATION:Room 5"},
+      {"DESCRIPTION;ENCODING=BASE64;VALUE=BINARY:QUJD", "loca", u"Room 6", "LOCATION:Room 6"},
+      {"LOCATION;ALTREP=\"http://example.com/room\":Room 4", "desc", u"Agenda", "DESCRIPTION:Agenda"},
+      {"LOCATION;LANGUAGE=de:Raum 1", "desc", u"", nullptr},
+  };
+  for (const auto& c : cases) {
+    CICalendarVEvent e(0, 0);
+    CICalendarProperty read;
+    ASSERT_TRUE(read.Parse(c.kept)) << c.kept;
+    e.AddProperty(read);
+    e.Finalise();
+    ASSERT_TRUE(SetUTF16(e, c.code, c.text)) << c.kept;
+    std::ostringstream os;
+    e.WriteProperties(os);
+    const std::string written = os.str();
+    EXPECT_NE(written.find(std::string(c.kept) + "\r\n"), std::string::npos) << c.kept << "\n" << written;
+    if (c.set != nullptr) {
+      EXPECT_NE(written.find(std::string(c.set) + "\r\n"), std::string::npos) << written;
+    }
+    EXPECT_EQ(e.GetProperties().size(), c.set != nullptr ? 2u : 1u) << written;
+  }
+}
+
 // The default styles 7 and 8 get text colours of their own, so that what an event's style
 // inherits shows where it comes from.
 class EventStyle : public testing::Test {
