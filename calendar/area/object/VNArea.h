@@ -208,6 +208,9 @@ class VNArea : public DMBase, public PSObject, public UIScrollClient, public CLi
   void HandleKeyEvent();
   void HandlePageChange();
   void StartComposer();
+  // What a drawing does before the view draws: the view made, the bindings read, the view rebuilt
+  // (host calls, with the view laid out where the form shows the area); false without a composer.
+  bool PrepareDrawing(bool forUpdate);
   void DrawIntoContext();
   // Puts the composer back on the area's device context (picture mode) or window.
   void RestoreScreenTarget();

@@ -324,29 +324,28 @@ void VNArea::RestoreScreenTarget() {
 }
 
 // The host may draw the area into a context (a printout, a picture of the form) at another place
-// than the area's on the form: the view is laid out in that rectangle for this drawing, and the
-// area goes back to its own rectangle afterwards, so that its updates and clicks stay where the
-// form shows it (unless host code moved it meanwhile).
+// and size than the area's on the form. The area itself stays where the form shows it: host code
+// run by the drawing's host calls (reading the bindings, rebuilding) may click, resize or update
+// the area, and finds it there. Only the view is laid out in the event's rectangle, for its own
+// drawing, and laid out again in the area's rectangle (the one it has then) afterwards.
 void VNArea::DrawIntoContext() {
   if (IsBusy() || mComposer == nullptr) return;
-  const RWRect own = mAreaRect;
   const RWRect drawn = mEventRect;
-  mAreaRect = drawn;
-  LayoutView();
   RWAreaDrawContext context;
   BeginAreaDrawing(context, mComposer, mCurrentBlock, mProperties.offscreen != 0);
-  RWStateToken token = mComposer->PushClip(mAreaRect);
-  Draw();
+  RWStateToken token = mComposer->PushClip(drawn);
+  if (PrepareDrawing(false)) {
+    mView->SetBounds(drawn);
+    const BusyScope busy(*this);
+    mView->Draw(drawn);
+  }
   mComposer->PopClip(token);
   mComposer->SelectStyleFont(nullptr);
   mComposer->BeginOnDC(nullptr);
   EndAreaDrawing(context);
-  // The layout below measures its texts: on the area's own target, not on none.
+  // The layout measures its texts: on the area's own target, not on none.
   RestoreScreenTarget();
-  if (!RectsDiffer(mAreaRect, drawn)) {
-    mAreaRect = own;
-    LayoutView();
-  }
+  LayoutView();
 }
 
 void VNArea::DrawDesignPlaceholder(PluginBlock* block) {

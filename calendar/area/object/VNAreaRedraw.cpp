@@ -103,14 +103,19 @@ VNView* VNArea::EnsureView() {
   return mView;
 }
 
-void VNArea::Draw(bool forUpdate) {
-  if (mComposer == nullptr) return;
+bool VNArea::PrepareDrawing(bool forUpdate) {
+  if (mComposer == nullptr) return false;
   EnsureView();
   if (mSettings != nullptr) mSettings->SyncFromArrays();
   // An update shows everything marked so far; what host code run by the rebuild or the drawing
   // changes (another range, a selection) marks the area again, for the next update.
   if (forUpdate) mDirty = 0;
   mView->RebuildIfNeeded();
+  return true;
+}
+
+void VNArea::Draw(bool forUpdate) {
+  if (!PrepareDrawing(forUpdate)) return;
   const BusyScope busy(*this);
   mView->Draw(mViewRect);
 }

@@ -2,7 +2,7 @@
 // copied once at (0, 0), clipped to the area (pixels outside stay as they were), with the drop
 // highlight on top for 60 ticks after the last drag-over on the timer the test sets. An area
 // whose bitmap cannot be made draws nothing and stays marked. A drawing into a context elsewhere
-// (event 29) leaves the area where it is.
+// (event 29) leaves the area where it is, also for host code run during that drawing.
 #include "AreaInProcess.h"
 #include "setting_routines.h"
 #include "area/dragdrop/VNDragState.h"
@@ -190,6 +190,36 @@ TEST_F(Redraw, ADrawingIntoAContextElsewhereLeavesTheAreaInPlace) {
   tkgdip::ClearDrawLog();
   Update();
   EXPECT_TRUE(StringsDrawnInside(onForm));
+  EXPECT_EQ(area->AreaRect().top, 40);
+  EXPECT_EQ(area->ViewRect().top, 40);
+}
+
+// Host code run while the area is drawn into a context elsewhere (here from the lookup of an
+// icon array) clicks on the area where the form shows it: the click is the area's, as the
+// drawing elsewhere does not move the area on the form.
+TEST_F(Redraw, AClickWhileTheAreaIsDrawnElsewhereIsTakenWhereTheFormShowsIt) {
+  gHostVersion = 5122;
+  Update();
+  area->GetAdvancedProperties(true)->icon_dates.SetUTF16(u"aIconDates", 10);
+  area->SetDirty(true);
+  int64_t answer = 0;
+  bool ran = false;
+  host.handlers().Override(eHS_GetVariable, [&](hostsim::CallContext& call) {
+    (*call.host.handlers().Model(eHS_GetVariable, call.block.param1))(call);
+    if (ran) return;
+    ran = true;
+    host1.SetRect({40, 50, 140, 250});
+    answer = Val(host1.Send(1, -7, 90, 150).value);
+    host1.SetRect({300, 20, 400, 220});
+  });
+  host1.SetRect({300, 20, 400, 220});
+  tkgdip::ClearDrawLog();
+  host1.Send(29, static_cast<int64_t>(reinterpret_cast<intptr_t>(dc)));
+  host.handlers().RemoveOverride(eHS_GetVariable);
+  host1.SetRect({40, 50, 140, 250});
+  ASSERT_TRUE(ran);
+  EXPECT_NE(answer, 112) << "a click inside the area on the form is the area's";
+  EXPECT_TRUE(StringsDrawnInside(RWRect{300, 20, 400, 220})) << "the month is drawn in the event's rectangle";
   EXPECT_EQ(area->AreaRect().top, 40);
   EXPECT_EQ(area->ViewRect().top, 40);
 }
