@@ -120,6 +120,16 @@ class CalendarAreas : public Base {
   }
   static int32_t Id(const hostsim::PluginArea& area) { return static_cast<int32_t>(area.reference()); }
 
+  // Names the area's banner arrays aOtherStarts, aOtherEnds and aOtherBanners (routine 29), as host
+  // code run from inside a host call of the module would.
+  void NameTheOtherBannerArrays(const hostsim::PluginArea& area) {
+    hostsim::RoutineCall names(this->host);
+    names.AddLong(Id(area));
+    for (const char16_t* name : {u"aOtherStarts", u"aOtherEnds", u"aOtherBanners", u"", u"", u"", u"", u""})
+      names.AddText(name);
+    CallRoutine(29, names);
+  }
+
   // The drag and selection routines as host code calls them.
   struct Click {
     PA_VarDate date;

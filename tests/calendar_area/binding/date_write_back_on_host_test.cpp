@@ -82,11 +82,7 @@ TEST_F(DateWriteBackOnHost, ArraysNamedDuringTheResizeKeepTheirElements) {
     int startLookups = 0;
     host.handlers().Override(eHS_GetVariable, [&](hostsim::CallContext& c) {
       if (hostsim::BlockView(c.block).text1() == u"aStarts" && ++startLookups == namedAtLookup) {
-        hostsim::RoutineCall names(host);
-        names.AddLong(Id(area));
-        for (const char16_t* name : {u"aOtherStarts", u"aOtherEnds", u"aOtherBanners", u"", u"", u"", u"", u""})
-          names.AddText(name);
-        CallRoutine(29, names);
+        NameTheOtherBannerArrays(area);
       }
       if (auto* model = c.host.handlers().Model(eHS_GetVariable, c.block.param1)) (*model)(c);
     });

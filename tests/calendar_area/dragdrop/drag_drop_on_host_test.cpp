@@ -234,11 +234,7 @@ TEST_F(DragOnHost, ArraysNamedWhileABannerIsDroppedKeepTheirElements) {
   host.handlers().Override(eHS_GetVariable, [&](hostsim::CallContext& c) {
     if (armed && !named && hostsim::BlockView(c.block).text1() == u"aStarts") {
       named = true;
-      hostsim::RoutineCall names(host);
-      names.AddLong(Id(area));
-      for (const char16_t* name : {u"aOtherStarts", u"aOtherEnds", u"aOtherBanners", u"", u"", u"", u"", u""})
-        names.AddText(name);
-      CallRoutine(29, names);
+      NameTheOtherBannerArrays(area);
     }
     if (auto* model = c.host.handlers().Model(eHS_GetVariable, c.block.param1)) (*model)(c);
   });
