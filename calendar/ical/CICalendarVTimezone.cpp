@@ -22,11 +22,24 @@ void MakeLocal(CICalendarDateTime& dt) {
   if (!dt.GetTimezoneID().empty()) dt.SetTimezoneID(cdstring());
 }
 
+// Some mail programs write the zone's name in double quotes on its TZID line, as they must
+// where they name it in a TZID parameter ("GMT +0100 (Standard) / GMT +0200 (Daylight)"). In
+// the parameter the quotes only enclose the value, so their times name the zone without them:
+// the zone is known by the name inside the quotes.
+void UnquoteZoneName(cdstring& tzid) {
+  const uint64_t length = tzid.length();
+  if (length < 2 || tzid[0] != '"' || tzid[length - 1] != '"') return;
+  cdstring inner;
+  inner.assign(tzid.c_str() + 1, length - 2);
+  tzid = inner;
+}
+
 }  // namespace
 
 void CICalendarVTimezone::Finalise() {
   ForgetTransitions();
   LoadValue("TZID", mTZID);
+  UnquoteZoneName(mTZID);
   if (mEmbedded != nullptr) {
     std::sort(mEmbedded->begin(), mEmbedded->end(), [](const CICalendarComponent* a, const CICalendarComponent* b) {
       return CICalendarVTimezoneElement::SortByStart(static_cast<const CICalendarVTimezoneElement*>(a),

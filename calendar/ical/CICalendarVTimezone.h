@@ -29,7 +29,8 @@ class CICalendarVTimezone : public CICalendarComponent {
     return new CICalendarVTimezone(calendarRef, serial);
   }
 
-  // Loads the TZID and sorts the observances by their first onset.
+  // Loads the TZID (without the double quotes some programs write around it) and sorts the
+  // observances by their first onset.
   void Finalise() override;
   CICalendarComponent* Clone() const override { return new CICalendarVTimezone(*this); }
   int32_t GetType() const override { return eVTIMEZONE; }
