@@ -96,6 +96,8 @@ void CDialog::PrepareWindow() {
 }
 
 int16_t CDialog::RunModal() {
+  // The answer is this run's: a dialog run again is not accepted by what the user did before.
+  mResult = -1;
   PrepareWindow();
   if (mWindowKind != 1) gCurrentDialog = mPreviousDialog;
   const XF::UString title = GetTitle();

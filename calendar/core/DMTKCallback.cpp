@@ -43,12 +43,13 @@ bool IsWrittenAsCharacter(char16_t unit) { return unit == u'"' || unit == u'\\' 
 // Appends a text parameter: quoted pieces of at most 80 units joined by plus signs, each
 // quotation mark, backslash and 0 unit written as the character function of its code. The text is
 // walked in a copy: fetching the function's name is a host call, during which a routine of the
-// module may set the record to another text and release this one.
-void AppendTextParameter(XF::UString& out, const PA_Unistring& record) {
+// module may set the record to another text and release this one. False when the text needs the
+// function and the host gave no name for it: the bare code would reach the method as a number.
+bool AppendTextParameter(XF::UString& out, const PA_Unistring& record) {
   const int32_t length = record.text != nullptr && record.length > 0 ? record.length : 0;
   if (length == 0) {
     out.AppendUTF8("\"\"");
-    return;
+    return true;
   }
   const std::u16string copy(record.text, static_cast<size_t>(length));
   const char16_t* const text = copy.data();
@@ -69,6 +70,7 @@ void AppendTextParameter(XF::UString& out, const PA_Unistring& record) {
       flush(i);
       if (wrote) out.AppendChar(u'+');
       const char16_t* name = CharacterCommandName();
+      if (name[0] == 0) return false;
       out.AppendUTF16(name, -1);
       out.AppendFormat("(%d)", static_cast<int>(unit));
       wrote = true;
@@ -79,6 +81,7 @@ void AppendTextParameter(XF::UString& out, const PA_Unistring& record) {
     }
   }
   flush(length);
+  return true;
 }
 
 // The result record read as a number: reals truncated (0 out of the int32 range), booleans and
@@ -161,11 +164,14 @@ void DMTKCallback::SetCommand(int32_t command, int32_t n) {
   Install(nullptr, n + 1, eVK_Undefined, true, command, std::move(records));
 }
 
-XF::UString DMTKCallback::CallText(int32_t n) const { return CallTextOf(mName, mRecords, n); }
-
-XF::UString DMTKCallback::CallTextOf(const char16_t* name, std::shared_ptr<RecordSet> held,
-                                     int32_t n) {
+XF::UString DMTKCallback::CallText(int32_t n) const {
   XF::UString text;
+  if (!CallTextOf(mName, mRecords, n, text)) return XF::UString();
+  return text;
+}
+
+bool DMTKCallback::CallTextOf(const char16_t* name, std::shared_ptr<RecordSet> held, int32_t n,
+                              XF::UString& text) {
   if (name != nullptr) text.AppendUTF16(name, -1);
   text.AppendChar(u'(');
   const int32_t count = held != nullptr ? static_cast<int32_t>(held->records.size()) : 0;
@@ -173,7 +179,7 @@ XF::UString DMTKCallback::CallTextOf(const char16_t* name, std::shared_ptr<Recor
     if (i > 1) text.AppendChar(u';');
     const PA_VarBlock& record = held->records[static_cast<size_t>(i)];
     if (IsTextKind(record.kind)) {
-      AppendTextParameter(text, record.value.text);
+      if (!AppendTextParameter(text, record.value.text)) return false;
     } else if (record.kind == eVK_Longint) {
       text.AppendFormat("%ld", static_cast<long>(record.value.longint));
     } else {
@@ -181,7 +187,7 @@ XF::UString DMTKCallback::CallTextOf(const char16_t* name, std::shared_ptr<Recor
     }
   }
   text.AppendChar(u')');
-  return text;
+  return true;
 }
 
 int32_t DMTKCallback::CallNow(bool clearResult, int32_t n) {
@@ -209,7 +215,14 @@ int32_t DMTKCallback::CallNow(bool clearResult, int32_t n) {
   } else if (id != 0) {
     result = PA_ExecuteMethodByID(id, parameters, static_cast<int16_t>(n));
   } else {
-    const XF::UString text = CallTextOf(name.Data(), held, n);
+    XF::UString text;
+    if (!CallTextOf(name.Data(), held, n, text)) {
+      // No call text says what the parameters hold: the method is not called.
+      held.reset();
+      sErrorCode = 0;
+      mLastError = -1;
+      return -1;
+    }
     PA_Unistring string = PA_CreateUnistring(text.Data() != nullptr ? text.Data() : u"");
     result = PA_ExecuteFunction(&string);
     const int16_t error = sErrorCode;

@@ -36,7 +36,9 @@ class DMTKCallback {
   // can be made, or the host's error code. LastError() tells a host error from a result of the same value.
   int32_t CallNow(bool clearResult, int32_t n);
 
-  // The text of a call by name with the first n parameters (what CallNow evaluates).
+  // The text of a call by name with the first n parameters (what CallNow evaluates); empty when
+  // a text parameter holds a unit that only the host's character function can write and the
+  // host names no such function (CallNow then calls nothing).
   XF::UString CallText(int32_t n) const;
 
   PA_VarBlock* Records() { return mRecords != nullptr ? mRecords->records.data() : nullptr; }
@@ -64,8 +66,10 @@ class DMTKCallback {
   };
 
   // The text of a call by name of `name` with the first n parameters of `held`, which it keeps
-  // alive while it runs (fetching the character function's name is a host call).
-  static XF::UString CallTextOf(const char16_t* name, std::shared_ptr<RecordSet> held, int32_t n);
+  // alive while it runs (fetching the character function's name is a host call). False when a
+  // text parameter cannot be written faithfully.
+  [[nodiscard]] static bool CallTextOf(const char16_t* name, std::shared_ptr<RecordSet> held,
+                                       int32_t n, XF::UString& text);
 
   // Puts a prepared call in place of whatever the object holds, then releases that.
   void Install(char16_t* name, int32_t count, int32_t resultKind, bool byCommand, int32_t id,

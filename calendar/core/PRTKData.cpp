@@ -323,20 +323,32 @@ void PRTKPAVar::SetValue(int32_t index) {
       break;
     case eVK_ArrayPicture:
       // A picture is made only where it can be stored, so none is left over.
-      if (uint8_t* e = Element(kind, index)) {
+      if (Element(kind, index) != nullptr) {
         HostPicture picture = mValue.NewHostPicture();
+        // The host may have run a routine that resized the shared array and moved its elements.
+        uint8_t* e = Element(kind, index);
+        if (e == nullptr) {
+          if (picture != nullptr) PA_DisposePicture(picture);
+          break;
+        }
         const HostPicture old = LoadAt<HostPicture>(e);
-        if (old != nullptr && old != picture) PA_DisposePicture(old);
         StoreAt<HostPicture>(e, picture);
+        // Released once the element no longer names it, with nothing to touch afterwards.
+        if (old != nullptr && old != picture) PA_DisposePicture(old);
       }
       break;
     case eVK_ArrayText:
-      if (uint8_t* e = Element(kind, index)) {
+      if (Element(kind, index) != nullptr) {
         const char16_t* source = ValueText();
-        const PA_Unistring text = NewHostString(source, source ? Utf16Length(source) : 0);
+        PA_Unistring text = NewHostString(source, source ? Utf16Length(source) : 0);
+        uint8_t* e = Element(kind, index);
+        if (e == nullptr) {
+          PA_DisposeUnistring(&text);
+          break;
+        }
         PA_Unistring old = LoadAt<PA_Unistring>(e);
-        if (old.text != nullptr) PA_DisposeUnistring(&old);
         StoreAt<PA_Unistring>(e, text);
+        if (old.text != nullptr) PA_DisposeUnistring(&old);
       }
       break;
     default: break;

@@ -8,6 +8,11 @@
 // new text or picture into a scalar record makes the object the owner of that new data (the
 // replaced data is released only when the object owned it), so nothing leaks and nothing still
 // held elsewhere is freed.
+//
+// Shared elements may move: a routine the host runs during a host call may resize the array
+// through another copy of the record. Element writes address the element again after their host
+// calls; the element count stays the one read at construction, so a holder that shrinks the array
+// while a wrapper shares it must not let the wrapper read it again.
 #pragma once
 
 #include <cstdint>

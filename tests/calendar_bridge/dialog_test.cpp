@@ -202,6 +202,23 @@ TEST_F(Dialogs, PrepareWindowChoosesKindAndPlacement) {
   EXPECT_TRUE(Clean());
 }
 
+// A dialog run a second time answers what the user did in that run: the previous acceptance
+// neither skips the modal loop nor accepts again.
+TEST_F(Dialogs, ADialogRunAgainAnswersTheNewRun) {
+  forms->ScriptNextDialog({ScriptStep::Validate(), ScriptStep::Cancel()});
+  {
+    TestDialog dialog("Settings");
+    EXPECT_EQ(dialog.RunModal(), 1);
+    EXPECT_EQ(dialog.hooks, "loaded step1 accept closed");
+    dialog.hooks.clear();
+    EXPECT_EQ(dialog.RunModal(), 0);
+    EXPECT_EQ(dialog.hooks, "loaded step2 cancel closed");
+  }
+  ASSERT_EQ(forms->dialogs().size(), 1u);
+  EXPECT_EQ(forms->dialogs()[0]->answers, (std::vector<int16_t>{1, 2}));
+  EXPECT_TRUE(Clean());
+}
+
 TEST_F(Dialogs, DialogDestroyedWithoutRunningClosesItsHostDialog) {
   { TestDialog dialog("Settings"); }
   ASSERT_EQ(forms->dialogs().size(), 1u);

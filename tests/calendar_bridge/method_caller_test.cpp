@@ -43,6 +43,57 @@ class MethodCaller : public LayerOnHost {
   std::vector<std::u16string> echoed;
 };
 
+// Quotation marks, backslashes and 0 units of a text go through the host's character function.
+// A host that names no such function gets no call for a text holding them: the bare code reached
+// the method as a number (a lone quotation mark arrived as 34, and the call answered success).
+// Kept first of the calls by name: the function's name, once the host gives it, is kept for the
+// life of the module.
+TEST_F(MethodCaller, TextsNeedingTheCharacterFunctionAreNotSentWhenTheHostNamesNone) {
+  host.faults().ErrorOn(eHS_GetCommandName, 0, -1);  // every call
+  DMTKCallback caller;
+  caller.SetMethod(u"Echo");
+  PA_SetLongintVariable(&caller.Records()[2], 7);
+  SetText(caller.Records()[1], u"\"");
+  host.journal().Clear();
+  EXPECT_TRUE(caller.CallText(2).IsEmpty());
+  if (host.journal().Count(eHS_GetCommandName) == 0) {
+    GTEST_SKIP() << "the character function was named earlier in this process";
+  }
+  struct Case {
+    std::u16string text;
+    bool sent;
+  };
+  const std::vector<Case> cases = {
+      {u"plain", true}, {u"\"", false}, {u"ab\"c", false}, {u"a\\b", false},
+      {std::u16string(u"a\0b", 3), false}, {u"", true},
+  };
+  const auto& received = host.FindModel<LanguageModel>()->received();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+    SetText(caller.Records()[1], c.text);
+    echoed.clear();
+    const size_t before = received.size();
+    if (c.sent) {
+      EXPECT_EQ(caller.CallNow(true, 2), 2);
+      EXPECT_EQ(caller.LastError(), 0);
+      EXPECT_EQ(echoed, (std::vector<std::u16string>{c.text, u"7"}));
+    } else {
+      EXPECT_EQ(caller.CallNow(true, 2), -1);
+      EXPECT_EQ(caller.LastError(), -1);
+      EXPECT_EQ(received.size(), before);
+      EXPECT_TRUE(echoed.empty());
+    }
+  }
+  // Once the host names the function, such a text goes and arrives unchanged.
+  host.faults().Clear();
+  SetText(caller.Records()[1], u"\"");
+  EXPECT_EQ(caller.CallNow(true, 2), 2);
+  EXPECT_EQ(LastText(), u"Echo(Char(34);7)");
+  EXPECT_EQ(echoed, (std::vector<std::u16string>{u"\"", u"7"}));
+  caller.ClearParameters(true);
+  EXPECT_TRUE(Clean());
+}
+
 TEST_F(MethodCaller, CallsByNameQuoteTextsSoTheyArriveUnchanged) {
   const std::u16string x80(80, u'x');
   const std::u16string x79(79, u'x');

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "HostSelectors.h"
 #include "LayerOnHost.h"
 #include "core/PRTKData.h"
 
@@ -308,6 +309,67 @@ TEST_F(VariableBridge, PictureArrayElementsAreDuplicatedAndReplaced) {
     var->SetValue(3);  // outside: no picture is made
     var->GetValue(2);
     EXPECT_EQ(Describe(var->Value()), "picture");
+  }
+  EXPECT_TRUE(Clean());
+}
+
+// Writing a text or picture element calls the host (to make the new one, to release the old
+// one); a routine the host runs meanwhile may resize the array whose elements the wrapper shares,
+// which moves them. The element written is the one in the array as it is after the call.
+TEST_F(VariableBridge, ElementWritesSurviveTheArrayMovingDuringTheirHostCalls) {
+  struct Case {
+    const char* name;
+    const char16_t* declare;
+    int32_t selector;  // the host call during which the array grows
+  };
+  const std::vector<Case> cases = {
+      {"text: new string", u"ARRAY TEXT(aMoved;3)", eHS_CreateUnistring},
+      {"text: old string released", u"ARRAY TEXT(aMoved;3)", eHS_DisposeUnistring},
+      {"picture: new picture", u"ARRAY PICTURE(aMovedP;3)", eHS_DuplicatePicture},
+      {"picture: old picture released", u"ARRAY PICTURE(aMovedP;3)", eHS_DisposePicture},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool text = c.declare[6] == u'T';
+    Execute(c.declare);
+    PA_VarBlock record = PA_GetVariable(text ? u"aMoved" : u"aMovedP");
+    // Element 2 holds something to replace.
+    if (text) {
+      PA_Unistring old = Text(u"old");
+      PA_SetStringInArray(&record, 2, &old);
+    } else {
+      PA_SetPictureInArray(&record, 2, NewPicture());
+    }
+    HostPicture written = NewPicture();
+    {
+      PRTKPAVar var(record);  // shares the test's elements
+      var.Refresh(-1);
+      if (text) {
+        var.Value().SetUTF16(u"written", false);
+      } else {
+        var.Value().SetHostPicture(written, false);
+      }
+      bool grown = false;
+      host.handlers().Override(c.selector, [&](hostsim::CallContext& call) {
+        (*call.host.handlers().Model(call.selector, call.block.param1))(call);
+        if (!grown) {
+          grown = true;
+          PA_ResizeArray(&record, 60);  // a new, larger block: the old one is freed
+        }
+      });
+      var.SetValue(2);
+      host.handlers().RemoveOverride(c.selector);
+      EXPECT_TRUE(grown);
+    }
+    EXPECT_EQ(PA_GetArrayNbElements(record), 60);
+    if (text) {
+      EXPECT_EQ(Read(PA_GetStringInArray(record, 2)), u"written");
+    } else {
+      EXPECT_NE(PA_GetPictureInArray(record, 2), nullptr);
+      EXPECT_NE(PA_GetPictureInArray(record, 2), written);  // a duplicate
+    }
+    PA_DisposePicture(written);
+    PA_ClearVariable(&record);
   }
   EXPECT_TRUE(Clean());
 }
