@@ -172,6 +172,33 @@ TEST_F(SelectionOnHost, DaysSelectedRightAfterAnotherMonthIsShownStaySelected) {
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// Host code run by a host call of routine 42 (the resize of its date array, -434) selects other
+// days: the answer is the selection the routine read, its dates, first, last and count alike.
+TEST_F(SelectionOnHost, SelectedDaysAreOneSelectionWhenHostCodeSelectsOthersMeanwhile) {
+  hostsim::PluginArea& area = Calendar();
+  SelectDays(area, April(3), April(6), 1);
+  bool selectedMeanwhile = false;
+  host.handlers().Override(-434, [&](hostsim::CallContext& c) {
+    if (!selectedMeanwhile) {
+      selectedMeanwhile = true;
+      SelectDays(area, April(10), April(20), 1);
+    }
+    (*c.host.handlers().Model(-434, c.block.param1))(c);
+  });
+  const DaysAnswer during = SelectedDays(area);
+  host.handlers().RemoveOverride(-434);
+  ASSERT_TRUE(selectedMeanwhile);
+  EXPECT_EQ(during.dates, Aprils({3, 4, 5}));
+  EXPECT_EQ(during.first, April(3));
+  EXPECT_EQ(during.last, April(5));
+  EXPECT_EQ(during.contiguous, 1);
+  const DaysAnswer after = SelectedDays(area);
+  EXPECT_EQ(after.dates.size(), 10u);
+  EXPECT_EQ(after.first, April(10));
+  EXPECT_EQ(after.last, April(19));
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 TEST_F(SelectionOnHost, OneItemIsSelectedByKindAndRow) {
   const struct {
     int16_t kind, row;

@@ -306,4 +306,59 @@ TEST_F(GatherElements, AnElementWithoutAPictureIsCopiedAsAnEmptyOne) {
   EXPECT_TRUE(Clean());
 }
 
+// Host code run by a host call of a gather (a text made, -612) gathers again with an array of the
+// running gather, passed as the host's variable holds it. The running gather fills its destination
+// as it would alone; the one it ran changes nothing.
+TEST_F(GatherElements, AGatherRunByTheHostCallsOfAnotherOnItsArraysChangesNothing) {
+  const struct {
+    const char* what;
+    int32_t destinationCount;         // the running gather's destination
+    std::vector<int32_t> outerIndex;  // over five texts
+    const char* outerResult;
+    bool innerWritesTheDestination;   // or reads it as its source
+    int32_t innerCount;               // the count the host gives the inner call for that array
+  } rows[] = {
+      {"into the same destination, as it was", 0, {1, 2, 3, 4, 5}, "5: t1 t2 t3 t4 t5", true, 0},
+      {"into the same destination, as resized", 0, {1, 2, 3, 4, 5}, "5: t1 t2 t3 t4 t5", true, 5},
+      {"from the destination as it was", 5, {2}, "1: t2", false, 5},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    {
+      Arrays arrays(host);
+      const PA_VarBlock source = arrays.Make(eVK_ArrayText, 5);
+      const PA_VarBlock destination = arrays.Make(eVK_ArrayText, row.destinationCount);
+      const PA_VarBlock outerIndex = Index(eVK_ArrayLongint, row.outerIndex);
+      const PA_VarBlock innerIndex = Index(eVK_ArrayLongint, {5, 4, 3});
+      const PA_VarBlock other = arrays.Make(eVK_ArrayText, 2);
+      PA_VarBlock shared = destination;
+      shared.value.array.count = row.innerCount;
+      std::string innerResult;
+      std::string innerExpected;
+      bool ran = false;
+      host.handlers().Override(-612, [&](hostsim::CallContext& c) {
+        if (!ran) {
+          ran = true;
+          const PA_VarBlock& innerDestination = row.innerWritesTheDestination ? shared : other;
+          innerExpected = arrays.Show(innerDestination);
+          const PA_VarBlock result =
+              Gather(innerIndex, row.innerWritesTheDestination ? source : shared, innerDestination);
+          innerResult = arrays.Show(result);
+          const HostHandle written = result.value.array.elements;
+          const HostHandle given = innerDestination.value.array.elements;
+          EXPECT_EQ(written, given);
+        }
+        (*c.host.handlers().Model(-612, c.block.param1))(c);
+      });
+      const PA_VarBlock result = Gather(outerIndex, source, destination);
+      host.handlers().RemoveOverride(-612);
+      ASSERT_TRUE(ran);
+      EXPECT_EQ(innerResult, innerExpected);
+      EXPECT_EQ(arrays.Show(result), row.outerResult);
+      for (const PA_VarBlock& record : {source, outerIndex, innerIndex, other, result}) arrays.Keep(record);
+    }
+    EXPECT_TRUE(Clean());
+  }
+}
+
 }  // namespace

@@ -96,27 +96,33 @@ void GetLastClick(VNRoutineCall& call) {
   call.SetInteger(4, static_cast<int16_t>(call.Area()->Modifiers()));
 }
 
+// The selected days are read before the array is resized: host code that the resize's host calls
+// run may select other days, and the answer is then still one selection, not the count of one
+// and the dates of another.
 void GetSelectedDays(VNRoutineCall& call) {
   VNOldMonthView* view = MonthView(call);
+  std::vector<VNRoutineDate> selected;
+  int16_t contiguous = 1;
+  if (view != nullptr && view->DaySelection().Count() > 0) {
+    const SelectionBits& days = view->DaySelection();
+    for (int32_t cell = days.FirstSet(); cell <= days.LastSet(); ++cell) {
+      if (days.Test(cell - 1)) {
+        selected.push_back(RoutineDate(CellDate(*view, cell)));
+      } else {
+        contiguous = 0;
+      }
+    }
+  }
+  const VNRoutineDate first = selected.empty() ? VNRoutineDate{} : selected.front();
+  const VNRoutineDate last = selected.empty() ? VNRoutineDate{} : selected.back();
+
   PA_VarBlock array = call.Variable(5);
   const bool dates = array.kind == eVK_ArrayDate;
-  const SelectionBits* days = view != nullptr ? &view->DaySelection() : nullptr;
-  const int32_t selected = days != nullptr ? days->Count() : 0;
-  if (dates) PA_ResizeArray(&array, selected);
-  VNRoutineDate first;
-  VNRoutineDate last;
-  int16_t contiguous = 1;
-  if (selected > 0) {
-    first = RoutineDate(CellDate(*view, days->FirstSet()));
-    last = RoutineDate(CellDate(*view, days->LastSet()));
-    int32_t element = 0;
-    for (int32_t cell = days->FirstSet(); cell <= days->LastSet(); ++cell) {
-      if (!days->Test(cell - 1)) {
-        contiguous = 0;
-        continue;
-      }
-      if (!dates || ++element > HostArrayCount(array)) continue;
-      const VNRoutineDate date = RoutineDate(CellDate(*view, cell));
+  if (dates) {
+    PA_ResizeArray(&array, static_cast<int32_t>(selected.size()));
+    const int32_t count = HostArrayCount(array);
+    for (int32_t element = 1; element <= count && static_cast<size_t>(element) <= selected.size(); ++element) {
+      const VNRoutineDate& date = selected[static_cast<size_t>(element - 1)];
       PA_SetDateInArray(&array, element, date.day, date.month, date.year);
     }
   }

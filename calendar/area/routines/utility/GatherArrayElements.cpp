@@ -7,6 +7,14 @@
 // read (numbers, dates, texts) or duplicated (pictures) before the destination is resized or any
 // of its elements is replaced, and the index is read first, so nothing is read after it was freed
 // or moved; the destination's count is taken again after the resize.
+//
+// Host code that the host calls of a gather run may gather again. The host hands that call the
+// arrays' records as its variables hold them, whose counts say nothing of what the running gather
+// has resized meanwhile, and the running gather's own count says nothing of what the other one
+// resized: either would read or write past the elements that exist. So a gather that would write
+// into an array that a running gather uses, or read one that a running gather writes, changes
+// nothing.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -101,6 +109,43 @@ void Write(PA_VarBlock& destination, int32_t element, Gathered& value) {
   }
 }
 
+// The element storage of the arrays that the gathers now running read and write, innermost last.
+struct ArraysInUse {
+  std::vector<HostHandle> read;
+  std::vector<HostHandle> written;
+};
+ArraysInUse gArraysInUse;
+
+bool Holds(const std::vector<HostHandle>& handles, HostHandle handle) {
+  return handle != nullptr && std::find(handles.begin(), handles.end(), handle) != handles.end();
+}
+
+// Marks the arrays of one gather as in use for as long as it runs.
+class ArraysInUseScope {
+ public:
+  ArraysInUseScope(HostHandle index, HostHandle source, HostHandle destination)
+      : mRead(gArraysInUse.read.size()), mWritten(gArraysInUse.written.size()) {
+    gArraysInUse.read.push_back(index);
+    gArraysInUse.read.push_back(source);
+    gArraysInUse.written.push_back(destination);
+  }
+  ArraysInUseScope(const ArraysInUseScope&) = delete;
+  ArraysInUseScope& operator=(const ArraysInUseScope&) = delete;
+  ~ArraysInUseScope() {
+    gArraysInUse.read.resize(mRead);
+    gArraysInUse.written.resize(mWritten);
+  }
+
+ private:
+  size_t mRead;
+  size_t mWritten;
+};
+
+bool ClashesWithRunningGather(HostHandle index, HostHandle source, HostHandle destination) {
+  return Holds(gArraysInUse.read, destination) || Holds(gArraysInUse.written, destination) ||
+         Holds(gArraysInUse.written, index) || Holds(gArraysInUse.written, source);
+}
+
 }  // namespace
 
 void GatherArrayElements(VNRoutineCall& call) {
@@ -112,6 +157,11 @@ void GatherArrayElements(VNRoutineCall& call) {
   const int32_t n = PA_GetArrayNbElements(index);
   const int32_t m = PA_GetArrayNbElements(source);
   if (n < 0) return;
+  if (ClashesWithRunningGather(index.value.array.elements, source.value.array.elements,
+                               destination.value.array.elements))
+    return;
+  const ArraysInUseScope inUse(index.value.array.elements, source.value.array.elements,
+                               destination.value.array.elements);
 
   std::vector<Gathered> values(static_cast<size_t>(n) + 1);
   for (int32_t i = 1; i <= n; ++i) {
