@@ -26,7 +26,8 @@ class TFWord {
   // Measures the visible characters; answers the height.
   double Measure(RWPageComposer* composer, const char16_t* plainText);
   // How many characters to drop from the end so that the rest fits maxWidth. Neither search parts
-  // a surrogate pair.
+  // a character: a surrogate pair, or a letter and the marks and joined characters that follow it
+  // (TFWordClusters.h).
   int32_t FitFromEnd(RWPageComposer* composer, const char16_t* plainText, double maxWidth);
   // How many characters to drop from the start so that the rest fits *room; *room then holds the
   // width of the dropped part.

@@ -106,6 +106,32 @@ TEST(TextDrawing, MiddleCutInABoxNarrowerThanTheEllipsis) {
   }
 }
 
+TEST(TextDrawing, EllipsisCutsKeepMarksWithTheirLetters) {
+  // Every unit is 5 wide, the ellipsis too. A cut that would leave a letter without its accent
+  // (or an accent without its letter) moves to the letter's start or past its last mark.
+  struct Case {
+    const char* name;
+    const char16_t* text;
+    int32_t align;
+    int mode;
+    double width;
+    std::vector<std::u16string> drawn;
+  } cases[] = {
+      {"cut at the end", u"abcde\u0301fghij", 1, 1, 30, {u"abcd", u"\u2026"}},
+      {"cut at the start", u"abcdef\u0301gh", 3, 2, 20, {u"\u2026", u"gh"}},
+      {"cut in the middle", u"ab\u0301cdefghij\u0301k", 2, 1, 30, {u"a", u"\u2026", u"k"}},
+  };
+  for (const Case& c : cases) {
+    FakeComposer composer;
+    TestStyle style;
+    style.SetLong("halg", c.align);
+    composer.DrawTextBox(c.text, &style.style, RWRect{0, 0, 20, c.width}, false, false, false, c.mode, nullptr);
+    std::vector<std::u16string> drawn;
+    for (const DrawnString& d : composer.drawn) drawn.push_back(d.text);
+    EXPECT_EQ(drawn, c.drawn) << c.name;
+  }
+}
+
 TEST(TextDrawing, MiddleCutOfAJustifiedLineInAWiderBoxThanItsLayout) {
   // Fully justified in 20 units, the over-long line keeps its width of 95; drawn from the cache in
   // a box 60 wide it is still too long, and its start fits the left half.
