@@ -132,6 +132,33 @@ TEST(TextDrawing, EllipsisCutsKeepMarksWithTheirLetters) {
   }
 }
 
+TEST(TextDrawing, EllipsisInALargerCutWordCoversNoText) {
+  // The ellipsis takes the size of the word it cuts: 5 wide at 10 points, 10 at 20 ("<s +4>").
+  // The text kept beside it leaves room for that width, not for the line's first word's.
+  struct Case {
+    const char* name;
+    const char* markup;
+    int32_t align;
+    int mode;
+    double width;
+    std::vector<Drawn> drawn;
+  } cases[] = {
+      {"cut at the end", "aa <s +4>bbbbbbbb</s>", 1, 1, 40, {{"aa", 0, 16}, {" ", 10, 16}, {"b", 15, 16}, {"~", 30, 16}}},
+      {"cut at the start", "a <s +4>bbbbbbbb</s> aa", 3, 2, 40,
+       {{"~", 0, 16}, {"b", 15, 16}, {" ", 25, 16}, {"aa", 30, 16}}},
+      {"cut in the middle", "1<s +4>1111111111111111111111111111111111111111</s>", 2, 1, 30,
+       {{"1", 0, 16}, {"111111111", 1, 16}, {"~", 10, 16}, {"1111111111", 20, 16}}},
+  };
+  for (const Case& c : cases) {
+    FakeComposer composer;
+    TestStyle style;
+    style.SetLong("halg", c.align);
+    composer.DrawTextBox(U(c.markup).c_str(), &style.style, RWRect{0, 0, 40, c.width}, false, true, false, c.mode,
+                         nullptr);
+    EXPECT_EQ(Strings(composer), c.drawn) << c.name;
+  }
+}
+
 TEST(TextDrawing, MiddleCutOfAJustifiedLineInAWiderBoxThanItsLayout) {
   // Fully justified in 20 units, the over-long line keeps its width of 95; drawn from the cache in
   // a box 60 wide it is still too long, and its start fits the left half.
