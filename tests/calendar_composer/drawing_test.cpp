@@ -159,6 +159,37 @@ TEST(TextDrawing, EllipsisInALargerCutWordCoversNoText) {
   }
 }
 
+TEST(TextDrawing, ScreenPiecesOfASplitWordFitTheirLines) {
+  // On the screen a word's width is rounded up to whole pixels. A piece of a long word whose
+  // width lies just over a whole box width (within the fitting tolerance), or over a fractional
+  // box width, must not round past the box: its line would be cut with an ellipsis and lose
+  // characters that no other line shows.
+  struct Case {
+    const char* name;
+    double size;   // a character is size / 2 wide
+    double width;  // of the box
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"ten characters a hair over the width", 8.0001, 40, {"abcdefghi", "jklmnopqr", "st"}},
+      {"nine characters over a fractional width", 9, 40.7, {"abcdefgh", "ijklmnop", "qrst"}},
+      {"whole widths are kept whole", 10, 40, {"abcdefgh", "ijklmnop", "qrst"}},
+  };
+  for (const Case& c : cases) {
+    FakeComposer composer(kComposerScreen);
+    TestStyle style(c.size);
+    RWTFPrintText text(&style.style);
+    RWRect box{0, 0, 100, c.width};
+    text.Layout(&composer, u"abcdefghijklmnopqrst", box, true, false);
+    EXPECT_EQ(LineTexts(text), c.lines) << c.name;
+    for (int32_t i = 0; i < text.LineCount(); ++i) EXPECT_LE(text.Line(i)->width, c.width) << c.name << " line " << i;
+    composer.DrawTextBox(u"abcdefghijklmnopqrst", &style.style, RWRect{0, 0, 100, c.width}, true, false, false, 2,
+                         nullptr);
+    std::string drawn;
+    for (const Drawn& d : Strings(composer)) drawn += d.text;
+    EXPECT_EQ(drawn, "abcdefghijklmnopqrst") << c.name;
+  }
+}
+
 TEST(TextDrawing, MiddleCutOfAJustifiedLineInAWiderBoxThanItsLayout) {
   // Fully justified in 20 units, the over-long line keeps its width of 95; drawn from the cache in
   // a box 60 wide it is still too long, and its start fits the left half.
