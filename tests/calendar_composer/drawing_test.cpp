@@ -159,29 +159,34 @@ TEST(TextDrawing, EllipsisInALargerCutWordCoversNoText) {
   }
 }
 
-TEST(TextDrawing, ScreenPiecesOfASplitWordFitTheirLines) {
-  // On the screen a word's width is rounded up to whole pixels. A piece of a long word whose
-  // width lies just over a whole box width (within the fitting tolerance), or over a fractional
-  // box width, must not round past the box: its line would be cut with an ellipsis and lose
-  // characters that no other line shows.
+TEST(TextDrawing, PiecesOfASplitWordAreDrawnWhole) {
+  // A long word is split where a piece fits its line, with a tolerance of 0.001; on the screen
+  // the piece's width is then rounded up to whole pixels. A piece whose width lies just over a
+  // whole box width, or over a fractional box width, must not round past the box, and a piece
+  // within the tolerance must be drawn as fitting: a line taken as too long is cut with an
+  // ellipsis and loses characters that no other line shows.
   struct Case {
     const char* name;
+    int32_t mode;
     double size;   // a character is size / 2 wide
     double width;  // of the box
     std::vector<std::string> lines;
   } cases[] = {
-      {"ten characters a hair over the width", 8.0001, 40, {"abcdefghi", "jklmnopqr", "st"}},
-      {"nine characters over a fractional width", 9, 40.7, {"abcdefgh", "ijklmnop", "qrst"}},
-      {"whole widths are kept whole", 10, 40, {"abcdefgh", "ijklmnop", "qrst"}},
+      {"screen: ten characters a hair over the width", kComposerScreen, 8.0001, 40, {"abcdefghi", "jklmnopqr", "st"}},
+      {"screen: nine characters over a fractional width", kComposerScreen, 9, 40.7, {"abcdefgh", "ijklmnop", "qrst"}},
+      {"screen: whole widths are kept whole", kComposerScreen, 10, 40, {"abcdefgh", "ijklmnop", "qrst"}},
+      {"points: ten characters within the tolerance", kComposerPicture, 8.0001, 40, {"abcdefghij", "klmnopqrst"}},
   };
   for (const Case& c : cases) {
-    FakeComposer composer(kComposerScreen);
+    FakeComposer composer(c.mode);
     TestStyle style(c.size);
     RWTFPrintText text(&style.style);
     RWRect box{0, 0, 100, c.width};
     text.Layout(&composer, u"abcdefghijklmnopqrst", box, true, false);
     EXPECT_EQ(LineTexts(text), c.lines) << c.name;
-    for (int32_t i = 0; i < text.LineCount(); ++i) EXPECT_LE(text.Line(i)->width, c.width) << c.name << " line " << i;
+    for (int32_t i = 0; i < text.LineCount(); ++i) {
+      EXPECT_LE(text.Line(i)->width, c.width + 0.001) << c.name << " line " << i;
+    }
     composer.DrawTextBox(u"abcdefghijklmnopqrst", &style.style, RWRect{0, 0, 100, c.width}, true, false, false, 2,
                          nullptr);
     std::string drawn;
