@@ -10,7 +10,6 @@ namespace {
 
 const char16_t kEllipsis[] = {0x2026, 0};
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kFitTolerance = 0.001;  // as in RWTFPrintText::BreakLines
 
 void MoveToCorner(RWRect& box, double top, double left) {
   const double w = box.right - box.left, h = box.bottom - box.top;
@@ -140,9 +139,9 @@ void RWTFPrintText::DrawLine(RWPageComposer* composer, const RWRect& box, int li
   const int32_t last = first + line->wordCount - 1;
 
   // A line fits with the tolerance the layout fits words to lines with: a piece of a long word
-  // that the layout took as fitting its line (at most 0.001 over) is drawn whole, not cut for
-  // an ellipsis that would hide characters no other line shows.
-  if (line->width <= W + kFitTolerance || ellipsisMode == kEllipsisNone || InkWithin(*this, first, last, W)) {
+  // that the layout took as fitting its line is drawn whole, not cut for an ellipsis that would
+  // hide characters no other line shows.
+  if (line->width <= W + kLineFitTolerance || ellipsisMode == kEllipsisNone || InkWithin(*this, first, last, W)) {
     for (int32_t i = first; i <= last; ++i) {
       const TFWord* w = Word(i);
       if (w->x + w->width < 0) continue;

@@ -326,7 +326,7 @@ void RWTFPrintText::BreakLines(RWPageComposer* composer, bool wrap) {
       // whole width (within the tolerance) or over a fractional width would round past the box,
       // and its line, too long, would be clipped or cut with an ellipsis, hiding characters that
       // no other line shows.
-      const double room = composer->IsScreen() ? std::floor(boxWidth) : boxWidth + 0.001;
+      const double room = composer->IsScreen() ? std::floor(boxWidth) : boxWidth + kLineFitTolerance;
       const int32_t m = w->FitFromEnd(composer, mText, room);
       if (m > 0 && m < w->visibleLength) {
         SplitWord(composer, n, w->visibleLength - m);

@@ -12,6 +12,10 @@
 #include "core/RWStyle.h"
 #include "core/TFMarkup.h"
 
+// How far past its line a word or piece of a word may reach and still count as fitting it: the
+// layout splits long words with it and drawing takes such a line as fitting, without an ellipsis.
+constexpr double kLineFitTolerance = 0.001;
+
 // Characters a word ends after, and before (built at load, freed at unload).
 extern const XF::UString gBreakAfterChars;
 extern const XF::UString gBreakBeforeChars;

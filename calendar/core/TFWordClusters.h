@@ -85,7 +85,9 @@ inline bool CutsCharacter(const char16_t* text, int32_t i) {
   if (IsHighSurrogate(before) && IsLowSurrogate(at)) return true;
   if (before == 0x200D) return true;  // a zero-width joiner joins what follows it
   uint32_t c = at;
-  if (IsHighSurrogate(at) && IsLowSurrogate(text[i + 1])) c = 0x10000 + ((at - 0xD800u) << 10) + (text[i + 1] - 0xDC00u);
+  if (IsHighSurrogate(at) && IsLowSurrogate(text[i + 1])) {
+    c = 0x10000 + ((at - 0xD800u) << 10) + (text[i + 1] - 0xDC00u);
+  }
   return IsContinuing(c);
 }
 

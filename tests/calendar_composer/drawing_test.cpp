@@ -143,7 +143,8 @@ TEST(TextDrawing, EllipsisInALargerCutWordCoversNoText) {
     double width;
     std::vector<Drawn> drawn;
   } cases[] = {
-      {"cut at the end", "aa <s +4>bbbbbbbb</s>", 1, 1, 40, {{"aa", 0, 16}, {" ", 10, 16}, {"b", 15, 16}, {"~", 30, 16}}},
+      {"cut at the end", "aa <s +4>bbbbbbbb</s>", 1, 1, 40,
+       {{"aa", 0, 16}, {" ", 10, 16}, {"b", 15, 16}, {"~", 30, 16}}},
       {"cut at the start", "a <s +4>bbbbbbbb</s> aa", 3, 2, 40,
        {{"~", 0, 16}, {"b", 15, 16}, {" ", 25, 16}, {"aa", 30, 16}}},
       {"cut in the middle", "1<s +4>1111111111111111111111111111111111111111</s>", 2, 1, 30,
