@@ -31,6 +31,30 @@ bool InkWithin(const RWTFPrintText& text, int32_t first, int32_t last, double wi
   return true;
 }
 
+// The ellipsis width of each word of a line, in the word's own style: words whose font and
+// horizontal scale are those of the line's first word share its width, measured once, so that a
+// line in one style measures the ellipsis once however many words it drops.
+class EllipsisWidths {
+ public:
+  EllipsisWidths(RWPageComposer* composer, TFWord* first)
+      : mComposer(composer), mFirst(first), mFirstWidth(first->EllipsisWidth(composer)) {}
+  double Of(TFWord* w) const { return SameFont(w->style, mFirst->style) ? mFirstWidth : w->EllipsisWidth(mComposer); }
+
+ private:
+  static bool SameFont(const RWStyle& a, const RWStyle& b) {
+    if (a.GetSize() != b.GetSize() || a.GetQDStyle() != b.GetQDStyle() || a.GetHScale() != b.GetHScale()) return false;
+    const char16_t* x = a.GetFont();
+    const char16_t* y = b.GetFont();
+    if (x == nullptr || y == nullptr) return x == y;
+    while (*x && *x == *y) ++x, ++y;
+    return *x == *y;
+  }
+
+  RWPageComposer* mComposer;
+  TFWord* mFirst;
+  double mFirstWidth;
+};
+
 }  // namespace
 
 int RWTFPrintText::Draw(RWPageComposer* composer, RWRect& box, bool stopBeforePartialLine, bool draw,
@@ -114,7 +138,10 @@ void RWTFPrintText::DrawLine(RWPageComposer* composer, const RWRect& box, int li
   const int32_t first = line->firstWord;
   const int32_t last = first + line->wordCount - 1;
 
-  if (line->width <= W || ellipsisMode == kEllipsisNone || InkWithin(*this, first, last, W)) {
+  // A line fits with the tolerance the layout fits words to lines with: a piece of a long word
+  // that the layout took as fitting its line is drawn whole, not cut for an ellipsis that would
+  // hide characters no other line shows.
+  if (line->width <= W + kLineFitTolerance || ellipsisMode == kEllipsisNone || InkWithin(*this, first, last, W)) {
     for (int32_t i = first; i <= last; ++i) {
       const TFWord* w = Word(i);
       if (w->x + w->width < 0) continue;
@@ -124,34 +151,46 @@ void RWTFPrintText::DrawLine(RWPageComposer* composer, const RWRect& box, int li
     return;
   }
 
+  // The ellipsis is drawn in the style of the word it cuts (p below), so the room it leaves the
+  // text is the box less that word's ellipsis: words are dropped until the ones kept fit beside
+  // it. In a line of one style that is W less the first word's ellipsis width; reckoned in the
+  // first word's size, the wider ellipsis of a larger cut word (markup) would cover the cut
+  // word's last characters.
   double total = 0;  // the words' widths as laid out (justified spaces included)
   for (int32_t i = first; i <= last; ++i) total += Word(i)->width;
-  const double A = W - Word(first)->EllipsisWidth(composer);
+  const EllipsisWidths ellipsis(composer, Word(first));
   const int32_t align = mStyle ? mStyle->GetHAlign() : 0;
 
   if (align == 0 || align == 1) {  // cut at the end
     int32_t p = last + 1;
     double r = total;
-    while (p > first && r > A) r -= Word(--p)->width;
+    double u = 0;
+    do {
+      r -= Word(--p)->width;
+      u = ellipsis.Of(Word(p));
+    } while (p > first && r > W - u);
     TFWord* pw = Word(p);
     for (int32_t i = first; i < p; ++i) DrawWord(composer, Word(i), box.left + Word(i)->x, y);
-    const int32_t keep = pw->visibleLength - pw->FitFromEnd(composer, mText, A - r);
+    const int32_t keep = pw->visibleLength - pw->FitFromEnd(composer, mText, W - u - r);
     if (keep > 0) {
       composer->DrawString(mText + pw->start, keep, static_cast<float>(box.left + pw->x), static_cast<float>(y),
                            &pw->style);
     }
-    composer->DrawString(kEllipsis, 1, static_cast<float>(box.right - pw->EllipsisWidth(composer)),
-                         static_cast<float>(y), &pw->style);
+    composer->DrawString(kEllipsis, 1, static_cast<float>(box.right - u), static_cast<float>(y), &pw->style);
     return;
   }
 
   if (align == 3 && ellipsisMode == kEllipsisStartForRight) {  // cut at the start
     int32_t p = first - 1;
     double r = total;
-    while (p < last && r > A) r -= Word(++p)->width;
+    double u = 0;
+    do {
+      r -= Word(++p)->width;
+      u = ellipsis.Of(Word(p));
+    } while (p < last && r > W - u);
     TFWord* pw = Word(p);
     composer->DrawString(kEllipsis, 1, static_cast<float>(box.left), static_cast<float>(y), &pw->style);
-    double room = A - r;
+    double room = W - u - r;
     const int32_t dropped = pw->FitFromFront(composer, mText, &room);
     if (dropped < pw->visibleLength) DrawWord(composer, pw, box.left + pw->x + room, y, dropped);
     for (int32_t i = p + 1; i <= last; ++i) DrawWord(composer, Word(i), box.left + Word(i)->x, y);
@@ -162,12 +201,15 @@ void RWTFPrintText::DrawLine(RWPageComposer* composer, const RWRect& box, int li
   // least one word, cut to nothing when the half has no room at all: a box narrower than the
   // ellipsis leaves the tail no room, and a justified line drawn in a wider box than it was laid
   // out for may leave its start whole.
-  const double H = A / 2;
   int32_t p = last + 1;
   double r = total;
-  while (p > first && (p > last || r > H)) r -= Word(--p)->width;
+  double u = 0;
+  do {
+    r -= Word(--p)->width;
+    u = ellipsis.Of(Word(p));
+  } while (p > first && r > (W - u) / 2);
   TFWord* pw = Word(p);
-  const double u = pw->EllipsisWidth(composer);
+  const double H = (W - u) / 2;
   const double offset = box.left - Word(first)->x;
   for (int32_t i = first; i < p; ++i) DrawWord(composer, Word(i), offset + Word(i)->x, y);
   const int32_t keep = pw->visibleLength - pw->FitFromEnd(composer, mText, H - r);

@@ -321,7 +321,13 @@ void RWTFPrintText::BreakLines(RWPageComposer* composer, bool wrap) {
       continue;
     }
     if (count == n) {
-      const int32_t m = w->FitFromEnd(composer, mText, boxWidth + 0.001);
+      // On the screen the part kept is measured again and its width rounded up to whole units,
+      // so it fits only when its width is at most the box's whole units: a prefix just over a
+      // whole width (within the tolerance) or over a fractional width would round past the box,
+      // and its line, too long, would be clipped or cut with an ellipsis, hiding characters that
+      // no other line shows.
+      const double room = composer->IsScreen() ? std::floor(boxWidth) : boxWidth + kLineFitTolerance;
+      const int32_t m = w->FitFromEnd(composer, mText, room);
       if (m > 0 && m < w->visibleLength) {
         SplitWord(composer, n, w->visibleLength - m);
       } else if (w->widthEstimated) {

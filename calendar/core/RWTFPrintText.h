@@ -12,6 +12,10 @@
 #include "core/RWStyle.h"
 #include "core/TFMarkup.h"
 
+// How far past its line a word or piece of a word may reach and still count as fitting it: the
+// layout splits long words with it and drawing takes such a line as fitting, without an ellipsis.
+constexpr double kLineFitTolerance = 0.001;
+
 // Characters a word ends after, and before (built at load, freed at unload).
 extern const XF::UString gBreakAfterChars;
 extern const XF::UString gBreakBeforeChars;
@@ -26,7 +30,8 @@ class TFWord {
   // Measures the visible characters; answers the height.
   double Measure(RWPageComposer* composer, const char16_t* plainText);
   // How many characters to drop from the end so that the rest fits maxWidth. Neither search parts
-  // a surrogate pair.
+  // a character: a surrogate pair, or a letter and the marks and joined characters that follow it
+  // (TFWordClusters.h).
   int32_t FitFromEnd(RWPageComposer* composer, const char16_t* plainText, double maxWidth);
   // How many characters to drop from the start so that the rest fits *room; *room then holds the
   // width of the dropped part.

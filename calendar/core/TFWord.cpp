@@ -10,6 +10,7 @@
 
 #include "core/PSPropertyInfo.h"
 #include "core/RWTFPrintText.h"
+#include "core/TFWordClusters.h"
 
 namespace {
 
@@ -51,12 +52,6 @@ int32_t LargestFitting(int32_t lo, int32_t hi, int32_t guess, Fits fits) {
     }
   }
   return lo;
-}
-
-// Whether a cut before unit i of text would part a surrogate pair: each half would draw as a
-// replacement character, so cuts move to the pair's start.
-bool SplitsPair(const char16_t* text, int32_t i) {
-  return i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF && text[i] >= 0xDC00 && text[i] <= 0xDFFF;
 }
 
 }  // namespace
@@ -128,7 +123,9 @@ int32_t TFWord::FitFromEnd(RWPageComposer* composer, const char16_t* text, doubl
     if (!(w > maxWidth)) lastLength = k, lastWidth = w;
     return !(w > maxWidth);
   });
-  const int32_t whole = SplitsPair(text + start, n) ? n - 1 : n;
+  // The cut moves back to the start of the character it would part.
+  int32_t whole = n;
+  while (whole > 0 && tfcluster::CutsCharacter(text + start, whole)) --whole;
   // Keep the width of the prefix that fits: a split word takes it as its own.
   lastPrefixLength = whole == lastLength ? whole : -1;
   lastPrefixWidth = lastWidth;
@@ -149,7 +146,8 @@ int32_t TFWord::FitFromFront(RWPageComposer* composer, const char16_t* text, dou
     return k == 0 || !(SuffixWidth(composer, text, visibleLength - k) > limit);
   });
   int32_t dropped = visibleLength - kept;
-  if (dropped < visibleLength && SplitsPair(text + start, dropped)) ++dropped;
+  // The cut moves on to the end of the character it would part.
+  while (dropped < visibleLength && tfcluster::CutsCharacter(text + start, dropped)) ++dropped;
   *room = width - SuffixWidth(composer, text, dropped);
   return dropped;
 }

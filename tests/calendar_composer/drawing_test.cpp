@@ -106,6 +106,96 @@ TEST(TextDrawing, MiddleCutInABoxNarrowerThanTheEllipsis) {
   }
 }
 
+TEST(TextDrawing, EllipsisCutsKeepMarksWithTheirLetters) {
+  // Every unit is 5 wide, the ellipsis too. A cut that would leave a letter without its accent
+  // (or an accent without its letter) moves to the letter's start or past its last mark.
+  struct Case {
+    const char* name;
+    const char16_t* text;
+    int32_t align;
+    int mode;
+    double width;
+    std::vector<std::u16string> drawn;
+  } cases[] = {
+      {"cut at the end", u"abcde\u0301fghij", 1, 1, 30, {u"abcd", u"\u2026"}},
+      {"cut at the start", u"abcdef\u0301gh", 3, 2, 20, {u"\u2026", u"gh"}},
+      {"cut in the middle", u"ab\u0301cdefghij\u0301k", 2, 1, 30, {u"a", u"\u2026", u"k"}},
+  };
+  for (const Case& c : cases) {
+    FakeComposer composer;
+    TestStyle style;
+    style.SetLong("halg", c.align);
+    composer.DrawTextBox(c.text, &style.style, RWRect{0, 0, 20, c.width}, false, false, false, c.mode, nullptr);
+    std::vector<std::u16string> drawn;
+    for (const DrawnString& d : composer.drawn) drawn.push_back(d.text);
+    EXPECT_EQ(drawn, c.drawn) << c.name;
+  }
+}
+
+TEST(TextDrawing, EllipsisInALargerCutWordCoversNoText) {
+  // The ellipsis takes the size of the word it cuts: 5 wide at 10 points, 10 at 20 ("<s +4>").
+  // The text kept beside it leaves room for that width, not for the line's first word's.
+  struct Case {
+    const char* name;
+    const char* markup;
+    int32_t align;
+    int mode;
+    double width;
+    std::vector<Drawn> drawn;
+  } cases[] = {
+      {"cut at the end", "aa <s +4>bbbbbbbb</s>", 1, 1, 40,
+       {{"aa", 0, 16}, {" ", 10, 16}, {"b", 15, 16}, {"~", 30, 16}}},
+      {"cut at the start", "a <s +4>bbbbbbbb</s> aa", 3, 2, 40,
+       {{"~", 0, 16}, {"b", 15, 16}, {" ", 25, 16}, {"aa", 30, 16}}},
+      {"cut in the middle", "1<s +4>1111111111111111111111111111111111111111</s>", 2, 1, 30,
+       {{"1", 0, 16}, {"111111111", 1, 16}, {"~", 10, 16}, {"1111111111", 20, 16}}},
+  };
+  for (const Case& c : cases) {
+    FakeComposer composer;
+    TestStyle style;
+    style.SetLong("halg", c.align);
+    composer.DrawTextBox(U(c.markup).c_str(), &style.style, RWRect{0, 0, 40, c.width}, false, true, false, c.mode,
+                         nullptr);
+    EXPECT_EQ(Strings(composer), c.drawn) << c.name;
+  }
+}
+
+TEST(TextDrawing, PiecesOfASplitWordAreDrawnWhole) {
+  // A long word is split where a piece fits its line, with a tolerance of 0.001; on the screen
+  // the piece's width is then rounded up to whole pixels. A piece whose width lies just over a
+  // whole box width, or over a fractional box width, must not round past the box, and a piece
+  // within the tolerance must be drawn as fitting: a line taken as too long is cut with an
+  // ellipsis and loses characters that no other line shows.
+  struct Case {
+    const char* name;
+    int32_t mode;
+    double size;   // a character is size / 2 wide
+    double width;  // of the box
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"screen: ten characters a hair over the width", kComposerScreen, 8.0001, 40, {"abcdefghi", "jklmnopqr", "st"}},
+      {"screen: nine characters over a fractional width", kComposerScreen, 9, 40.7, {"abcdefgh", "ijklmnop", "qrst"}},
+      {"screen: whole widths are kept whole", kComposerScreen, 10, 40, {"abcdefgh", "ijklmnop", "qrst"}},
+      {"points: ten characters within the tolerance", kComposerPicture, 8.0001, 40, {"abcdefghij", "klmnopqrst"}},
+  };
+  for (const Case& c : cases) {
+    FakeComposer composer(c.mode);
+    TestStyle style(c.size);
+    RWTFPrintText text(&style.style);
+    RWRect box{0, 0, 100, c.width};
+    text.Layout(&composer, u"abcdefghijklmnopqrst", box, true, false);
+    EXPECT_EQ(LineTexts(text), c.lines) << c.name;
+    for (int32_t i = 0; i < text.LineCount(); ++i) {
+      EXPECT_LE(text.Line(i)->width, c.width + 0.001) << c.name << " line " << i;
+    }
+    composer.DrawTextBox(u"abcdefghijklmnopqrst", &style.style, RWRect{0, 0, 100, c.width}, true, false, false, 2,
+                         nullptr);
+    std::string drawn;
+    for (const Drawn& d : Strings(composer)) drawn += d.text;
+    EXPECT_EQ(drawn, "abcdefghijklmnopqrst") << c.name;
+  }
+}
+
 TEST(TextDrawing, MiddleCutOfAJustifiedLineInAWiderBoxThanItsLayout) {
   // Fully justified in 20 units, the over-long line keeps its width of 95; drawn from the cache in
   // a box 60 wide it is still too long, and its start fits the left half.

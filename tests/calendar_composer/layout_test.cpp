@@ -312,5 +312,42 @@ TEST(TextLayout, CutsKeepSurrogatePairsWhole) {
   }
 }
 
+// Decomposed accents (as texts from other systems often come), vowel signs and jamo continue the
+// character before them; a cut between them drew a bare letter at a line's end and the accent
+// alone, over a dotted circle, at the next line's start.
+TEST(TextLayout, CutsKeepMarksWithTheirLetters) {
+  struct Case {
+    const char* name;
+    std::u16string text;  // every unit is 5 wide
+    double width;
+    std::vector<std::u16string> lines;
+  } cases[] = {
+      {"an accent after the cut", u"abcde\u0301fgh", 25, {u"abcd", u"e\u0301fgh"}},
+      {"two marks after the cut", u"abcde\u0301\u0323fg", 30, {u"abcd", u"e\u0301\u0323fg"}},
+      {"an accent right at the cut stays", u"abcd\u0301efgh", 25, {u"abcd\u0301", u"efgh"}},
+      {"a vowel sign", u"\u0915\u093F\u0915\u093F\u0915\u093F", 15,
+       {u"\u0915\u093F", u"\u0915\u093F", u"\u0915\u093F"}},
+      {"Hangul jamo", u"\u1100\u1161\u11A8\u1102\u1161", 20, {u"\u1100\u1161\u11A8", u"\u1102\u1161"}},
+      {"a zero-width joiner", u"a\U0001F468\u200D\U0001F469b", 25, {u"a", u"\U0001F468\u200D\U0001F469", u"b"}},
+      {"an emoji modifier", u"ab\U0001F44D\U0001F3FDc", 20, {u"ab", u"\U0001F44D\U0001F3FD", u"c"}},
+      {"not one character fits: the word stays whole", u"e\u0301\u0301x", 12, {u"e\u0301\u0301x"}},
+  };
+  for (const Case& c : cases) {
+    Laid l;
+    RWRect box{0, 0, 100, c.width};
+    l.text.Layout(&l.composer, c.text.c_str(), box, true, false);
+    std::vector<std::u16string> lines;
+    for (int32_t i = 0; i < l.text.LineCount(); ++i) {
+      const TFLine* line = l.text.Line(i);
+      std::u16string s;
+      for (int32_t k = line->firstWord; k < line->firstWord + line->wordCount; ++k) {
+        s.append(l.text.Text() + l.text.Word(k)->start, static_cast<size_t>(l.text.Word(k)->visibleLength));
+      }
+      lines.push_back(s);
+    }
+    EXPECT_EQ(lines, c.lines) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace composertest

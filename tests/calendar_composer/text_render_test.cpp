@@ -159,6 +159,22 @@ TEST_F(TextRender, MarkupReachesTheFonts) {
             0xFFFF0000u);
 }
 
+TEST_F(TextRender, PiecesOfASplitWordFitTheirLines) {
+  // Nine of these letters in Arial at 7 pixels measure 14 and 1/1024 of a pixel: within the
+  // fitting tolerance of a 14-pixel box, but 15 once rounded up. Every piece of the word fits its
+  // line, so no line is cut with an ellipsis and every letter is drawn.
+  RWWinGDIPlusPageComposer& composer = Canvas(40, 60);
+  TestStyle style(7);
+  RWValue font;
+  font.SetUTF16(u"Arial", false);
+  style.style.SetProperty(PSCode("fnam"), font);
+  const std::u16string word = u"iiiiiiiiiiiiiiiilllllllllllllllllll";
+  composer.DrawTextBox(word.c_str(), &style.style, RWRect{0, 0, 60, 14}, true, false, false, 2, nullptr);
+  std::u16string drawn;
+  for (const auto& s : Strings()) drawn += s.text;
+  EXPECT_EQ(drawn, word);
+}
+
 TEST_F(TextRender, PictureModeMeasuresInPoints) {
   RWWinGDIPlusPageComposer& screen = Canvas(10, 10);
   TestStyle style(12);
