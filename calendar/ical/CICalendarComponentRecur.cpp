@@ -268,6 +268,10 @@ void CICalendarComponentRecur::SetStartEnd(const CICalendarDateTime& start, cons
   mEnd = end;
   mEndFromDuration = false;
   FixStartEnd();
+  // The rules' caches keep the instances of the old start even when the new one compares equal
+  // to it (a timed start on the day of a date-only one, one instant in another zone), and every
+  // instance copies its start's form.
+  if (mRecurrences != nullptr) mRecurrences->DropCaches();
   for (const char* name : {"DTSTART", "DTEND", "DURATION", "DUE"}) RemoveProperties(name);
   AddProperty(CICalendarProperty("DTSTART", start));
   CICalendarDateTime next = start;

@@ -144,6 +144,11 @@ class CICalendarRecurrence {
   const std::vector<int32_t>& GetBySetPos() const { return mBySetPos; }
   RecurrenceWeekday GetWeekStart() const { return mWeekstart; }
 
+  // Drops the cache, so that the next Expand generates anew. A start that compares equal to the
+  // cached one keeps the cache (and the form of the earlier start), so a component whose start
+  // changes drops it.
+  void DropCache() { ClearCache(); }
+
   // Cache state.
   bool IsCacheValid() const { return mCached; }
   bool IsCacheComplete() const { return mFullyCached; }

@@ -52,6 +52,12 @@ class CICalendarRecurrenceSet {
     for (const CICalendarRecurrence& rule : mRrules) rule.FetchCachedSlice();
   }
 
+  // Drops the instance caches of every rule (CICalendarRecurrence::DropCache).
+  void DropCaches() {
+    for (CICalendarRecurrence& rule : mRrules) rule.DropCache();
+    for (CICalendarRecurrence& rule : mExrules) rule.DropCache();
+  }
+
   void AddRule(const CICalendarRecurrence& rule) { mRrules.push_back(rule); }
   void AddExrule(const CICalendarRecurrence& rule) { mExrules.push_back(rule); }
   void AddDate(const CICalendarDateTime& date) { mRdates.push_back(date); }
