@@ -30,7 +30,8 @@ PA_VarBlock PA_CreateVariable(uint8_t kind);
 // Kind 33; the record takes over the string (nothing for a null string).
 void PA_SetStringVariable(PA_VarBlock* record, PA_Unistring* string);
 // Kind 30 with a new handle holding a copy of the bytes; a null buffer gives an empty blob with
-// no handle and no host call.
+// no handle and no host call. When the bytes cannot be copied into a handle the record is left as
+// it was and the copy's error is in the error word.
 void PA_SetBlobVariable(PA_VarBlock* record, const void* buffer, int32_t size);
 // Kind 30 holding the handle (the record takes it over); answers and stores its byte size.
 int32_t PA_SetBlobHandleVariable(PA_VarBlock* record, HostHandle handle);
