@@ -303,7 +303,12 @@ HostHandle PA_GetBlobHandleVariable(PA_VarBlock record) {
 
 int32_t PA_GetBlobVariable(PA_VarBlock record, void* buffer, int32_t bufferSize) {
   if (record.kind != eVK_Blob) return 0;
-  return ToUserData(record.value.blob.handle, buffer, bufferSize);
+  // Bytes the host holds but that cannot be copied out answer 0 with that error: a count of 0
+  // alone reads as an empty blob.
+  int16_t error = 0;
+  const int32_t count = CopyFromHandle(record.value.blob.handle, buffer, bufferSize, &error);
+  if (error != 0) sErrorCode = error;
+  return count;
 }
 
 void PA_GetDateVariable(PA_VarBlock record, int16_t* day, int16_t* month, int16_t* year) {

@@ -59,7 +59,8 @@ uint8_t PA_GetBooleanVariable(PA_VarBlock record);
 HostPicture PA_GetPictureVariable(PA_VarBlock record);
 HostHandle PA_GetBlobHandleVariable(PA_VarBlock record);
 // Copies the blob's bytes into buffer (never more than bufferSize) and answers the count; with a
-// null buffer, the blob's byte count. 0 for another kind.
+// null buffer, the blob's byte count. 0 for another kind; 0 with the transfer's error in the error
+// word when the bytes cannot be copied out (the error word is otherwise left as it was).
 int32_t PA_GetBlobVariable(PA_VarBlock record, void* buffer, int32_t bufferSize);
 void PA_GetDateVariable(PA_VarBlock record, int16_t* day, int16_t* month, int16_t* year);
 

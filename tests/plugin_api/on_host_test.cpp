@@ -249,6 +249,35 @@ TEST_F(OnHost, ABlobVariableWhoseBytesCannotBeCopiedKeepsItsValue) {
   PA_ClearVariable(&record);
 }
 
+// A blob variable whose bytes cannot be copied out (the host refuses the transfer, the lock of a
+// handle larger than the buffer fails) answers 0 with that error, not a count of 0 that reads
+// as an empty blob.
+TEST_F(OnHost, ABlobVariableWhoseBytesCannotBeCopiedOutIsAnError) {
+  PA_VarBlock record{};
+  PA_SetBlobVariable(&record, "xyz", 3);
+  const struct {
+    const char* name;
+    int32_t selector;
+    int nth;
+    int32_t bufferSize;
+  } cases[] = {{"transfer refused", eHS_HandleTransfer, 2, 4},
+               {"lock refused", eHS_HandleMemory, 1, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    char bytes[4] = {};
+    host.faults().ErrorOn(c.selector, c.nth, -108);
+    sErrorCode = 0;
+    EXPECT_EQ(PA_GetBlobVariable(record, bytes, c.bufferSize), 0);
+    host.faults().Clear();
+    EXPECT_EQ(PA_GetLastError(), -108);
+    sErrorCode = 0;
+    EXPECT_EQ(PA_GetBlobVariable(record, bytes, c.bufferSize), std::min(c.bufferSize, 3));
+    EXPECT_EQ(PA_GetLastError(), 0);
+    EXPECT_EQ(std::string(bytes, 2), "xy");
+  }
+  PA_ClearVariable(&record);
+}
+
 TEST_F(HandleTransfers, AnswersThatCannotBeCopiedOutAreErrors) {
   char buffer[16] = {};
   char swapped[] = "abcd";
