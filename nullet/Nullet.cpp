@@ -26,7 +26,8 @@ HostCallback gCallTK = nullptr;
 
 extern "C" __attribute__((visibility("default"))) void TeskPackex(int32_t selector, void* params,
                                                                   void* /*data*/, void* /*result*/) {
-  if (selector != kSelectorInit && selector != kSelectorInitEx) return;
+  // A handshake without its record has nowhere to read the callback from or write the answer to.
+  if ((selector != kSelectorInit && selector != kSelectorInitEx) || params == nullptr) return;
   auto* block = static_cast<unsigned char*>(params);
   // Both fields may be unaligned in the packed record: copy bytes, never dereference in place.
   std::memcpy(&gCallTK, block + kCallbackOffset, sizeof gCallTK);

@@ -1,6 +1,7 @@
 #include "PA_DragAndDrop.h"
 
 #include "HostCall.h"
+#include "PA_Variables.h"
 
 using namespace tkpa;
 
@@ -41,8 +42,9 @@ void PA_GetDragAndDropTableField(PA_DragInfoBlock record, int16_t* table, int16_
 }
 
 PA_VarBlock PA_GetDragAndDropVariable(PA_DragInfoBlock record, int32_t* index) {
-  PA_VarBlock variable;
-  std::memset(&variable, 0, sizeof variable);
+  // Undefined until the host fills it: a drag the host cannot answer (no variable dragged, a
+  // stale record) must not read as a variable of kind 0, an older text kind.
+  PA_VarBlock variable = UndefinedVarBlock();
   HostCallBlock block;
   ClearBlock(block);
   block.pointer1 = &record;

@@ -158,8 +158,17 @@ void PA_SetStringVariable(PA_VarBlock* record, PA_Unistring* string) {
 
 void PA_SetBlobVariable(PA_VarBlock* record, const void* buffer, int32_t size) {
   if (record == nullptr) return;
-  const HostHandle handle = FromUserData(buffer, size);
-  // Without a handle the blob is empty: its size never claims bytes that no handle holds.
+  int16_t error = 0;
+  const HostHandle handle = CopyToNewHandle(buffer, size, &error);
+  // Bytes that cannot be copied into a handle (no memory, a negative size) leave the record as it
+  // was, with the copy's error: an empty blob handed on would empty the variable it is set into,
+  // as only a null buffer asks, and read as success.
+  if (error != 0) {
+    sErrorCode = error;
+    return;
+  }
+  // Without a handle (a null buffer) the blob is empty: its size never claims bytes that no handle
+  // holds.
   PA_VarBlob blob{handle != nullptr ? size : 0, handle};
   Begin(record, eVK_Blob);
   record->value.blob = blob;
@@ -294,7 +303,12 @@ HostHandle PA_GetBlobHandleVariable(PA_VarBlock record) {
 
 int32_t PA_GetBlobVariable(PA_VarBlock record, void* buffer, int32_t bufferSize) {
   if (record.kind != eVK_Blob) return 0;
-  return ToUserData(record.value.blob.handle, buffer, bufferSize);
+  // Bytes the host holds but that cannot be copied out answer 0 with that error: a count of 0
+  // alone reads as an empty blob.
+  int16_t error = 0;
+  const int32_t count = CopyFromHandle(record.value.blob.handle, buffer, bufferSize, &error);
+  if (error != 0) sErrorCode = error;
+  return count;
 }
 
 void PA_GetDateVariable(PA_VarBlock record, int16_t* day, int16_t* month, int16_t* year) {

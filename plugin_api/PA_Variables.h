@@ -30,7 +30,8 @@ PA_VarBlock PA_CreateVariable(uint8_t kind);
 // Kind 33; the record takes over the string (nothing for a null string).
 void PA_SetStringVariable(PA_VarBlock* record, PA_Unistring* string);
 // Kind 30 with a new handle holding a copy of the bytes; a null buffer gives an empty blob with
-// no handle and no host call.
+// no handle and no host call. When the bytes cannot be copied into a handle the record is left as
+// it was and the copy's error is in the error word.
 void PA_SetBlobVariable(PA_VarBlock* record, const void* buffer, int32_t size);
 // Kind 30 holding the handle (the record takes it over); answers and stores its byte size.
 int32_t PA_SetBlobHandleVariable(PA_VarBlock* record, HostHandle handle);
@@ -58,7 +59,8 @@ uint8_t PA_GetBooleanVariable(PA_VarBlock record);
 HostPicture PA_GetPictureVariable(PA_VarBlock record);
 HostHandle PA_GetBlobHandleVariable(PA_VarBlock record);
 // Copies the blob's bytes into buffer (never more than bufferSize) and answers the count; with a
-// null buffer, the blob's byte count. 0 for another kind.
+// null buffer, the blob's byte count. 0 for another kind; 0 with the transfer's error in the error
+// word when the bytes cannot be copied out (the error word is otherwise left as it was).
 int32_t PA_GetBlobVariable(PA_VarBlock record, void* buffer, int32_t bufferSize);
 void PA_GetDateVariable(PA_VarBlock record, int16_t* day, int16_t* month, int16_t* year);
 

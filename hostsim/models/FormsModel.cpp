@@ -490,7 +490,9 @@ void FormsModel::Attach(Host& host) {
     }
   });
   on(eHS_DialFindArrayLong, [array](CallContext& c, Dialog& d) {
-    const int64_t start = std::max<int64_t>(c.block.param2, 1);
+    // Copied out first: std::max takes references, and the packed block's param2 is not aligned.
+    const int64_t requested = c.block.param2;
+    const int64_t start = std::max<int64_t>(requested, 1);
     c.block.param2 = -1;
     if (FormValue* v = array(c, d, eVK_ArrayLongint)) {
       for (size_t i = static_cast<size_t>(start); i < v->longs.size(); ++i)

@@ -32,6 +32,12 @@ int main(int argc, char** argv) {
       ++passed;
     }
   }
+  if (const char* failure = nullet_cases::RunWithoutBlock(entry)) {
+    std::printf("without a parameter block: %s\n", failure);
+    ++failed;
+  } else {
+    ++passed;
+  }
   dlclose(module);
   std::printf("%d passed, %d failed\n", passed, failed);
   return failed == 0 ? 0 : 1;

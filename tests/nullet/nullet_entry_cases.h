@@ -52,4 +52,22 @@ inline const char* RunCase(Entry entry, const EntryCase& c) {
   return nullptr;
 }
 
+// Runs each case with no parameter block, as a host may send it: nothing to read or answer, and
+// the module must come back without touching the data or the result slot. Returns nullptr on
+// success or a description of the first difference (a crash ends the process).
+inline const char* RunWithoutBlock(Entry entry) {
+  for (const EntryCase& c : kCases) {
+    unsigned char data[16];
+    unsigned char result[8];
+    std::memset(data, kFill, sizeof data);
+    std::memset(result, kFill, sizeof result);
+    entry(c.selector, nullptr, data, result);
+    for (unsigned char b : data)
+      if (b != kFill) return "data was written";
+    for (unsigned char b : result)
+      if (b != kFill) return "result slot was written";
+  }
+  return nullptr;
+}
+
 }  // namespace nullet_cases

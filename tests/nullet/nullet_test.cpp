@@ -39,6 +39,13 @@ TEST_F(NulletModule, RepeatedInitialisationAnswersEachTime) {
   }
 }
 
+TEST_F(NulletModule, AHandshakeWithoutItsBlockIsIgnored) {
+  const char* failure = nullet_cases::RunWithoutBlock(entry_);
+  EXPECT_EQ(failure, nullptr) << failure;
+  // The next handshake with a block is answered as ever.
+  EXPECT_EQ(nullet_cases::RunCase(entry_, {-1, true}), nullptr);
+}
+
 // The Windows module's exports are checked by tools/check_windows_modules.py (nm reads ELF here).
 #ifndef _WIN32
 TEST(NulletExports, OnlyTheEntryPointIsExported) {

@@ -453,6 +453,37 @@ TEST(Dialogs, AnUnansweredVariableIsUndefined) {
   EXPECT_EQ(Val(answered.value.longint), 42);
 }
 
+// A dragged variable the host does not hand back (nothing dragged, a record of another drag) reads
+// as undefined, never as a variable of kind 0 (an older text kind), and its index as 0.
+TEST(DragAndDrop, AnUnansweredDragVariableIsUndefined) {
+  FakeHost host;
+  PA_VarBlock* filled = nullptr;
+  host.handler = [&](int32_t, HostCallBlock& b) {
+    filled = static_cast<PA_VarBlock*>(b.handle);
+    b.error = -50;
+  };
+  PA_DragInfoBlock drag{};
+  int32_t index = -1;
+  const PA_VarBlock refused = PA_GetDragAndDropVariable(drag, &index);
+  ASSERT_NE(filled, nullptr);
+  EXPECT_EQ(sErrorCode, -50);
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(Val(refused.kind), eVK_Undefined);
+  EXPECT_NE(PA_GetVariableKind(refused), eVK_Text);
+
+  host.handler = [](int32_t, HostCallBlock& b) {
+    auto* record = static_cast<PA_VarBlock*>(b.handle);
+    record->kind = eVK_Longint;
+    record->value.longint = 42;
+    b.param1 = 3;
+  };
+  const PA_VarBlock answered = PA_GetDragAndDropVariable(drag, &index);
+  EXPECT_EQ(sErrorCode, 0);
+  EXPECT_EQ(index, 3);
+  EXPECT_EQ(Val(answered.kind), eVK_Longint);
+  EXPECT_EQ(Val(answered.value.longint), 42);
+}
+
 TEST(Pasteboards, SetAnswersSuccessOnlyWithoutAHostError) {
   FakeHost host;
   int16_t hostError = 0;

@@ -219,6 +219,65 @@ TEST_F(HandleTransfers, BytesThatCannotBeCopiedInMakeNoCall) {
   EXPECT_STREQ(swapped, "abcd");
 }
 
+// A blob variable built from bytes that cannot be copied into a handle keeps the value it had,
+// with the copy's error: an empty blob set into a variable would empty it with success.
+TEST_F(OnHost, ABlobVariableWhoseBytesCannotBeCopiedKeepsItsValue) {
+  const struct {
+    const char* name;
+    bool failMemory;
+    int32_t size;
+  } cases[] = {{"no memory", true, 3}, {"negative size", false, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PA_VarBlock record{};
+    PA_SetLongintVariable(&record, 7);
+    if (c.failMemory) host.faults().FailMemoryOn(1);
+    sErrorCode = 0;
+    PA_SetBlobVariable(&record, "xyz", c.size);
+    host.faults().Clear();
+    EXPECT_NE(PA_GetLastError(), 0);
+    EXPECT_EQ(Val(record.kind), eVK_Longint);
+    EXPECT_EQ(PA_GetLongintVariable(record), 7);
+  }
+  PA_VarBlock record{};
+  sErrorCode = 0;
+  PA_SetBlobVariable(&record, "xyz", 3);
+  EXPECT_EQ(PA_GetLastError(), 0);
+  char bytes[4] = {};
+  EXPECT_EQ(PA_GetBlobVariable(record, bytes, 4), 3);
+  EXPECT_STREQ(bytes, "xyz");
+  PA_ClearVariable(&record);
+}
+
+// A blob variable whose bytes cannot be copied out (the host refuses the transfer, the lock of a
+// handle larger than the buffer fails) answers 0 with that error, not a count of 0 that reads
+// as an empty blob.
+TEST_F(OnHost, ABlobVariableWhoseBytesCannotBeCopiedOutIsAnError) {
+  PA_VarBlock record{};
+  PA_SetBlobVariable(&record, "xyz", 3);
+  const struct {
+    const char* name;
+    int32_t selector;
+    int nth;
+    int32_t bufferSize;
+  } cases[] = {{"transfer refused", eHS_HandleTransfer, 2, 4},
+               {"lock refused", eHS_HandleMemory, 1, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    char bytes[4] = {};
+    host.faults().ErrorOn(c.selector, c.nth, -108);
+    sErrorCode = 0;
+    EXPECT_EQ(PA_GetBlobVariable(record, bytes, c.bufferSize), 0);
+    host.faults().Clear();
+    EXPECT_EQ(PA_GetLastError(), -108);
+    sErrorCode = 0;
+    EXPECT_EQ(PA_GetBlobVariable(record, bytes, c.bufferSize), std::min(c.bufferSize, 3));
+    EXPECT_EQ(PA_GetLastError(), 0);
+    EXPECT_EQ(std::string(bytes, 2), "xy");
+  }
+  PA_ClearVariable(&record);
+}
+
 TEST_F(HandleTransfers, AnswersThatCannotBeCopiedOutAreErrors) {
   char buffer[16] = {};
   char swapped[] = "abcd";
