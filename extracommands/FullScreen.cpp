@@ -10,6 +10,10 @@ constexpr LONG_PTR kFullScreenStyleBits = 0xCF0000;
 constexpr UINT kFrameChanged = SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE;
 
 int32_t gNotFullScreen = 1;
+// Counts every switch on or off. A window call can run the window's procedure, and with it host
+// code that runs routine 17 or 18 before the running one has finished: a routine that finds the
+// count changed after such a call leaves the frame to the switch made meanwhile.
+uint32_t gSwitches = 0;
 HWND gFullScreenWindow = nullptr;  // the frame window whose style gSavedStyle holds
 LONG_PTR gSavedStyle = 0;
 bool gWasMaximised = false;        // the frame was maximised already when routine 17 switched it
@@ -24,8 +28,8 @@ void HideMenuBar(HWND window) {
   if (gMenuShown != 1) return;
   gMenuWindow = window;
   gSavedMenu = GetMenu(gMenuWindow);
-  SetMenu(gMenuWindow, nullptr);
   gMenuShown = 0;
+  SetMenu(gMenuWindow, nullptr);
 }
 
 // A menu bar the host has put on the window meanwhile is its current one: the saved menu bar
@@ -44,14 +48,22 @@ void XC_FullScreenOn(PluginBlock* /*block*/) {
   // Without a frame window there is nothing to switch; entering the state anyway would later
   // give whatever frame is current a style of 0.
   if (gNotFullScreen != 1 || window == nullptr) return;
-  HideMenuBar(window);
+  // The mode is on, with what leaving it restores, before the first window call: a routine 17
+  // run from the frame's procedure would otherwise find it off and toggle the style back,
+  // keeping the stripped style as the one to restore, and a routine 18 would find nothing to do.
+  const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
   gFullScreenWindow = window;
-  gSavedStyle = GetWindowLongPtrA(window, GWL_STYLE);
+  gSavedStyle = style;
   gWasMaximised = IsZoomed(window) != FALSE;
-  SetWindowLongPtrA(window, GWL_STYLE, gSavedStyle ^ kFullScreenStyleBits);
-  SetWindowPos(window, nullptr, 0, 0, 0, 0, kFrameChanged);
-  SendMessageA(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   gNotFullScreen = 0;
+  const uint32_t switched = ++gSwitches;
+  HideMenuBar(window);
+  if (gSwitches != switched) return;
+  SetWindowLongPtrA(window, GWL_STYLE, style ^ kFullScreenStyleBits);
+  if (gSwitches != switched) return;
+  SetWindowPos(window, nullptr, 0, 0, 0, 0, kFrameChanged);
+  if (gSwitches != switched) return;
+  SendMessageA(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
 }
 
 void XC_FullScreenOff(PluginBlock* /*block*/) {
@@ -59,9 +71,13 @@ void XC_FullScreenOff(PluginBlock* /*block*/) {
   // since have left for another frame: that window gets it back.
   const HWND window = gFullScreenWindow;
   if (gNotFullScreen != 0) return;
+  // The mode stays on until the frame is whole again, so that a routine 17 run from the frame's
+  // procedure meanwhile does nothing rather than save a half-restored style.
+  const uint32_t switched = ++gSwitches;
   // A frame that was maximised before stays maximised: restoring it would leave it at its
   // smaller normal size.
   if (!gWasMaximised) SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+  if (gSwitches != switched) return;
   // Only the toggled bits go back to what they were: the others are the host's current state
   // of the window (a frame disabled while a modal dialog ran when routine 17 was called, and
   // enabled again since, would be disabled for good by the whole saved style).

@@ -83,10 +83,12 @@ void PA_GetStringInArray(const PA_VarBlock& array, int32_t index, char* buffer) 
 int32_t PA_GetTextInArray(const PA_VarBlock& array, int32_t index, char* buffer, int32_t capacity) {
   if (buffer == nullptr || capacity < 1) return 0;
   buffer[0] = 0;
-  const HostHandle text = Get<PA_LegacyText>(array, eLK_ArrayText, index).handle;
-  if (text == nullptr) return 0;
-  const int32_t size = ToUserText(text, nullptr);
-  if (size <= 0) return 0;
+  // Counted and read through one handle, only while the element holds it: host code run during
+  // the count may store another text in the element and free the one counted.
+  const auto held = [&] { return Get<PA_LegacyText>(array, eLK_ArrayText, index).handle; };
+  HostHandle text = nullptr;
+  const int32_t size = CountHeldText(held, &text);
+  if (text == nullptr || size <= 0) return 0;
   std::vector<char> whole(static_cast<size_t>(size) + 1, 0);
   const int32_t got = std::min(ToUserText(text, whole.data()), size);
   const int32_t kept = std::min(got, capacity - 1);

@@ -85,15 +85,9 @@ int32_t PA_GetTextParameter(PluginBlock* block, int16_t index, char* buffer) {
 }
 
 LegacyCountedText PA_CountTextParameter(PluginBlock* block, int16_t index) {
-  // Host code that replaces the text on every count would keep this going: a few tries suffice
-  // for any host that answers.
-  constexpr int kTries = 4;
-  for (int i = 0; i < kTries; ++i) {
-    const HostHandle handle = Read<PA_LegacyText>(block, index).handle;
-    const int32_t count = ToUserText(handle, nullptr);
-    if (Read<PA_LegacyText>(block, index).handle == handle) return {handle, count};
-  }
-  return {nullptr, -1};
+  LegacyCountedText text{nullptr, -1};
+  text.count = CountHeldText([&] { return Read<PA_LegacyText>(block, index).handle; }, &text.handle);
+  return text;
 }
 
 int32_t PA_ReadCountedTextParameter(PluginBlock* block, int16_t index,

@@ -79,6 +79,20 @@ int32_t ToUserText(HostHandle text, char* buffer) {
   return count;
 }
 
+int32_t CountHeldText(const std::function<HostHandle()>& held, HostHandle* counted) {
+  constexpr int kTries = 4;
+  for (int i = 0; i < kTries; ++i) {
+    const HostHandle handle = held();
+    const int32_t count = ToUserText(handle, nullptr);
+    if (held() == handle) {
+      *counted = handle;
+      return count;
+    }
+  }
+  *counted = nullptr;
+  return -1;
+}
+
 HostHandle FromUserText(const char* buffer, int32_t* size) {
   if (buffer == nullptr || size == nullptr) return nullptr;
   LegacyCallBlock block;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "PluginRecords.h"
 
@@ -37,6 +38,12 @@ void FromUserObjectName(const char* string, char* objectName);
 
 // A host text into the buffer (null: the byte count alone); answers the byte count.
 int32_t ToUserText(HostHandle text, char* buffer);
+// Counts (ToUserText without a buffer) the text that `held` answers is in its place, again until
+// the place still holds the handle counted: host code run during the count may store another
+// text there and free the one counted. Answers the count and puts the handle counted into
+// *counted; -1 and null when the place never keeps it (a few tries suffice for any host that
+// answers).
+int32_t CountHeldText(const std::function<HostHandle()>& held, HostHandle* counted);
 // The buffer into a new host text; *size goes in and comes back as the host's count.
 HostHandle FromUserText(const char* buffer, int32_t* size);
 

@@ -155,6 +155,66 @@ TEST_F(FullScreenTest, OffRestoresTheFrameThatOnChanged) {
   tkwin::DestroyTestWindow(other);
 }
 
+// The host hears that its frame was maximised through the frame's window procedure, and may run
+// any routine from there, before routine 17 has finished: routine 17 again found the mode still
+// off and toggled the style back, keeping the stripped one as the style to restore, so that
+// leaving the mode stripped the frame for good; routine 18 found it still off and did nothing,
+// and the frame stayed full screen.
+class FullScreenReentryTest : public FullScreenTest {
+ protected:
+  void SetUp() override {
+    FullScreenTest::SetUp();
+    running_ = this;
+    SetWindowLongPtrA(frame_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure));
+  }
+  void TearDown() override {
+    SetWindowLongPtrA(frame_, GWLP_WNDPROC, 0);
+    running_ = nullptr;
+    FullScreenTest::TearDown();
+  }
+  // Runs the routine once, from the first WM_SIZE the frame gets.
+  static LRESULT WINAPI Procedure(HWND, UINT message, WPARAM, LPARAM) {
+    if (message != WM_SIZE || running_ == nullptr || running_->onResize_ == 0) return 0;
+    const int32_t routine = running_->onResize_;
+    running_->onResize_ = 0;
+    running_->Routine(routine);
+    return 0;
+  }
+  static FullScreenReentryTest* running_;
+  int32_t onResize_ = 0;
+};
+
+FullScreenReentryTest* FullScreenReentryTest::running_ = nullptr;
+
+TEST_F(FullScreenReentryTest, ARoutineRunWhileTheFrameIsMaximisedLeavesItWhole) {
+  const struct {
+    const char* what;
+    int32_t onResize;  // the routine the host runs when the frame is maximised
+    bool fullScreen;   // the frame once routine 17 has returned
+  } cases[] = {
+      {"routine 17 again", 17, true},
+      {"routine 18", 18, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    onResize_ = c.onResize;
+    Routine(17);
+    EXPECT_EQ(onResize_, 0);
+    EXPECT_EQ(GetWindowLongPtrA(frame_, GWL_STYLE), c.fullScreen ? kFrameStyle ^ 0xCF0000 : kFrameStyle);
+    EXPECT_EQ(GetMenu(frame_), c.fullScreen ? nullptr : menu_);
+    Routine(18);
+    EXPECT_EQ(GetWindowLongPtrA(frame_, GWL_STYLE), kFrameStyle);
+    EXPECT_EQ(GetMenu(frame_), menu_);
+    EXPECT_FALSE(IsZoomed(frame_));
+    // The next round enters and leaves as ever.
+    Routine(17);
+    EXPECT_EQ(GetWindowLongPtrA(frame_, GWL_STYLE), kFrameStyle ^ 0xCF0000);
+    Routine(18);
+    EXPECT_EQ(GetWindowLongPtrA(frame_, GWL_STYLE), kFrameStyle);
+    EXPECT_EQ(GetMenu(frame_), menu_);
+  }
+}
+
 // A module started before the host had a window found no frame then: the frame switched later
 // loses its menu bar all the same, gets it back, and loses it again the next time.
 class FullScreenLateFrameTest : public FullScreenTest {

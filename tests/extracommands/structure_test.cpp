@@ -1,4 +1,6 @@
 // Routines 24, 25 and 44: table and field information, and table creation.
+#include <cstring>
+
 #include "HostSelectors.h"
 #include "VendrixFixture.h"
 
@@ -197,6 +199,49 @@ TEST_F(StructureTest, AFieldOrTextThatCannotBeWrittenCreatesNothing) {
     EXPECT_EQ(model_.tables.size(), 1u) << c.what;
   }
   EXPECT_EQ(Create("Locked", Fields{}), 2);
+}
+
+// Host code run while a field name is counted may store another text in that element of the
+// names array (routine 48 answering into it), which frees the text counted. The name is read from
+// the text the element then holds, never from the freed one, nor past a buffer sized for it.
+TEST_F(StructureTest, AFieldNameReplacedWhileItIsCountedIsTakenAsItIsThen) {
+  const struct {
+    const char* what;
+    std::string after;
+    std::string kept;  // the field's name in the table made
+  } cases[] = {
+      {"longer", "A much longer name than before", "A much longer name than before"},
+      {"past the name's length", std::string(300, 'w'), std::string(31, 'w')},
+      {"empty", "", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string name = std::string("Replaced") + std::to_string(model_.tables.size());
+    LegacyRoutineCall call(host_);
+    call.AddString(name);
+    const int names = call.AddTextArray({"Nm", "Count"});
+    call.AddIntegerArray({0, 9});
+    call.AddLongintArray({20, 0});
+    call.AddString("x1");
+    call.AddString("x2");
+    PA_VarBlock record;
+    std::memcpy(&record, call.parameters()[names - 1], sizeof record);
+    char* first = *record.value.array.elements + 10;  // element 1 of 10-byte text records
+    // Text transfers: the name parameter, each table's name, then the first field's name counted.
+    ReplaceTextAfterTransfer(2 + static_cast<int>(model_.tables.size()), first, c.after);
+    call.Run(*module_, 44);
+    host_.handlers().RemoveOverride(-424, hostsim::Interface::Legacy);
+    // The text the host stored in the element is the host's own, released with its array.
+    HostHandle stored = nullptr;
+    std::memcpy(&stored, first + 2, sizeof stored);
+    host_.handles().HandOver(stored);
+    host_.handles().Dispose(stored, hostsim::kHostOwner);
+    const int32_t number = call.ResultLong();
+    ASSERT_GT(number, 0) << c.what;
+    const hostsim::LegacyTable& made = model_.tables.at(static_cast<size_t>(number) - 1);
+    ASSERT_EQ(made.fields.size(), 2u) << c.what;
+    EXPECT_EQ(made.fields[0].name, c.kept) << c.what;
+    EXPECT_EQ(made.fields[1].name, "Count") << c.what;
+  }
 }
 
 TEST_F(StructureTest, TheListHoldsAtMost511Fields) {

@@ -63,6 +63,7 @@ struct Window {
   LONG_PTR exStyle = 0;
   void* menu = nullptr;  // HMENU
   bool zoomed = false;
+  LONG_PTR procedure = 0;  // WNDPROC, set through GWLP_WNDPROC
   int restoreRect[4] = {0, 0, 0, 0};  // x, y, width, height before maximising
 };
 

@@ -75,15 +75,17 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND handle, int index) {
   if (window == nullptr) return 0;
   if (index == GWL_STYLE) return window->style;
   if (index == GWL_EXSTYLE) return window->exStyle;
+  if (index == GWLP_WNDPROC) return window->procedure;
   return 0;
 }
 
 LONG_PTR WINAPI SetWindowLongPtrA(HWND handle, int index, LONG_PTR value) {
   Window* window = FindWindow(handle);
   if (window == nullptr) return 0;
-  LONG_PTR* word = index == GWL_STYLE ? &window->style
-                   : index == GWL_EXSTYLE ? &window->exStyle
-                                          : nullptr;
+  LONG_PTR* word = index == GWL_STYLE     ? &window->style
+                   : index == GWL_EXSTYLE  ? &window->exStyle
+                   : index == GWLP_WNDPROC ? &window->procedure
+                                           : nullptr;
   if (word == nullptr) return 0;
   const LONG_PTR previous = *word;
   *word = value;
@@ -132,12 +134,21 @@ BOOL WINAPI SetWindowPos(HWND handle, HWND /*insertAfter*/, int x, int y, int wi
 LRESULT WINAPI SendMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
   Window* window = FindWindow(handle);
   if (window == nullptr || message != WM_SYSCOMMAND) return 0;
+  const bool wasZoomed = window->zoomed;
   if (wParam == SC_MAXIMIZE) {
     ++gCounts.maximises;
     Maximise(handle, *window);
   } else if (wParam == SC_RESTORE) {
     ++gCounts.restores;
     Restore(*window);
+  }
+  // The window's owner hears of the new size through its procedure, which may run any code of
+  // its own (the window may be gone when it returns).
+  if (window->zoomed != wasZoomed && window->procedure != 0) {
+    const auto procedure = reinterpret_cast<WNDPROC>(window->procedure);
+    const LPARAM size = static_cast<LPARAM>((static_cast<uint32_t>(window->height) & 0xFFFF) << 16 |
+                                            (static_cast<uint32_t>(window->width) & 0xFFFF));
+    procedure(handle, WM_SIZE, window->zoomed ? SIZE_MAXIMIZED : SIZE_RESTORED, size);
   }
   return 0;
 }

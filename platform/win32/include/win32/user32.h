@@ -12,8 +12,10 @@
 struct HMENU__;
 using HMENU = HMENU__*;
 using LRESULT = LONG_PTR;
+using WNDPROC = LRESULT(WINAPI*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Window long indexes.
+constexpr int GWLP_WNDPROC = -4;
 constexpr int GWL_STYLE = -16;
 constexpr int GWL_EXSTYLE = -20;
 
@@ -34,7 +36,11 @@ constexpr UINT SWP_NOMOVE = 0x0002;
 constexpr UINT SWP_NOZORDER = 0x0004;
 constexpr UINT SWP_FRAMECHANGED = 0x0020;
 
-// Messages and system commands.
+// Messages and system commands. A window's procedure (GWLP_WNDPROC, none for a new window) gets
+// WM_SIZE while a system command maximises or restores the window, before SendMessageA returns.
+constexpr UINT WM_SIZE = 0x0005;
+constexpr WPARAM SIZE_RESTORED = 0;
+constexpr WPARAM SIZE_MAXIMIZED = 2;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
 constexpr WPARAM SC_MAXIMIZE = 0xF030;
 constexpr WPARAM SC_RESTORE = 0xF120;
