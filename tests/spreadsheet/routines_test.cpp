@@ -201,6 +201,7 @@ TEST_F(TabrelTest, OptionsOutsideTheirTablesLeaveFormatsAndFontsShared) {
   const Case kCases[] = {
       {28, 50, {-1}},     {33, 54, {3}},      {34, 55, {5}},       {35, 56, {-4}},
       {36, 57, {Word{19}}}, {36, 57, {Word{8192}}}, {37, 58, {std::u16string(256, u'n')}},
+      {37, 58, {std::u16string(32, u'n')}},
       {40, 61, {1, 8}},   {40, 61, {5, 1}},   {42, 63, {7}},       {43, 64, {4}},
       {44, 65, {4}},      {45, 66, {59, -1}}, {46, 67, {19}},      {47, 68, {0, 59}},
       {47, 68, {-1, 17}}};
@@ -268,16 +269,21 @@ TEST_F(TabrelTest, FontDefaultsAndStoredValues) {
   EXPECT_EQ(RunText(78, {font}), u"Zé Ünï");
 }
 
-// A font record holds a name of at most 255 units. A longer name makes no font: the font was made
-// under the default name "Arial", and answered as the font asked for. A longer name given to an
-// existing font leaves its name as it was.
+// A font record holds a name of at most 31 units; readers that check it refuse a workbook with a
+// longer font name. A longer name makes no font: names of 32 to 255 units made a font that spoilt the saved
+// workbook (and a name too long for the record's length byte made the font under the default name
+// "Arial", answered as the font asked for). Given to an existing font, it leaves its name as it was.
 TEST_F(TabrelTest, FontNameLongerThanItsRecordMakesNoFont) {
   struct Case {
     std::u16string name;
     bool made;
   };
-  const Case kCases[] = {{std::u16string(255, u'x'), true},
-                         {std::u16string(255, u'\u00E9'), true},
+  const Case kCases[] = {{std::u16string(31, u'x'), true},
+                         {std::u16string(31, u'\u00E9'), true},
+                         {std::u16string(u"x"), true},
+                         {std::u16string(32, u'x'), false},
+                         {std::u16string(32, u'\u00E9'), false},
+                         {std::u16string(255, u'x'), false},
                          {std::u16string(256, u'x'), false},
                          {std::u16string(1000, u'\u4E2D'), false}};
   const int32_t book = NewBook();

@@ -5,7 +5,10 @@
 namespace xlswriter {
 
 namespace {
-constexpr size_t kMaxFontNameUnits = 255;  // the name's length is one byte in the record
+// A font record's name holds at most 31 UTF-16 units, as a face name of the system's fonts does;
+// its length byte could count up to 255, but the format allows no more, and readers that check
+// it refuse a workbook with a longer font name.
+constexpr size_t kMaxFontNameUnits = 31;
 // Heights a font record may hold, in twentieths of a point (1 to 409.55 points); 0 is also one.
 constexpr uint16_t kMinHeight = 20;
 constexpr uint16_t kMaxHeight = 8191;

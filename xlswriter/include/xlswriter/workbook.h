@@ -51,7 +51,7 @@ class workbook {
   // regard to case).
   worksheet* sheet(const std::string& utf8name);
   // A new font with the defaults and the name; null for a name longer than a font record holds
-  // (255 units).
+  // (31 units).
   font_t* font(const std::string& utf8name);
   // A new cell format with the defaults and no font.
   xf_t* xformat();
