@@ -147,7 +147,7 @@ TQLong TQRunMethodText(PA_Unistring* text, TQLong declareFlag,
   const TQRefusalWatch watch;
   TQMethodArray lines = METH_CreateCodeLineArray();
   TQLocalVarArray locals = VAR_CreateLocalArray();
-  if (!watch.Refused()) InitTKVariables(inner ? 1 : declareFlag);
+  if (!watch.Refused()) InitTKVariables(inner ? 1 : declareFlag, inner);
   if (!watch.Refused()) {
     ReplaceUnistring(text, u"\n", u"\r");
     ParseMethodText(text, &lines, &locals);

@@ -59,14 +59,15 @@ TQLong TQDelSum(PA_Unistring* text);
 
 // ---- Process variables and parameters -------------------------------------------------------
 
-// Declares the 315 process variables, unless declareFlag is not 0 and they already stand. Stops
-// at the first declaration the host refuses memory for (the refusal counted, TQMemory.h).
-void InitTKVariables(TQLong declareFlag);
+// Declares the 315 process variables, unless declareFlag is not 0 and they already stand
+// (tt_TQ_Text_Var holds a text; inside another run, it is defined at all). Stops at the first
+// declaration the host refuses memory for (the refusal counted, TQMemory.h).
+void InitTKVariables(TQLong declareFlag, bool insideRun = false);
 // Assigns parameters[k] to the declared local "$k+1" (k from 0 to 14). Every assignment is built
 // before any runs: false, and nothing assigned, when the host refused memory for one of them;
-// false too when the host did not take a parameter's text into the carrier variable, or a run
-// made inside that host call replaced it (the run must not go ahead: that local and the ones after
-// it hold no parameter, or another run's).
+// false too when the carrier variable is not a text, when the host did not take a parameter's
+// text into it, or when a run made inside that host call replaced it (the run must not go ahead:
+// that local and the ones after it hold no parameter, or another run's).
 [[nodiscard]] bool AssignParameters(TQLocalVarArray table,
                                     PA_Unistring* const parameters[kTQParameterCount]);
 // Assigns value to the local of that name; nothing when the host refuses memory for it.

@@ -70,9 +70,12 @@ uint64_t sCarrierWrites = 0;
 bool Run(Assignment* assignment) {
   const std::u16string carrier = Wide(TQ_Text_Var);
   PA_VarBlock textVar = PA_GetVariable(carrier.c_str());
+  // A carrier that is not a text (host code retyped or removed it while a run went on) cannot
+  // take the parameter: the local would keep another text and the run answer 0.
   if (PA_GetVariableKind(textVar) != eVK_Text) {
     ReleaseCopy(&textVar);
-    return true;
+    TQNoteRefusedMemory();
+    return false;
   }
   PA_ClearVariable(&textVar);  // the copy's old text
   PA_SetStringVariable(&textVar, &assignment->value);
@@ -104,11 +107,15 @@ void ResetCounter(const char* name) {
 
 }  // namespace
 
-void InitTKVariables(TQLong declareFlag) {
+void InitTKVariables(TQLong declareFlag, bool insideRun) {
   PA_VarBlock textVar = PA_GetVariable(Wide(TQ_Text_Var).c_str());
   const uint8_t kind = PA_GetVariableKind(textVar);
   ReleaseCopy(&textVar);
-  if (declareFlag != 0 && kind != eVK_Undefined) return;  // declared by an earlier run
+  // Declared by an earlier run when tt_TQ_Text_Var holds a text. One that host code retyped
+  // (C_REAL(tt_TQ_Text_Var)) no longer carries parameters: taken as standing, every later run
+  // lost its $1 to $15 and answered 0. Inside another run whatever is defined stands: the outer
+  // run's locals live in the arrays the declarations would empty.
+  if (declareFlag != 0 && (kind == eVK_Text || (insideRun && kind != eVK_Undefined))) return;
 
   // The declarations stop at the first one the host gives no memory for. tt_TQ_Text_Var, whose
   // being defined tells later runs that the declarations stand, comes after every array and

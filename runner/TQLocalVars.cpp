@@ -49,6 +49,15 @@ TQLong VAR_GetSizeOfArray(TQLocalVarArray table) {
   return header != nullptr ? header->count : 0;
 }
 void VAR_SetSizeOfArray(TQLocalVarArray table, TQLong count) {
+  // Entries dropped by a lower count lose their texts now: nothing else would dispose of them
+  // (release and growth see only the entries below count), and raising the count again reads
+  // them as cleared.
+  for (TQLong i = count < 0 ? 0 : count; i < VAR_GetSizeOfArray(table); ++i) {
+    LocalVarBlock* entry = Entry(table, i);
+    DisposeUnistringIfAny(&entry->name);
+    DisposeUnistringIfAny(&entry->localVarToUse);
+    VAR_InitNewLine(table, i);
+  }
   TQTableSetCount(table, count);
 }
 

@@ -38,6 +38,13 @@ TQLong METH_GetSizeOfArray(TQMethodArray table) {
   return header != nullptr ? header->count : 0;
 }
 void METH_SetSizeOfArray(TQMethodArray table, TQLong count) {
+  // Lines dropped by a lower count lose their code now: nothing else would dispose of it
+  // (release and growth see only the lines below count), and raising the count again reads
+  // them as cleared.
+  for (TQLong i = count < 0 ? 0 : count; i < METH_GetSizeOfArray(table); ++i) {
+    DisposeUnistringIfAny(&Line(table, i)->code);
+    METH_InitNewLine(table, i);
+  }
   TQTableSetCount(table, count);
 }
 

@@ -483,6 +483,32 @@ TEST_F(Tovik, ARunInsideAnotherLeavesTheOuterLocalsAlone) {
   EXPECT_EQ(Value(u"Size of array(sxl_TQ_LongLocals)"), u"1");
 }
 
+// Host code that retyped the carrier of the parameters (C_REAL(tt_TQ_Text_Var)) left it defined,
+// so every later run with flag 1 took the declarations as standing: its $1 to $15 never reached
+// the locals and it answered 0. Inside another run the declarations still stand (the outer
+// locals live in them): the inner run, which cannot pass its parameters, does not go ahead.
+TEST_F(Tovik, ARetypedParameterCarrierDoesNotLoseParameters) {
+  const std::u16string method = Lines({u"C_TEXT($1)", u"vA:=$1"});
+  ASSERT_EQ(Run(4, method, 1, {u"p"}), 0);
+  language().Execute(u"C_REAL(tt_TQ_Text_Var)");
+  EXPECT_EQ(Run(4, method, 1, {u"q"}), 0);
+  EXPECT_EQ(Value(u"vA"), u"q");
+
+  host.FindModel<hostsim::LanguageModel>()->AddCommand(u"RUN INNER", [this](hostsim::LangCall&) {
+    language().Execute(u"C_REAL(tt_TQ_Text_Var)");
+    return hostsim::Value::Whole(Run(4, Lines({u"C_TEXT($1)", u"vInner:=$1"}), 1, {u"in"}));
+  });
+  language().Execute(u"vInner:=\"none\"");
+  EXPECT_EQ(Run(4,
+                Lines({u"C_LONGINT($i)", u"C_TEXT($1)", u"$i:=5", u"vStatus:=RUN INNER",
+                       u"vOuter:=$1+String($i)"}),
+                1, {u"out"}),
+            0);
+  EXPECT_EQ(Value(u"vStatus"), u"5");
+  EXPECT_EQ(Value(u"vInner"), u"none");
+  EXPECT_EQ(Value(u"vOuter"), u"out5");
+}
+
 TEST_F(Tovik, InitialisingWithMinus200AloneStillMakesTheRunnersData) {
   host.UnloadAll();
   host.journal().Clear();

@@ -250,6 +250,36 @@ TEST_F(Utilities, CodeTableAccessorsAndRelease) {
   EXPECT_EQ(METH_GetSizeOfArray(nullptr), 0);
 }
 
+// Lowering a table's count removes its last entries: their texts were left undisposed (release
+// sees only the entries below count, and an append cleared the reused entry over its text), and
+// raising the count again brought the removed entries back with their texts.
+TEST_F(Utilities, RemovedEntriesDisposeOfTheirTexts) {
+  TQMethodArray lines = METH_CreateCodeLineArray();
+  TQLocalVarArray locals = VAR_CreateLocalArray();
+  for (const char16_t* text : {u"a:=1", u"b:=2", u"c:=3"}) {
+    HostText code(text);
+    METH_AppendToCodeLineArray(&lines, code.get(), eTQ_Statement);
+    HostText name(std::u16string(u"$") + text[0]);
+    VAR_SetLocalVarToUse(locals, VAR_AppendToLocalVarArray(&locals, name.get()), text);
+  }
+  METH_SetSizeOfArray(lines, 1);
+  VAR_SetSizeOfArray(locals, 1);
+  HostText code(u"d:=4");
+  EXPECT_EQ(METH_AppendToCodeLineArray(&lines, code.get(), eTQ_If), 1);
+  METH_SetSizeOfArray(lines, 3);
+  VAR_SetSizeOfArray(locals, 3);
+  EXPECT_EQ(RowsOf(lines), (std::vector<Row>{{0, u"a:=1", 0, 0}, {1, u"d:=4", 0, 0}, {0, u"", 0, 0}}));
+  for (TQLong i : {1, 2}) {
+    EXPECT_EQ(UnistringLength(VAR_GetLocalVarName(locals, i)), 0) << i;
+    EXPECT_EQ(UnistringLength(VAR_GetLocalVarToUse(locals, i)), 0) << i;
+    EXPECT_EQ(VAR_GetLocalVarNameLength(locals, i), 0) << i;
+  }
+  METH_SetSizeOfArray(lines, -1);  // every line removed
+  EXPECT_EQ(METH_GetSizeOfArray(lines), 0);
+  METH_ReleaseCodeLineArray(&lines);
+  VAR_ReleaseLocalArray(&locals);
+}  // teardown: every text was disposed of once
+
 }  // namespace
 
 namespace {
