@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "FolderOverlap.h"
+#include "LogFilePlace.h"
 #include "Logging.h"
 #include "VUpdateEngineError.h"
 #include "macos/CoreServices.h"
@@ -181,6 +182,13 @@ bool VUpdateEngine::_InitLog() {
   qorn::VString name;
   name.Printf("%04d-%02d-%02d_%02d-%02d-%02d_log", now.GetYear(), now.GetMonth(), now.GetDay(),
               now.GetHour(), now.GetMinute(), now.GetSecond());
+  // The logger opens its file by name: a link, a pipe or a second name of another file put
+  // there beforehand by whoever can write in the log folder is refused as a log that does not
+  // start, before the logger follows it.
+  if (!PrepareLogFile(LogFilePath(fLogFolderPath, name))) {
+    qorn::_ThrowError(VE_UPDATER_LOG_FAILED);
+    return false;
+  }
   fLogger = std::make_unique<qorn::VLog4jMsgFileLogger>(fLogFolderPath, name);
   SetLogger(fLogger.get());
   fLogger->Start();
@@ -203,7 +211,7 @@ void VUpdateEngine::_DeInitLog() {
 qorn::VFilePath VUpdateEngine::_GetLogFilePath() const {
   // A logger that did not start wrote no file: the user is not sent to look for it.
   if (!fLogger || !fLogger->IsLogging()) return qorn::VFilePath();
-  return fLogger->GetLogFolderPath().ToSubFile(fLogger->GetLogName().ToStdString() + "_1.txt");
+  return LogFilePath(fLogger->GetLogFolderPath(), fLogger->GetLogName());
 }
 
 void VUpdateEngine::DoRun() {

@@ -246,6 +246,62 @@ TEST_F(LogFile, NotificationOfALoggerThatDoesNotStartNamesNoLogFile) {
   EXPECT_EQ(r.err.find("More information"), std::string::npos) << r.err;
 }
 
+// The log file's name can be told in advance from the clock, so whoever can write in the log
+// folder can put something at it first. A link must not have the log appended to the file it
+// points at (or create the file it names), a pipe must not hold the run for ever, and a second
+// name of another file must not be written through: the log does not start, and the update is
+// not tried.
+struct PlantedLogCase {
+  const char* name;
+  bool targetExists;  // false: target names nothing, and must still name nothing after the run
+  // Puts the item at the log file's path; target is a path outside the log folder.
+  void (*plant)(const std::string& path, const std::string& target);
+};
+
+void PrintTo(const PlantedLogCase& c, std::ostream* os) { *os << c.name; }
+
+class PlantedLogFile : public LogFile, public ::testing::WithParamInterface<PlantedLogCase> {};
+
+TEST_P(PlantedLogFile, RefusedAndNothingWrittenThrough) {
+  const std::string target = dir / "victim";
+  if (GetParam().targetExists) WriteFile(target, "kept\n");
+  std::filesystem::create_directories(logs);
+  time_t now = time(nullptr);
+  for (time_t t = now; t < now + 30; ++t) GetParam().plant(logs + "/" + LogName(t), target);
+  const std::vector<std::string> before = ListFolder(logs);
+  const ProgramResult r = RunProgram({UpdaterExecutable(), "--silent", "--log-dir", logs, app, update},
+                                     {"HOME=" + dir.path(), "DISPLAY=", "WAYLAND_DISPLAY="}, 20000);
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(ReadFile(app + "/Contents/version"), "v1\n");  // the update was not tried
+  EXPECT_EQ(ListFolder(logs), before);  // no other log file either
+  if (GetParam().targetExists) {
+    EXPECT_EQ(ReadFile(target), "kept\n");
+  } else {
+    EXPECT_FALSE(Exists(target));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlantedLogFile,
+    ::testing::Values(
+        PlantedLogCase{"LinkToAFile", true,
+                       [](const std::string& path, const std::string& target) {
+                         std::filesystem::create_symlink(target, path);
+                       }},
+        PlantedLogCase{"LinkToNothing", false,
+                       [](const std::string& path, const std::string& target) {
+                         std::filesystem::create_symlink(target, path);
+                       }},
+        PlantedLogCase{"Pipe", true, [](const std::string& path, const std::string&) {
+                         ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+                       }},
+        PlantedLogCase{"SecondNameOfAFile", true,
+                       [](const std::string& path, const std::string& target) {
+                         std::filesystem::create_hard_link(target, path);
+                       }}),
+    [](const ::testing::TestParamInfo<PlantedLogCase>& info) { return std::string(info.param.name); });
+
 // A log folder in the application, the update or the install path (a "--log-dir" whose value
 // was left out takes the application path): the log file would be a stray file in the bundle
 // that is installed, or go to the trash with the old copy. The run is refused, and nothing is
