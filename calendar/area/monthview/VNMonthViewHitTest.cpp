@@ -132,6 +132,14 @@ bool VNOldMonthView::HitBanner(const UIEvent& event, int32_t week, int16_t colum
             } else if (piece->nextPiece == nullptr && piece->Ends() && event.x > hit.right - kResizeGrip) {
               mTracking.state = VNMouseTracking::kBannerEnd;
             }
+            // A resize moves the end pressed by the days from that end's own day: in columns
+            // narrower than the grip, a press near an end lies in the day beside it, and counting
+            // from there would write a day next to the one the pointer shows.
+            const int32_t pieceWeek = static_cast<int32_t>(&record - mWeeks.data()) + 1;
+            if (mTracking.state == VNMouseTracking::kBannerStart)
+              mTracking.startCell = piece->firstColumn + pieceWeek * 7 - 7;
+            if (mTracking.state == VNMouseTracking::kBannerEnd)
+              mTracking.startCell = piece->lastColumn + pieceWeek * 7 - 7;
           }
           if (mTracking.state == VNMouseTracking::kBanner && mArea->EventSourceCodes().Count() == 0)
             mTracking.state = VNMouseTracking::kNone;
