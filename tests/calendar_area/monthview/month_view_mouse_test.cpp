@@ -760,6 +760,37 @@ TEST_F(BannerOnHost, PressingFurtherInsideDragsTheBannerWhenTheAreaHasADragCode)
 }
 
 
+// A banner cut at the range start (Thursday 1 April) has no start mark: its piece begins 2 units
+// left of its first day, over the last units of the day before. A press there drags the banner
+// from its first day shown, not from the day before, which it does not cover.
+TEST_F(BannerOnHost, ABannerPressedOnItsFirstUnitIsDraggedFromItsFirstDay) {
+  Run(u"aStarts{1}:=!30/03/2021!");
+  Run(u"aEnds{1}:=!02/04/2021!");
+  hostsim::PluginArea& area = Calendar([](VNAdvancedProperties& s) {
+    s.banner_start_dates.SetCString("aStarts");
+    s.banner_end_dates.SetCString("aEnds");
+    s.banner_text.SetCString("aBanners");
+    s.event_src_drag_code1.SetCString("A");
+    s.unused_days = 0;
+  });
+  const auto text = Drawn(u"Trip");
+  ASSERT_EQ(text.size(), 1u);
+  hostsim::DragPlan plan;
+  plan.valueIsRectangle = true;
+  areas.PlanDrag(plan);
+  const size_t drags = areas.drags().size();
+  const auto v = static_cast<int16_t>(text[0].rect.Y + 4);
+  const auto firstUnit = static_cast<int16_t>(4 * kColumnWidth);  // the 1st's column begins at 802
+  areas.Press(area, v, firstUnit);
+  EXPECT_EQ(LastAction(area), 3) << "the banner is pressed";
+  areas.MoveTo(area, v, static_cast<int16_t>(firstUnit + 3));
+  ASSERT_EQ(areas.drags().size(), drags + 1);
+  EXPECT_EQ(Val(areas.drags().back().rectangle.left), firstUnit);
+  EXPECT_EQ(DraggedItem(area), (std::pair<std::pair<int16_t, int16_t>, PA_VarDate>{{2, 1}, April(1)}));
+  areas.Release(area);
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 // Host code may show another range while a banner is resized: the day highlighted was a cell of
 // the grid no longer drawn. Releasing there writes nothing; once the pointer moves over the new
 // grid, the release moves the end pressed by the days from the day pressed.
