@@ -125,13 +125,28 @@ bool VNOldMonthView::HitBanner(const UIEvent& event, int32_t week, int16_t colum
           mTracking.item = piece;
           mTracking.rect = piece->rect;
           mTracking.row = row;
-          mTracking.startCell = cell;
+          // The day pressed is a day the piece shows: a piece without a start mark begins 2 units
+          // left of its first day (its band starts at the view's left, the grid 2 units further
+          // in), and a press there lies in the day before, which the banner does not cover.
+          const int32_t pieceWeek = static_cast<int32_t>(&record - mWeeks.data()) + 1;
+          int16_t firstShown = piece->firstColumn;
+          int16_t lastShown = piece->lastColumn;
+          while (firstShown < lastShown && IsColumnHidden(firstShown)) ++firstShown;
+          while (lastShown > firstShown && IsColumnHidden(lastShown)) --lastShown;
+          const int32_t firstCell = firstShown + pieceWeek * 7 - 7;
+          const int32_t lastCell = lastShown + pieceWeek * 7 - 7;
+          mTracking.startCell = std::clamp(cell, firstCell, lastCell);
           if (settings.banner_resize != 0) {
             if (piece->previousPiece == nullptr && piece->Starts() && event.x < hit.left + kResizeGrip) {
               mTracking.state = VNMouseTracking::kBannerStart;
             } else if (piece->nextPiece == nullptr && piece->Ends() && event.x > hit.right - kResizeGrip) {
               mTracking.state = VNMouseTracking::kBannerEnd;
             }
+            // A resize moves the end pressed by the days from that end's own day (a marked end's
+            // column is shown): in columns narrower than the grip, a press near an end lies in the
+            // day beside it, and counting from there would write a day next to the one shown.
+            if (mTracking.state == VNMouseTracking::kBannerStart) mTracking.startCell = firstCell;
+            if (mTracking.state == VNMouseTracking::kBannerEnd) mTracking.startCell = lastCell;
           }
           if (mTracking.state == VNMouseTracking::kBanner && mArea->EventSourceCodes().Count() == 0)
             mTracking.state = VNMouseTracking::kNone;

@@ -644,6 +644,48 @@ TEST_F(BannerOnHost, AOneDayBannerWhoseDatesShareAnArrayMovesWithEitherEnd) {
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// In a narrow area (columns 12 units wide) the 12 units that take a press for a resize reach into
+// the day beside the banner's end: a press there moves the end pressed onto the day the pointer
+// shows, as a press on that end's own day does.
+TEST_F(BannerOnHost, AResizePressedBesideItsEndsDayMovesTheEndToTheDayShown) {
+  // Columns from x = 2, 12 wide; the piece of the 12th to the 14th (columns 2 to 4) runs from 16
+  // (4 in from its start) to 46 (2 in from its end, the view's left taken as the band's).
+  const auto columnMiddle = [](int column) { return static_cast<int16_t>(2 + (column - 1) * 12 + 6); };
+  const struct {
+    const char* name;
+    int16_t x;       // the press, in the 13th's column (26 to 38)
+    int target;      // the day moved to, in the same week (the 11th in column 1)
+    PA_VarDate start, end;
+  } cases[] = {
+      {"start", 27, 11, April(11), April(14)},
+      {"end", 36, 16, April(12), April(16)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Run(u"aStarts{1}:=!12/04/2021!");
+    Run(u"aEnds{1}:=!14/04/2021!");
+    hostsim::PluginArea& area = AddCalendar(
+        [](VNAdvancedProperties& s) {
+          s.banner_start_dates.SetCString("aStarts");
+          s.banner_end_dates.SetCString("aEnds");
+          s.banner_text.SetCString("aBanners");
+        },
+        PA_AreaRect{0, 0, 600, 87});
+    FreshUpdate(area);
+    const auto text = Drawn(u"Trip");
+    ASSERT_EQ(text.size(), 1u);
+    const auto v = static_cast<int16_t>(text[0].rect.Y + 4);
+    areas.Press(area, v, c.x);
+    EXPECT_EQ(LastAction(area), 3);
+    areas.MoveTo(area, v, columnMiddle(c.target - 10));
+    areas.Release(area);
+    EXPECT_EQ(LastAction(area), 5);
+    EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{c.start});
+    EXPECT_EQ(ProcessDates(u"aEnds"), std::vector<PA_VarDate>{c.end});
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 // A second press with no release seen since a resize showed its highlight: released where it was
 // pressed, it changes nothing, as a press and release on the banner's end do.
 TEST_F(BannerOnHost, APressWithNoReleaseSeenSinceAResizeForgetsItsHighlight) {
@@ -717,6 +759,37 @@ TEST_F(BannerOnHost, PressingFurtherInsideDragsTheBannerWhenTheAreaHasADragCode)
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+
+// A banner cut at the range start (Thursday 1 April) has no start mark: its piece begins 2 units
+// left of its first day, over the last units of the day before. A press there drags the banner
+// from its first day shown, not from the day before, which it does not cover.
+TEST_F(BannerOnHost, ABannerPressedOnItsFirstUnitIsDraggedFromItsFirstDay) {
+  Run(u"aStarts{1}:=!30/03/2021!");
+  Run(u"aEnds{1}:=!02/04/2021!");
+  hostsim::PluginArea& area = Calendar([](VNAdvancedProperties& s) {
+    s.banner_start_dates.SetCString("aStarts");
+    s.banner_end_dates.SetCString("aEnds");
+    s.banner_text.SetCString("aBanners");
+    s.event_src_drag_code1.SetCString("A");
+    s.unused_days = 0;
+  });
+  const auto text = Drawn(u"Trip");
+  ASSERT_EQ(text.size(), 1u);
+  hostsim::DragPlan plan;
+  plan.valueIsRectangle = true;
+  areas.PlanDrag(plan);
+  const size_t drags = areas.drags().size();
+  const auto v = static_cast<int16_t>(text[0].rect.Y + 4);
+  const auto firstUnit = static_cast<int16_t>(4 * kColumnWidth);  // the 1st's column begins at 802
+  areas.Press(area, v, firstUnit);
+  EXPECT_EQ(LastAction(area), 3) << "the banner is pressed";
+  areas.MoveTo(area, v, static_cast<int16_t>(firstUnit + 3));
+  ASSERT_EQ(areas.drags().size(), drags + 1);
+  EXPECT_EQ(Val(areas.drags().back().rectangle.left), firstUnit);
+  EXPECT_EQ(DraggedItem(area), (std::pair<std::pair<int16_t, int16_t>, PA_VarDate>{{2, 1}, April(1)}));
+  areas.Release(area);
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
 
 // Host code may show another range while a banner is resized: the day highlighted was a cell of
 // the grid no longer drawn. Releasing there writes nothing; once the pointer moves over the new
