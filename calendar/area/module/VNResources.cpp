@@ -153,8 +153,10 @@ bool LoadResourcePicture(const char* name, RWValue& out) {
     value->MakeNativePicture();  // frees the file bytes
   }
   if (value->Kind() != kRWNativePicture) value->SetObject(kRWNativePicture, nullptr, true);
-  out.Assign(*value);
-  gPngPictures->emplace(std::move(key), std::move(value));
+  // Making the picture called the host, whose code may have loaded this file meanwhile: the
+  // value cached first is the one every caller borrows, and this one goes.
+  const auto entry = gPngPictures->try_emplace(std::move(key), std::move(value)).first;
+  out.Assign(*entry->second);
   return true;
 }
 

@@ -101,6 +101,31 @@ TEST_F(Pictures, PngFilesAreReadOnceAndTriedAgainWhileMissing) {
   EXPECT_EQ(reserved.Pointer(), value.Pointer());
 }
 
+// Host code run while the picture of a file is made (a popup drawn meanwhile) loads the same
+// file: both callers get the one cached picture, which stays alive after the outer call returns.
+TEST_F(Pictures, AFileLoadedAgainWhileItsPictureIsMadeIsCachedOnce) {
+  WriteResource("datePopup.png", PngBytes(16, 16));
+  RWValue inner;
+  bool innerLoaded = false;
+  host.handlers().Override(-617, [&](hostsim::CallContext& call) {
+    if (!innerLoaded) {
+      innerLoaded = true;
+      EXPECT_TRUE(LoadResourcePicture("datePopup", inner));
+    }
+    (*call.host.handlers().Model(-617, call.block.param1))(call);
+  });
+  RWValue outer;
+  EXPECT_TRUE(LoadResourcePicture("datePopup", outer));
+  host.handlers().RemoveOverride(-617);
+  ASSERT_TRUE(innerLoaded);
+  EXPECT_EQ(outer.Pointer(), inner.Pointer());
+  EXPECT_TRUE(HoldsPicture(outer));
+  RWValue cached;
+  EXPECT_TRUE(LoadResourcePicture("datePopup", cached));
+  EXPECT_EQ(cached.Pointer(), outer.Pointer());
+  EXPECT_TRUE(HoldsPicture(cached));
+}
+
 TEST_F(Pictures, FilesThatCannotBeReadAsPictures) {
   std::filesystem::create_directory(Resources() / "folder.png");  // opens, but has no size to read
   WriteResource("empty.png", "");
