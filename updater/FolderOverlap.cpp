@@ -34,6 +34,10 @@ bool LiesInside(const qorn::VFilePath& a, const qorn::VFilePath& b) {
          InsideByIdentity(a, b);
 }
 
+bool HeldInside(const qorn::VFilePath& item, const qorn::VFilePath& folder) {
+  return CanonicalFolder(item.GetParent()).IsSameOrInside(CanonicalFolder(folder));
+}
+
 bool Overlap(const qorn::VFilePath& a, const qorn::VFilePath& b) {
   return LiesInside(a, b) || LiesInside(b, a);
 }

@@ -13,5 +13,9 @@ bool SameFolder(const qorn::VFilePath& a, const qorn::VFilePath& b);
 // the very folder (device and inode) that a, or a folder on a's path, is: a bind mount shows one
 // folder at two paths. (A bind mount of a folder inside b is not seen.)
 bool LiesInside(const qorn::VFilePath& a, const qorn::VFilePath& b);
+// True when the folder that holds item (links resolved as far as it exists) is folder or lies
+// inside it (links resolved): what is written at item stays in folder, not wherever a link on
+// item's way leads.
+bool HeldInside(const qorn::VFilePath& item, const qorn::VFilePath& folder);
 // True when either of the two lies inside the other (or they are one folder).
 bool Overlap(const qorn::VFilePath& a, const qorn::VFilePath& b);

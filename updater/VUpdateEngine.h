@@ -90,6 +90,10 @@ class VUpdateEngine : public qorn::VProcess {
   std::shared_ptr<qorn::VJSONValue> _ReadJSON(const qorn::VFilePath& file);
   bool _SetIPAdressOnClientPref(const qorn::VJSONValue& object, const qorn::VFilePath& updatePath);
   bool _FinishMacClientCustomization();
+  // True when the folder that is to hold item lies inside the update, links resolved; otherwise
+  // logs where it leads. The customisation and the migration write into the update only: a
+  // link in an update (which anyone may have made) must not have them change files elsewhere.
+  static bool _StaysInsideUpdate(const qorn::VFilePath& item, const qorn::VFilePath& updatePath);
 
   qorn::VFilePath fLogFolderPath;
   qorn::VFilePath fClientInfoPath;

@@ -95,15 +95,23 @@ bool VUpdateEngine::_MigrateUserData(const qorn::VFilePath& appPath,
   bool ok = true;
   qorn::VFilePath source = appPath.ToRelative(kLinkFileRelativePath);
   qorn::VFilePath destination = updatePath.ToRelative(kLinkFileRelativePath);
-  if (qorn::VFile(source).Exists() && RobustCopyFile(source, destination, qorn::FCP_Overwrite))
-    ok = false;
+  if (qorn::VFile(source).Exists()) {
+    if (!_StaysInsideUpdate(destination, updatePath)) {
+      ThrowErrorWithReason(VE_UPDATER_CANNOT_COPY_FILE, "srcPath", source, "dstPath", destination,
+                           destination.GetParent().GetPath(), "a link leads it out of the update");
+      ok = false;
+    } else if (RobustCopyFile(source, destination, qorn::FCP_Overwrite)) {
+      ok = false;
+    }
+  }
 
   // The update gets an empty ClientLocal folder; the old one, with its content, goes with the
   // old copy.
   qorn::VFilePath sourceFolder = appPath.ToRelative(kClientLocalRelativePath);
   qorn::VFilePath destinationFolder = updatePath.ToRelative(kClientLocalRelativePath);
   if (qorn::VFolder(sourceFolder).Exists() && !qorn::VFolder(destinationFolder).Exists() &&
-      FileCopyUtils::MakeFolders(destinationFolder, nullptr) != qorn::VE_OK) {
+      (!_StaysInsideUpdate(destinationFolder, updatePath) ||
+       FileCopyUtils::MakeFolders(destinationFolder, nullptr) != qorn::VE_OK)) {
     ThrowErrorWithPaths(VE_UPDATER_CANNOT_CREATE_CLIENT_LOCAL, sourceFolder, destinationFolder);
     ok = false;
   }

@@ -3,6 +3,7 @@
 
 #include "BuildInfoKeys.h"
 #include "FileCopyUtils.h"
+#include "FolderOverlap.h"
 #include "Logging.h"
 #include "MacUtils.h"
 #include "VUpdateEngine.h"
@@ -49,13 +50,17 @@ bool VUpdateEngine::_SetIPAdressOnClientPref(const qorn::VJSONValue& object,
   object.GetString(BuildInfoKeys::PublishName, databaseName);
 
   qorn::VFilePath folder = updatePath.ToRelative("Contents/Database/");
+  const qorn::VFilePath linkFile = folder.ToSubFile("ZuruzirOdariv.TKlink");
+  if (!_StaysInsideUpdate(linkFile, updatePath)) {
+    ThrowErrorWithPath(qorn::VE_XML_CANNOT_WRITE_FILE, linkFile);
+    return true;
+  }
   qorn::VFolder(folder).CreateRecursive();  // a failure shows as the writer's error
   qorn::VValueBag bag;
   bag.SetBool(StartupParametersBagKeys::is_remote, true);
   bag.SetString(StartupParametersBagKeys::server_database_name, databaseName.ToStdString());
   bag.SetString(StartupParametersBagKeys::server_path, serverPath.ToStdString());
-  qorn::WriteBagToFileInXML(bag, StartupParametersBagKeys::database_shortcut,
-                            folder.ToSubFile("ZuruzirOdariv.TKlink"), false);
+  qorn::WriteBagToFileInXML(bag, StartupParametersBagKeys::database_shortcut, linkFile, false);
   return true;
 }
 
@@ -74,11 +79,23 @@ bool VUpdateEngine::_FinishMacClientCustomization() {
     ThrowErrorWithPath(VE_UPDATER_BAD_UPDATE_EXECUTABLE, fUpdatePath.ToRelative("Contents/Info.plist"));
   } else {
     qorn::VFile file(fUpdatePath.ToRelative("Contents/MacOS/" + executable.ToStdString()));
-    // A link is left alone: its mode is the mode of whatever it points at, maybe outside.
+    // A link is left alone: its mode is the mode of whatever it points at, maybe outside. So is
+    // a file that a link on its way (a "MacOS" folder that is a link) puts outside the update:
+    // it is no executable of the update.
     struct stat st;
-    if (lstat(file.GetPath().GetPath().c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    if (lstat(file.GetPath().GetPath().c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        _StaysInsideUpdate(file.GetPath(), fUpdatePath)) {
       if (qorn::VError e = file.MAC_SetPermissions(0755)) ThrowErrorWithPath(e, file.GetPath());
     }
   }
   return errorContext.GetLastError() == qorn::VE_OK;
+}
+
+bool VUpdateEngine::_StaysInsideUpdate(const qorn::VFilePath& item,
+                                       const qorn::VFilePath& updatePath) {
+  if (HeldInside(item, updatePath)) return true;
+  qorn::VString folder(item.GetParent().GetPath());
+  qorn::VString leadsTo(CanonicalFolder(item.GetParent()).GetPath());
+  LogError("'%S' leads out of the update to '%S': nothing is written there", &folder, &leadsTo);
+  return false;
 }

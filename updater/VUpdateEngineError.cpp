@@ -41,9 +41,16 @@ VError ThrowErrorWithFailure(VError code, const char* sourceName, const qorn::VF
   } else {
     reason = qorn::VErrorBase(cause, 0).GetErrorString().ToStdString();
   }
+  return ThrowErrorWithReason(code, sourceName, source, destinationName, destination, failure.path,
+                              reason);
+}
+
+VError ThrowErrorWithReason(VError code, const char* sourceName, const qorn::VFilePath& source,
+                            const char* destinationName, const qorn::VFilePath& destination,
+                            const std::string& failedPath, const std::string& reason) {
   return Push(code, {{sourceName, source.GetPath()},
                      {destinationName, destination.GetPath()},
-                     {"failedPath", failure.path},
+                     {"failedPath", failedPath},
                      {"reason", reason}});
 }
 

@@ -44,4 +44,9 @@ qorn::VError ThrowErrorWithFailure(qorn::VError code, const char* sourceName,
                                    const qorn::VFilePath& source, const char* destinationName,
                                    const qorn::VFilePath& destination, qorn::VError cause,
                                    const qorn::FileSystemFailure& failure);
+// The same with "failedPath" and a reason given as text.
+qorn::VError ThrowErrorWithReason(qorn::VError code, const char* sourceName,
+                                  const qorn::VFilePath& source, const char* destinationName,
+                                  const qorn::VFilePath& destination, const std::string& failedPath,
+                                  const std::string& reason);
 qorn::VError ThrowServiceError(qorn::VError code, const qorn::VString& serviceName);

@@ -273,6 +273,58 @@ TEST_F(Update, UpdateKeepsItsOwnClientLocal) {
   EXPECT_EQ(ListFolder(app + "/Contents/ClientLocal"), std::vector<std::string>{"shipped.txt"});
 }
 
+// A folder of the update that is a link leading out of it: the customisation and the migration
+// change nothing where it leads (the update may come from anyone; the updater may run as root).
+struct LinkOutCase {
+  const char* name;
+  const char* linked;  // the update's folder made a link to the folder "outside"
+  const char* clientInfo;
+  bool oldLinkFile;     // the application has a link file to migrate
+  bool oldClientLocal;  // the application has a ClientLocal folder
+  int exitCode;
+};
+
+void PrintTo(const LinkOutCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkOutOfTheUpdate : public Update, public ::testing::WithParamInterface<LinkOutCase> {};
+
+TEST_P(LinkOutOfTheUpdate, NothingChangedWhereItLeads) {
+  const LinkOutCase& c = GetParam();
+  const std::string linked = update + "/" + c.linked, outside = dir / "outside";
+  std::filesystem::create_directories(linked);
+  std::filesystem::rename(linked, outside);
+  ASSERT_EQ(symlink(outside.c_str(), linked.c_str()), 0);
+  if (Exists(outside + "/App")) chmod((outside + "/App").c_str(), 0600);
+  if (c.oldLinkFile) WriteFile(app + "/Contents/Database/ZuruzirOdariv.TKlink", "<old link/>");
+  if (c.oldClientLocal) WriteFile(app + "/Contents/ClientLocal/cache.db", "user data");
+  WriteFile(clientInfo, c.clientInfo);
+  const TreeSnapshot before = Snapshot(outside);
+  EXPECT_EQ(Run({"--client-info", clientInfo, app, update}), c.exitCode) << ::testing::PrintToString(Log());
+  EXPECT_EQ(Snapshot(outside), before);
+  if (c.exitCode != 0) {
+    EXPECT_EQ(ReadFile(app + "/Contents/version"), "v1\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinkOutOfTheUpdate,
+    ::testing::Values(
+        LinkOutCase{"ExecutableModeLeftAlone", "Contents/MacOS", R"({"ServerPlatform": "win"})", false, false, 0},
+        LinkOutCase{"ClientLinkFileRefused", "Contents/Database",
+                    R"({"ServerPlatform": "mac", "BuildIPAdress": "srv"})", false, false, 2},
+        LinkOutCase{"MigratedLinkFileRefused", "Contents/Database", R"({"ServerPlatform": "mac"})", true, false, 2},
+        LinkOutCase{"ClientLocalRefused", "Contents", R"({"ServerPlatform": "mac"})", false, true, 2}),
+    [](const ::testing::TestParamInfo<LinkOutCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Update, LinkInsideTheUpdateIsWrittenThrough) {
+  std::filesystem::create_directories(update + "/Contents/Shared");
+  ASSERT_EQ(symlink("Shared", (update + "/Contents/Database").c_str()), 0);
+  WriteFile(app + "/Contents/Database/ZuruzirOdariv.TKlink", "<old link/>");
+  WriteFile(clientInfo, R"({"ServerPlatform": "mac", "BuildIPAdress": "srv"})");
+  ASSERT_EQ(Run({"--client-info", clientInfo, app, update}), 0) << ::testing::PrintToString(Log());
+  EXPECT_EQ(ReadFile(app + "/Contents/Shared/ZuruzirOdariv.TKlink"), "<old link/>");
+}
+
 TEST_F(Update, ClientInfoFolderPathIsNoClientBuild) {
   WriteFile(app + "/Contents/ClientLocal/cache.db", "user data");
   ASSERT_EQ(Run({"--client-info", dir / "folder/", app, update}), 0);
