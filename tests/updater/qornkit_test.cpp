@@ -11,6 +11,7 @@
 #include "qorn/VFileSystem.h"
 #include "qorn/VString.h"
 #include "qorn/VValueBag.h"
+#include "qorn/VXMLWriter.h"
 
 using namespace updater_test;
 using qorn::VFilePath;
@@ -277,3 +278,24 @@ TEST(MacUtilsTest, MissingOrBrokenPropertyList) {
 }
 
 }  // namespace
+
+// The bag file is written through a temporary name the process id makes known. A link or a
+// file planted at that name is replaced, not written through: the link's target and the
+// planted file's other names keep their contents.
+TEST(WriteBagToFileInXML, APlantedTemporaryIsNotWrittenThrough) {
+  for (const bool hardLink : {false, true}) {
+    SCOPED_TRACE(hardLink ? "hard link" : "symbolic link");
+    TempDir dir;
+    WriteFile(dir / "outside/victim", "victim");
+    const std::string temp = dir / (".link.xml.tmp" + std::to_string(getpid()));
+    const std::string victim = dir / "outside/victim";
+    ASSERT_EQ(hardLink ? link(victim.c_str(), temp.c_str()) : symlink(victim.c_str(), temp.c_str()), 0);
+    qorn::VValueBag bag;
+    bag.SetString("name", "value");
+    EXPECT_EQ(qorn::WriteBagToFileInXML(bag, "shortcut", VFilePath::FromPosix(dir / "link.xml"), false),
+              qorn::VE_OK);
+    EXPECT_EQ(ReadFile(victim), "victim");
+    EXPECT_NE(ReadFile(dir / "link.xml").find("name=\"value\""), std::string::npos);
+    EXPECT_FALSE(Exists(temp));
+  }
+}

@@ -43,7 +43,11 @@ VError WriteBagToFileInXML(const VValueBag& bag, const std::string& elementName,
   std::string temp = file.GetParent().GetPath() + "." + file.GetName() + ".tmp" +
                      std::to_string(getpid());
   if (ok) {
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The temporary name is predictable, so it is made afresh and never followed: a link or
+    // file planted there is removed (the link, not what it names) instead of written through.
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = open(temp.c_str(), flags, 0644);
+    if (fd < 0 && errno == EEXIST && unlink(temp.c_str()) == 0) fd = open(temp.c_str(), flags, 0644);
     ok = fd >= 0;
     const char* p = text.data();
     size_t left = text.size();
