@@ -269,11 +269,13 @@ TEST_F(TabrelTest, FontDefaultsAndStoredValues) {
   EXPECT_EQ(RunText(78, {font}), u"Zé Ünï");
 }
 
-// A font record holds a name of at most 31 units; readers that check it refuse a workbook with a
+// A font record holds a name of 1 to 31 units; readers that check it refuse a workbook with a
 // longer font name. A longer name makes no font: names of 32 to 255 units made a font that spoilt the saved
 // workbook (and a name too long for the record's length byte made the font under the default name
-// "Arial", answered as the font asked for). Given to an existing font, it leaves its name as it was.
-TEST_F(TabrelTest, FontNameLongerThanItsRecordMakesNoFont) {
+// "Arial", answered as the font asked for). An empty name (also one that starts with a NUL unit)
+// made a font record without a face name, which the application the format comes from refuses.
+// Given to an existing font, such a name leaves its name as it was.
+TEST_F(TabrelTest, FontNameItsRecordCannotHoldMakesNoFont) {
   struct Case {
     std::u16string name;
     bool made;
@@ -285,7 +287,9 @@ TEST_F(TabrelTest, FontNameLongerThanItsRecordMakesNoFont) {
                          {std::u16string(32, u'\u00E9'), false},
                          {std::u16string(255, u'x'), false},
                          {std::u16string(256, u'x'), false},
-                         {std::u16string(1000, u'\u4E2D'), false}};
+                         {std::u16string(1000, u'\u4E2D'), false},
+                         {std::u16string(), false},
+                         {std::u16string(u"\0Arial", 6), false}};
   const int32_t book = NewBook();
   const int32_t kept = Run(2, {book, std::u16string(u"Kept")});
   for (const Case& c : kCases) {

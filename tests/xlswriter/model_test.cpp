@@ -163,6 +163,7 @@ TEST(SharedFormats, SettersThatChangeNothingCopyNothingAndMakeNoCells) {
       {"border colour", [](xf_i& t) { t.bordercolor(BORDER_LEFT, static_cast<color_name_t>(59)); }},
       {"border colour side", [](xf_i& t) { t.bordercolor(static_cast<border_side_t>(-1), CLR_RED); }},
       {"font name", [](xf_i& t) { t.fontname(std::string(256, 'n')); }},
+      {"empty font name", [](xf_i& t) { t.fontname(""); }},
       {"font height", [](xf_i& t) { t.fontheight(8192); }},
       {"boldness", [](xf_i& t) { t.fontbold(static_cast<boldness_option_t>(4)); }},
       {"underline", [](xf_i& t) { t.fontunderline(static_cast<underline_option_t>(5)); }},
