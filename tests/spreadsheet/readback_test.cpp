@@ -336,6 +336,30 @@ TEST_F(TabrelReadback, FormulasAtTheSheetsEdgesReadAndCalculate) {
   }
 }
 
+// A host method nesting a function on its own answer until the module refuses: the deepest
+// formula it could build (about 600 levels of ABS) showed LibreOffice's error 514 in place of its
+// value; the module now stops where readers still calculate.
+TEST_F(TabrelReadback, TheDeepestFormulaAHostCanBuildIsCalculated) {
+  int status = -1;
+  RunCommand("command -v soffice >/dev/null 2>&1", &status);
+  if (status != 0) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+  const int32_t book = NewBook();
+  const int32_t sheet = Run(6, {book, std::u16string(u"Deep")});
+  const int32_t a1 = Run(12, {sheet, 0, 0, 0, -2.0, 0});
+  constexpr int32_t kAbs = 24, kRelative = 0xC000, kValue = 0x20;
+  int32_t node = Run(9, {book, a1, kRelative, kValue});
+  for (int32_t up = node; up != 0; up = Run(10, {book, kAbs, node})) node = up;
+  ASSERT_NE(Run(22, {sheet, 1, 0, 0, node}), 0);
+  const fs::path path = dir_ / "deep.xls";
+  ASSERT_EQ(Run(3, {book, path.u16string()}), 0);
+  RunCommand("cd '" + dir_.string() + "' && HOME='" + dir_.string() +
+                 "' timeout 180 soffice --headless --norestore -env:UserInstallation=file://" +
+                 (dir_ / "profile").string() + " --convert-to csv deep.xls >/dev/null 2>&1",
+             &status);
+  int readStatus = -1;
+  EXPECT_EQ(RunCommand("cat '" + (dir_ / "deep.csv").string() + "'", &readStatus), "-2\n2\n");
+}
+
 TEST_F(TabrelReadback, LibreOfficeRecalculatesTheFormulas) {
   int status = -1;
   RunCommand("command -v soffice >/dev/null 2>&1", &status);

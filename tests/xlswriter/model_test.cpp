@@ -327,6 +327,27 @@ TEST(Formulas, ReferenceKeepsItsPositionWhenTheCellIsReplaced) {
   area->DestroyAST();
 }
 
+// Levels of function calls, known from the moment a node is made: references are none.
+TEST(Formulas, NestingCountsTheLevelsOfFunctionCalls) {
+  workbook wb;
+  worksheet* s = wb.sheet("S");
+  auto& f = wb.GetFormulaFactory();
+  cell_t* a1 = s->number(0, 0, 1);
+  expression_node_t* ref = f.cell(*a1, CELL_RELATIVE_A1, CELLOP_AS_VALUE);
+  EXPECT_EQ(ref->Nesting(), 0u);
+  expression_node_t* abs = f.f(FUNC_ABS, ref);
+  EXPECT_EQ(abs->Nesting(), 1u);
+  expression_node_t* pi = f.f(FUNC_PI);
+  EXPECT_EQ(pi->Nesting(), 1u);
+  expression_node_t* abs_of_pi = f.f(FUNC_ABS, pi);
+  EXPECT_EQ(function_node_t::NestingOf({abs, abs_of_pi}), 3u);  // measured before it is made
+  abs_of_pi->DestroyAST();
+  expression_node_t* sum = f.f(FUNC_SUM, f.f(FUNC_ABS, abs), f.area(*a1, *a1, CELL_RELATIVE_A1,
+                                                                   CELLOP_AS_REFERENCE));
+  EXPECT_EQ(sum->Nesting(), 3u);
+  sum->DestroyAST();
+}
+
 TEST(Formulas, TooLongTreeIsRefusedAndStaysWithTheCaller) {
   workbook wb;
   worksheet* s = wb.sheet("S");
