@@ -1,8 +1,8 @@
 // Formula nodes: function calls with no, one or two arguments, and references to a cell or a
 // rectangle of cells, made by the workbook's node factory. A node given to a parent (a function
 // node here, a formula cell in routine 22) belongs to it from then on, so its ids are forgotten:
-// a node can have one parent only. A function node whose formula would be too long to write is
-// not made.
+// a node can have one parent only. A function node whose formula would be too long to write, or
+// would nest function calls deeper than readers calculate, is not made.
 #include <vector>
 
 #include "Handlers.h"
@@ -31,12 +31,14 @@ xl::cell_op_class_t ReadClass(const CommandArgs& args, int index) {
   return static_cast<xl::cell_op_class_t>(static_cast<uint32_t>(args.Long(index)) & 0xFFu);
 }
 
-// Whether a formula holding the function node with these arguments could ever be written: a
-// formula cell takes at most kMaxFormulaTokenBytes of tokens. Refusing the node here bounds the
-// depth of every tree a host method can build (a loop nesting a node a million times would
-// otherwise make a tree deeper than any stack).
+// Whether a formula holding the function node with these arguments could ever be written and
+// read: a formula cell takes at most kMaxFormulaTokenBytes of tokens, and readers calculate at
+// most kMaxFunctionNesting levels of function calls (a deeper formula shows an error in place of
+// its value). Refusing the node here bounds the depth of every tree a host method can build (a
+// loop nesting a node a million times would otherwise make a tree deeper than any stack).
 bool Writable(xl::expr_function_code_t function, const std::vector<xl::expression_node_t*>& args) {
-  return xl::function_node_t::TokenSizeOf(function, args) <= xl::kMaxFormulaTokenBytes;
+  return xl::function_node_t::TokenSizeOf(function, args) <= xl::kMaxFormulaTokenBytes &&
+         xl::function_node_t::NestingOf(args) <= xl::kMaxFunctionNesting;
 }
 
 void Register(const CommandArgs& args, xl::expression_node_t* node, const xl::workbook* book) {

@@ -63,7 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     worksheet* sheet = sheets.empty() ? nullptr : sheets[in.Byte() % sheets.size()];
     switch (op) {
       case 0: if (worksheet* s = wb.sheet(in.Text())) sheets.push_back(s); break;
-      case 1: fonts.push_back(wb.font(in.Text())); break;
+      case 1:  // a name a font record cannot hold (empty, too long) makes no font
+        if (font_t* f = wb.font(in.Text())) fonts.push_back(f);
+        break;
       case 2: formats.push_back(wb.xformat()); break;
       case 3: {
         // A new cell may replace any cell we hold, so forget them all.

@@ -277,6 +277,30 @@ TEST_F(TabrelReadback, HostTextsReachTheFileAsTheHostGaveThem) {
   }
 }
 
+// A method refilling a report makes its hyperlink cells again where they stood. Each cell leads
+// to its newest target only: the sheet kept every earlier link record of the cell too, so the
+// file held targets the method had replaced (and a loop refilling one cell piled up records).
+TEST_F(TabrelReadback, AHyperlinkCellMadeAgainLeadsOnlyToItsNewTarget) {
+  const int32_t book = NewBook();
+  const int32_t sheet = Run(6, {book, std::u16string(u"Links")});
+  for (int32_t i = 0; i < 3; ++i) {
+    const std::u16string n(1, static_cast<char16_t>(u'0' + i));
+    ASSERT_NE(Run(21, {sheet, 0, 0, 0, u"http://example.com/" + n, u"mark" + n}), 0);
+  }
+  ASSERT_NE(Run(21, {sheet, 1, 0, 0, std::u16string(u"http://example.com/b"), std::u16string(u"b")}), 0);
+  const fs::path path = dir_ / "links.xls";
+  ASSERT_EQ(Run(3, {book, path.u16string()}), 0);
+  const json read = Read(path);
+  ASSERT_FALSE(read.is_discarded());
+  const json& links = read["sheets"][0]["links"];
+  ASSERT_EQ(links.size(), 2u) << links;
+  const json expected[] = {{{"row", 0}, {"col", 0}, {"url", "http://example.com/2"}, {"mark", "mark2"}},
+                           {{"row", 1}, {"col", 0}, {"url", "http://example.com/b"}, {"mark", "b"}}};
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    for (const auto& [key, value] : expected[i].items()) EXPECT_EQ(links[i][key], value) << links[i];
+  }
+}
+
 // Formulas a reporting tool builds through routines 7 to 11: references to the sheet's last row
 // and column, relative and absolute, areas given from either corner, and fixed-argument
 // functions numbered above 200. xlrd decodes the tokens; LibreOffice calculates them.
@@ -334,6 +358,30 @@ TEST_F(TabrelReadback, FormulasAtTheSheetsEdgesReadAndCalculate) {
     ASSERT_NE(value, std::string::npos) << ref;
     EXPECT_EQ(xml.substr(value + 3, xml.find("</v>", value) - value - 3), kValues[i]) << ref;
   }
+}
+
+// A host method nesting a function on its own answer until the module refuses: the deepest
+// formula it could build (about 600 levels of ABS) showed LibreOffice's error 514 in place of its
+// value; the module now stops where readers still calculate.
+TEST_F(TabrelReadback, TheDeepestFormulaAHostCanBuildIsCalculated) {
+  int status = -1;
+  RunCommand("command -v soffice >/dev/null 2>&1", &status);
+  if (status != 0) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+  const int32_t book = NewBook();
+  const int32_t sheet = Run(6, {book, std::u16string(u"Deep")});
+  const int32_t a1 = Run(12, {sheet, 0, 0, 0, -2.0, 0});
+  constexpr int32_t kAbs = 24, kRelative = 0xC000, kValue = 0x20;
+  int32_t node = Run(9, {book, a1, kRelative, kValue});
+  for (int32_t up = node; up != 0; up = Run(10, {book, kAbs, node})) node = up;
+  ASSERT_NE(Run(22, {sheet, 1, 0, 0, node}), 0);
+  const fs::path path = dir_ / "deep.xls";
+  ASSERT_EQ(Run(3, {book, path.u16string()}), 0);
+  RunCommand("cd '" + dir_.string() + "' && HOME='" + dir_.string() +
+                 "' timeout 180 soffice --headless --norestore -env:UserInstallation=file://" +
+                 (dir_ / "profile").string() + " --convert-to csv deep.xls >/dev/null 2>&1",
+             &status);
+  int readStatus = -1;
+  EXPECT_EQ(RunCommand("cat '" + (dir_ / "deep.csv").string() + "'", &readStatus), "-2\n2\n");
 }
 
 TEST_F(TabrelReadback, LibreOfficeRecalculatesTheFormulas) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "TabrelFixture.h"
@@ -269,11 +270,13 @@ TEST_F(TabrelTest, FontDefaultsAndStoredValues) {
   EXPECT_EQ(RunText(78, {font}), u"Zé Ünï");
 }
 
-// A font record holds a name of at most 31 units; readers that check it refuse a workbook with a
+// A font record holds a name of 1 to 31 units; readers that check it refuse a workbook with a
 // longer font name. A longer name makes no font: names of 32 to 255 units made a font that spoilt the saved
 // workbook (and a name too long for the record's length byte made the font under the default name
-// "Arial", answered as the font asked for). Given to an existing font, it leaves its name as it was.
-TEST_F(TabrelTest, FontNameLongerThanItsRecordMakesNoFont) {
+// "Arial", answered as the font asked for). An empty name (also one that starts with a NUL unit)
+// made a font record without a face name, which the application the format comes from refuses.
+// Given to an existing font, such a name leaves its name as it was.
+TEST_F(TabrelTest, FontNameItsRecordCannotHoldMakesNoFont) {
   struct Case {
     std::u16string name;
     bool made;
@@ -285,7 +288,9 @@ TEST_F(TabrelTest, FontNameLongerThanItsRecordMakesNoFont) {
                          {std::u16string(32, u'\u00E9'), false},
                          {std::u16string(255, u'x'), false},
                          {std::u16string(256, u'x'), false},
-                         {std::u16string(1000, u'\u4E2D'), false}};
+                         {std::u16string(1000, u'\u4E2D'), false},
+                         {std::u16string(), false},
+                         {std::u16string(u"\0Arial", 6), false}};
   const int32_t book = NewBook();
   const int32_t kept = Run(2, {book, std::u16string(u"Kept")});
   for (const Case& c : kCases) {
@@ -409,10 +414,11 @@ TEST_F(TabrelTest, FormulaNodesHaveOneParent) {
   fs::remove(target);
 }
 
-// A host method nesting routine 10 on its own answer a million times. A formula cell holds at
-// most 1,800 bytes of tokens, so the node that would pass them is refused (0) and its argument
-// kept: the tree stays shallow, its deepest node still becomes a formula, and deleting the
-// workbook frees the rest.
+// A host method nesting routine 10 on its own answer a million times. Readers calculate at most
+// 64 levels of function calls (a deeper formula had 600 levels, as many as its 1,800 bytes of
+// tokens hold, and showed an error in place of its value), so the node that would pass them is
+// refused (0) and its argument kept: the tree stays shallow, its deepest node still becomes a
+// formula, and deleting the workbook frees the rest.
 TEST_F(TabrelTest, NestingOnItsOwnAnswerStopsWhereNoFormulaCouldHoldIt) {
   const int32_t book = NewBook();
   const int32_t sheet = Run(6, {book, std::u16string(u"S")});
@@ -426,7 +432,7 @@ TEST_F(TabrelTest, NestingOnItsOwnAnswerStopsWhereNoFormulaCouldHoldIt) {
     deepest = node;
     depth = i;
   }
-  EXPECT_EQ(depth, (1800 - 3) / 3);
+  EXPECT_EQ(depth, 63);  // PI() is the first level
   // Refused with their argument left as it was, for one or two arguments.
   EXPECT_EQ(Run(10, {book, kAbs, deepest}), 0);
   const int32_t pi = Run(7, {book, kPi});
@@ -437,6 +443,27 @@ TEST_F(TabrelTest, NestingOnItsOwnAnswerStopsWhereNoFormulaCouldHoldIt) {
   EXPECT_EQ(Run(3, {book, std::u16string(target.u16string())}), 0);
   fs::remove(target);
   Run(4, {book});
+}
+
+// A formula cell holds at most 1,800 bytes of tokens: a tree wide enough to pass them is refused
+// at the node that would pass them, however shallow. Two sums of 256 PI() calls each (9 levels,
+// 1,788 bytes) are made; their sum is not.
+TEST_F(TabrelTest, ANodeWhoseFormulaWouldBeTooLongIsNotMade) {
+  const int32_t book = NewBook();
+  const int32_t sheet = Run(6, {book, std::u16string(u"S")});
+  constexpr int32_t kPi = 19, kSum = 4;  // PI(): 3 bytes; SUM(x, y): x, y and 4 bytes
+  std::function<int32_t(int)> sumOfPis = [&](int levels) {
+    if (levels == 0) return Run(7, {book, kPi});
+    const int32_t left = sumOfPis(levels - 1);
+    return Run(11, {book, kSum, left, sumOfPis(levels - 1)});
+  };
+  const int32_t first = sumOfPis(8);
+  const int32_t second = sumOfPis(8);
+  ASSERT_NE(first, 0);
+  ASSERT_NE(second, 0);
+  EXPECT_EQ(Run(11, {book, kSum, first, second}), 0);
+  EXPECT_NE(Run(22, {sheet, 0, 0, 0, first}), 0);
+  EXPECT_NE(Run(22, {sheet, 1, 0, 0, second}), 0);
 }
 
 TEST_F(TabrelTest, ObjectsOfAnotherWorkbookAreNotUsed) {

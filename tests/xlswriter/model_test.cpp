@@ -163,6 +163,7 @@ TEST(SharedFormats, SettersThatChangeNothingCopyNothingAndMakeNoCells) {
       {"border colour", [](xf_i& t) { t.bordercolor(BORDER_LEFT, static_cast<color_name_t>(59)); }},
       {"border colour side", [](xf_i& t) { t.bordercolor(static_cast<border_side_t>(-1), CLR_RED); }},
       {"font name", [](xf_i& t) { t.fontname(std::string(256, 'n')); }},
+      {"empty font name", [](xf_i& t) { t.fontname(""); }},
       {"font height", [](xf_i& t) { t.fontheight(8192); }},
       {"boldness", [](xf_i& t) { t.fontbold(static_cast<boldness_option_t>(4)); }},
       {"underline", [](xf_i& t) { t.fontunderline(static_cast<underline_option_t>(5)); }},
@@ -324,6 +325,27 @@ TEST(Formulas, ReferenceKeepsItsPositionWhenTheCellIsReplaced) {
   EXPECT_EQ(tokens, (std::vector<uint8_t>{0x44, 4, 0, 3, 0xC0, 0x25, 0, 0, 1, 0, 0, 0, 1, 0}));
   ref->DestroyAST();
   area->DestroyAST();
+}
+
+// Levels of function calls, known from the moment a node is made: references are none.
+TEST(Formulas, NestingCountsTheLevelsOfFunctionCalls) {
+  workbook wb;
+  worksheet* s = wb.sheet("S");
+  auto& f = wb.GetFormulaFactory();
+  cell_t* a1 = s->number(0, 0, 1);
+  expression_node_t* ref = f.cell(*a1, CELL_RELATIVE_A1, CELLOP_AS_VALUE);
+  EXPECT_EQ(ref->Nesting(), 0u);
+  expression_node_t* abs = f.f(FUNC_ABS, ref);
+  EXPECT_EQ(abs->Nesting(), 1u);
+  expression_node_t* pi = f.f(FUNC_PI);
+  EXPECT_EQ(pi->Nesting(), 1u);
+  expression_node_t* abs_of_pi = f.f(FUNC_ABS, pi);
+  EXPECT_EQ(function_node_t::NestingOf({abs, abs_of_pi}), 3u);  // measured before it is made
+  abs_of_pi->DestroyAST();
+  expression_node_t* sum = f.f(FUNC_SUM, f.f(FUNC_ABS, abs), f.area(*a1, *a1, CELL_RELATIVE_A1,
+                                                                   CELLOP_AS_REFERENCE));
+  EXPECT_EQ(sum->Nesting(), 3u);
+  sum->DestroyAST();
 }
 
 TEST(Formulas, TooLongTreeIsRefusedAndStaysWithTheCaller) {

@@ -5,9 +5,12 @@
 namespace xlswriter {
 
 namespace {
-// A font record's name holds at most 31 UTF-16 units, as a face name of the system's fonts does;
+// A font record's name holds 1 to 31 UTF-16 units, as a face name of the system's fonts does;
 // its length byte could count up to 255, but the format allows no more, and readers that check
-// it refuse a workbook with a longer font name.
+// it refuse a workbook with a longer font name. An empty name names no face: the spreadsheet
+// application the format comes from refuses it, and a reader that takes it carries the empty
+// name on into the files it converts the workbook to.
+constexpr size_t kMinFontNameUnits = 1;
 constexpr size_t kMaxFontNameUnits = 31;
 // Heights a font record may hold, in twentieths of a point (1 to 409.55 points); 0 is also one.
 constexpr uint16_t kMinHeight = 20;
@@ -30,7 +33,8 @@ font_t::font_t(const font_t& o)
       m_usage(0) {}
 
 bool font_t::NameFits(const std::string& utf8name) {
-  return CGlobalRecords::char2str16(utf8name).size() <= kMaxFontNameUnits;
+  const size_t units = CGlobalRecords::char2str16(utf8name).size();
+  return units >= kMinFontNameUnits && units <= kMaxFontNameUnits;
 }
 
 bool font_t::HeightFits(uint16_t twips) {

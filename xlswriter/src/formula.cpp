@@ -105,6 +105,12 @@ size_t function_node_t::TokenSizeOf(uint16_t func, const std::vector<expression_
   return size + (is_fixed ? 3 : 4);
 }
 
+size_t function_node_t::NestingOf(const std::vector<expression_node_t*>& args) {
+  size_t deepest = 0;
+  for (const expression_node_t* arg : args) deepest = std::max(deepest, arg->Nesting());
+  return deepest + 1;
+}
+
 void function_node_t::AppendTokens(std::vector<uint8_t>& out) const {
   for (const expression_node_t* arg : m_args) arg->AppendTokens(out);
   uint8_t fixed = 0;
@@ -118,7 +124,7 @@ void function_node_t::AppendTokens(std::vector<uint8_t>& out) const {
 }
 
 cellref_node_t::cellref_node_t(const cell_t& cell, cell_addr_mode_t mode, cell_op_class_t op_class)
-    : expression_node_t(kRefTokenBytes),
+    : expression_node_t(kRefTokenBytes, 0),
       m_row(static_cast<uint16_t>(cell.GetRow())),
       m_col(static_cast<uint16_t>(cell.GetCol())),
       m_mode(mode),
@@ -132,7 +138,7 @@ void cellref_node_t::AppendTokens(std::vector<uint8_t>& out) const {
 
 area_node_t::area_node_t(const cell_t& first, const cell_t& last, cell_addr_mode_t mode,
                          cell_op_class_t op_class)
-    : expression_node_t(kAreaTokenBytes),
+    : expression_node_t(kAreaTokenBytes, 0),
       m_row1(static_cast<uint16_t>(first.GetRow())),
       m_col1(static_cast<uint16_t>(first.GetCol())),
       m_row2(static_cast<uint16_t>(last.GetRow())),

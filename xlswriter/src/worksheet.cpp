@@ -121,8 +121,22 @@ bool worksheet::hyperLink(const cell_t* cell, const std::string& utf8url,
   std::u16string url = CGlobalRecords::char2str16(utf8url);
   std::u16string mark = CGlobalRecords::char2str16(utf8mark);
   if (url.size() + mark.size() > kMaxLinkUnits) return false;
-  m_links.push_back({static_cast<uint16_t>(cell->GetRow()), static_cast<uint8_t>(cell->GetCol()),
-                     std::move(url), std::move(mark)});
+  hyperlink_t link{static_cast<uint16_t>(cell->GetRow()), static_cast<uint8_t>(cell->GetCol()),
+                   std::move(url), std::move(mark)};
+  // A second link record for the same cell would leave the earlier target in the file, and a
+  // loop refilling one cell would pile up records past what a sheet may hold.
+  const uint32_t position = link.row * kMaxCols + link.col;
+  const auto [at, added] = m_link_at.try_emplace(position, m_links.size());
+  if (!added) {
+    m_links[at->second] = std::move(link);
+    return true;
+  }
+  try {
+    m_links.push_back(std::move(link));
+  } catch (...) {
+    m_link_at.erase(at);
+    throw;
+  }
   return true;
 }
 

@@ -18,8 +18,8 @@ class font_t {
   font_t& operator=(const font_t&) = delete;
 
   // Setters take the option numbers of options.h; an option outside its table changes nothing.
-  // A name longer than a font record holds (31 UTF-16 units) is refused, and so is a height
-  // outside what it holds (0, or 20 to 8191 twentieths of a point).
+  // A name a font record cannot hold (empty, or longer than 31 UTF-16 units) is refused, and so
+  // is a height outside what it holds (0, or 20 to 8191 twentieths of a point).
   void SetName(const std::string& utf8name);
   void SetHeight(uint16_t twips);
   // Whether a name or a height is one a font record holds (what SetName and SetHeight take).

@@ -22,10 +22,14 @@ class expression_node_t {
   // Bytes of the token stream this node and its arguments write. Kept from the moment the node is
   // made, so that it is known without walking the tree (which may be deeper than a stack allows).
   size_t TokenSize() const { return m_token_size; }
+  // Levels of function calls from this node down to its deepest leaf: 0 for a reference, 1 for a
+  // function without arguments or with references only. Kept from the moment the node is made.
+  size_t Nesting() const { return m_nesting; }
   virtual void AppendTokens(std::vector<uint8_t>& out) const = 0;
 
  protected:
-  explicit expression_node_t(size_t token_size) : m_token_size(token_size) {}
+  expression_node_t(size_t token_size, size_t nesting)
+      : m_token_size(token_size), m_nesting(nesting) {}
   // Puts node at the head of DestroyAST's list of nodes still to be destroyed.
   static void AddPending(expression_node_t*& pending, expression_node_t* node);
 
@@ -34,6 +38,7 @@ class expression_node_t {
   virtual void ReleaseArgs(expression_node_t*& pending) { (void)pending; }
 
   size_t m_token_size;
+  size_t m_nesting;
   expression_node_t* m_next_pending = nullptr;  // DestroyAST's list runs through the nodes
 };
 
@@ -41,10 +46,15 @@ class expression_node_t {
 class function_node_t final : public expression_node_t {
  public:
   function_node_t(uint16_t func, std::vector<expression_node_t*> args)
-      : expression_node_t(TokenSizeOf(func, args)), m_func(func), m_args(std::move(args)) {}
+      : expression_node_t(TokenSizeOf(func, args), NestingOf(args)),
+        m_func(func),
+        m_args(std::move(args)) {}
   // Bytes of the token stream of a function node with these arguments, before it is made: a
   // caller can refuse a node whose formula could never be written (kMaxFormulaTokenBytes).
   static size_t TokenSizeOf(uint16_t func, const std::vector<expression_node_t*>& args);
+  // Levels of function calls of a function node with these arguments, before it is made: a
+  // caller can refuse a node that nests deeper than readers calculate (kMaxFunctionNesting).
+  static size_t NestingOf(const std::vector<expression_node_t*>& args);
   void AppendTokens(std::vector<uint8_t>& out) const override;
 
  private:
@@ -95,5 +105,9 @@ class expression_node_factory_t {
 
 // The longest token stream a BIFF8 formula may hold.
 constexpr size_t kMaxFormulaTokenBytes = 1800;
+// The most levels of function calls one inside another that the spreadsheet applications
+// calculate: the format's own application documents 64; LibreOffice shows an error in place of
+// the value from about 99 levels on.
+constexpr size_t kMaxFunctionNesting = 64;
 
 }  // namespace xlswriter

@@ -50,8 +50,8 @@ class workbook {
   // or the units 0 and 3, starts or ends with an apostrophe, or is already used (compared without
   // regard to case).
   worksheet* sheet(const std::string& utf8name);
-  // A new font with the defaults and the name; null for a name longer than a font record holds
-  // (31 units).
+  // A new font with the defaults and the name; null for a name a font record cannot hold (empty,
+  // or longer than 31 units).
   font_t* font(const std::string& utf8name);
   // A new cell format with the defaults and no font.
   xf_t* xformat();

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "xlswriter/block_pool.h"
@@ -50,8 +51,9 @@ class worksheet {
   // formula holds is refused (null) and stays with the caller.
   cell_t* formula(uint32_t row, uint32_t col, expression_node_t* ast, bool auto_destruct,
                   xf_t* xf = nullptr);
-  // A link from the cell's position to the URL, with the text mark (location in the target).
-  // Refused (false) for no cell, or for texts that LinkFits refuses.
+  // A link from the cell's position to the URL, with the text mark (location in the target). It
+  // replaces the link the position already has, as each cell leads to one target. Refused
+  // (false) for no cell, or for texts that LinkFits refuses.
   bool hyperLink(const cell_t* cell, const std::string& utf8url, const std::string& utf8mark);
   // Whether one hyperlink record holds the URL and the text mark together: at most
   // kMaxLinkUnits UTF-16 units. Lets a caller find out before it changes anything.
@@ -107,6 +109,7 @@ class worksheet {
   std::map<uint32_t, col_info_t> m_cols;
   std::vector<merge_t> m_merges;
   std::vector<hyperlink_t> m_links;
+  std::unordered_map<uint32_t, size_t> m_link_at;  // row * kMaxCols + column -> index in m_links
   std::vector<std::unique_ptr<range>> m_ranges;
 };
 
