@@ -43,7 +43,10 @@ void XC_PrintSettingsToBlob(PluginBlock* block) {
       const auto settings = static_cast<HostHandle>(call.handle);
       const int64_t total = static_cast<int64_t>(PA_GetHandleSize(settings)) + kHeaderSize;
       bool filled = false;
-      if (total <= 0x7FFFFFFF && PA_SetHandleSize(blob, static_cast<int32_t>(total)) &&
+      // An answer of 1 without a handle hands over no settings: storing the header alone would
+      // replace the settings the BLOB held with none, as if they had been taken.
+      if (settings != nullptr && total <= 0x7FFFFFFF &&
+          PA_SetHandleSize(blob, static_cast<int32_t>(total)) &&
           PA_GetHandleSize(blob) == total) {
         char* to = PA_LockHandle(blob);
         char* from = PA_LockHandle(settings);

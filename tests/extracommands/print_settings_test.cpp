@@ -97,6 +97,22 @@ TEST_F(PrintSettingsTest, FailuresLeaveTheBlobAsItWas) {
   EXPECT_EQ(model_.sessionsOpened, model_.sessionsClosed);
 }
 
+// A host that answers 1 but hands over no handle gave no settings: the BLOB keeps the settings
+// it held, instead of a header with none behind it answered as filled. Empty settings in a handle
+// of their own are stored as they are.
+TEST_F(PrintSettingsTest, AnAnswerWithoutSettingsKeepsTheBlob) {
+  const Bytes held{0x4B, 0x54, 0x53, 0x50, 0x00, 0x00, 0x01, 0x00, 5, 6, 7};
+  host_.handlers().Override(-581, [](hostsim::CallContext& c) {
+    c.block.error = 1;
+    c.block.handle = nullptr;
+  }, hostsim::Interface::Legacy);
+  EXPECT_EQ(ToBlob(held), std::make_pair(-1, held));
+  host_.handlers().RemoveOverride(-581, hostsim::Interface::Legacy);
+  model_.printSettings.clear();
+  EXPECT_EQ(ToBlob(held), std::make_pair(1, Bytes(held.begin(), held.begin() + 8)));
+  EXPECT_EQ(model_.sessionsOpened, model_.sessionsClosed);
+}
+
 // A lock the host leaves unanswered gives no settings to copy: routine 42 does not fill the BLOB
 // with bytes nobody wrote and answer 1, and routine 43 hands the host no such settings.
 TEST_F(PrintSettingsTest, SettingsThatCannotBeCopiedAreNotHandedOn) {
