@@ -62,9 +62,12 @@ void XC_OpenFile(PluginBlock* block) {
   int32_t reference = 0;
   if (modeText != nullptr && !StringParameterHoldsZero(block, 1)) {
     const std::string systemPath = tkport::AnsiToUtf8(path);
-    const bool usable = !systemPath.empty() && NamesAPlainFileOrNothing(systemPath);
+    // Mode 0 empties the file as it opens it: the reference and the registry's room for it are
+    // made sure of first, so that a file that could not be registered is left as it was.
+    const bool usable = !systemPath.empty() && NamesAPlainFileOrNothing(systemPath) &&
+                        gNextReference > 0 && ReserveOpenFileSlot();
     FILE* stream = usable ? tkport::OpenFile(systemPath, modeText) : nullptr;
-    if (stream != nullptr && gNextReference > 0) {
+    if (stream != nullptr) {
       reference = gNextReference++;
       Streams()[reference] = OpenStream{stream, mode == 0};
       RegisterOpenFile(reference);
@@ -73,8 +76,8 @@ void XC_OpenFile(PluginBlock* block) {
         Streams().erase(reference);
         reference = 0;
       }
-    } else if (stream != nullptr) {
-      std::fclose(stream);
+    } else if (usable) {
+      ReleaseOpenFileSlot();
     }
   }
   PA_ReturnLong(block, reference);

@@ -48,6 +48,26 @@ void RegisterOpenFile(int32_t reference) {
   ++gOpenFilesCount;
 }
 
+bool ReserveOpenFileSlot() {
+  const int32_t size = (gOpenFilesCount + 1) * 4;
+  if (gOpenFilesHandle == nullptr) {
+    gOpenFilesHandle = qb_NewHandle(size);
+    return gOpenFilesHandle != nullptr;
+  }
+  return qb_GetHandleSize(gOpenFilesHandle) >= size ||
+         qb_SetHandleSize(gOpenFilesHandle, size) == qbNoErr;
+}
+
+void ReleaseOpenFileSlot() {
+  if (gOpenFilesHandle == nullptr) return;
+  if (gOpenFilesCount == 0) {  // made for the file that did not open
+    qb_DisposeHandle(gOpenFilesHandle);
+    gOpenFilesHandle = nullptr;
+    return;
+  }
+  qb_SetHandleSize(gOpenFilesHandle, gOpenFilesCount * 4);
+}
+
 bool IsOpenFile(int32_t reference) {
   // -1 marks a closed slot: it names no file.
   if (reference == 0 || reference == -1 || gOpenFilesHandle == nullptr) return false;

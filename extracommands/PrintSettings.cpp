@@ -42,8 +42,13 @@ void XC_PrintSettingsToBlob(PluginBlock* block) {
     if (status == 1) {
       const auto settings = static_cast<HostHandle>(call.handle);
       const int64_t total = static_cast<int64_t>(PA_GetHandleSize(settings)) + kHeaderSize;
+      // An answer of 1 without a handle hands over no settings, and settings whose size the host
+      // could not tell cannot be copied: storing the header alone would replace the settings the
+      // BLOB held with none, as if they had been taken.
+      const bool measured = settings != nullptr && PA_GetLastError() == 0;
       bool filled = false;
-      if (total <= 0x7FFFFFFF && PA_SetHandleSize(blob, static_cast<int32_t>(total)) &&
+      if (measured && total <= 0x7FFFFFFF &&
+          PA_SetHandleSize(blob, static_cast<int32_t>(total)) &&
           PA_GetHandleSize(blob) == total) {
         char* to = PA_LockHandle(blob);
         char* from = PA_LockHandle(settings);

@@ -90,7 +90,7 @@ int32_t PA_GetTextInArray(const PA_VarBlock& array, int32_t index, char* buffer,
   const int32_t size = CountHeldText(held, &text);
   if (text == nullptr || size <= 0) return 0;
   std::vector<char> whole(static_cast<size_t>(size) + 1, 0);
-  const int32_t got = std::min(ToUserText(text, whole.data()), size);
+  const int32_t got = std::min(ReadCountedText(text, size, whole.data()), size);
   const int32_t kept = std::min(got, capacity - 1);
   std::memcpy(buffer, whole.data(), static_cast<size_t>(kept));
   buffer[kept] = 0;

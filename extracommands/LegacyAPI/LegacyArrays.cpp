@@ -172,7 +172,7 @@ void PA_ResizeArray(PA_VarBlock* array, int32_t count) {
     }
     PA_UnlockHandle(handle);
   }
-  if (!PA_SetHandleSize(handle, static_cast<int32_t>(newSize))) {
+  if (!PA_SetHandleSizeChecked(handle, static_cast<int32_t>(newSize))) {
     if (shrinks) array->value.array.count = count;
     return;
   }

@@ -30,6 +30,14 @@ bool PA_SetHandleSize(HostHandle handle, int32_t size) {
   return MemoryCall(eHM_SetSize, handle, size).error == 0;
 }
 
+bool PA_SetHandleSizeChecked(HostHandle handle, int32_t size) {
+  constexpr int16_t kMemoryFull = -108;
+  if (!PA_SetHandleSize(handle, size)) return false;
+  if (PA_GetHandleSize(handle) == size) return true;
+  if (sErrorCode == 0) sErrorCode = kMemoryFull;
+  return false;
+}
+
 int32_t PA_GetHandleSize(HostHandle handle) {
   if (handle == nullptr) return 0;
   return static_cast<int32_t>(MemoryCall(eHM_GetSize, handle).param2);

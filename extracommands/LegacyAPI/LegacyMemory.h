@@ -8,6 +8,10 @@
 HostHandle PA_NewHandle(int32_t size);
 void PA_DisposeHandle(HostHandle handle);
 bool PA_SetHandleSize(HostHandle handle, int32_t size);
+// PA_SetHandleSize, then whether the handle now has that size: a host that leaves the request
+// unanswered reports no error, and bytes written up to the new size would run past the handle.
+// A size not reached leaves the memory error (-108) when the host reported none.
+[[nodiscard]] bool PA_SetHandleSizeChecked(HostHandle handle, int32_t size);
 int32_t PA_GetHandleSize(HostHandle handle);
 char* PA_LockHandle(HostHandle handle);
 void PA_UnlockHandle(HostHandle handle);

@@ -94,7 +94,7 @@ int32_t PA_ReadCountedTextParameter(PluginBlock* block, int16_t index,
                                     const LegacyCountedText& text, char* buffer) {
   if (buffer == nullptr || text.count < 0 || Read<PA_LegacyText>(block, index).handle != text.handle)
     return -1;
-  return ToUserText(text.handle, buffer);
+  return ReadCountedText(text.handle, text.count, buffer);
 }
 
 int32_t PA_GetPictureParameter(PluginBlock* block, int16_t index, void* buffer, int32_t* info1,

@@ -55,7 +55,8 @@ bool AppendPictureInfo(HostHandle picture, int32_t info1, int16_t info2) {
   if (picture == nullptr) return false;
   const int32_t size = PA_GetHandleSize(picture);
   if (size < 0 || size > INT32_MAX - kPictureTrailerSize) return false;
-  if (!PA_SetHandleSize(picture, size + kPictureTrailerSize) || *picture == nullptr) return false;
+  if (!PA_SetHandleSizeChecked(picture, size + kPictureTrailerSize) || *picture == nullptr)
+    return false;
   WriteTrailer(*picture + size + kPictureTrailerSize, info1, info2);
   return true;
 }

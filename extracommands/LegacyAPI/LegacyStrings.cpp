@@ -56,7 +56,11 @@ void FromUserObjectName(const char* string, char* objectName) {
   PA_ConvertStrings(string, sStringKind, sCharSet, objectName, kFormZeroTerminated, kSetMac);
 }
 
-int32_t ToUserText(HostHandle text, char* buffer) {
+namespace {
+
+// ToUserText; *refused (when given) tells whether the host answered the transfer with an error.
+int32_t TransferText(HostHandle text, char* buffer, bool* refused) {
+  if (refused != nullptr) *refused = false;
   if (text == nullptr) {
     if (!sZeroTerminatedText) return 0;
     if (buffer != nullptr) buffer[0] = 0;
@@ -70,6 +74,7 @@ int32_t ToUserText(HostHandle text, char* buffer) {
   block.param4 = 0;
   block.handle = text;
   xcapi::CallHost(eLS_HandleTransfer, block, xcapi::ErrorRule::Untouched);
+  if (refused != nullptr) *refused = block.error != 0;
   int32_t count = static_cast<int32_t>(block.param4);
   if (count < 0) count = 0;
   if (sZeroTerminatedText) {
@@ -79,18 +84,32 @@ int32_t ToUserText(HostHandle text, char* buffer) {
   return count;
 }
 
+}  // namespace
+
+int32_t ToUserText(HostHandle text, char* buffer) { return TransferText(text, buffer, nullptr); }
+
 int32_t CountHeldText(const std::function<HostHandle()>& held, HostHandle* counted) {
   constexpr int kTries = 4;
   for (int i = 0; i < kTries; ++i) {
     const HostHandle handle = held();
-    const int32_t count = ToUserText(handle, nullptr);
+    bool refused = false;
+    const int32_t count = TransferText(handle, nullptr, &refused);
     if (held() == handle) {
-      *counted = handle;
-      return count;
+      // A count the host refused is no size for the text: the copy it would then make runs past
+      // a buffer sized by it.
+      *counted = refused ? nullptr : handle;
+      return refused ? -1 : count;
     }
   }
   *counted = nullptr;
   return -1;
+}
+
+int32_t ReadCountedText(HostHandle text, int32_t count, char* buffer) {
+  // A text counted empty is not asked for: a count the host left unanswered reads as empty, and
+  // the copy of the whole text would then run past a buffer sized by it.
+  if (count <= (sZeroTerminatedText ? 1 : 0)) return ToUserText(nullptr, buffer);
+  return ToUserText(text, buffer);
 }
 
 HostHandle FromUserText(const char* buffer, int32_t* size) {

@@ -42,8 +42,11 @@ int32_t ToUserText(HostHandle text, char* buffer);
 // the place still holds the handle counted: host code run during the count may store another
 // text there and free the one counted. Answers the count and puts the handle counted into
 // *counted; -1 and null when the place never keeps it (a few tries suffice for any host that
-// answers).
+// answers) or when the host answered the count with an error.
 int32_t CountHeldText(const std::function<HostHandle()>& held, HostHandle* counted);
+// The text that CountHeldText counted into a buffer of at least `count` bytes: ToUserText, except
+// that a text counted empty is not copied (the buffer gets only the 0 byte the switch asks for).
+int32_t ReadCountedText(HostHandle text, int32_t count, char* buffer);
 // The buffer into a new host text; *size goes in and comes back as the host's count.
 HostHandle FromUserText(const char* buffer, int32_t* size);
 

@@ -101,7 +101,7 @@ void PA_AddFieldToList(HostHandle list, const char* name, int32_t type, int16_t 
   if (!tkpa::LayerCheck(list != nullptr, eLE_FieldListMissing)) return;
   const int16_t count = tkpa::LoadAt<int16_t>(*list);
   if (!tkpa::LayerCheck(count >= 0 && count < kMaxFieldsInList, eLE_FieldListFull)) return;
-  if (!PA_SetHandleSize(list, (count + 1) * kFieldEntrySize + 2)) return;
+  if (!PA_SetHandleSizeChecked(list, (count + 1) * kFieldEntrySize + 2)) return;
   unsigned char hostName[32] = {};
   FromUserStringCut(name != nullptr ? name : "", hostName, 31);
   char* data = PA_LockHandle(list);

@@ -80,6 +80,28 @@ TEST_F(FileCommandsTest, ModesOpenWhatTheyShould) {
   EXPECT_EQ(Contents(Path("exists.txt")), "");  // mode 0 truncated it
 }
 
+// Mode 0 empties a file as it opens it: when the registry has no room for the reference (the
+// host's memory is full), nothing is opened and the file keeps its contents, for the first file
+// (the registry is made) and for a later one (the registry grows).
+TEST_F(FileCommandsTest, AFileThatCannotBeRegisteredIsNotEmptied) {
+  for (const bool first : {true, false}) {
+    SCOPED_TRACE(first ? "first file" : "later file");
+    { std::ofstream(Path("precious.txt")) << "precious"; }
+    const int32_t other = first ? 0 : Open(Path("other.txt"), 0);
+    host_.faults().FailMemoryOn(1);
+    EXPECT_EQ(Open(Path("precious.txt"), 0), 0);
+    host_.faults().Clear();
+    EXPECT_EQ(Contents(Path("precious.txt")), "precious");
+    // With memory again, the file opens as usual.
+    const int32_t file = Open(Path("precious.txt"), 0);
+    ASSERT_NE(file, 0);
+    Write(file, "new");
+    Close(file);
+    EXPECT_EQ(Contents(Path("precious.txt")), "new");
+    if (other != 0) Close(other);
+  }
+}
+
 TEST_F(FileCommandsTest, WritesTextBytesWithoutTerminator) {
   const int32_t file = Open(Path("w.txt"), 0);
   ASSERT_NE(file, 0);

@@ -184,7 +184,9 @@ TEST_F(LegacyCore, FieldDefinitionListAndTableCreation) {
   const std::vector<LegacyWireCase> cases = {
       {"PA_NewFieldList", {-434, -434, -434}, 0, Rule::HostError, [&] { fresh(); }, MemoryFields(1, nullptr, 2),
        [&] { EXPECT_EQ(Bytes(list), std::string(2, '\0')); }},
-      {"PA_AddFieldToList", {-434, -424, -434, -434}, 0, Rule::HostError,
+      // The list's new size is asked for after the resize: an entry is written only where the
+      // list has room for it.
+      {"PA_AddFieldToList", {-434, -434, -424, -434, -434}, 0, Rule::HostError,
        [&] {
          made(false);
          PA_AddFieldToList(list, "Total", 9, 0, 0x40);

@@ -140,14 +140,14 @@ TEST_F(LegacyFields, WritersPutEachValueInItsBlockField) {
          want.fieldHandle = given;
        }),
        [&] { EXPECT_EQ(Stored(kBlob).bytes, "blob"); }},
-      {"PA_SetPictureField", {-424, -434, -434, -18}, 3, Rule::HostError,
+      {"PA_SetPictureField", {-424, -434, -434, -434, -18}, 4, Rule::HostError,
        [&] { PA_SetPictureField(1, kPicture, "PICTDATA", 8, 7, -2); },
        ValueCall(kPicture, [](LegacyCallBlock& want, const LegacyCallBlock& sent) {
          want.fieldFlag = -1;
          want.fieldHandle = sent.fieldHandle;
        }),
        [&] { EXPECT_EQ(Stored(kPicture).bytes, kPicture8); }},
-      {"PA_SetPictureHandleField", {-434, -434, -18}, 2, Rule::HostError,
+      {"PA_SetPictureHandleField", {-434, -434, -434, -18}, 3, Rule::HostError,
        [&] {
          given = Handle("PICTDATA");
          PA_SetPictureHandleField(1, kPicture, given, 7, -2);

@@ -94,13 +94,13 @@ TEST_F(LegacyParameters, PictureTrailerHelpers) {
       {"GetPictureData of a handle shorter than the trailer", {-434}, 0, Rule::HostError,
        [&] { count = GetPictureData(shortOne, data); }, MemoryFields(4, shortOne),
        [&] { EXPECT_EQ(count, 0); }},
-      {"CreatePictureHandle", {-424, -434, -434}, 0, Rule::Untouched,
+      {"CreatePictureHandle", {-424, -434, -434, -434}, 0, Rule::Untouched,
        [&] {
          made = CreatePictureHandle(kPictureData.data(), 8, kInfo1, kInfo2);
          if (made != nullptr) FreeAsModule(made);
        },
        TransferFields(5, kPictureData.data(), 8, nullptr), nullptr},
-      {"AppendPictureInfo", {-434, -434}, 1, Rule::HostError,
+      {"AppendPictureInfo", {-434, -434, -434}, 1, Rule::HostError,
        [&] {
          grown = Handle(kPictureData);
          EXPECT_EQ(AppendPictureInfo(grown, kInfo1, kInfo2), sErrorCode == 0);
@@ -270,12 +270,12 @@ TEST_F(LegacyParameters, SettersReplaceWhatThePlaceHeld) {
          EXPECT_EQ(params.TextAt(2), "caf\x8E");
          EXPECT_EQ(params.TextLengthAt(2), 4);
        }},
-      {"PA_SetPictureParameter", {-424, -434, -434, -434}, 0, Rule::Untouched,
+      {"PA_SetPictureParameter", {-424, -434, -434, -434, -434}, 0, Rule::Untouched,
        [&] { PA_SetPictureParameter(&block, 3, kPictureData.data(), 8, kInfo1, kInfo2); },
        TransferFields(5, kPictureData.data(), 8, nullptr),
        [&] { EXPECT_EQ(Bytes(params.HandleAt(3)), kPictureData + kTrailer); }},
       // The trailer is appended to the given handle, which replaces the old picture.
-      {"PA_SetPictureHandleParameter", {-434, -434, -434}, 1, Rule::HostError,
+      {"PA_SetPictureHandleParameter", {-434, -434, -434, -434}, 1, Rule::HostError,
        [&] {
          given = Handle(kPictureData);
          PA_SetPictureHandleParameter(&block, 3, given, kInfo1, kInfo2);
@@ -448,7 +448,7 @@ TEST_F(LegacyParameters, ResultsGoWhereTheSlotSays) {
          PA_ReturnText(&block, ansi, 4);
        },
        TransferFields(3, ansi, 4, nullptr), [&] { EXPECT_EQ(call.ResultText(), "caf\x8E"); }},
-      {"PA_ReturnPicture", {-424, -434, -434}, 0, Rule::Untouched,
+      {"PA_ReturnPicture", {-424, -434, -434, -434}, 0, Rule::Untouched,
        [&] {
          call.PresetSlot(0);
          PA_ReturnPicture(&block, kPictureData.data(), 8, kInfo1, kInfo2);
@@ -458,7 +458,7 @@ TEST_F(LegacyParameters, ResultsGoWhereTheSlotSays) {
          freeSlot();
        },
        TransferFields(5, kPictureData.data(), 8, nullptr), nullptr},
-      {"PA_ReturnPictureHandle", {-434, -434}, 1, Rule::HostError,
+      {"PA_ReturnPictureHandle", {-434, -434, -434}, 1, Rule::HostError,
        [&] {
          given = Handle(kPictureData);
          PA_ReturnPictureHandle(&block, given, kInfo1, kInfo2);

@@ -147,7 +147,7 @@ TEST_F(LegacyRequests, MethodsAndOlderRequests) {
          EXPECT_EQ(info2, 2);
        }},
       // The handle gets the trailer; the array's name goes at byte 330, at most 81 characters.
-      {"PA_DialTKSetArrayPictureHandle", {-434, -434, -424, -246}, 3, Rule::HostError,
+      {"PA_DialTKSetArrayPictureHandle", {-434, -434, -434, -424, -246}, 4, Rule::HostError,
        [&] {
          handle = Handle("PICT");
          PA_DialTKSetArrayPictureHandle(&dialog, "aPictures", handle, 7, -2, 3);

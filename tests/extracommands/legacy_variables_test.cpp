@@ -185,7 +185,7 @@ TEST_F(LegacyVariables, RecordReadersAndBuilders) {
        },
        [&](LegacyCallBlock& want, const LegacyCallBlock& sent) { MemoryFields(4, given)(want, sent); },
        [&] { EXPECT_EQ(tkpa::LoadAt<int32_t>(At(made, 2)), 3); }},
-      {"PA_SetPictureVariable", {-424, -434, -434}, 0, Rule::Untouched,
+      {"PA_SetPictureVariable", {-424, -434, -434, -434}, 0, Rule::Untouched,
        [&] {
          made = hostsim::LegacyRecord(eLK_Undefined);
          PA_SetPictureVariable(&made, "PICT", 4, 7, -2);
@@ -196,7 +196,7 @@ TEST_F(LegacyVariables, RecordReadersAndBuilders) {
          EXPECT_EQ(made.kind, eLK_Picture);
          EXPECT_EQ(tkpa::LoadAt<int32_t>(At(made, 2)), 10);
        }},
-      {"PA_SetPictureHandleVariable", {-434, -434, -434}, 1, Rule::HostError,
+      {"PA_SetPictureHandleVariable", {-434, -434, -434, -434}, 1, Rule::HostError,
        [&] {
          made = hostsim::LegacyRecord(eLK_Undefined);
          given = Handle("PICT");
@@ -427,6 +427,25 @@ TEST_F(LegacyVariables, ArrayElementsInPlace) {
 
 // An element of a string array holds size - 1 characters after its length byte, whatever the
 // length byte claims: the next element, or the end of the handle, is never read.
+// A resize the host leaves unanswered reports no error but leaves the handle as it was: nothing
+// is written up to the size asked for. An array keeps its count and a picture gets no trailer.
+TEST_F(LegacyVariables, AResizeTheHostLeavesUnansweredWritesNothingPastTheHandle) {
+  PA_VarBlock ints = LegacyIntegerArray(host_.handles(), {10, 20}, Me());
+  const HostHandle picture = Handle("PICT");
+  host_.handlers().Override(-434, [](hostsim::CallContext& call) {
+    if (call.block.param1 == eHM_SetSize) return;  // no answer: the block comes back as sent
+    (*call.host.handlers().Model(-434, call.block.param1, hostsim::Interface::Legacy))(call);
+  }, hostsim::Interface::Legacy);
+  PA_ResizeArray(&ints, 400);
+  EXPECT_FALSE(AppendPictureInfo(picture, 7, -2));
+  host_.handlers().RemoveOverride(-434, hostsim::Interface::Legacy);
+  EXPECT_EQ(PA_GetArrayNbElements(ints), 2);
+  EXPECT_EQ(PA_GetIntegerInArray(ints, 2), 20);
+  EXPECT_EQ(Bytes(picture), "PICT");
+  Release(ints);
+  host_.handles().Dispose(picture, Me());
+}
+
 TEST_F(LegacyVariables, StringArrayElementIsReadNoFurtherThanItsSize) {
   PA_VarBlock strings = LegacyStringArray(host_.handles(), {"abc", "xyz", "uvw"}, 4, Me());
   char* data = *strings.value.array.elements;
@@ -497,10 +516,10 @@ TEST_F(LegacyVariables, ArrayElementsThroughTheHost) {
          EXPECT_EQ(PA_GetTextInArray(texts, 1, buffer, sizeof buffer), 4);
          EXPECT_STREQ(buffer, ansi);
        }},
-      {"PA_SetPictureInArray", {-434, -424, -434, -434, -434}, 1, Rule::Cleared,
+      {"PA_SetPictureInArray", {-434, -424, -434, -434, -434, -434}, 1, Rule::Cleared,
        [&] { PA_SetPictureInArray(&pictures, 2, "PICT", 4, 7, -2); }, TransferFields(5, "PICT", 4, nullptr),
        [&] { EXPECT_EQ(PA_GetPictureInArray(pictures, 2, nullptr, nullptr, nullptr), 4); }},
-      {"PA_SetPictureHandleInArray", {-434, -434, -434, -434, -434}, 2, Rule::Cleared,
+      {"PA_SetPictureHandleInArray", {-434, -434, -434, -434, -434, -434}, 2, Rule::Cleared,
        [&] {
          given = Handle("PICT");
          PA_SetPictureHandleInArray(&pictures, 1, given, 7, -2);
@@ -509,7 +528,7 @@ TEST_F(LegacyVariables, ArrayElementsThroughTheHost) {
        },
        [&](LegacyCallBlock& want, const LegacyCallBlock& sent) { MemoryFields(3, given, 10)(want, sent); },
        [&] { EXPECT_EQ(PA_GetPictureHandleInArray(pictures, 1, nullptr, nullptr), given); }},
-      {"PA_ResizeArray", {-434}, 0, Rule::HostError,
+      {"PA_ResizeArray", {-434, -434}, 0, Rule::HostError,
        [&] { PA_ResizeArray(&ints, PA_GetArrayNbElements(ints) == 2 ? 5 : 4); },
        MemoryFields(3, intHandle, 12),
        [&] {
@@ -518,7 +537,7 @@ TEST_F(LegacyVariables, ArrayElementsThroughTheHost) {
          EXPECT_EQ(PA_GetIntegerInArray(ints, 2), 2);
        }},
       // A shrink releases the texts it cuts off, with the handle locked, before resizing.
-      {"PA_ResizeArray of texts", {-434, -434, -434, -434}, 3, Rule::HostError,
+      {"PA_ResizeArray of texts", {-434, -434, -434, -434, -434}, 3, Rule::HostError,
        [&] { PA_ResizeArray(&texts, PA_GetArrayNbElements(texts) - 1); },
        MemoryFields(3, textHandle, 20), [&] { EXPECT_EQ(PA_GetArrayNbElements(texts), 1); }},
       {"PA_SetArrayInArray", {-410}, 0, Rule::Cleared,

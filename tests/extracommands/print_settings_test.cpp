@@ -97,6 +97,42 @@ TEST_F(PrintSettingsTest, FailuresLeaveTheBlobAsItWas) {
   EXPECT_EQ(model_.sessionsOpened, model_.sessionsClosed);
 }
 
+// A host that answers 1 but hands over no handle gave no settings, and settings whose size the
+// host cannot tell cannot be copied: the BLOB keeps the settings it held, instead of a header
+// with none behind it answered as filled. Empty settings in a handle of their own are stored as
+// they are.
+TEST_F(PrintSettingsTest, SettingsThatCannotBeMeasuredKeepTheBlob) {
+  const Bytes held{0x4B, 0x54, 0x53, 0x50, 0x00, 0x00, 0x01, 0x00, 5, 6, 7};
+  const struct {
+    const char* what;
+    int16_t selector;
+    hostsim::Handler answer;
+  } cases[] = {
+      {"no settings handle", -581,
+       [](hostsim::CallContext& c) {
+         c.block.error = 1;
+         c.block.handle = nullptr;
+       }},
+      {"the settings' size refused", -434,
+       [this](hostsim::CallContext& c) {
+         if (c.block.param1 == eHM_GetSize &&
+             c.host.handles().Bytes(static_cast<HostHandle>(c.block.handle)) == model_.printSettings) {
+           c.block.error = -108;
+           return;
+         }
+         (*c.host.handlers().Model(-434, c.block.param1, hostsim::Interface::Legacy))(c);
+       }},
+  };
+  for (const auto& c : cases) {
+    host_.handlers().Override(c.selector, c.answer, hostsim::Interface::Legacy);
+    EXPECT_EQ(ToBlob(held), std::make_pair(-1, held)) << c.what;
+    host_.handlers().RemoveOverride(c.selector, hostsim::Interface::Legacy);
+  }
+  model_.printSettings.clear();
+  EXPECT_EQ(ToBlob(held), std::make_pair(1, Bytes(held.begin(), held.begin() + 8)));
+  EXPECT_EQ(model_.sessionsOpened, model_.sessionsClosed);
+}
+
 // A lock the host leaves unanswered gives no settings to copy: routine 42 does not fill the BLOB
 // with bytes nobody wrote and answer 1, and routine 43 hands the host no such settings.
 TEST_F(PrintSettingsTest, SettingsThatCannotBeCopiedAreNotHandedOn) {

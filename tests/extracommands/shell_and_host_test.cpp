@@ -211,6 +211,41 @@ TEST_F(VendrixTest, TextRequestWhoseAnswerCannotBeStoredAnswersNoMemory) {
   EXPECT_EQ(call.TextAt(2), "before");
 }
 
+// A count of the text that the host refuses, or leaves unanswered (it then reads as 0), sizes no
+// buffer: the text is never copied into a buffer too small for it. A refused count answers -108
+// and sends nothing; an unanswered one sends the text as counted, empty.
+TEST_F(VendrixTest, TextRequestCopiesNoTextItCouldNotCount) {
+  const struct {
+    const char* what;
+    bool refused;
+    int32_t status;
+    size_t requests;
+  } cases[] = {
+      {"count refused", true, -108, 0},
+      {"count unanswered", false, 0, 1},
+  };
+  for (const auto& c : cases) {
+    model_.requests.clear();
+    model_.textAnswer = 0;
+    if (c.refused)
+      host_.faults().ErrorOn(-424, 1, -108);
+    else
+      host_.faults().NoAnswerOn(-424, 1);
+    LegacyRoutineCall call(host_);
+    call.AddText(std::string(300, 'q'));
+    call.AddText("before");
+    call.AddShort(1);
+    call.Run(*module_, 48);
+    host_.faults().Clear();
+    EXPECT_EQ(call.ResultLong(), c.status) << c.what;
+    const std::vector<hostsim::LegacyRequest> sent = model_.RequestsWith(-606);
+    ASSERT_EQ(sent.size(), c.requests) << c.what;
+    if (!sent.empty()) {
+      EXPECT_EQ(sent[0].text, "") << c.what;
+    }
+  }
+}
+
 // Host code run while routine 48 has the host count its text may store another text in that
 // parameter: the host is sent the text the parameter then holds, never a longer one copied into
 // a buffer sized for the first.

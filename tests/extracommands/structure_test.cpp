@@ -201,6 +201,21 @@ TEST_F(StructureTest, AFieldOrTextThatCannotBeWrittenCreatesNothing) {
   EXPECT_EQ(Create("Locked", Fields{}), 2);
 }
 
+// A resize of the field list the host leaves unanswered reports no error but leaves the list as
+// small as it was: the field's entry is not written past its end, and no table is made without
+// the field.
+TEST_F(StructureTest, AFieldListTheHostDidNotGrowCreatesNothing) {
+  host_.handlers().Override(-434, [](hostsim::CallContext& call) {
+    if (call.block.param1 == eHM_SetSize) return;  // no answer: the block comes back as sent
+    (*call.host.handlers().Model(-434, call.block.param1, hostsim::Interface::Legacy))(call);
+  }, hostsim::Interface::Legacy);
+  EXPECT_EQ(Create("Unanswered", Fields{}), -6);
+  host_.handlers().RemoveOverride(-434, hostsim::Interface::Legacy);
+  EXPECT_EQ(host_.journal().Count(-167), 0u);
+  EXPECT_EQ(model_.tables.size(), 1u);
+  EXPECT_EQ(Create("Unanswered", Fields{}), 2);
+}
+
 // Host code run while a field name is counted may store another text in that element of the
 // names array (routine 48 answering into it), which frees the text counted. The name is read from
 // the text the element then holds, never from the freed one, nor past a buffer sized for it.
