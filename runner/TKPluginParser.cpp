@@ -216,20 +216,39 @@ const Declaration* FindDeclaration(PA_Unistring* keyword) {
   return nullptr;
 }
 
+// Whether the unit may belong to a name or keyword word: a letter, a digit, "_" or "$"; every unit
+// from U+0080 up counts, as names may hold any letter.
+bool IsWordUnit(char16_t unit) {
+  return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') ||
+         (unit >= u'0' && unit <= u'9') || unit == u'_' || unit == u'$' || unit >= 0x80;
+}
+
 // Removes the tabs that stand outside quoted texts (the method's indentation); a tab inside a
-// quoted text is a character of the text and stays.
+// quoted text is a character of the text and stays. The host language reads a tab between two
+// words as a blank: such a run of tabs becomes one blank, so "End\tif" stays the keyword End if
+// and "Size\tof\tarray" the command. Removed, they became "Endif", which left the If open over
+// the rest of the method, and "Sizeofarray", a statement the host could not run.
 void RemoveTabsOutsideQuotedTexts(PA_Unistring* line) {
+  const TQLong length = UnistringLength(line);
   std::u16string kept;
   TQLong from = 0;
   TQQuoteScan scan(line);
   for (TQLong p = UnicharsPosition(line, 0, u"\t"); p >= 0;
-       p = UnicharsPosition(line, p + 1, u"\t")) {
-    if (!scan.Outside(p)) continue;
+       p = UnicharsPosition(line, p, u"\t")) {
+    if (!scan.Outside(p)) {
+      ++p;
+      continue;
+    }
+    TQLong end = p;  // the run of tabs from p
+    while (UnistringUnitIs(line, end, u'\t')) ++end;
     kept.append(line->text + from, static_cast<size_t>(p - from));
-    from = p + 1;
+    if (p > 0 && end < length && IsWordUnit(line->text[p - 1]) && IsWordUnit(line->text[end]))
+      kept += u' ';
+    from = end;
+    p = end;
   }
   if (from == 0) return;  // no tab to remove
-  kept.append(line->text + from, static_cast<size_t>(UnistringLength(line) - from));
+  kept.append(line->text + from, static_cast<size_t>(length - from));
   SetUnistringText(line, kept.c_str());
 }
 

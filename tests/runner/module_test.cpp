@@ -440,6 +440,36 @@ TEST_F(Tovik, TabsInsideQuotedTextsAreKept) {
   EXPECT_EQ(Value(u"vTab"), u"a\tb\t");
 }
 
+// A tab between the words of a keyword or a command is read as a blank. Removed with the
+// indentation, "Case\tof" became a statement, so every branch ran as a condition of its own and
+// each body after it ran too; "End\tif" left the If open, so a false condition skipped the rest of
+// the method; "Size\tof\tarray" became a name the host could not run. All answered 0.
+TEST_F(Tovik, TabsBetweenWordsSeparateThem) {
+  language().Execute(u"ARRAY TEXT(aNames;4)");
+  const struct {
+    const char* name;
+    std::u16string method;
+    const char16_t* result;
+  } cases[] = {
+      {"Case of", Lines({u"Case\tof", u"\t:(True)", u"\t\tvS:=vS+\"first\"", u"\t:(True)",
+                         u"\t\tvS:=vS+\"second\"", u"End\tCase"}),
+       u"first"},
+      {"End if", Lines({u"If (False)", u"\tvS:=\"wrong\"", u"End\tif", u"vS:=vS+\"after\""}),
+       u"after"},
+      {"For and End for",
+       Lines({u"C_LONGINT($i)", u"For\t($i;1;3)", u"\tvS:=vS+String($i)", u"End\t\tfor",
+              u"vS:=vS+\"!\""}),
+       u"123!"},
+      {"command", Lines({u"vS:=String(Size\tof\tarray(aNames))"}), u"4"},
+  };
+  for (const auto& c : cases) {
+    language().Execute(u"vS:=\"\"");
+    EXPECT_EQ(Run(4, c.method, 0), 0) << c.name;
+    EXPECT_EQ(Value(u"vS"), c.result) << c.name;
+  }
+  EXPECT_TRUE(host.FindModel<hostsim::LanguageModel>()->failures().empty());
+}
+
 // Host code run by a statement or a condition of a method may run another method through the
 // runner: the inner run has its own tables and locals, and the outer one goes on with its own.
 TEST_F(Tovik, AMethodMayRunAnotherThroughTheRunner) {

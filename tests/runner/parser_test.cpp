@@ -58,6 +58,13 @@ TEST_P(Parsing, CleaningGivesTheLineTypeAndTheCodeKept) {
       // removing it changed the value the method works with.
       {u"a:=\"t\tb\"", 0, u"a:=\"t\tb\""},
       {u"\t\tIf (\ta=\"\\\"\t\")\t", 1, u"(a=\"\\\"\t\")"},
+      // A tab between two words is read as a blank: removed, "End\tif" became "Endif" and left the
+      // If open, and "Size\tof\tarray" became a name the host does not know.
+      {u"End\tif", 2, u""},
+      {u"Case\t\tof", 7, u""},
+      {u"\tEnd\tfor\t", 4, u""},
+      {u"n:=Size\tof\tarray(a)\t+\t1", 0, u"n:=Size of array(a)+1"},
+      {u"\u00e9t\u00e9\t:=\t\"x\ty\"", 0, u"\u00e9t\u00e9:=\"x\ty\""},
       // A backslash escapes the unit after it inside a quoted text only: \" does not end the text.
       {u"a:=\"<a href=\\\"http://x\\\">\" // link", 0, u"a:=\"<a href=\\\"http://x\\\">\""},
       {u"a:=\"5\\\" `inch\"", 0, u"a:=\"5\\\" `inch\""},
