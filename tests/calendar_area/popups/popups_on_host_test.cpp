@@ -574,3 +574,101 @@ TEST_F(PopupsTest, DatesAndTimesAtTheirLimitsGoThroughTheDialogs) {
   }
   EXPECT_TRUE(Clean());
 }
+
+namespace {
+
+// Host code opens a second popup's dialog while the first popup's dialog runs (the user clicks
+// the other popup of the same kind on the form): each popup keeps what its own dialog answered.
+TEST_F(PopupsTest, TwoPopupsOfAKindKeepTheirOwnChoices) {
+  Load();
+  const struct {
+    const char* kind;
+    int32_t routine;
+    std::function<ScriptStep(int32_t)> choose;
+    std::function<int32_t(const hostsim::PluginArea&)> chosen;
+  } rows[] = {
+      {"colour", kColorRoutine, [](int32_t v) { return ScriptStep::Set(u"vColorIndex", FormValue::Long(v)); },
+       [this](const hostsim::PluginArea& p) { return int32_t{IntegerRoutine(14, p)}; }},
+      {"date", kDateRoutine, [](int32_t v) { return ScriptStep::Set(u"CAL_DateSelected_D", FormValue::Date(int16_t(v), 1, 2022)); },
+       [this](const hostsim::PluginArea& p) { return int32_t{DateOf(p).day}; }},
+      {"time", kTimeRoutine, [](int32_t v) { return ScriptStep::Set(u"CAL_TimeSelected_L", FormValue::Long(v)); },
+       [this](const hostsim::PluginArea& p) { return TimeOf(p); }},
+      {"picture", kPictureRoutine, [](int32_t v) { return ScriptStep::Set(u"vCurrent", FormValue::Long(v)); },
+       [this](const hostsim::PluginArea& p) { return int32_t{IntegerRoutine(18, p)}; }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.kind);
+    hostsim::PluginArea& first = AddPopup(row.routine, kPopupRect, u"vFirst");
+    hostsim::PluginArea& second = AddPopup(row.routine, kPopupRect, u"vSecond");
+    if (row.routine == kPictureRoutine) {
+      GivePictureArray(first, 3);
+      GivePictureArray(second, 3);
+    }
+    int64_t secondAnswer = 0;
+    forms.ScriptNextDialog({ScriptStep::Run([&] {
+                              forms.ScriptNextDialog({row.choose(2), ScriptStep::Validate()});
+                              secondAnswer = Val(Click(second, 110, 210).record.value);
+                            }),
+                            row.choose(3), ScriptStep::Validate()});
+    EXPECT_EQ(Val(Click(first, 110, 210).record.value), 301);
+    EXPECT_EQ(secondAnswer, 301);
+    EXPECT_EQ(row.chosen(first), 3);
+    EXPECT_EQ(row.chosen(second), 2);
+  }
+  EXPECT_TRUE(Clean());
+}
+
+// The date form counts the week's days from Monday (0): whatever day the locale starts the week
+// on, the form receives that day.
+TEST_F(PopupsTest, TheDateFormStartsTheWeekOnTheLocalesFirstDay) {
+  for (int first = 0; first < 7; ++first) {
+    SCOPED_TRACE(first);
+    const char16_t day[2] = {static_cast<char16_t>(u'0' + first), 0};
+    win32sim::SetLocaleValue(LOCALE_IFIRSTDAYOFWEEK, day);
+    Load();
+    hostsim::PluginArea& date = AddPopup(kDateRoutine, kPopupRect);
+    forms.ScriptNextDialog({KeepVariables(), ScriptStep::Cancel()});
+    Click(date, 110, 210);
+    EXPECT_EQ(atOpening.at(u"CAL_FirstDayOfWeek").longint, first);
+    EXPECT_TRUE(Clean());
+  }
+}
+
+// Popups of no size, of one point, turned inside out and as large as the form's coordinates
+// allow, drawn on the form and into a picture, then clicked on their bottom-right corner point:
+// a popup whose bottom-right lies above or left of its top-left has no point inside it.
+TEST_F(PopupsTest, PopupsOfEverySizeDrawAndOpen) {
+  Load();
+  const struct {
+    const char* what;
+    PA_AreaRect rect;
+    bool opens;
+  } sizes[] = {{"no size", {100, 200, 100, 200}, true},
+               {"one point", {100, 200, 101, 201}, true},
+               {"inside out", {120, 230, 100, 200}, false},
+               {"whole range", {-32768, -32768, 32767, 32767}, true}};
+  for (const auto& size : sizes) {
+    for (int32_t routine : {kColorRoutine, kDateRoutine, kTimeRoutine, kPictureRoutine}) {
+      for (const bool intoPicture : {false, true}) {
+        SCOPED_TRACE(testing::Message() << size.what << ", routine " << routine << (intoPicture ? ", picture" : ""));
+        hostsim::PluginArea& popup = areas.AddArea(*module_, routine, u"vPopup", u"oPopup", size.rect);
+        popup.PlaceInWindow(form);
+        popup.SetDrawsOffscreen(intoPicture);
+        popup.Send(16);
+        if (routine == kPictureRoutine) GivePictureArray(popup, 2);
+        popup.Send(6);
+        popup.Send(26);
+        const size_t before = forms.dialogs().size();
+        if (size.opens) forms.ScriptNextDialog({ScriptStep::Validate()});
+        const int64_t answer = Val(Click(popup, size.rect.bottom, size.rect.right).record.value);
+        EXPECT_EQ(forms.dialogs().size(), before + (size.opens ? 1 : 0));
+        EXPECT_EQ(answer, size.opens ? 301 : 0);
+        popup.Send(6);
+        popup.Send(17);
+      }
+    }
+  }
+  EXPECT_TRUE(Clean());
+}
+
+}  // namespace
