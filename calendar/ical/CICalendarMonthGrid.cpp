@@ -1,7 +1,9 @@
 // The month grid that the calendar area's month view draws: one row of 7 cells per week
 // touched by a range of days, the first column being the first day of the week.
 #include "CICalendarDateTime.h"
+#include "CICalendarDateTimeKey.h"
 #include "CICalendarDuration.h"
+#include "CICalendarSharedZones.h"
 #include "CICalendarUtils.h"
 
 int32_t gFirstDayOfWeek = 0;
@@ -24,6 +26,20 @@ bool SameDate(const CICalendarDateTime& a, const CICalendarDateTime& b) {
   return a.GetYear() == b.GetYear() && a.GetMonth() == b.GetMonth() && a.GetDay() == b.GetDay();
 }
 
+// The whole days from from to last, counted on the wall clock when both read one clock (one zone,
+// or a floating side read in the other's): a range over a change to summer time is an hour
+// short in seconds, which lost the last day of its month. Values in two zones are measured by
+// their instants.
+int64_t WholeDays(const CICalendarDateTime& from, const CICalendarDateTime& last) {
+  const CICalendarTimezone& a = from.GetTimezone();
+  const CICalendarTimezone& b = last.GetTimezone();
+  int64_t fromWall = 0;
+  int64_t lastWall = 0;
+  if ((!a.HasZone() || !b.HasZone() || SameZoneValue(a, b)) && WallKey(from, fromWall) && WallKey(last, lastWall))
+    return (lastWall - fromWall) / 86400;
+  return (last - from).GetTotalSeconds() / 86400;
+}
+
 }  // namespace
 
 void CICalendarDateTime::GetMonthGrid(const CICalendarDateTime& last, std::vector<std::vector<int32_t>>& weeks,
@@ -33,7 +49,7 @@ void CICalendarDateTime::GetMonthGrid(const CICalendarDateTime& last, std::vecto
   weeks.clear();
   const int32_t first = static_cast<int32_t>(FloorMod(gFirstDayOfWeek, 7));
   const int32_t col0 = static_cast<int32_t>(FloorMod(int64_t(GetDayOfWeek()) - first, 7));
-  int64_t n = (last - *this).GetTotalSeconds() / 86400;
+  int64_t n = WholeDays(*this, last);
   if (n > kMaxGridDays) n = kMaxGridDays;
 
   auto place = [&](const CICalendarDateTime& d, int32_t row, int32_t col, bool inside) {

@@ -179,6 +179,54 @@ TEST_F(MonthGrid, WeekStartingOnSundayGetsOutsideDaysAfter) {
   for (int col = 1; col <= 6; ++col) EXPECT_EQ(weeks[5][col], Cell(2024, 4, col, false));
 }
 
+// A month of a zone counts its days by the calendar: the change to summer time makes March an
+// hour short, and 31 March lost its place in the month (shown as a day after it).
+class ZonedMonthGrid : public icaltest::FixtureZones {
+ protected:
+  void TearDown() override {
+    gFirstDayOfWeek = 0;
+    icaltest::FixtureZones::TearDown();
+  }
+};
+
+TEST_F(ZonedMonthGrid, DaysAcrossAnOffsetChange) {
+  const struct {
+    const char* zone;
+    const char* first;
+    const char* last;
+    int32_t lastMonth, lastDay;  // the last day inside the range
+    int inside;
+  } cases[] = {
+      {"Fixture/NewYork", "20240301", "20240401", 3, 31, 31},
+      {"Fixture/NewYork", "20240301T000000", "20240401T000000", 3, 31, 31},
+      {"Fixture/Paris", "20240301", "20240401", 3, 31, 31},
+      {"Fixture/Paris", "20241001", "20241101", 10, 31, 31},
+      {"Fixture/NewYork", "20241101", "20241201", 11, 30, 30},
+      {"Fixture/Paris", "20240325", "20240401", 3, 31, 7},
+  };
+  gFirstDayOfWeek = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " " + c.first);
+    CICalendarDateTime first = DT(c.first);
+    CICalendarDateTime last = DT(c.last);
+    first.SetTimezoneID(c.zone);
+    last.SetTimezoneID(c.zone);
+    std::vector<std::vector<int32_t>> weeks;
+    int32_t today[2];
+    first.GetMonthGrid(last, weeks, today);
+    int inside = 0;
+    int32_t lastInside = 0;
+    for (const auto& week : weeks)
+      for (int32_t cell : week)
+        if ((cell & 0xFF) >= 128) {
+          ++inside;
+          lastInside = cell;
+        }
+    EXPECT_EQ(inside, c.inside);
+    EXPECT_EQ(lastInside, Cell(2024, c.lastMonth, c.lastDay, true));
+  }
+}
+
 TEST_F(MonthGrid, TodayAndEmptyRange) {
   const CICalendarDateTime today = CICalendarDateTime::GetToday();
   CICalendarDateTime first(today.GetYear(), today.GetMonth(), 1);
