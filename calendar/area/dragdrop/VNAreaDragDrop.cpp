@@ -235,7 +235,10 @@ void VNArea::Drop() {
       VNHostDate end;
       const bool startHeld = ReadNamedDate(startArray, row, start);
       const bool endHeld = ReadNamedDate(endArray, row, end);
-      if (startHeld) WriteNamedDate(startArray, row, AddDays(start, days));
+      // A null start date (the banner reaches back before every grid) stays null: moved, it would
+      // become a date of the year -1.
+      const bool startNull = start.day == 0 && start.month == 0 && start.year == 0;
+      if (startHeld && !startNull) WriteNamedDate(startArray, row, AddDays(start, days));
       // A banner without an end date lasts its start day: it moves with its start.
       if (endHeld && end.month != 0) WriteNamedDate(endArray, row, AddDays(end, days));
     }

@@ -3,6 +3,7 @@
 // by drag codes, and from outside the module (codes on the pasteboard, "_external" and the
 // callback's answer); what the pasteboard carries; what the drag-state routines answer after a
 // drag, also when its source area was deleted meanwhile; how often a drag-over asks for a redraw.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -121,13 +122,17 @@ class DragOnHost : public CalendarOnHost {
   // the path; then the button is released.
   const hostsim::DragRun* DragText(hostsim::PluginArea& area, const std::u16string& text,
                                    std::vector<std::pair<int16_t, int16_t>> path) {
+    return DragFrom(area, PointOnText(text), std::move(path));
+  }
+  const hostsim::DragRun* DragFrom(hostsim::PluginArea& area, std::pair<int16_t, int16_t> point,
+                                   std::vector<std::pair<int16_t, int16_t>> path) {
     hostsim::DragPlan plan;
     plan.path = std::move(path);
     plan.sourceProcess = kDragProcess;
     plan.valueIsRectangle = true;
     areas.PlanDrag(plan);
     const size_t before = areas.drags().size();
-    const auto [v, h] = PointOnText(text);
+    const auto [v, h] = point;
     areas.Press(area, v, h);
     areas.MoveTo(area, v, static_cast<int16_t>(h + 3));
     areas.Release(area);
@@ -821,6 +826,31 @@ TEST_F(DragOnHost, ArraysNamedDuringADragKeepTheirElements) {
   EXPECT_EQ(ProcessDates(u"aOtherStarts"), (std::vector<PA_VarDate>{PA_VarDate{3, 5, 2021}}));
   EXPECT_EQ(ProcessDates(u"aOtherEnds"), (std::vector<PA_VarDate>{PA_VarDate{4, 5, 2021}}));
   EXPECT_EQ(ProcessDates(u"aOtherDates"), otherDates);
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// A banner whose start date is null reaches back before every grid: dragged one day on, its end
+// moves and its start stays null (not a date of the year -1).
+TEST_F(DragOnHost, ABannerWithANullStartMovesItsEndAlone) {
+  Run(u"ARRAY DATE(aStarts;0)");
+  Run(u"ARRAY DATE(aStarts;1)");
+  hostsim::PluginArea& area = DragCalendar({{"A"}, {"A"}});
+  ASSERT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{kNullDate});
+  // Drawn once a week: pressed in its last week.
+  auto drawn = Drawn(u"Trip");
+  ASSERT_EQ(drawn.size(), 5u);
+  const auto last = std::max_element(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) {
+    return a.rect.Y < b.rect.Y;
+  });
+  const int from = AprilDayOf(*last);
+  ASSERT_GE(from, 25);
+  const std::pair<int16_t, int16_t> onTrip{static_cast<int16_t>(last->rect.Y + 4),
+                                           static_cast<int16_t>(last->rect.X + 4)};
+  const hostsim::DragRun* run = DragFrom(area, onTrip, {PointIn(from + 1)});
+  ASSERT_NE(run, nullptr);
+  EXPECT_TRUE(run->dropped);
+  EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{kNullDate});
+  EXPECT_EQ(ProcessDates(u"aEnds"), std::vector<PA_VarDate>{April(30)});
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
