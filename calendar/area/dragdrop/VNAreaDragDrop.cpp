@@ -222,9 +222,7 @@ void VNArea::Drop() {
       // The event moves by the days from the cell it was dragged from to the cell dropped on, so
       // that it is shown where it was dropped: a time beyond a day or below zero shows it on
       // another day than its date, and writing the day dropped on would show it a day off.
-      const XF::UString dates = DragSourceDateArrays().eventDates;
-      VNHostDate date;
-      if (ReadNamedDate(dates, row, date)) WriteNamedDate(dates, row, AddDays(date, days));
+      MoveNamedDate(DragSourceDateArrays().eventDates, row, days);
     } else if (gDragKind == kDragBanner) {
       // Both dates are read before either is written: one array may hold the start and the end.
       // Both go back under the names of the drag's start: host code run during the drag or by a
