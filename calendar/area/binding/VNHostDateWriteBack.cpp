@@ -33,7 +33,12 @@ bool ReadNamedDate(const XF::UString& name, int32_t row, VNHostDate& out) {
   return found;
 }
 
-bool WriteNamedDate(const XF::UString& named, int32_t row, const VNHostDate& date) {
+namespace {
+
+// Sets element row of the named date array to what the function makes of its date now, and hands
+// the array back to the host under the name; false when nothing was written.
+template <typename Change>
+bool ChangeNamedDate(const XF::UString& named, int32_t row, Change change) {
   // The name is usually a field of the area's settings, which host code run by the lookup may
   // change (routine 29 names other arrays): the array goes back under the name it was read by,
   // never whole into another array.
@@ -43,6 +48,7 @@ bool WriteNamedDate(const XF::UString& named, int32_t row, const VNHostDate& dat
     if (array.kind != eVK_Undefined) PA_ClearVariable(&array);
     return false;
   }
+  const VNHostDate date = change(HostDateInArray(array, row));
   PA_SetDateInArray(&array, row, date.day, date.month, date.year);
   PA_SetVariable(name.Data(), array, 0);  // the host takes the array's data
   // A host that refuses the array keeps its own and leaves this copy with us: nothing was written.
@@ -51,6 +57,16 @@ bool WriteNamedDate(const XF::UString& named, int32_t row, const VNHostDate& dat
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool WriteNamedDate(const XF::UString& name, int32_t row, const VNHostDate& date) {
+  return ChangeNamedDate(name, row, [&date](const VNHostDate&) { return date; });
+}
+
+bool MoveNamedDate(const XF::UString& name, int32_t row, int32_t days) {
+  return ChangeNamedDate(name, row, [days](const VNHostDate& date) { return AddDays(date, days); });
 }
 
 VNHostDate AddDays(const VNHostDate& date, int32_t days) {

@@ -16,6 +16,10 @@ bool ReadNamedDate(const XF::UString& name, int32_t row, VNHostDate& out);
 // as given, though host code run meanwhile may change the string passed; false, and nothing
 // written, when the name names no date array holding the row or the host refuses the array.
 bool WriteNamedDate(const XF::UString& name, int32_t row, const VNHostDate& date);
+// Moves element row of the named date array by a number of days (AddDays), read and written back
+// within one lookup, so that nothing the host changes between a read and the write is lost; false
+// as for WriteNamedDate.
+bool MoveNamedDate(const XF::UString& name, int32_t row, int32_t days);
 
 // The date moved by a number of days, normalised across months and years (as the calendar
 // engine normalises, also for null and invalid dates).

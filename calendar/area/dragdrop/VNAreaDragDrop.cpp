@@ -211,31 +211,32 @@ void VNArea::Drop() {
   mDropHighlight = RWRect{};
   mDirty = 1;
   if (mSettings != nullptr) mSettings->last_action = kCallbackDropped;
-  auto* view = dynamic_cast<VNOldMonthView*>(mView);
   // The day dragged from, as a cell of the grid the drop place was found in: host code may have
   // shown another range since the drag started.
   const int32_t dragCell = DragCellInGridOf(mView);
   if (DragSourceArea() == this && mSettings != nullptr && gDropPlaceKind == kDropOnDay && gDropPlace != dragCell) {
     const int32_t row = mSettings->clicked_row;
-    if (gDragKind == kDragEvent && view != nullptr) {
-      const int32_t cell = gDropPlace;
-      const iCal::CICalendarDateTime& date = view->GetCellDate(VNCell{(cell - 1) / 7 + 1, static_cast<int16_t>((cell - 1) % 7 + 1)});
-      WriteNamedDate(mSettings->event_dates, row,
-                     VNHostDate{static_cast<int16_t>(date.GetDay()), static_cast<int16_t>(date.GetMonth()),
-                                static_cast<int16_t>(date.GetYear())});
+    const int32_t days =
+        static_cast<int32_t>(std::clamp<int64_t>(int64_t{gDropPlace} - dragCell, INT32_MIN, INT32_MAX));
+    if (gDragKind == kDragEvent) {
+      // The event moves by the days from the cell it was dragged from to the cell dropped on, so
+      // that it is shown where it was dropped: a time beyond a day or below zero shows it on
+      // another day than its date, and writing the day dropped on would show it a day off.
+      MoveNamedDate(DragSourceDateArrays().eventDates, row, days);
     } else if (gDragKind == kDragBanner) {
-      const int32_t days =
-          static_cast<int32_t>(std::clamp<int64_t>(int64_t{gDropPlace} - dragCell, INT32_MIN, INT32_MAX));
       // Both dates are read before either is written: one array may hold the start and the end.
-      // Both go back under the names read by: host code run by a lookup may name other arrays
-      // for the banners (routine 29), whose rows are not this banner's.
-      const XF::UString startArray = mSettings->banner_start_dates;
-      const XF::UString endArray = mSettings->banner_end_dates;
+      // Both go back under the names of the drag's start: host code run during the drag or by a
+      // lookup may name other arrays for the banners (routine 29), whose rows are not this banner's.
+      const XF::UString startArray = DragSourceDateArrays().bannerStartDates;
+      const XF::UString endArray = DragSourceDateArrays().bannerEndDates;
       VNHostDate start;
       VNHostDate end;
       const bool startHeld = ReadNamedDate(startArray, row, start);
       const bool endHeld = ReadNamedDate(endArray, row, end);
-      if (startHeld) WriteNamedDate(startArray, row, AddDays(start, days));
+      // A null start date (the banner reaches back before every grid) stays null: moved, it would
+      // become a date of the year -1.
+      const bool startNull = start.day == 0 && start.month == 0 && start.year == 0;
+      if (startHeld && !startNull) WriteNamedDate(startArray, row, AddDays(start, days));
       // A banner without an end date lasts its start day: it moves with its start.
       if (endHeld && end.month != 0) WriteNamedDate(endArray, row, AddDays(end, days));
     }

@@ -4,6 +4,7 @@
 
 #include "area/monthview/VNView.h"
 #include "area/object/VNArea.h"
+#include "area/settings/VNAdvancedProperties.h"
 
 int16_t gDragKind = 0;
 VNArea* gDragSourceArea = nullptr;
@@ -27,6 +28,7 @@ namespace {
 // Days since 1970 of the first cell of the source's grid when its drag started.
 int64_t sDragGridFirstDay = 0;
 bool sDragGridKnown = false;
+VNDragDateArrays sDragDateArrays;
 
 // The first day of the view's grid; false when the grid has no days (the all-zero date).
 bool GridFirstDay(VNView* view, int64_t& day) {
@@ -50,7 +52,13 @@ void SetDragSource(VNArea* area) {
   gDragSourceArea = area;
   gDragSourceId = area != nullptr ? area->Id() : 0;
   sDragGridKnown = area != nullptr && GridFirstDay(area->View(), sDragGridFirstDay);
+  const VNAdvancedProperties* settings = area != nullptr ? area->GetAdvancedProperties(false) : nullptr;
+  sDragDateArrays = settings != nullptr ? VNDragDateArrays{settings->event_dates, settings->banner_start_dates,
+                                                           settings->banner_end_dates}
+                                        : VNDragDateArrays{};
 }
+
+const VNDragDateArrays& DragSourceDateArrays() { return sDragDateArrays; }
 
 int32_t DragCellInGridOf(VNView* view) {
   int64_t first = 0;

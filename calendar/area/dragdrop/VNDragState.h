@@ -64,6 +64,15 @@ VNArea* DropTargetArea();
 // first day of the area's grid, so that gDragCell keeps naming the day dragged from when host
 // code shows the area another range before the drop.
 void SetDragSource(VNArea* area);
+// The names of the date arrays of the source area when its drag started (empty for a drag from
+// outside): the dragged item's row is a row of these arrays, so its drop writes there, also when
+// host code run during the drag named other arrays for the area.
+struct VNDragDateArrays {
+  XF::UString eventDates;
+  XF::UString bannerStartDates;
+  XF::UString bannerEndDates;
+};
+const VNDragDateArrays& DragSourceDateArrays();
 // gDragCell counted as a cell of the grid the view shows now: the cell of the day the drag
 // started from, also after the grid moved (a cell outside the grid when that day left it).
 // gDragCell itself without a view, or when the drag's or the view's grid had no days.

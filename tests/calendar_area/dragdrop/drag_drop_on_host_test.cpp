@@ -3,6 +3,7 @@
 // by drag codes, and from outside the module (codes on the pasteboard, "_external" and the
 // callback's answer); what the pasteboard carries; what the drag-state routines answer after a
 // drag, also when its source area was deleted meanwhile; how often a drag-over asks for a redraw.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -76,11 +77,12 @@ class DragOnHost : public CalendarOnHost {
     FreshUpdate(area);
   }
 
-  // A calendar with the events and banner above, the drag codes given and the callback method;
-  // drawn once.
-  hostsim::PluginArea& DragCalendar(const Codes& codes, PA_AreaRect rect = kMonthRect) {
+  // A calendar with the events and banner above, the drag codes given and the callback method,
+  // and whatever else the last argument sets; drawn once.
+  hostsim::PluginArea& DragCalendar(const Codes& codes, PA_AreaRect rect = kMonthRect,
+                                    const std::function<void(VNAdvancedProperties&)>& more = nullptr) {
     hostsim::PluginArea& area = AddCalendar(
-        [&codes](VNAdvancedProperties& s) {
+        [&codes, &more](VNAdvancedProperties& s) {
           s.event_dates.SetCString("aDates");
           s.event_text.SetCString("aTexts");
           s.banner_start_dates.SetCString("aStarts");
@@ -97,6 +99,7 @@ class DragOnHost : public CalendarOnHost {
           const std::vector<const char*>* given[4] = {&codes.source, &codes.day, &codes.event, &codes.banner};
           for (int list = 0; list < 4; ++list)
             for (size_t i = 0; i < given[list]->size() && i < 4; ++i) lists[list][i]->SetCString((*given[list])[i]);
+          if (more) more(s);
         },
         rect);
     hostsim::RoutineCall call(host);
@@ -119,13 +122,17 @@ class DragOnHost : public CalendarOnHost {
   // the path; then the button is released.
   const hostsim::DragRun* DragText(hostsim::PluginArea& area, const std::u16string& text,
                                    std::vector<std::pair<int16_t, int16_t>> path) {
+    return DragFrom(area, PointOnText(text), std::move(path));
+  }
+  const hostsim::DragRun* DragFrom(hostsim::PluginArea& area, std::pair<int16_t, int16_t> point,
+                                   std::vector<std::pair<int16_t, int16_t>> path) {
     hostsim::DragPlan plan;
     plan.path = std::move(path);
     plan.sourceProcess = kDragProcess;
     plan.valueIsRectangle = true;
     areas.PlanDrag(plan);
     const size_t before = areas.drags().size();
-    const auto [v, h] = PointOnText(text);
+    const auto [v, h] = point;
     areas.Press(area, v, h);
     areas.MoveTo(area, v, static_cast<int16_t>(h + 3));
     areas.Release(area);
@@ -745,6 +752,105 @@ TEST_F(DragOnHost, ADropTargetDeletedByItsDropCallbackIsNoTarget) {
   EXPECT_EQ(answers, (Answers{{targetId, April(21)}, {0, kNullDate}}));
   EXPECT_EQ(DropTarget(source).first, 0);
   EXPECT_EQ(DropDay(source), kNullDate);
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// An event shown on another day than its date (a time of 25 hours shows the 14th's lunch on the
+// 15th, one of -1 hour on the 13th) moves by the days it was dragged: dropped three days on, it
+// is shown there.
+TEST_F(DragOnHost, AnEventShownOnAnotherDayThanItsDateMovesByTheDaysDragged) {
+  const struct {
+    const char16_t* time;
+    int shownOn;
+  } cases[] = {{u"aTimes{1}:=0", 14}, {u"aTimes{1}:=90000", 15}, {u"aTimes{1}:=-3600", 13}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shownOn);
+    Run(u"aDates{1}:=!14/04/2021!");
+    Run(u"ARRAY LONGINT(aTimes;2)");
+    Run(c.time);
+    hostsim::PluginArea& area =
+        DragCalendar({{"A"}, {"A"}}, kMonthRect, [](VNAdvancedProperties& s) { s.event_times.SetCString("aTimes"); });
+    ASSERT_EQ(Drawn(u"Lunch").size(), 1u);
+    ASSERT_EQ(AprilDayOf(Drawn(u"Lunch")[0]), c.shownOn);
+    const hostsim::DragRun* run = DragText(area, u"Lunch", {PointIn(c.shownOn + 3)});
+    ASSERT_NE(run, nullptr);
+    EXPECT_TRUE(run->dropped);
+    EXPECT_EQ(ProcessDates(u"aDates"), (std::vector<PA_VarDate>{April(17), April(20)}));
+    FreshUpdate(area);
+    const auto moved = Drawn(u"Lunch");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(AprilDayOf(moved[0]), c.shownOn + 3);
+    area.Send(17);
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// Host code run while an event or a banner is dragged names other arrays for the area's events
+// (routine 28) or banners (routine 29): the drop moves the dragged item in the arrays it came from,
+// and the arrays named meanwhile keep their elements.
+TEST_F(DragOnHost, ArraysNamedDuringADragKeepTheirElements) {
+  for (const char16_t* line :
+       {u"ARRAY DATE(aOtherDates;2)", u"aOtherDates{1}:=!01/05/2021!", u"aOtherDates{2}:=!02/05/2021!",
+        u"ARRAY TEXT(aOtherTexts;2)", u"ARRAY DATE(aOtherStarts;1)", u"aOtherStarts{1}:=!03/05/2021!",
+        u"ARRAY DATE(aOtherEnds;1)", u"aOtherEnds{1}:=!04/05/2021!", u"ARRAY TEXT(aOtherBanners;1)"})
+    Run(line);
+  const std::vector<PA_VarDate> otherDates{PA_VarDate{1, 5, 2021}, PA_VarDate{2, 5, 2021}};
+  hostsim::PluginArea& area = DragCalendar({{"A"}, {"A"}});
+  const int32_t id = Id(area);
+  bool banners = false;
+  host.handlers().Override(eHS_DragAndDrop, [&](hostsim::CallContext& c) {
+    if (banners) {
+      NameTheOtherBannerArrays(area);
+    } else {
+      hostsim::RoutineCall names(host);
+      names.AddLong(id);
+      for (const char16_t* name : {u"aOtherDates", u"aOtherTexts", u"", u"", u"", u"", u""}) names.AddText(name);
+      CallRoutine(28, names);
+    }
+    if (auto* model = c.host.handlers().Model(eHS_DragAndDrop, c.block.param1)) (*model)(c);
+  });
+  const hostsim::DragRun* run = DragText(area, u"Lunch", {PointIn(16)});
+  ASSERT_NE(run, nullptr);
+  EXPECT_TRUE(run->dropped);
+  EXPECT_EQ(ProcessDates(u"aDates"), (std::vector<PA_VarDate>{April(16), April(20)}));
+  EXPECT_EQ(ProcessDates(u"aOtherDates"), otherDates);
+
+  banners = true;
+  FreshUpdate(area);
+  run = DragText(area, u"Trip", {PointIn(29), PointIn(30)});
+  host.handlers().RemoveOverride(eHS_DragAndDrop);
+  ASSERT_NE(run, nullptr);
+  EXPECT_TRUE(run->dropped);
+  EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{April(30)});
+  EXPECT_EQ(ProcessDates(u"aEnds"), (std::vector<PA_VarDate>{PA_VarDate{1, 5, 2021}}));
+  EXPECT_EQ(ProcessDates(u"aOtherStarts"), (std::vector<PA_VarDate>{PA_VarDate{3, 5, 2021}}));
+  EXPECT_EQ(ProcessDates(u"aOtherEnds"), (std::vector<PA_VarDate>{PA_VarDate{4, 5, 2021}}));
+  EXPECT_EQ(ProcessDates(u"aOtherDates"), otherDates);
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// A banner whose start date is null reaches back before every grid: dragged one day on, its end
+// moves and its start stays null (not a date of the year -1).
+TEST_F(DragOnHost, ABannerWithANullStartMovesItsEndAlone) {
+  Run(u"ARRAY DATE(aStarts;0)");
+  Run(u"ARRAY DATE(aStarts;1)");
+  hostsim::PluginArea& area = DragCalendar({{"A"}, {"A"}});
+  ASSERT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{kNullDate});
+  // Drawn once a week: pressed in its last week.
+  auto drawn = Drawn(u"Trip");
+  ASSERT_EQ(drawn.size(), 5u);
+  const auto last = std::max_element(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) {
+    return a.rect.Y < b.rect.Y;
+  });
+  const int from = AprilDayOf(*last);
+  ASSERT_GE(from, 25);
+  const std::pair<int16_t, int16_t> onTrip{static_cast<int16_t>(last->rect.Y + 4),
+                                           static_cast<int16_t>(last->rect.X + 4)};
+  const hostsim::DragRun* run = DragFrom(area, onTrip, {PointIn(from + 1)});
+  ASSERT_NE(run, nullptr);
+  EXPECT_TRUE(run->dropped);
+  EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{kNullDate});
+  EXPECT_EQ(ProcessDates(u"aEnds"), std::vector<PA_VarDate>{April(30)});
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
