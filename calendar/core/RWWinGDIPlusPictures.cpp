@@ -106,7 +106,10 @@ void RWWinGDIPlusPageComposer::DrawPictureCentered(const RWValue& picture, const
   r.bottom = std::min(r.bottom, box.bottom);
   r.right = std::min(r.right, box.right);
   PreparePicture(r, picture, kPictScaledProp, &cache, true);
+  // Fitting takes the natural width again for a rectangle without width: in a box without width
+  // the picture has none either, rather than its natural width over the box's neighbours.
   r.bottom = std::min(r.bottom, box.bottom);
+  r.right = std::min(r.right, box.right);
   const double height = r.bottom - r.top, width = r.right - r.left;
   r.top = box.top + ((box.bottom - box.top) - height) / 2;
   r.left = box.left + ((box.right - box.left) - width) / 2;

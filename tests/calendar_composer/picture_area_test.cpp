@@ -152,8 +152,9 @@ TEST_F(PictureRender, PrepareSelectedAndCentred) {
 }
 
 // A box with its right before its left or its bottom above its top (a popup narrower than its
-// insets) holds nothing: a picture scaled into it was drawn mirrored beside the box.
-TEST_F(PictureRender, ReversedBoxShowsNoScaledPicture) {
+// insets) holds nothing: a picture scaled into it was drawn mirrored beside the box. Nor does a
+// box without width: the centred picture took its natural width over the box's neighbours.
+TEST_F(PictureRender, BoxWithoutRoomShowsNoScaledPicture) {
   PictureHost host;
   RWValue picture;
   picture.SetHostPicture(reinterpret_cast<void*>(0x7000), false);
@@ -169,6 +170,8 @@ TEST_F(PictureRender, ReversedBoxShowsNoScaledPicture) {
       {"scaled to fit, reversed downwards only", 2, {12, 2, 10, 28}},
       {"centred picture of a popup narrower than its insets", -2, {12, 12, 10, 10}},
       {"centred picture in a box reversed across only", -2, {2, 12, 18, 10}},
+      {"centred picture in a box without width", -2, {0, 10, 20, 10}},
+      {"centred picture in a box without height", -2, {10, 0, 10, 30}},
   };
   for (const Case& c : cases) {
     RWWinGDIPlusPageComposer& composer = Canvas(30, 20);
