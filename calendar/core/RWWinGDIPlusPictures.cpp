@@ -69,10 +69,11 @@ void RWWinGDIPlusPageComposer::DrawPicture(const RWRect& rect, const RWValue& pi
       x = rect.left + (width - w) / 2;
       y = rect.top + (height - h) / 2;
     } else if (format == kPictScaledToFit) {
-      dw = width;
-      dh = height;
+      dw = std::max(0.0, width);
+      dh = std::max(0.0, height);
     } else if (format == kPictScaledProp || format == kPictScaledPropCentered) {
-      const double s = (w > 0 && h > 0) ? std::min(1.0, std::min(width / w, height / h)) : 0;
+      double s = (w > 0 && h > 0) ? std::min(1.0, std::min(width / w, height / h)) : 0;
+      if (!(s > 0)) s = 0;
       dw = s * w;
       dh = s * h;
       if (format == kPictScaledPropCentered) {
@@ -80,14 +81,18 @@ void RWWinGDIPlusPageComposer::DrawPicture(const RWRect& rect, const RWValue& pi
         y = rect.top + (height - dh) / 2;
       }
     }
-    Check(GdipDrawImageRect(mGraphics, data->image, static_cast<REAL>(x), static_cast<REAL>(y),
-                            static_cast<REAL>(dw), static_cast<REAL>(dh)));
-    if (selected) {
-      const uint32_t half = (HighlightColour() & 0x00FFFFFFu) | 0x80000000u;
-      if (GpBrush* brush = NewBrush(half)) {
-        Check(GdipFillRectangle(mGraphics, brush, static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(dw),
-                                static_cast<REAL>(dh)));
-        GdipDeleteBrush(brush);
+    // A picture scaled into a box with its right before its left or its bottom above its top
+    // has no size: GDI+ would draw it, and its highlight, mirrored beside the box.
+    if (dw > 0 && dh > 0) {
+      Check(GdipDrawImageRect(mGraphics, data->image, static_cast<REAL>(x), static_cast<REAL>(y),
+                              static_cast<REAL>(dw), static_cast<REAL>(dh)));
+      if (selected) {
+        const uint32_t half = (HighlightColour() & 0x00FFFFFFu) | 0x80000000u;
+        if (GpBrush* brush = NewBrush(half)) {
+          Check(GdipFillRectangle(mGraphics, brush, static_cast<REAL>(x), static_cast<REAL>(y),
+                                  static_cast<REAL>(dw), static_cast<REAL>(dh)));
+          GdipDeleteBrush(brush);
+        }
       }
     }
   }
@@ -101,7 +106,10 @@ void RWWinGDIPlusPageComposer::DrawPictureCentered(const RWValue& picture, const
   r.bottom = std::min(r.bottom, box.bottom);
   r.right = std::min(r.right, box.right);
   PreparePicture(r, picture, kPictScaledProp, &cache, true);
+  // Fitting takes the natural width again for a rectangle without width: in a box without width
+  // the picture has none either, rather than its natural width over the box's neighbours.
   r.bottom = std::min(r.bottom, box.bottom);
+  r.right = std::min(r.right, box.right);
   const double height = r.bottom - r.top, width = r.right - r.left;
   r.top = box.top + ((box.bottom - box.top) - height) / 2;
   r.left = box.left + ((box.right - box.left) - width) / 2;

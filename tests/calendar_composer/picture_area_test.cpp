@@ -44,6 +44,8 @@ TEST(FitPictureRect, Table) {
       {"scaled to fit is proportional here too", &picture, {0, 0, 100, 20}, 2, true, {0, 0, 10, 20}},
       {"a zero-width rectangle takes the natural width first", &picture, {0, 0, 10, 0}, 3, true, {0, 0, 10, 20}},
       {"other formats set only the height", &picture, {0, 0, 100, 100}, 1, true, {0, 0, 20, 100}},
+      {"a reversed rectangle holds no picture", &picture, {10, 10, 0, 5}, 3, true, {10, 10, 10, 10}},
+      {"nor does one reversed one way only", &picture, {0, 10, 100, 5}, 2, true, {0, 10, 0, 10}},
   };
   for (const Case& c : cases) {
     RWRect r = c.rect;
@@ -147,6 +149,43 @@ TEST_F(PictureRender, PrepareSelectedAndCentred) {
   EXPECT_FALSE(none->HasPicture());
   EXPECT_EQ(tkgdip::GetDrawLog().size(), 1u);
   delete none;
+}
+
+// A box with its right before its left or its bottom above its top (a popup narrower than its
+// insets) holds nothing: a picture scaled into it was drawn mirrored beside the box. Nor does a
+// box without width: the centred picture took its natural width over the box's neighbours.
+TEST_F(PictureRender, BoxWithoutRoomShowsNoScaledPicture) {
+  PictureHost host;
+  RWValue picture;
+  picture.SetHostPicture(reinterpret_cast<void*>(0x7000), false);
+  struct Case {
+    const char* name;
+    int format;  // -2: DrawPictureCentered
+    RWRect box;
+  } cases[] = {
+      {"scaled to fit, reversed both ways", 2, {12, 12, 10, 6}},
+      {"proportional, reversed both ways", 3, {12, 12, 10, 6}},
+      {"proportional centred, reversed both ways", 4, {12, 12, 10, 6}},
+      {"proportional, reversed across only", 3, {2, 12, 18, 6}},
+      {"scaled to fit, reversed downwards only", 2, {12, 2, 10, 28}},
+      {"centred picture of a popup narrower than its insets", -2, {12, 12, 10, 10}},
+      {"centred picture in a box reversed across only", -2, {2, 12, 18, 10}},
+      {"centred picture in a box without width", -2, {0, 10, 20, 10}},
+      {"centred picture in a box without height", -2, {10, 0, 10, 30}},
+  };
+  for (const Case& c : cases) {
+    RWWinGDIPlusPageComposer& composer = Canvas(30, 20);
+    tkgdip::ClearDrawLog();
+    if (c.format == -2) {
+      composer.DrawPictureCentered(picture, c.box);
+    } else {
+      RWPictData* cache = nullptr;
+      composer.DrawPicture(c.box, picture, c.format, &cache, true);
+      delete cache;
+    }
+    EXPECT_EQ(Mask(), Mask([](ARGB) { return false; })) << c.name;
+    EXPECT_TRUE(tkgdip::GetDrawLog().empty()) << c.name;
+  }
 }
 
 // --- The area drawing bracket ------------------------------------------------------------------
