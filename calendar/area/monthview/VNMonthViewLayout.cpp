@@ -26,6 +26,13 @@ constexpr double kMinimumBandHeight = 6;
 
 const char16_t* TextOf(const XF::UString& text) { return text.Data() != nullptr ? text.Data() : u""; }
 
+// Whether the two rectangles have some area in common. A piece that covers only hidden weekdays
+// has no width: RWRect::Overlaps, which compares each one's edges with the other's, finds it
+// overlapping whatever it lies inside, although nothing of it can be drawn.
+bool SharesArea(const RWRect& a, const RWRect& b) {
+  return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
 // The style of each item of entries (itemOf gives it, or null), into styles: its event's own,
 // else the area's style id, looked up into fallback when first needed. The events lie anywhere in
 // memory: their styles are read in a loop of their own, where the reads do not wait on each
@@ -141,7 +148,7 @@ void VNOldMonthView::LayoutEvents() {
       }
       BannerStack stack(pieces);
       for (VNWeekRecord::Banner& entry : banners) stack.Place(entry.piece->rect);
-      for (VNWeekRecord::Banner& entry : banners) entry.visible = entry.piece->rect.Overlaps(shown) ? 1 : 0;
+      for (VNWeekRecord::Banner& entry : banners) entry.visible = SharesArea(entry.piece->rect, shown) ? 1 : 0;
     } else {
       for (VNWeekRecord::Banner& entry : banners) entry.visible = 0;
     }

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr double kNoWeeksRowHeight = 64;
 constexpr int64_t kSecondsPerDay = 86400;
 
 using InstanceList = iCal::CICalendarExpandedList;
@@ -128,7 +127,7 @@ void VNOldMonthView::Rebuild() {
   mTodayWeek = today[0] >= 0 ? today[0] + 1 : 0;
   mTodayColumn = static_cast<int16_t>(today[1] >= 0 ? today[1] + 1 : 0);
   mWeekCount = static_cast<uint32_t>(weeks.size());
-  mRowHeight = mWeekCount > 0 ? std::ceil((mGridRect.bottom - mGridRect.top) / mWeekCount) : kNoWeeksRowHeight;
+  LayoutRows();
 
   mCellDates.clear();
   const iCal::CICalendarTimezone& zone = mArea->Timezone();

@@ -69,8 +69,11 @@ void VNOldMonthView::LayoutColumns() {
   const int16_t shown = CountVisibleColumns();
   const double gridWidth = mGridRect.right - mGridRect.left;
   const double each = gridWidth / shown;
-  // The nearest whole number, halves toward zero (100.5 gives 100).
+  // The nearest whole number, halves toward zero (100.5 gives 100). In a grid only a few units
+  // wide, rounding up would take more than the grid for the other columns (11 units give 2 each,
+  // 12 for six columns) and leave the last one a negative width: there the width rounds down.
   mColumnWidth = each < 0 ? std::floor(each + 0.5) : std::ceil(each - 0.5);
+  if (gridWidth >= 0 && (shown - 1) * mColumnWidth > gridWidth) mColumnWidth = std::floor(each);
   mColumnWidths.assign(static_cast<size_t>(mColumnCount), 0.0);
   int32_t lastShown = -1;
   for (int32_t j = 0; j < mColumnCount && j < 7; ++j) {
@@ -80,6 +83,19 @@ void VNOldMonthView::LayoutColumns() {
   }
   // The last visible column takes what the rounding left, so the columns fill the grid exactly.
   if (lastShown >= 0) mColumnWidths[static_cast<size_t>(lastShown)] = gridWidth - (shown - 1) * mColumnWidth;
+}
+
+void VNOldMonthView::LayoutRows() {
+  if (mWeekCount == 0) {
+    mRowHeight = kNoWeeksRowHeight;
+    return;
+  }
+  const double gridHeight = mGridRect.bottom - mGridRect.top;
+  // Rounded up, the last row taking what is left. In a grid only a few units high the rows
+  // before the last would then reach below the grid (13 units give 3 for each of six rows, 15
+  // for the first five) and the last row a negative height: there the height rounds down.
+  mRowHeight = std::ceil(gridHeight / mWeekCount);
+  if (gridHeight >= 0 && (mWeekCount - 1) * mRowHeight > gridHeight) mRowHeight = std::floor(gridHeight / mWeekCount);
 }
 
 double VNOldMonthView::MeasureDayNames(double width) {
@@ -111,7 +127,7 @@ void VNOldMonthView::SetBounds(const RWRect& rect) {
   mHeaderHeight = Settings().show_header != 0 ? std::ceil(MeasureDayNames(mColumnWidth) + 4) : 0;
   mHeaderRect = RWRect{mGridRect.top, mGridRect.left, mGridRect.top + mHeaderHeight, mGridRect.right};
   mGridRect.top += mHeaderHeight + 1;
-  mRowHeight = mWeekCount > 0 ? std::ceil((mGridRect.bottom - mGridRect.top) / mWeekCount) : kNoWeeksRowHeight;
+  LayoutRows();
   LayoutEvents();
 }
 

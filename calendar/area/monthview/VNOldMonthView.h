@@ -114,6 +114,8 @@ class VNOldMonthView : public VNView {
 
   // The widths of the columns from the grid rectangle's width.
   void LayoutColumns();
+  // The height of every row but the last from the grid rectangle's height and the week count.
+  void LayoutRows();
   // Measures the full day names in the header style; sets the abbreviated-names flag when one
   // of them does not fit width with 4 to spare. Answers the line height.
   double MeasureDayNames(double width);

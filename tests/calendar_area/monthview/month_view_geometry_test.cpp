@@ -67,6 +67,49 @@ TEST_F(MonthViewGeometry, RowsShareTheGridAndTheLastTakesTheRest) {
   EXPECT_TRUE(Clean());
 }
 
+// Areas only a few units wide or high, for months of 4, 5 and 6 weeks: the columns and rows
+// still lie side by side within the grid, none with a negative size, and together they cover it
+// to its last unit.
+TEST_F(MonthViewGeometry, TinyGridsKeepEveryColumnAndRowInside) {
+  const struct {
+    int month, year, weeks;
+  } months[] = {{2, 2015, 4}, {4, 2021, 5}, {5, 2021, 6}};
+  for (const auto& m : months) {
+    SetRange(1, m.month, m.year, 1, m.month + 1, m.year);
+    for (int16_t size = 1; size <= 48; ++size) {
+      SCOPED_TRACE(testing::Message() << m.weeks << " weeks, size " << size);
+      Resize({0, 0, static_cast<int16_t>(size + 30), size});  // the header takes about 20 units
+      Update();
+      VNOldMonthView& view = View();
+      ASSERT_EQ(view.WeekCount(), static_cast<uint32_t>(m.weeks));
+      const RWRect& grid = view.GridRect();
+      if (grid.right - grid.left >= 0) {
+        double left = grid.left;
+        for (int16_t column = 1; column <= 7; ++column) {
+          RWRect cell;
+          ASSERT_TRUE(view.GetCellRect(VNCell{1, column}, cell));
+          EXPECT_EQ(cell.left, left) << "column " << column;
+          EXPECT_GE(cell.right, cell.left) << "column " << column;
+          left = cell.right;
+        }
+        EXPECT_EQ(left, grid.right);
+      }
+      if (grid.bottom - grid.top >= 0) {
+        double top = grid.top;
+        for (int32_t week = 1; week <= m.weeks; ++week) {
+          RWRect cell;
+          ASSERT_TRUE(view.GetCellRect(VNCell{week, 1}, cell));
+          EXPECT_EQ(cell.top, top) << "week " << week;
+          EXPECT_GE(cell.bottom, cell.top) << "week " << week;
+          top = cell.bottom;
+        }
+        EXPECT_EQ(top, grid.bottom);
+      }
+    }
+  }
+  EXPECT_TRUE(Clean());
+}
+
 TEST_F(MonthViewGeometry, TheHeaderShowsShortNamesWhenAFullNameDoesNotFit) {
   Update();
   const XF::UString& sunday = gDayNames[0];

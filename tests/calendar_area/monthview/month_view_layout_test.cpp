@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "MonthViewInProcess.h"
+#include "area/module/VNModuleState.h"
 #include "core/RWStyle.h"
 
 namespace monthview {
@@ -249,6 +250,39 @@ TEST_F(MonthViewLayout, LinesStopAboveTheBannersButKeepFourteenUnits) {
     const VNDayRecord& tuesday = view.DayRecords()[2 * 7 + 2];
     EXPECT_EQ(tuesday.visible.bottom, tuesday.content.bottom);
   }
+  EXPECT_TRUE(Clean());
+}
+
+// An all-day event on a hidden weekday has a piece of no width at the edge of the day before:
+// nothing of it is drawn, so it is not shown, takes no room from that day's lines and is not
+// hit by a click on that day's edge.
+TEST_F(MonthViewLayout, ABannerOnAHiddenWeekdayIsNotShown) {
+  // Friday 16 April: more lines than its cell holds; Saturday 17 April, hidden, has a banner.
+  for (int hour = 8; hour < 18; ++hour) AddEvent(At(2021, 4, 16, hour), At(2021, 4, 16, hour + 1), "Line", hour);
+  AddBanner(Day(2021, 4, 17), Day(2021, 4, 17), "Saturday", 40);
+  const struct {
+    int32_t firstDay;
+    int16_t saturday;  // the column of Saturday
+  } cases[] = {{0, 7}, {1, 6}, {6, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.firstDay);
+    gFirstDayOfWeek = c.firstDay;
+    HideWeekdays({6});
+    Resize({0, 0, 500, 703});
+    VNOldMonthView& view = Rebuilt();
+    const int32_t week = c.firstDay == 6 ? 4 : 3;  // the week that holds Saturday 17 April
+    const std::vector<VNWeekRecord::Banner>& banners = view.WeekRecords()[static_cast<size_t>(week - 1)].banners;
+    ASSERT_EQ(banners.size(), 1u);
+    EXPECT_EQ(banners[0].piece->firstColumn, c.saturday);
+    EXPECT_EQ(banners[0].visible, 0);
+    if (c.saturday == 1) continue;  // no Friday beside it in that week
+    const VNDayRecord& friday = view.DayRecords()[static_cast<size_t>((week - 1) * 7 + c.saturday - 2)];
+    RWRect cell;
+    ASSERT_TRUE(view.GetCellRect(VNCell{week, static_cast<int16_t>(c.saturday - 1)}, cell));
+    ASSERT_GT(friday.content.bottom, cell.bottom - 1);
+    EXPECT_EQ(friday.visible.bottom, cell.bottom - 1) << "Friday's lines run to its cell's bottom";
+  }
+  gFirstDayOfWeek = 0;
   EXPECT_TRUE(Clean());
 }
 
