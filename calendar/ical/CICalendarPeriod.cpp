@@ -24,9 +24,13 @@ void CICalendarPeriod::Parse(const cdstring& text) {
   const std::string before = all.substr(0, static_cast<size_t>(slash));
   const std::string after = all.substr(static_cast<size_t>(slash) + 1);
   if (before.size() > 7) mStart.Parse(cdstring(before.c_str()));
-  if (!after.empty() && after[0] == 'P') {
+  // The duration may carry a sign ("+PT2H" is the same as "PT2H"); a '+' the text had is
+  // remembered so that the period is written back as it was read.
+  const bool signedDuration = after.size() > 1 && (after[0] == '+' || after[0] == '-') && after[1] == 'P';
+  if (!after.empty() && (after[0] == 'P' || signedDuration)) {
     mDuration.Parse(cdstring(after.c_str()));
     mUseDuration = true;
+    mDurationPlus = after[0] == '+';
     mEnd = mStart + mDuration;
   } else {
     if (after.size() > 7) mEnd.Parse(cdstring(after.c_str()));
@@ -44,10 +48,12 @@ void CICalendarPeriod::Generate(std::ostream& os) const {
 void CICalendarPeriod::AppendText(std::string& out) const {
   mStart.AppendText(out);
   out.push_back('/');
-  if (mUseDuration)
+  if (mUseDuration) {
+    if (mDurationPlus && mDuration.GetForward()) out.push_back('+');
     mDuration.AppendText(out);
-  else
+  } else {
     mEnd.AppendText(out);
+  }
 }
 
 cdstring CICalendarPeriod::GetText() const {

@@ -18,7 +18,8 @@ class CICalendarPeriod {
   CICalendarPeriod& operator=(const CICalendarPeriod&) = default;
   virtual ~CICalendarPeriod() = default;
 
-  // Reads "start/end" or "start/duration"; a text without "/" changes nothing.
+  // Reads "start/end" or "start/duration" (the duration signed or not); a text without "/"
+  // changes nothing.
   void Parse(const cdstring& text);
   void Generate(std::ostream& os) const;
   // The text that Generate writes, appended to out.
@@ -38,6 +39,7 @@ class CICalendarPeriod {
   CICalendarDateTime mEnd;
   CICalendarDuration mDuration;
   bool mUseDuration = false;
+  bool mDurationPlus = false;  // the duration's text began with '+'
 };
 
 }  // namespace iCal

@@ -63,7 +63,9 @@ bool IsPeriodText(const char* text, size_t length) {
   if (slash == nullptr || !CICalendarDateTime::IsDateTimeText(text, static_cast<size_t>(slash - text))) return false;
   const char* after = slash + 1;
   const size_t rest = length - static_cast<size_t>(after - text);
-  if (rest > 0 && *after == 'P') return CICalendarDuration().ParseText(after);
+  // A period's duration is positive: "+PT2H" is read, "-PT2H" is kept as text.
+  if (rest > 0 && (*after == 'P' || (*after == '+' && rest > 1 && after[1] == 'P')))
+    return CICalendarDuration().ParseText(after);
   return CICalendarDateTime::IsDateTimeText(after, rest);
 }
 

@@ -215,6 +215,11 @@ TEST(ContentLine, TzidReachesPeriods) {
        "A/B", {9}, {9}},
       {"RDATE;VALUE=PERIOD:20240101T090000/PT2H", "RDATE;VALUE=PERIOD:20240101T090000/PT2H", nullptr, {9}, {11}},
       {"FREEBUSY:19970308T160000Z/PT8H30M", "FREEBUSY:19970308T160000Z/PT8H30M", nullptr, {16}, {0}},
+      // A duration may carry a plus sign: read as without it, written back with it.
+      {"FREEBUSY:19970308T160000Z/+PT2H,19970308T200000Z/PT1H", "FREEBUSY:19970308T160000Z/+PT2H,19970308T200000Z/PT1H",
+       nullptr, {16, 20}, {18, 21}},
+      {"RDATE;TZID=A/B;VALUE=PERIOD:20240101T090000/+PT90M", "RDATE;TZID=A/B;VALUE=PERIOD:20240101T090000/+PT90M", "A/B",
+       {9}, {10}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -156,6 +156,30 @@ TEST(Period, StartAndEnd) {
   EXPECT_STREQ(p.GetText().c_str(), "19970101T180000Z/19970102T070000Z");
 }
 
+// A duration's sign is part of its text: "+PT2H" ends where "PT2H" ends and is written back
+// with its sign; a negative one ends before the start and keeps its sign too.
+TEST(Period, SignedDuration) {
+  const struct {
+    const char* text;
+    const char* end;
+  } cases[] = {
+      {"19970308T160000Z/+PT2H", "19970308T180000Z"},
+      {"19970308T160000Z/PT2H", "19970308T180000Z"},
+      {"19970308T160000Z/+P1W", "19970315T160000Z"},
+      {"19970308T160000Z/-PT2H", "19970308T140000Z"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CICalendarPeriod p;
+    p.Parse(c.text);
+    EXPECT_TRUE(p.GetUseDuration());
+    EXPECT_STREQ(p.GetEnd().GetText().c_str(), c.end);
+    EXPECT_STREQ(p.GetText().c_str(), c.text);
+    CICalendarPeriod copy(p);
+    EXPECT_STREQ(copy.GetText().c_str(), c.text);
+  }
+}
+
 TEST(Period, TextWithoutSlashChangesNothing) {
   CICalendarPeriod p(icaltest::DT("20240101T100000"), icaltest::DT("20240101T120000"));
   p.Parse("19970101T180000Z");

@@ -244,6 +244,23 @@ TEST(Kinds, UnreadablePeriodRecurrenceDates) {
   EXPECT_EQ(starts, (std::vector<std::string>{"19970301T100000Z", "19970308T100000Z"}));
 }
 
+// A recurrence date whose duration carries a plus sign is a period like any other: it gives an
+// instance at its start (not none, not one in 1970) and is written back with its sign.
+TEST(Kinds, PlusSignedPeriodRecurrenceDate) {
+  CICalendar cal;
+  ASSERT_TRUE(ParseInto(cal, Document("BEGIN:VJOURNAL\r\nUID:j\r\nDTSTART:19970301T100000Z\r\n"
+                                      "RDATE;VALUE=PERIOD:19970308T160000Z/+PT2H\r\nEND:VJOURNAL\r\n")));
+  EXPECT_NE(Generated(cal).find("RDATE;VALUE=PERIOD:19970308T160000Z/+PT2H\r\n"), std::string::npos);
+  CICalendarDateTime from, to;
+  from.Parse("19700101T000000Z");
+  to.Parse("19980101T000000Z");
+  CICalendarExpandedList out;
+  cal.GetVJournals().ExpandPeriod(CICalendarPeriod(from, to), out);
+  std::vector<std::string> starts;
+  for (const auto& instance : out) starts.emplace_back(instance->GetInstanceStart().GetText().c_str());
+  EXPECT_EQ(starts, (std::vector<std::string>{"19970301T100000Z", "19970308T160000Z"}));
+}
+
 TEST(Kinds, WrittenBackAndReadAgain) {
   const std::string body =
       "BEGIN:VTODO\r\nUID:t\r\nDTSTART:20240305T090000\r\nDUE:20240307T170000\r\nSTATUS:IN-PROCESS\r\n"
