@@ -61,6 +61,11 @@ void CallWithTokens(int32_t selector, const void* buffer, int32_t size, PA_VarBl
   sErrorCode = called ? block.error : static_cast<int16_t>(eLE_NotInitialised);
 }
 
+// The error of a memory request that gave no memory: the host's, or kMemoryError when it
+// answered neither memory nor an error. A call by id left unmade (or whose result could not be
+// read back) must not read as a call that ran and answered nothing.
+int16_t MemoryFailure() { return sErrorCode != 0 ? sErrorCode : kMemoryError; }
+
 bool ParameterListHolds(const PA_VarBlock* parameters, int16_t count) {
   return LayerCheck(count >= 0 && (count == 0 || parameters != nullptr), eLE_BadParameterList);
 }
@@ -186,11 +191,14 @@ PA_VarBlock PA_ExecuteMethodByID(int32_t id, PA_VarBlock* parameters, int16_t co
   if (!ParameterListHolds(parameters, count)) return result;
   // Slot 0 carries the result, slots 1 to count the parameter records.
   const HostHandle slots = PA_NewHandle(static_cast<int32_t>((count + 1) * kRecordBytes));
-  if (slots == nullptr) return result;
+  if (slots == nullptr) {
+    sErrorCode = MemoryFailure();
+    return result;
+  }
   auto* data = reinterpret_cast<uint8_t*>(PA_LockHandle(slots));
   if (data == nullptr) {
     // The slots cannot be filled: the host would read records that were never written.
-    const int16_t error = sErrorCode;
+    const int16_t error = MemoryFailure();
     PA_DisposeHandle(slots);
     sErrorCode = error;
     return result;
@@ -206,11 +214,16 @@ PA_VarBlock PA_ExecuteMethodByID(int32_t id, PA_VarBlock* parameters, int16_t co
   block.param2 = count;
   CallHost(eHS_ExecuteMethodByID, block, ErrorRule::Untouched);
 
-  if (const auto* data = reinterpret_cast<const uint8_t*>(PA_LockHandle(slots)))
-    std::memcpy(&result, data, kRecordBytes);
+  // A result slot that cannot be read back leaves the method's answer unknown: that error
+  // stays when the call itself reported none.
+  int16_t readError = 0;
+  if (const auto* answer = reinterpret_cast<const uint8_t*>(PA_LockHandle(slots)))
+    std::memcpy(&result, answer, kRecordBytes);
+  else
+    readError = MemoryFailure();
   PA_UnlockHandle(slots);
   PA_DisposeHandle(slots);
-  sErrorCode = block.error;
+  sErrorCode = block.error != 0 ? block.error : readError;
   PromoteOlderText(result);
   return result;
 }
@@ -237,12 +250,15 @@ PA_VarBlock PA_ExecuteCommandByID(int32_t command, PA_VarBlock* parameters, int1
   std::memset(&result, 0, sizeof result);
   if (!ParameterListHolds(parameters, count)) return result;
   const HostHandle addresses = PA_NewHandle(static_cast<int32_t>(count * sizeof(void*)));
-  if (addresses == nullptr) return result;
+  if (addresses == nullptr) {
+    sErrorCode = MemoryFailure();
+    return result;
+  }
   result.kind = eVK_Undefined;
   auto* data = reinterpret_cast<uint8_t*>(PA_LockHandle(addresses));
   if (data == nullptr && count > 0) {
     // No list of addresses to hand over: the call is not made.
-    const int16_t error = sErrorCode;
+    const int16_t error = MemoryFailure();
     PA_DisposeHandle(addresses);
     sErrorCode = error;
     return result;

@@ -35,13 +35,18 @@ PA_VarBlock PA_ExecuteTokensAsFunction(const void* buffer, int32_t size);
 
 int32_t PA_GetMethodID(const char16_t* name);  // host-error rule
 // The host works on copies of the parameter records; the caller keeps owning them. A negative
-// count (or a count without records) is refused with eLE_BadParameterList and no call.
+// count (or a count without records) is refused with eLE_BadParameterList and no call. When the
+// slots for the records cannot be made or filled, no call is made; when the result slot cannot be
+// read back, the result reads undefined. Either way the memory error stays in the error word
+// (-108 when the host answered no memory and no error).
 PA_VarBlock PA_ExecuteMethodByID(int32_t id, PA_VarBlock* parameters, int16_t count);
 int32_t PA_GetCommandID(const char16_t* name);  // cleared rule
 // The command's name into output (256 units). Cleared rule.
 void PA_GetCommandName(int16_t command, char16_t* output);
 // The host reads and may change the caller's parameter records in place. A negative count (or a
-// count without records) is refused with eLE_BadParameterList and no call.
+// count without records) is refused with eLE_BadParameterList and no call. When the list of the
+// records' addresses cannot be made, no call is made and the memory error stays in the error
+// word (-108 when the host answered no memory and no error).
 PA_VarBlock PA_ExecuteCommandByID(int32_t command, PA_VarBlock* parameters, int16_t count);
 
 // Item `item` of 'STR#' list `list`, from the module's own lists ("PLUG") when own is true, else

@@ -283,11 +283,26 @@ void PA_CharAlert(const char* message, int64_t value) {
   CallHost(eHS_Alert, block, ErrorRule::Cleared);
 }
 
+namespace {
+// A handle holding a copy of the caller's picture; false with the copy's error in the error word
+// when none can be made (no memory, a negative size). A call made without it would work on no
+// picture at all: an editor opened empty, whose answer would replace the caller's picture, or a
+// conversion of nothing. A null buffer is no picture, which the host is asked about as given.
+bool CopyPicture(const void* buffer, int32_t size, HostHandle* picture) {
+  int16_t error = 0;
+  *picture = CopyToNewHandle(buffer, size, &error);
+  if (error != 0) sErrorCode = error;
+  return error == 0;
+}
+}  // namespace
+
 int64_t PA_PictureEditor(const char16_t* title, const void* buffer, int32_t size) {
+  HostHandle picture = nullptr;
+  if (!CopyPicture(buffer, size, &picture)) return 0;
   HostCallBlock block;
   ClearBlock(block);
   // The handle goes to the host, which keeps it.
-  block.handle = FromUserData(buffer, size);
+  block.handle = picture;
   block.param1 = 0;
   PutText(block.text1, title);
   block.param4 = FourCharCode("PICT");
@@ -321,9 +336,11 @@ void PA_MethodEditor(const char16_t* name, int32_t line) {
 namespace {
 int64_t ConvertPicture(const void* buffer, int32_t size, int32_t request, bool withFormat,
                        int32_t format) {
+  HostHandle picture = nullptr;
+  if (!CopyPicture(buffer, size, &picture)) return 0;
   HostCallBlock block;
   ClearBlock(block);
-  block.handle = FromUserData(buffer, size);
+  block.handle = picture;
   block.param1 = 0;
   block.param2 = request;
   if (withFormat) block.param3 = format;

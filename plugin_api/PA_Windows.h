@@ -59,6 +59,8 @@ void PA_Alert(const char16_t* message, int64_t value);
 bool PA_Confirm(const char16_t* message, int64_t value);
 #endif
 void PA_CharAlert(const char* message, int64_t value);
+// The picture editor and the conversions below make no call when the picture cannot be copied
+// into a handle (no memory, a negative size): they answer 0 and leave the copy's error.
 int64_t PA_PictureEditor(const char16_t* title, const void* buffer, int32_t size);
 bool PA_Request(void* a, void* b, void* c, void* d);
 void PA_MethodEditor(const char16_t* name, int32_t line);                   // host error

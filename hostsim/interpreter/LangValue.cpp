@@ -97,7 +97,9 @@ PA_VarDate DateOfDay(int64_t day) {
 }
 
 std::u16string ToText(const Value& value) {
-  char buffer[64];
+  // Room for every digit of a whole number written in full: the largest double has 309 digits
+  // before the point, and a sign and the terminator come with them.
+  char buffer[320];
   switch (value.kind) {
     case ValueKind::Number:
       if (value.whole ||

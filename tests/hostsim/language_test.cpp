@@ -91,6 +91,11 @@ TEST_F(Language, ExpressionsAnswerRecordsOfTheirKinds) {
       {u"<>vShared+2", 1, 42, nullptr},
       {u"\"Hello, \"+vName", 33, 0, u"Hello, Ada"},
       {u"String(12)+\"!\"", 33, 0, u"12!"},
+      // Whole numbers too long for a short buffer: 2^224 and its negation, every digit.
+      {u"String(4294967296*4294967296*4294967296*4294967296*4294967296*4294967296*4294967296)",
+       33, 0, u"26959946667150639794667015087019630673637144422540572481103610249216"},
+      {u"String(-4294967296*4294967296*4294967296*4294967296*4294967296*4294967296*4294967296)",
+       33, 0, u"-26959946667150639794667015087019630673637144422540572481103610249216"},
       {u"Length(vName)", 9, 3, nullptr},
       {u"1<2", 6, 1, nullptr},
       {u"2#2", 6, 0, nullptr},

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeHeap.h"
 #include "FakeHost.h"
 #include "HostCall.h"
 #include "WireTable.h"
@@ -533,6 +534,66 @@ TEST(DragAndDrop, StartSendsTheValueByAddressAndTheFlag) {
   EXPECT_EQ(Val(host.last().sent.longValue), 1024);
   PA_DragAndDrop(10, 20, 0, 0x77);
   EXPECT_EQ(Val(host.last().sent.param2), -1);
+}
+
+
+// The picture travels as a handle holding a copy of the caller's bytes; the conversions free it
+// after the call, the editor hands it to the host. When no copy can be made (the host gives no
+// memory), no call is made: an editor opened on no picture would answer a picture that replaces
+// the caller's, a conversion of nothing would answer as if it had run.
+TEST(PictureConversion, ThePictureTravelsAsACopyAndNoCopyMeansNoCall) {
+  const char picture[] = "PNG-BYTES";
+  const struct {
+    const char* name;
+    int32_t selector;
+    int64_t request;  // param2
+    int64_t format;   // param3
+    bool freed;       // the conversions free the handle, the editor hands it over
+    std::function<int64_t()> call;
+  } cases[] = {
+      {"PA_ConvertPicture", -254, 0x5154494D, 12, true,
+       [&] { return PA_ConvertPicture(picture, 9, 12); }},
+      {"PA_PictureToGIF", -254, 0x47494620, 0, true, [&] { return PA_PictureToGIF(picture, 9); }},
+      {"PA_PictureToEMF", -254, 0x454D4620, 0, true, [&] { return PA_PictureToEMF(picture, 9); }},
+      {"PA_PictureEditor", -402, 0, 0, false, [&] { return PA_PictureEditor(u"t", picture, 9); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool memory : {true, false}) {
+      FakeHeap heap;
+      HostHandle sent = nullptr;
+      int calls = 0;
+      heap.other = [&](int32_t selector, HostCallBlock& b) {
+        if (selector == -424 && b.param1 == 5) {  // FromUserData
+          if (memory) {
+            b.handle = heap.NewHandle(reinterpret_cast<const void*>(b.param3),
+                                      static_cast<size_t>(b.param4));
+          } else {
+            b.error = -108;
+          }
+          return;
+        }
+        ASSERT_EQ(selector, c.selector);
+        ++calls;
+        sent = static_cast<HostHandle>(b.handle);
+        ASSERT_NE(sent, nullptr);
+        EXPECT_EQ(std::string(*sent, heap.SizeOf(sent)), "PNG-BYTES");
+        if (selector == -254) {
+          EXPECT_EQ(Val(b.param2), c.request);
+          EXPECT_EQ(Val(b.param3), c.format);
+        }
+        b.param1 = 0x1234;
+      };
+      sErrorCode = 5;
+      const int64_t answer = c.call();
+      EXPECT_EQ(calls, memory ? 1 : 0);
+      EXPECT_EQ(answer, memory ? 0x1234 : 0);
+      EXPECT_EQ(PA_GetLastError(), memory ? 0 : -108);
+      if (memory) {
+        EXPECT_EQ(heap.Holds(sent), !c.freed);
+      }
+    }
+  }
 }
 
 }  // namespace

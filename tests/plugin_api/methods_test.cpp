@@ -235,6 +235,61 @@ TEST(CallsByID, NoHandleForTheParametersMeansNoCall) {
   EXPECT_EQ(host.calls.size(), 2u);
 }
 
+// Memory the host does not give: an empty handle for the records (with or without an error), a
+// lock that answers no data before the call (the records cannot be handed over) or after it (the
+// result cannot be read back). None may read as a call that ran and answered nothing: the memory
+// error stays in the error word, and the handle is freed.
+TEST(CallsByID, MemoryNotGivenLeavesTheMemoryError) {
+  const struct {
+    const char* name;
+    bool emptyHandle;
+    int failingLock;  // which lock of the call answers no data (1 = the first), 0 for none
+    int16_t hostError;
+    bool methodCalled;  // the method's call is made (its result is then unreadable)
+  } cases[] = {
+      {"empty handle, no error", true, 0, 0, false},
+      {"empty handle, with an error", true, 0, -109, false},
+      {"lock before the call, no error", false, 1, 0, false},
+      {"lock after the call, no error", false, 2, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool method : {true, false}) {
+      if (!method && c.failingLock == 2) continue;  // a command's result is the caller's record
+      SCOPED_TRACE(method ? "method" : "command");
+      FakeHeap heap;
+      const FakeHost::Handler memory = heap.handler;
+      int locks = 0;
+      int calls = 0;
+      heap.handler = [&](int32_t selector, HostCallBlock& b) {
+        if (selector == -434 && b.param1 == 1 && c.emptyHandle) {
+          b.handle = nullptr;
+          b.error = c.hostError;
+        } else if (selector == -434 && b.param1 == 5 && ++locks == c.failingLock) {
+          b.param3 = 0;
+          b.error = c.hostError;
+        } else if (selector == -118 || selector == -636) {
+          ++calls;
+        } else {
+          memory(selector, b);
+        }
+      };
+      PA_VarBlock parameter{};
+      PA_SetLongintVariable(&parameter, 1);
+      const PA_VarBlock result = method ? PA_ExecuteMethodByID(7, &parameter, 1)
+                                        : PA_ExecuteCommandByID(7, &parameter, 1);
+      EXPECT_EQ(calls, method && c.methodCalled ? 1 : 0);
+      EXPECT_EQ(Val(result.kind), !method && c.emptyHandle ? 0 : 5);
+      EXPECT_EQ(PA_GetLastError(), c.hostError != 0 ? c.hostError : -108);
+      for (const auto& call : heap.calls) {
+        if (call.selector == -434 && call.sent.param1 == 1 && call.answered.handle != nullptr) {
+          EXPECT_FALSE(heap.Holds(static_cast<HostHandle>(call.answered.handle)));
+        }
+      }
+    }
+  }
+}
+
 TEST(Commands, IdsAndNames) {
   FakeHost host;
   host.handler = [](int32_t selector, HostCallBlock& b) {
