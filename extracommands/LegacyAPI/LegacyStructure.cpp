@@ -87,7 +87,8 @@ int16_t GetTableInfo(int16_t table, int16_t* first, int16_t* second) {
 }
 
 HostHandle PA_NewFieldList() {
-  HostHandle list = PA_NewHandle(2);
+  // The count is written into the first two bytes: a smaller handle is no list.
+  HostHandle list = PA_NewHandleChecked(2);
   if (list != nullptr) {
     char* data = PA_LockHandle(list);
     if (data != nullptr) std::memset(data, 0, 2);
@@ -142,7 +143,9 @@ void PA_CreateTable(HostHandle list, const char* tableName, const char* extra1, 
     unsigned char host[256] = {};
     FromUserStringCut(extra2, host, kLegacySecondStringMax);
     extraLength = host[0];
-    extraHandle = PA_NewHandle(extraLength);
+    // The text's characters are copied into the handle: one smaller than the text is no place
+    // for them.
+    extraHandle = PA_NewHandleChecked(extraLength);
     if (extraHandle == nullptr && extraLength > 0) {
       // The text cannot be handed over: no table is made without it, and the list goes as it
       // would after a request. The memory error stays for the caller.

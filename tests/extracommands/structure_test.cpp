@@ -1,5 +1,7 @@
 // Routines 24, 25 and 44: table and field information, and table creation.
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "HostSelectors.h"
 #include "VendrixFixture.h"
@@ -214,6 +216,45 @@ TEST_F(StructureTest, AFieldListTheHostDidNotGrowCreatesNothing) {
   EXPECT_EQ(host_.journal().Count(-167), 0u);
   EXPECT_EQ(model_.tables.size(), 1u);
   EXPECT_EQ(Create("Unanswered", Fields{}), 2);
+}
+
+// The host may hand over a new handle of another size than asked. One smaller than the field
+// list's count or the second extra text is no place for them: nothing is written past its end,
+// and no table is made from a list or text nobody wrote. One larger is place enough.
+TEST_F(StructureTest, ANewHandleOfAnotherSizeThanAskedIsWrittenOnlyWithinIt) {
+  const struct {
+    const char* what;
+    int made;       // which new handle of the routine is answered so (the first is the list's)
+    int32_t delta;  // bytes more than asked
+    int32_t status;
+  } cases[] = {
+      {"the field list, empty", 1, -2, -6},
+      {"the field list, one byte", 1, -1, -6},
+      {"the second extra text, one byte short", 2, -1, -7},
+      {"the field list, larger", 1, 8, 2},
+      {"the second extra text, larger", 2, 8, 3},
+  };
+  for (const auto& c : cases) {
+    auto made = std::make_shared<int>(0);
+    host_.handlers().Override(-434, [made, c](hostsim::CallContext& call) {
+      if (call.block.param1 == eHM_New && ++*made == c.made) call.block.param2 += c.delta;
+      (*call.host.handlers().Model(-434, call.block.param1, hostsim::Interface::Legacy))(call);
+    }, hostsim::Interface::Legacy);
+    const size_t tables = model_.tables.size();
+    const size_t requests = host_.journal().Count(-167);
+    EXPECT_EQ(Create(std::string("Sized") + std::to_string(c.made) + std::to_string(c.delta),
+                     Fields{}),
+              c.status)
+        << c.what;
+    host_.handlers().RemoveOverride(-434, hostsim::Interface::Legacy);
+    if (c.status < 0) {
+      EXPECT_EQ(host_.journal().Count(-167), requests) << c.what;
+      EXPECT_EQ(model_.tables.size(), tables) << c.what;
+    } else {
+      EXPECT_EQ(model_.tables.back().fields.size(), 2u) << c.what;
+      EXPECT_EQ(model_.tables.back().extra2, "x2") << c.what;
+    }
+  }
 }
 
 // Host code run while a field name is counted may store another text in that element of the
