@@ -88,11 +88,15 @@ int32_t CreateTable(PluginBlock* block) {
   const int32_t n = PA_GetArrayNbElements(names);
   for (int32_t i = 1; i <= n && code == 0; ++i) {
     char fieldName[1024] = {};
-    if (names.kind == kTextArray)
+    if (names.kind == kTextArray) {
       PA_GetTextInArray(names, i, fieldName, sizeof fieldName);
-    else
+    } else {
+      // A name the host refused to convert is not taken as an empty one.
       PA_GetStringInArray(names, i, fieldName);
+      if (PA_GetLastError() != 0) code = kAddFailed;
+    }
     Cut(fieldName, kMaxNameLength);
+    if (code != 0) break;
     const int32_t type = NumberAt(types, i);
     const int32_t length = NumberAt(lengths, i);
     if (!IsValidFieldDefinition(type, length)) {
@@ -107,9 +111,16 @@ int32_t CreateTable(PluginBlock* block) {
     return code;
   }
 
+  // Texts the host refused to convert are not sent as empty ones: no table is made without them.
   char extra1[256] = {}, extra2[256] = {};
   PA_GetStringParameter(block, 5, extra1);
+  bool extrasRead = PA_GetLastError() == 0;
   PA_GetStringParameter(block, 6, extra2);
+  extrasRead = extrasRead && PA_GetLastError() == 0;
+  if (!extrasRead) {
+    PA_DisposeHandle(list);
+    return kCreationRefused;
+  }
   extra1[255] = extra2[255] = 0;
   Cut(extra1, kMaxExtraLength);
   Cut(extra2, kMaxExtraLength);
