@@ -34,7 +34,10 @@ void PA_GetTableName(int16_t table, char* buffer) {
   buffer[0] = 0;
   LegacyCallBlock block = TableFieldBlock(table, 0);
   xcapi::CallHost(eLS_TableInfo, block, xcapi::ErrorRule::HostError);
-  if (block.error == 0) ToUserString(block.string8, buffer);
+  if (block.error == 0) {
+    ToUserString(block.string8, buffer);
+    NoteUnconvertedString(block.string8, buffer);
+  }
 }
 
 void PA_GetFieldProperties(int16_t table, int16_t field, int32_t* type, int16_t* length,

@@ -306,6 +306,32 @@ TEST_F(StructureTest, ATextTransferRefusedOrUnansweredMakesNoTableOfOtherTexts) 
   }
 }
 
+// Routine 44 compares the name with every table's before it creates the table. A table's name
+// the host refuses, or whose conversion it leaves unanswered, is not taken for another name: no
+// second "invoices" is made (whose number would then be looked up as the first one's).
+TEST_F(StructureTest, ATableNameThatCannotBeReadMakesNoSecondTableOfIt) {
+  const struct {
+    const char* what;
+    int16_t selector;
+    int nth;  // which call of the selector in the routine
+    bool answered;
+  } cases[] = {
+      {"the table's name refused", -11, 1, true},
+      {"its conversion refused", -424, 2, true},
+      {"its conversion unanswered", -424, 2, false},
+  };
+  for (const auto& c : cases) {
+    if (c.answered)
+      host_.faults().ErrorOn(c.selector, c.nth, -108);
+    else
+      host_.faults().NoAnswerOn(c.selector, c.nth);
+    EXPECT_LT(Create("invoices", Fields{}), 0) << c.what;
+    host_.faults().Clear();
+    EXPECT_EQ(model_.tables.size(), 1u) << c.what;
+  }
+  EXPECT_EQ(Create("invoices", Fields{}), -2);
+}
+
 // Host code run while a field name is counted may store another text in that element of the
 // names array (routine 48 answering into it), which frees the text counted. The name is read from
 // the text the element then holds, never from the freed one, nor past a buffer sized for it.
