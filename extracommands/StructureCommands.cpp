@@ -33,12 +33,14 @@ int32_t NumberAt(const PA_VarBlock& array, int32_t index) {
                                      : PA_GetLongintInArray(array, index);
 }
 
-// The number of the first table whose name is exactly `name` (byte for byte), or 0.
+// The number of the first table whose name is exactly `name` (byte for byte), 0 when no table
+// has it, or -1 when a table's name could not be read: that table may be the one so named.
 int32_t TableNamed(const char* name) {
   const int32_t tableCount = PA_CountTables();
   for (int32_t t = 1; t <= tableCount && t <= 32767; ++t) {
     char existing[256] = {};
     PA_GetTableName(static_cast<int16_t>(t), existing);
+    if (PA_GetLastError() != 0) return -1;
     existing[255] = 0;
     if (std::strcmp(existing, name) == 0) return t;
   }
@@ -51,7 +53,7 @@ int32_t TableNamed(const char* name) {
 int32_t NumberOfNewTable(const char* name) {
   if (std::strchr(name, ']') != nullptr) {
     const int32_t table = TableNamed(name);
-    return table != 0 ? table : kLookupFailed;
+    return table > 0 ? table : kLookupFailed;
   }
   char tableReference[260];
   std::snprintf(tableReference, sizeof tableReference, "[%s]", name);
@@ -68,7 +70,11 @@ int32_t CreateTable(PluginBlock* block) {
   Cut(name, kMaxNameLength);
   if (name[0] == 0) return kEmptyName;
 
-  if (TableNamed(name) != 0) return kNameTaken;
+  // A name that could not be compared with every table's is not known to be free: a second
+  // table of that name would be made, and the number looked up for it would be the first's.
+  const int32_t named = TableNamed(name);
+  if (named > 0) return kNameTaken;
+  if (named < 0) return kCreationRefused;
 
   const PA_VarBlock names = PA_GetVariableParameter(block, 2);
   const PA_VarBlock types = PA_GetVariableParameter(block, 3);
@@ -88,11 +94,15 @@ int32_t CreateTable(PluginBlock* block) {
   const int32_t n = PA_GetArrayNbElements(names);
   for (int32_t i = 1; i <= n && code == 0; ++i) {
     char fieldName[1024] = {};
-    if (names.kind == kTextArray)
+    if (names.kind == kTextArray) {
       PA_GetTextInArray(names, i, fieldName, sizeof fieldName);
-    else
+    } else {
+      // A name the host refused to convert is not taken as an empty one.
       PA_GetStringInArray(names, i, fieldName);
+      if (PA_GetLastError() != 0) code = kAddFailed;
+    }
     Cut(fieldName, kMaxNameLength);
+    if (code != 0) break;
     const int32_t type = NumberAt(types, i);
     const int32_t length = NumberAt(lengths, i);
     if (!IsValidFieldDefinition(type, length)) {
@@ -107,9 +117,16 @@ int32_t CreateTable(PluginBlock* block) {
     return code;
   }
 
+  // Texts the host refused to convert are not sent as empty ones: no table is made without them.
   char extra1[256] = {}, extra2[256] = {};
   PA_GetStringParameter(block, 5, extra1);
+  bool extrasRead = PA_GetLastError() == 0;
   PA_GetStringParameter(block, 6, extra2);
+  extrasRead = extrasRead && PA_GetLastError() == 0;
+  if (!extrasRead) {
+    PA_DisposeHandle(list);
+    return kCreationRefused;
+  }
   extra1[255] = extra2[255] = 0;
   Cut(extra1, kMaxExtraLength);
   Cut(extra2, kMaxExtraLength);

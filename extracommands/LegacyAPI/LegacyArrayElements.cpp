@@ -78,6 +78,7 @@ void PA_GetStringInArray(const PA_VarBlock& array, int32_t index, char* buffer) 
   host[0] = static_cast<unsigned char>(length);
   std::memcpy(host + 1, element + 1, length);
   ToUserString(host, buffer);
+  NoteUnconvertedString(host, buffer);
 }
 
 int32_t PA_GetTextInArray(const PA_VarBlock& array, int32_t index, char* buffer, int32_t capacity) {

@@ -22,6 +22,20 @@ HostHandle PA_NewHandle(int32_t size) {
   return static_cast<HostHandle>(MemoryCall(eHM_New, nullptr, size).handle);
 }
 
+HostHandle PA_NewHandleChecked(int32_t size) {
+  constexpr int16_t kMemoryFull = -108;
+  const HostHandle handle = PA_NewHandle(size);
+  if (handle == nullptr) {
+    if (sErrorCode == 0) sErrorCode = kMemoryFull;
+    return nullptr;
+  }
+  if (PA_GetHandleSize(handle) >= size) return handle;
+  const int16_t error = sErrorCode != 0 ? sErrorCode : kMemoryFull;
+  PA_DisposeHandle(handle);
+  sErrorCode = error;
+  return nullptr;
+}
+
 void PA_DisposeHandle(HostHandle handle) {
   if (handle != nullptr) MemoryCall(eHM_Dispose, handle);
 }

@@ -6,6 +6,10 @@
 #include "PluginRecords.h"
 
 HostHandle PA_NewHandle(int32_t size);
+// PA_NewHandle, then a null handle unless the one made holds at least size bytes: a host may hand
+// over a smaller handle than asked, and bytes written up to the size asked would run past it. A
+// handle too small is freed, and the memory error (-108) stays when the host reported none.
+[[nodiscard]] HostHandle PA_NewHandleChecked(int32_t size);
 void PA_DisposeHandle(HostHandle handle);
 bool PA_SetHandleSize(HostHandle handle, int32_t size);
 // PA_SetHandleSize, then whether the handle now has that size: a host that leaves the request

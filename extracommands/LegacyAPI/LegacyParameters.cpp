@@ -75,9 +75,10 @@ void PA_GetStringParameterInForm(PluginBlock* block, int16_t index, char* buffer
   if (buffer == nullptr) return;
   buffer[0] = 0;
   void* place = Parameter(block, index);
-  if (place != nullptr)
-    PA_ConvertStrings(static_cast<const char*>(place), kFormLengthPrefixed, kSetMac, buffer, form,
-                      sCharSet);
+  if (place == nullptr) return;
+  PA_ConvertStrings(static_cast<const char*>(place), kFormLengthPrefixed, kSetMac, buffer, form,
+                    sCharSet);
+  NoteUnconvertedString(static_cast<const unsigned char*>(place), buffer);
 }
 
 int32_t PA_GetTextParameter(PluginBlock* block, int16_t index, char* buffer) {

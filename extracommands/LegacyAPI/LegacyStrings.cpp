@@ -39,17 +39,30 @@ void ToUserString(const unsigned char* hostString, char* buffer) {
                     buffer, sStringKind, sCharSet);
 }
 
+void NoteUnconvertedString(const unsigned char* hostString, const char* buffer) {
+  constexpr int16_t kNothingConverted = -108;
+  if (sErrorCode == 0 && hostString != nullptr && hostString[0] != 0 && buffer[0] == 0)
+    sErrorCode = kNothingConverted;
+}
+
 void FromUserString(const char* string, unsigned char* hostString) {
   PA_ConvertStrings(string, sStringKind, sCharSet, reinterpret_cast<char*>(hostString),
                     kFormLengthPrefixed, kSetMac);
 }
 
-void FromUserStringCut(const char* string, unsigned char* hostString, size_t max) {
+bool FromUserStringCut(const char* string, unsigned char* hostString, size_t max) {
+  constexpr int16_t kNothingConverted = -108;
   unsigned char host[256] = {};
   FromUserString(string, host);
   const size_t length = std::min<size_t>(host[0], max);
   hostString[0] = static_cast<unsigned char>(length);
   std::memcpy(hostString + 1, host + 1, length);
+  if (sErrorCode != 0) return false;
+  if (string != nullptr && string[0] != 0 && host[0] == 0) {
+    sErrorCode = kNothingConverted;
+    return false;
+  }
+  return true;
 }
 
 void FromUserObjectName(const char* string, char* objectName) {

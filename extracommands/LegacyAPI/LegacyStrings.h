@@ -29,10 +29,18 @@ uint8_t PA_GetZeroTerminatedText();
 void PA_ConvertStrings(const char* source, int16_t sourceForm, int16_t sourceSet,
                        char* destination, int16_t destinationForm, int16_t destinationSet);
 void ToUserString(const unsigned char* hostString, char* buffer);
+// After a conversion of hostString into a buffer cleared before it: a host string that was not
+// empty and came back empty with no error was not converted (the host left the request
+// unanswered), and the caller must not take it for an empty string: sErrorCode := -108.
+void NoteUnconvertedString(const unsigned char* hostString, const char* buffer);
 void FromUserString(const char* string, unsigned char* hostString);
 // FromUserString into a host string of at most max characters (a fixed field of the block or a
-// record smaller than 256 bytes).
-void FromUserStringCut(const char* string, unsigned char* hostString, size_t max);
+// record smaller than 256 bytes). Answers whether the host converted the string: a conversion it
+// refused, or left unanswered, leaves the host string empty, and an empty name or text sent on
+// in its place would be taken for the caller's. Conversions keep one character for one, so a
+// string that was not empty comes back empty only when nothing was converted; sErrorCode then
+// holds the host's error, or the memory error (-108) when it reported none.
+bool FromUserStringCut(const char* string, unsigned char* hostString, size_t max);
 // A plug-in string into a zero-terminated Mac string (dialog object names); 256-byte buffers.
 void FromUserObjectName(const char* string, char* objectName);
 

@@ -34,7 +34,10 @@ void PA_GetTableName(int16_t table, char* buffer) {
   buffer[0] = 0;
   LegacyCallBlock block = TableFieldBlock(table, 0);
   xcapi::CallHost(eLS_TableInfo, block, xcapi::ErrorRule::HostError);
-  if (block.error == 0) ToUserString(block.string8, buffer);
+  if (block.error == 0) {
+    ToUserString(block.string8, buffer);
+    NoteUnconvertedString(block.string8, buffer);
+  }
 }
 
 void PA_GetFieldProperties(int16_t table, int16_t field, int32_t* type, int16_t* length,
@@ -68,7 +71,8 @@ void PA_GetFieldList(int16_t table, int16_t field, char* buffer) {
 
 void PA_GetTableAndFieldNumbers(const char* name, int16_t* table, int16_t* field) {
   LegacyCallBlock block = TableFieldBlock(0, 0);
-  if (name != nullptr) FromUserStringCut(name, block.string8, 255);
+  // A name the host did not convert is not looked up as an empty one; the outputs stay.
+  if (name != nullptr && !FromUserStringCut(name, block.string8, 255)) return;
   xcapi::CallHost(eLS_TableAndFieldNumbers, block, xcapi::ErrorRule::HostError);
   if (table != nullptr) *table = block.table;
   if (field != nullptr) *field = block.field;
@@ -87,7 +91,8 @@ int16_t GetTableInfo(int16_t table, int16_t* first, int16_t* second) {
 }
 
 HostHandle PA_NewFieldList() {
-  HostHandle list = PA_NewHandle(2);
+  // The count is written into the first two bytes: a smaller handle is no list.
+  HostHandle list = PA_NewHandleChecked(2);
   if (list != nullptr) {
     char* data = PA_LockHandle(list);
     if (data != nullptr) std::memset(data, 0, 2);
@@ -102,8 +107,10 @@ void PA_AddFieldToList(HostHandle list, const char* name, int32_t type, int16_t 
   const int16_t count = tkpa::LoadAt<int16_t>(*list);
   if (!tkpa::LayerCheck(count >= 0 && count < kMaxFieldsInList, eLE_FieldListFull)) return;
   if (!PA_SetHandleSizeChecked(list, (count + 1) * kFieldEntrySize + 2)) return;
+  // A name the host did not convert is not added as an empty one (the room made for it stays
+  // unused: the count says what the list holds).
   unsigned char hostName[32] = {};
-  FromUserStringCut(name != nullptr ? name : "", hostName, 31);
+  if (!FromUserStringCut(name != nullptr ? name : "", hostName, 31)) return;
   char* data = PA_LockHandle(list);
   if (data == nullptr) {
     // No place to write the entry: the field is not in the list, and the caller must not take
@@ -140,9 +147,18 @@ void PA_CreateTable(HostHandle list, const char* tableName, const char* extra1, 
   int16_t extraLength = 0;
   if (extra2 != nullptr) {
     unsigned char host[256] = {};
-    FromUserStringCut(extra2, host, kLegacySecondStringMax);
+    if (!FromUserStringCut(extra2, host, kLegacySecondStringMax)) {
+      // A text the host did not convert is not sent as an empty one: no table is made without
+      // it, and the list goes as it would after a request.
+      const int16_t error = sErrorCode;
+      PA_DisposeHandle(list);
+      sErrorCode = error;
+      return;
+    }
     extraLength = host[0];
-    extraHandle = PA_NewHandle(extraLength);
+    // The text's characters are copied into the handle: one smaller than the text is no place
+    // for them.
+    extraHandle = PA_NewHandleChecked(extraLength);
     if (extraHandle == nullptr && extraLength > 0) {
       // The text cannot be handed over: no table is made without it, and the list goes as it
       // would after a request. The memory error stays for the caller.
@@ -168,11 +184,19 @@ void PA_CreateTable(HostHandle list, const char* tableName, const char* extra1, 
   }
   tkpa::StoreAt(bytes + kLegacyTextLengthAt, extraLength);
   tkpa::StoreAt(bytes + kLegacyTextHandleAt, static_cast<void*>(extraHandle));
-  if (extra1 != nullptr) FromUserStringCut(extra1, bytes + kLegacySecondStringAt, kLegacySecondStringMax);
+  // The first extra text and the table name, as the second: not converted, nothing is sent.
+  const bool converted =
+      (extra1 == nullptr ||
+       FromUserStringCut(extra1, bytes + kLegacySecondStringAt, kLegacySecondStringMax)) &&
+      (list == nullptr ||
+       FromUserStringCut(tableName != nullptr ? tableName : "", block.string8, 31));
   if (list == nullptr) {
     sErrorCode = eLE_FieldListMissing;
+  } else if (!converted) {
+    const int16_t error = sErrorCode;
+    PA_DisposeHandle(list);
+    sErrorCode = error;
   } else {
-    FromUserStringCut(tableName != nullptr ? tableName : "", block.string8, 31);
     block.handle = list;
     xcapi::CallHost(eLS_CreateTable, block, xcapi::ErrorRule::HostError);
     const int16_t error = block.error;

@@ -182,7 +182,9 @@ TEST_F(LegacyCore, FieldDefinitionListAndTableCreation) {
     list = Handle(bytes);
   };
   const std::vector<LegacyWireCase> cases = {
-      {"PA_NewFieldList", {-434, -434, -434}, 0, Rule::HostError, [&] { fresh(); }, MemoryFields(1, nullptr, 2),
+      // The new list's size is asked for before its count is written: the count is written
+      // only into a handle that holds it.
+      {"PA_NewFieldList", {-434, -434, -434, -434}, 0, Rule::HostError, [&] { fresh(); }, MemoryFields(1, nullptr, 2),
        [&] { EXPECT_EQ(Bytes(list), std::string(2, '\0')); }},
       // The list's new size is asked for after the resize: an entry is written only where the
       // list has room for it.
@@ -198,8 +200,9 @@ TEST_F(LegacyCore, FieldDefinitionListAndTableCreation) {
        }},
       {"PA_AddFieldToList without a list", {}, 0, Rule::None, [] { PA_AddFieldToList(nullptr, "x", 9, 0, 0); },
        nullptr, [] { EXPECT_EQ(sErrorCode, eLE_FieldListMissing); }},
-      // The extra text goes in a handle at 414, its length at 412; the list is freed after.
-      {"PA_CreateTable", {-424, -434, -434, -434, -424, -424, -167, -434, -434}, 6, Rule::HostError,
+      // The extra text goes in a handle at 414, its length at 412 (the handle's size is asked
+      // for before the text is copied into it); the list is freed after.
+      {"PA_CreateTable", {-424, -434, -434, -434, -434, -424, -424, -167, -434, -434}, 7, Rule::HostError,
        [&] {
          made(true);
          PA_CreateTable(list, "New", "one", "two");

@@ -1,5 +1,7 @@
 // Routines 24, 25 and 44: table and field information, and table creation.
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "HostSelectors.h"
 #include "VendrixFixture.h"
@@ -214,6 +216,120 @@ TEST_F(StructureTest, AFieldListTheHostDidNotGrowCreatesNothing) {
   EXPECT_EQ(host_.journal().Count(-167), 0u);
   EXPECT_EQ(model_.tables.size(), 1u);
   EXPECT_EQ(Create("Unanswered", Fields{}), 2);
+}
+
+// The host may hand over a new handle of another size than asked. One smaller than the field
+// list's count or the second extra text is no place for them: nothing is written past its end,
+// and no table is made from a list or text nobody wrote. One larger is place enough.
+TEST_F(StructureTest, ANewHandleOfAnotherSizeThanAskedIsWrittenOnlyWithinIt) {
+  const struct {
+    const char* what;
+    int made;       // which new handle of the routine is answered so (the first is the list's)
+    int32_t delta;  // bytes more than asked
+    int32_t status;
+  } cases[] = {
+      {"the field list, empty", 1, -2, -6},
+      {"the field list, one byte", 1, -1, -6},
+      {"the second extra text, one byte short", 2, -1, -7},
+      {"the field list, larger", 1, 8, 2},
+      {"the second extra text, larger", 2, 8, 3},
+  };
+  for (const auto& c : cases) {
+    auto made = std::make_shared<int>(0);
+    host_.handlers().Override(-434, [made, c](hostsim::CallContext& call) {
+      if (call.block.param1 == eHM_New && ++*made == c.made) call.block.param2 += c.delta;
+      (*call.host.handlers().Model(-434, call.block.param1, hostsim::Interface::Legacy))(call);
+    }, hostsim::Interface::Legacy);
+    const size_t tables = model_.tables.size();
+    const size_t requests = host_.journal().Count(-167);
+    EXPECT_EQ(Create(std::string("Sized") + std::to_string(c.made) + std::to_string(c.delta),
+                     Fields{}),
+              c.status)
+        << c.what;
+    host_.handlers().RemoveOverride(-434, hostsim::Interface::Legacy);
+    if (c.status < 0) {
+      EXPECT_EQ(host_.journal().Count(-167), requests) << c.what;
+      EXPECT_EQ(model_.tables.size(), tables) << c.what;
+    } else {
+      EXPECT_EQ(model_.tables.back().fields.size(), 2u) << c.what;
+      EXPECT_EQ(model_.tables.back().extra2, "x2") << c.what;
+    }
+  }
+}
+
+// Every string of routine 44 (names held in a string array) crosses to the host through a
+// transfer (-424). A transfer the host refuses, or leaves unanswered, gives no text: the routine then makes no table,
+// or makes it with the name, fields and extra texts it was given, never with an empty or partial
+// one; and it answers a table's number only for the table it made (or -8 when it made the table
+// but could not look its number up).
+TEST_F(StructureTest, ATextTransferRefusedOrUnansweredMakesNoTableOfOtherTexts) {
+  Fields names;
+  names.namesKind = 21;
+  const size_t transfers = [this, &names] {
+    const size_t before = host_.journal().Count(-424);
+    EXPECT_EQ(Create("Counted", names), 2);
+    model_.tables.pop_back();
+    return host_.journal().Count(-424) - before;
+  }();
+  ASSERT_GT(transfers, 4u);
+  for (const hostsim::FaultPlan::Kind kind :
+       {hostsim::FaultPlan::Kind::Error, hostsim::FaultPlan::Kind::NoAnswer}) {
+    for (size_t nth = 1; nth <= transfers; ++nth) {
+      SCOPED_TRACE(testing::Message() << (kind == hostsim::FaultPlan::Kind::Error ? "refused "
+                                                                                    : "unanswered ")
+                                      << nth);
+      if (kind == hostsim::FaultPlan::Kind::Error)
+        host_.faults().ErrorOn(-424, static_cast<int>(nth), -108);
+      else
+        host_.faults().NoAnswerOn(-424, static_cast<int>(nth));
+      const size_t tables = model_.tables.size();
+      const int32_t status = Create("Faulted", names);
+      host_.faults().Clear();
+      // -8: the table was made but its number could not be looked up.
+      if (status > 0 || status == -8) {
+        ASSERT_EQ(model_.tables.size(), tables + 1);
+        const hostsim::LegacyTable& made = model_.tables.back();
+        if (status > 0) {
+          EXPECT_EQ(status, static_cast<int32_t>(model_.tables.size()));
+        }
+        EXPECT_EQ(made.name, "Faulted");
+        ASSERT_EQ(made.fields.size(), 2u);
+        EXPECT_EQ(made.fields[0].name, "Name");
+        EXPECT_EQ(made.fields[1].name, "Count");
+        EXPECT_EQ(made.extra1, "x1");
+        EXPECT_EQ(made.extra2, "x2");
+        model_.tables.pop_back();
+      } else {
+        EXPECT_EQ(model_.tables.size(), tables) << status;
+      }
+    }
+  }
+}
+
+// Routine 44 compares the name with every table's before it creates the table. A table's name
+// the host refuses, or whose conversion it leaves unanswered, is not taken for another name: no
+// second "invoices" is made (whose number would then be looked up as the first one's).
+TEST_F(StructureTest, ATableNameThatCannotBeReadMakesNoSecondTableOfIt) {
+  const struct {
+    const char* what;
+    int16_t selector;
+    int nth;  // which call of the selector in the routine
+    bool answered;
+  } cases[] = {
+      {"the table's name refused", -11, 1, true},
+      {"its conversion refused", -424, 2, true},
+      {"its conversion unanswered", -424, 2, false},
+  };
+  for (const auto& c : cases) {
+    if (c.answered)
+      host_.faults().ErrorOn(c.selector, c.nth, -108);
+    else
+      host_.faults().NoAnswerOn(c.selector, c.nth);
+    EXPECT_LT(Create("invoices", Fields{}), 0) << c.what;
+    host_.faults().Clear();
+    EXPECT_EQ(model_.tables.size(), 1u) << c.what;
+  }
+  EXPECT_EQ(Create("invoices", Fields{}), -2);
 }
 
 // Host code run while a field name is counted may store another text in that element of the
