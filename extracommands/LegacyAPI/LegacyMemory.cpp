@@ -23,14 +23,13 @@ HostHandle PA_NewHandle(int32_t size) {
 }
 
 HostHandle PA_NewHandleChecked(int32_t size) {
-  constexpr int16_t kMemoryFull = -108;
   const HostHandle handle = PA_NewHandle(size);
   if (handle == nullptr) {
-    if (sErrorCode == 0) sErrorCode = kMemoryFull;
+    if (sErrorCode == 0) sErrorCode = kLegacyMemoryFull;
     return nullptr;
   }
   if (PA_GetHandleSize(handle) >= size) return handle;
-  const int16_t error = sErrorCode != 0 ? sErrorCode : kMemoryFull;
+  const int16_t error = sErrorCode != 0 ? sErrorCode : kLegacyMemoryFull;
   PA_DisposeHandle(handle);
   sErrorCode = error;
   return nullptr;
@@ -45,10 +44,9 @@ bool PA_SetHandleSize(HostHandle handle, int32_t size) {
 }
 
 bool PA_SetHandleSizeChecked(HostHandle handle, int32_t size) {
-  constexpr int16_t kMemoryFull = -108;
   if (!PA_SetHandleSize(handle, size)) return false;
   if (PA_GetHandleSize(handle) == size) return true;
-  if (sErrorCode == 0) sErrorCode = kMemoryFull;
+  if (sErrorCode == 0) sErrorCode = kLegacyMemoryFull;
   return false;
 }
 

@@ -5,6 +5,9 @@
 
 #include "PluginRecords.h"
 
+// The host's "not enough memory" error, left by the checked functions when the host reported none.
+constexpr int16_t kLegacyMemoryFull = -108;
+
 HostHandle PA_NewHandle(int32_t size);
 // PA_NewHandle, then a null handle unless the one made holds at least size bytes: a host may hand
 // over a smaller handle than asked, and bytes written up to the size asked would run past it. A

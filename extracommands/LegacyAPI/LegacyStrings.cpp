@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "LegacyHostCall.h"
+#include "LegacyMemory.h"
 
 int16_t sCharSet = kSetAnsi;
 int16_t sStringKind = kFormZeroTerminated;
@@ -40,9 +41,8 @@ void ToUserString(const unsigned char* hostString, char* buffer) {
 }
 
 void NoteUnconvertedString(const unsigned char* hostString, const char* buffer) {
-  constexpr int16_t kNothingConverted = -108;
   if (sErrorCode == 0 && hostString != nullptr && hostString[0] != 0 && buffer[0] == 0)
-    sErrorCode = kNothingConverted;
+    sErrorCode = kLegacyMemoryFull;
 }
 
 void FromUserString(const char* string, unsigned char* hostString) {
@@ -51,7 +51,6 @@ void FromUserString(const char* string, unsigned char* hostString) {
 }
 
 bool FromUserStringCut(const char* string, unsigned char* hostString, size_t max) {
-  constexpr int16_t kNothingConverted = -108;
   unsigned char host[256] = {};
   FromUserString(string, host);
   const size_t length = std::min<size_t>(host[0], max);
@@ -59,7 +58,7 @@ bool FromUserStringCut(const char* string, unsigned char* hostString, size_t max
   std::memcpy(hostString + 1, host + 1, length);
   if (sErrorCode != 0) return false;
   if (string != nullptr && string[0] != 0 && host[0] == 0) {
-    sErrorCode = kNothingConverted;
+    sErrorCode = kLegacyMemoryFull;
     return false;
   }
   return true;

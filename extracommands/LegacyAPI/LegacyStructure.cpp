@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int16_t kNoMemory = -108;
-
 LegacyCallBlock TableFieldBlock(int16_t table, int16_t field) {
   LegacyCallBlock block;
   xcapi::ClearBlock(block);
@@ -115,7 +113,7 @@ void PA_AddFieldToList(HostHandle list, const char* name, int32_t type, int16_t 
   if (data == nullptr) {
     // No place to write the entry: the field is not in the list, and the caller must not take
     // it as added (a table would be made without it).
-    const int16_t error = sErrorCode != 0 ? sErrorCode : kNoMemory;
+    const int16_t error = sErrorCode != 0 ? sErrorCode : kLegacyMemoryFull;
     PA_UnlockHandle(list);
     sErrorCode = error;
     return;
@@ -162,7 +160,7 @@ void PA_CreateTable(HostHandle list, const char* tableName, const char* extra1, 
     if (extraHandle == nullptr && extraLength > 0) {
       // The text cannot be handed over: no table is made without it, and the list goes as it
       // would after a request. The memory error stays for the caller.
-      const int16_t error = sErrorCode != 0 ? sErrorCode : kNoMemory;
+      const int16_t error = sErrorCode != 0 ? sErrorCode : kLegacyMemoryFull;
       PA_DisposeHandle(list);
       sErrorCode = error;
       return;
@@ -174,7 +172,7 @@ void PA_CreateTable(HostHandle list, const char* tableName, const char* extra1, 
       if (data == nullptr) {
         // The text could not be written into its handle: as when the handle cannot be made, no
         // table is made with a text nobody wrote.
-        const int16_t error = sErrorCode != 0 ? sErrorCode : kNoMemory;
+        const int16_t error = sErrorCode != 0 ? sErrorCode : kLegacyMemoryFull;
         PA_DisposeHandle(extraHandle);
         PA_DisposeHandle(list);
         sErrorCode = error;
