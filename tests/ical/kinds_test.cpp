@@ -227,38 +227,34 @@ TEST(FreeBusy, PublishedWithoutUidIsKept) {
   EXPECT_EQ(Generated(second), written);
 }
 
-// A recurrence date that is no period gives no instance (not one in 1970) and is written back
-// as it was read.
-TEST(Kinds, UnreadablePeriodRecurrenceDates) {
-  CICalendar cal;
-  ASSERT_TRUE(ParseInto(cal, Document("BEGIN:VJOURNAL\r\nUID:j\r\nDTSTART:19970301T100000Z\r\n"
-                                      "RDATE;VALUE=PERIOD:today/PT1H,19970308T100000Z/PT1H\r\nEND:VJOURNAL\r\n")));
-  EXPECT_NE(Generated(cal).find("RDATE;VALUE=PERIOD:today/PT1H,19970308T100000Z/PT1H\r\n"), std::string::npos);
-  CICalendarDateTime from, to;
-  from.Parse("19700101T000000Z");
-  to.Parse("19980101T000000Z");
-  CICalendarExpandedList out;
-  cal.GetVJournals().ExpandPeriod(CICalendarPeriod(from, to), out);
-  std::vector<std::string> starts;
-  for (const auto& instance : out) starts.emplace_back(instance->GetInstanceStart().GetText().c_str());
-  EXPECT_EQ(starts, (std::vector<std::string>{"19970301T100000Z", "19970308T100000Z"}));
-}
-
-// A recurrence date whose duration carries a plus sign is a period like any other: it gives an
-// instance at its start (not none, not one in 1970) and is written back with its sign.
-TEST(Kinds, PlusSignedPeriodRecurrenceDate) {
-  CICalendar cal;
-  ASSERT_TRUE(ParseInto(cal, Document("BEGIN:VJOURNAL\r\nUID:j\r\nDTSTART:19970301T100000Z\r\n"
-                                      "RDATE;VALUE=PERIOD:19970308T160000Z/+PT2H\r\nEND:VJOURNAL\r\n")));
-  EXPECT_NE(Generated(cal).find("RDATE;VALUE=PERIOD:19970308T160000Z/+PT2H\r\n"), std::string::npos);
-  CICalendarDateTime from, to;
-  from.Parse("19700101T000000Z");
-  to.Parse("19980101T000000Z");
-  CICalendarExpandedList out;
-  cal.GetVJournals().ExpandPeriod(CICalendarPeriod(from, to), out);
-  std::vector<std::string> starts;
-  for (const auto& instance : out) starts.emplace_back(instance->GetInstanceStart().GetText().c_str());
-  EXPECT_EQ(starts, (std::vector<std::string>{"19970301T100000Z", "19970308T160000Z"}));
+// Period recurrence dates are written back as read. One that is no period gives no instance (not
+// one in 1970); one whose duration carries a plus sign is a period like any other and gives an
+// instance at its start.
+TEST(Kinds, PeriodRecurrenceDates) {
+  struct Case {
+    const char* rdate;
+    std::vector<std::string> starts;
+  };
+  const Case cases[] = {
+      {"today/PT1H,19970308T100000Z/PT1H", {"19970301T100000Z", "19970308T100000Z"}},
+      {"19970308T160000Z/+PT2H", {"19970301T100000Z", "19970308T160000Z"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rdate);
+    const std::string line = std::string("RDATE;VALUE=PERIOD:") + c.rdate + "\r\n";
+    CICalendar cal;
+    ASSERT_TRUE(ParseInto(cal, Document("BEGIN:VJOURNAL\r\nUID:j\r\nDTSTART:19970301T100000Z\r\n" +
+                                        line + "END:VJOURNAL\r\n")));
+    EXPECT_NE(Generated(cal).find(line), std::string::npos);
+    CICalendarDateTime from, to;
+    from.Parse("19700101T000000Z");
+    to.Parse("19980101T000000Z");
+    CICalendarExpandedList out;
+    cal.GetVJournals().ExpandPeriod(CICalendarPeriod(from, to), out);
+    std::vector<std::string> starts;
+    for (const auto& instance : out) starts.emplace_back(instance->GetInstanceStart().GetText().c_str());
+    EXPECT_EQ(starts, c.starts);
+  }
 }
 
 TEST(Kinds, WrittenBackAndReadAgain) {
