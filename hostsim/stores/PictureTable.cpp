@@ -75,9 +75,10 @@ bool RecognisePicture(const unsigned char* b, size_t size, PictureFormat* format
     return true;
   }
   if (size >= 26 && b[0] == 'B' && b[1] == 'M') {
+    const int32_t h = LittleEndian32(b + 22);  // negative for top-down rows
+    if (h == INT32_MIN) return false;          // no row count has this height
     *format = PictureFormat::BMP;
     *width = LittleEndian32(b + 18);
-    const int32_t h = LittleEndian32(b + 22);  // negative for top-down rows
     *height = h < 0 ? -h : h;
     return true;
   }

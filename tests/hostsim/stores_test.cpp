@@ -73,6 +73,9 @@ TEST(PictureTable, RecognisesTheFourFormatsAndTheirSizes) {
   bmp[18] = 7;
   bmp[22] = 0xFB;  // height -5 (rows top-down)
   bmp[23] = bmp[24] = bmp[25] = 0xFF;
+  std::vector<unsigned char> bmpNoHeight = bmp;
+  bmpNoHeight[22] = bmpNoHeight[23] = bmpNoHeight[24] = 0;
+  bmpNoHeight[25] = 0x80;  // height INT32_MIN
   std::vector<unsigned char> gif = Bytes({'G', 'I', 'F', '8', '9', 'a', 10, 0, 20, 0});
   std::vector<unsigned char> jpeg = Bytes({0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0,
                                            0xFF, 0xC0, 0, 11, 8, 0, 48, 0, 64, 3});
@@ -85,6 +88,7 @@ TEST(PictureTable, RecognisesTheFourFormatsAndTheirSizes) {
   } cases[] = {
       {"png", png, true, PictureFormat::PNG, 256, 32},
       {"bmp", bmp, true, PictureFormat::BMP, 7, 5},
+      {"bmp of height INT32_MIN", bmpNoHeight, false, PictureFormat::Empty, 0, 0},
       {"gif", gif, true, PictureFormat::GIF, 10, 20},
       {"jpeg", jpeg, true, PictureFormat::JPEG, 64, 48},
       {"jpeg without frame", Bytes({0xFF, 0xD8, 0xFF}), true, PictureFormat::JPEG, 0, 0},
