@@ -88,6 +88,35 @@ TEST_F(SelectionOnHost, DaysSelectedByRangeOrByDatesAreReadBack) {
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// Routine 43 selects only the dates that its array's handle holds, whatever its count claims.
+TEST_F(SelectionOnHost, DatesPastTheArraysHandleAreNotSelected) {
+  const struct {
+    const char* what;
+    int32_t bytes;  // of the handle, elements 0 to 3 taking 24
+    Dates selected;
+  } cases[] = {
+      {"as claimed", 24, Aprils({2, 9, 12})},
+      {"one date short", 18, Aprils({2, 9})},
+      {"an empty handle", 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    hostsim::PluginArea& area = Calendar();
+    const PA_VarBlock array = DateArray(Aprils({2, 9, 12}));
+    Keep(array);
+    ASSERT_TRUE(host.handles().Resize(array.value.array.elements, c.bytes, hostsim::kHostOwner));
+    hostsim::RoutineCall call(host);
+    call.AddLong(Id(area));
+    call.AddDate(0, 0, 0);
+    call.AddDate(0, 0, 0);
+    call.AddShort(0);
+    call.AddVariable(array);
+    CallRoutine(43, call);
+    EXPECT_EQ(SelectedDays(area).dates, c.selected);
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 // Routine 27 shows the days from its first date to its second, both included: after the next
 // update a selection past the grid stops at the second date.
 TEST_F(SelectionOnHost, Routine27ShowsItsSecondDate) {

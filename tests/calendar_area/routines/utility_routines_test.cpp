@@ -434,4 +434,39 @@ TEST_F(GatherElements, WhatTheHostDoesNotMakeLeavesTheDestinationAsItWas) {
   }
 }
 
+// Index and source arrays are read only as far as their handles hold elements: a count that
+// claims more (a short handle, an empty one) does not have routine 7 read past them.
+TEST_F(GatherElements, ShortArraysAreReadAsFarAsTheirHandlesHoldElements) {
+  const struct {
+    const char* what;
+    std::vector<int32_t> index;
+    int32_t indexBytes;   // -1: as made
+    int32_t sourceBytes;  // of five longints, elements 0 to 5 taking 24
+    const char* shown;
+  } rows[] = {
+      {"a short index", {2, 1, 2, 1}, 12, -1, "2: 20 10"},
+      {"an empty index", {2, 1}, 0, -1, "0:"},
+      {"a short source", {1, 4, 2}, -1, 12, "3: 10 0 20"},
+      {"an empty source", {1, 2}, -1, 0, "2: 0 0"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    {
+      Arrays arrays(host);
+      const PA_VarBlock index = Index(eVK_ArrayLongint, row.index);
+      const PA_VarBlock source = arrays.Make(eVK_ArrayLongint, 5);
+      const PA_VarBlock destination = hostsim::EmptyValue(host, eVK_ArrayLongint, 0, hostsim::kHostOwner);
+      for (const auto& [record, bytes] : {std::pair{index, row.indexBytes}, std::pair{source, row.sourceBytes}}) {
+        if (bytes >= 0) {
+          ASSERT_TRUE(host.handles().Resize(record.value.array.elements, bytes, hostsim::kHostOwner));
+        }
+      }
+      const PA_VarBlock result = Gather(index, source, destination);
+      EXPECT_EQ(arrays.Show(result), row.shown);
+      for (const PA_VarBlock& record : {index, result}) arrays.Keep(record);
+    }
+    EXPECT_TRUE(Clean());
+  }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "area/binding/VNHostArrays.h"
 #include "area/monthview/VNOldMonthView.h"
 #include "area/object/VNArea.h"
+#include "area/routines/VNHeldElements.h"
 #include "area/routines/VNRoutineCall.h"
 #include "area/settings/VNAdvancedProperties.h"
 
@@ -173,7 +174,7 @@ void SelectDays(VNRoutineCall& call) {
       }
     } else {
       const PA_VarBlock array = call.Variable(5);
-      const int32_t count = array.kind == eVK_ArrayDate ? HostArrayCount(array) : 0;
+      const int32_t count = array.kind == eVK_ArrayDate ? HeldElementCount(array) : 0;
       for (int32_t element = 1; element <= count; ++element) {
         const VNHostDate date = HostDateInArray(array, element);
         const iCal::CICalendarDateTime day = DayOf(date.day, date.month, date.year);

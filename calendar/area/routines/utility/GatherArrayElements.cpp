@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "TKPluginAPI.h"
+#include "area/routines/VNHeldElements.h"
 #include "area/routines/VNRoutineCall.h"
 
 namespace {
@@ -175,14 +176,14 @@ void GatherArrayElements(VNRoutineCall& call) {
   PA_VarBlock destination = call.Variable(3);
   if (index.kind != eVK_ArrayInteger && index.kind != eVK_ArrayLongint) return;
   if (source.kind != destination.kind || !IsGatheredKind(source.kind)) return;
-  const int32_t n = PA_GetArrayNbElements(index);
-  const int32_t m = PA_GetArrayNbElements(source);
-  if (n < 0) return;
   if (ClashesWithRunningGather(index.value.array.elements, source.value.array.elements,
                                destination.value.array.elements))
     return;
   const ArraysInUseScope inUse(index.value.array.elements, source.value.array.elements,
                                destination.value.array.elements);
+  // The elements the handles hold, not the counts the records claim.
+  const int32_t n = HeldElementCount(index);
+  const int32_t m = HeldElementCount(source);
 
   std::vector<Gathered> values(static_cast<size_t>(n) + 1);
   for (int32_t i = 1; i <= n; ++i) {
