@@ -16,9 +16,10 @@
 // nothing.
 //
 // What the destination takes over (each text, and each picture or the empty picture that stands
-// for none) is made before the destination is touched. When the host makes one of them or the
-// resize not, the gather changes nothing: a copy the host refused would otherwise be written as an
-// empty element, and a destination that did not grow would hold only some of the elements.
+// for none) is made before the destination is touched. When the host does not make one of them,
+// or does not resize the destination, the gather changes nothing: a copy the host refused would
+// otherwise be written as an empty element, and a destination that did not grow would hold only
+// some of the elements.
 #include <algorithm>
 #include <string>
 #include <vector>
