@@ -1,6 +1,7 @@
 // The selection and click routines through the loaded module: days selected by a range or by
 // dates and read back, one event or banner selected and read back, the items of the selected
 // days, and a click by routine on an off-screen area and on an area of a form.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,35 @@ TEST_F(SelectionOnHost, DaysSelectedByRangeOrByDatesAreReadBack) {
   EXPECT_EQ(all.first, April(1));
   EXPECT_EQ(all.last, April(30));
   EXPECT_EQ(all.contiguous, 1);
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// Routine 43 selects only the dates that its array's handle holds, whatever its count claims.
+TEST_F(SelectionOnHost, DatesPastTheArraysHandleAreNotSelected) {
+  const struct {
+    const char* what;
+    int32_t bytes;  // of the handle, elements 0 to 3 taking 24
+    Dates selected;
+  } cases[] = {
+      {"as claimed", 24, Aprils({2, 9, 12})},
+      {"one date short", 18, Aprils({2, 9})},
+      {"an empty handle", 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    hostsim::PluginArea& area = Calendar();
+    const PA_VarBlock array = DateArray(Aprils({2, 9, 12}));
+    Keep(array);
+    ASSERT_TRUE(host.handles().Resize(array.value.array.elements, c.bytes, hostsim::kHostOwner));
+    hostsim::RoutineCall call(host);
+    call.AddLong(Id(area));
+    call.AddDate(0, 0, 0);
+    call.AddDate(0, 0, 0);
+    call.AddShort(0);
+    call.AddVariable(array);
+    CallRoutine(43, call);
+    EXPECT_EQ(SelectedDays(area).dates, c.selected);
+  }
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
@@ -196,6 +226,76 @@ TEST_F(SelectionOnHost, SelectedDaysAreOneSelectionWhenHostCodeSelectsOthersMean
   EXPECT_EQ(after.dates.size(), 10u);
   EXPECT_EQ(after.first, April(10));
   EXPECT_EQ(after.last, April(19));
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// Routines 42 and 44 when the host gives their array no room for the answer (the resize's size
+// refused, or no memory for it): nothing is answered, the array and the other parameters stay as
+// the caller passed them, rather than the array holding some of the days or rows after elements
+// it held before; once the host answers again the whole answer comes.
+TEST_F(SelectionOnHost, AnArrayTheHostGivesNoRoomGetsNoAnswer) {
+  const struct {
+    const char* what;
+    int32_t routine;
+    uint8_t arrayKind;
+    bool noMemory;  // else the size is refused
+  } cases[] = {
+      {"selected days, size refused", 42, eVK_ArrayDate, false},
+      {"selected days, no memory", 42, eVK_ArrayDate, true},
+      {"rows as longints, size refused", 44, eVK_ArrayLongint, false},
+      {"rows as integers, no memory", 44, eVK_ArrayInteger, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    hostsim::PluginArea& area = Calendar();
+    SelectDays(area, April(14), April(21), 1);
+    const auto call = [&] {
+      auto routine = std::make_unique<hostsim::RoutineCall>(host);
+      routine->AddLong(Id(area));
+      if (c.routine == 42) {
+        routine->AddDate(9, 9, 9);
+        routine->AddDate(9, 9, 9);
+        routine->AddShort(9);
+        routine->AddVariable(DateArray({PA_VarDate{9, 9, 9}}));
+      } else {
+        routine->AddShort(1);
+        routine->AddVariable(NumberArray(c.arrayKind, 1));
+      }
+      CallRoutine(c.routine, *routine);
+      Keep(routine->VariableAt(c.routine == 42 ? 5 : 3));
+      return routine;
+    };
+    int refused = 0;
+    if (c.noMemory) {
+      host.faults().FailMemoryOn(1);
+    } else {
+      host.handlers().Override(-434, [&](hostsim::CallContext& h) {
+        if (h.block.param1 == eHM_SetSize) {
+          ++refused;
+          h.block.error = hostsim::kHostMemoryError;
+          return;
+        }
+        (*h.host.handlers().Model(-434, h.block.param1))(h);
+      });
+    }
+    const auto failed = call();
+    host.faults().Clear();
+    host.handlers().RemoveOverride(-434);
+    EXPECT_TRUE(c.noMemory || refused > 0);
+    const auto answered = call();
+    if (c.routine == 42) {
+      EXPECT_EQ(DatesOf(failed->VariableAt(5)), (Dates{PA_VarDate{9, 9, 9}}));
+      EXPECT_EQ(failed->DateAt(2), (PA_VarDate{9, 9, 9}));
+      EXPECT_EQ(failed->DateAt(3), (PA_VarDate{9, 9, 9}));
+      EXPECT_EQ(failed->ShortAt(4), 9);
+      EXPECT_EQ(DatesOf(answered->VariableAt(5)), Aprils({14, 15, 16, 17, 18, 19, 20}));
+      EXPECT_EQ(answered->DateAt(2), April(14));
+      EXPECT_EQ(answered->DateAt(3), April(20));
+    } else {
+      EXPECT_EQ(NumbersOf(failed->VariableAt(3)), std::vector<int32_t>{0});
+      EXPECT_EQ(NumbersOf(answered->VariableAt(3)), (std::vector<int32_t>{1, 2, 3}));
+    }
+  }
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 

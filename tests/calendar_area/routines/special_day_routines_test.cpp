@@ -142,6 +142,49 @@ TEST_F(SpecialDayRoutines, FromADateArray) {
   EXPECT_TRUE(Clean());
 }
 
+// Routine 38 reads only the dates that the array's handle holds: an array whose count claims more
+// (a short handle, an empty one) adds the dates that are there, and one whose size the host does
+// not tell adds none.
+TEST_F(SpecialDayRoutines, OnlyTheDatesTheArrayHoldsAreAdded) {
+  VNArea& area = Create(host1);
+  enum class Size { Told, Refused, NotAnswered };
+  const struct {
+    const char* what;
+    int32_t bytes;  // of the handle, elements 0 to 2 taking 18
+    Size size;
+    size_t added;
+  } rows[] = {
+      {"as claimed", 18, Size::Told, 2},
+      {"one date short", 12, Size::Told, 1},
+      {"less than one date", 9, Size::Told, 0},
+      {"an empty handle", 0, Size::Told, 0},
+      {"the size refused", 18, Size::Refused, 0},
+      {"the size not answered", 18, Size::NotAnswered, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    PA_VarBlock array = arrays.Dates({{1, 1, 2021}, {2, 1, 2021}});
+    const HostHandle handle = array.value.array.elements;
+    ASSERT_TRUE(host.handles().Resize(handle, row.bytes, hostsim::kHostOwner));
+    if (row.bytes < 18) array.value.array.count = 5;
+    host.handlers().Override(eHS_HandleMemory, [&](hostsim::CallContext& c) {
+      if (row.size != Size::Told && c.block.param1 == eHM_GetSize && c.block.handle == handle) {
+        if (row.size == Size::Refused) c.block.error = hostsim::kHostBadReference;
+        return;
+      }
+      (*c.host.handlers().Model(eHS_HandleMemory, c.block.param1))(c);
+    });
+    const size_t before = SpecialDayCount();
+    Call(38, area.Id()).Variable(array).Text(u"Arial").Int(10).Int(1).Int(5).Int(0).Run();
+    host.handlers().RemoveOverride(eHS_HandleMemory);
+    ASSERT_EQ(SpecialDayCount(), before + row.added);
+    for (size_t i = 0; i < row.added; ++i)
+      EXPECT_EQ(DateOf(*gVNSpecialDays->At(before + i)), (Dmy{static_cast<int>(i) + 1, 1, 2021}));
+  }
+  EXPECT_EQ(reports.Codes(), std::vector<int>());
+  EXPECT_TRUE(Clean());
+}
+
 // Special days belong to the module: every area shows them, and shut-down frees them.
 TEST_F(SpecialDayRoutines, SharedByEveryAreaUntilShutDown) {
   VNArea& first = Create(host1);

@@ -306,8 +306,8 @@ TEST_F(GatherElements, AnElementWithoutAPictureIsCopiedAsAnEmptyOne) {
   EXPECT_TRUE(Clean());
 }
 
-// Host code run by a host call of a gather (a text made, -612) gathers again with an array of the
-// running gather, passed as the host's variable holds it. The running gather fills its destination
+// Host code run by a host call of a gather (the destination's resize, -434) gathers again with an
+// array of the running gather, passed as the host's variable holds it. The running gather fills its destination
 // as it would alone; the one it ran changes nothing.
 TEST_F(GatherElements, AGatherRunByTheHostCallsOfAnotherOnItsArraysChangesNothing) {
   const struct {
@@ -336,8 +336,9 @@ TEST_F(GatherElements, AGatherRunByTheHostCallsOfAnotherOnItsArraysChangesNothin
       std::string innerResult;
       std::string innerExpected;
       bool ran = false;
-      host.handlers().Override(-612, [&](hostsim::CallContext& c) {
-        if (!ran) {
+      host.handlers().Override(-434, [&](hostsim::CallContext& c) {
+        (*c.host.handlers().Model(-434, c.block.param1))(c);
+        if (!ran && c.block.param1 == eHM_SetSize && c.block.handle == destination.value.array.elements) {
           ran = true;
           const PA_VarBlock& innerDestination = row.innerWritesTheDestination ? shared : other;
           innerExpected = arrays.Show(innerDestination);
@@ -348,14 +349,121 @@ TEST_F(GatherElements, AGatherRunByTheHostCallsOfAnotherOnItsArraysChangesNothin
           const HostHandle given = innerDestination.value.array.elements;
           EXPECT_EQ(written, given);
         }
-        (*c.host.handlers().Model(-612, c.block.param1))(c);
       });
       const PA_VarBlock result = Gather(outerIndex, source, destination);
-      host.handlers().RemoveOverride(-612);
+      host.handlers().RemoveOverride(-434);
       ASSERT_TRUE(ran);
       EXPECT_EQ(innerResult, innerExpected);
       EXPECT_EQ(arrays.Show(result), row.outerResult);
       for (const PA_VarBlock& record : {source, outerIndex, innerIndex, other, result}) arrays.Keep(record);
+    }
+    EXPECT_TRUE(Clean());
+  }
+}
+
+
+// Routine 7 when the host does not make what the destination takes over (a text, a picture's
+// copy, the empty picture that stands for a source element without one) or does not resize the
+// destination: the destination stays as it was rather than taking empty elements for the copies
+// refused or only some of the elements, nothing made is left behind, and the same gather works
+// once the host answers again. Index (5; 4; 0; 3; 6) over six elements, the sixth empty.
+TEST_F(GatherElements, WhatTheHostDoesNotMakeLeavesTheDestinationAsItWas) {
+  enum class Fault { Error, NoAnswer, NoMemory };
+  const struct {
+    const char* what;
+    uint8_t kind;
+    int32_t selector;
+    int64_t subOperation;  // of the handle calls: only those of the destination's handle count
+    int nth;
+    Fault fault;
+    const char* before;
+    const char* gathered;
+  } rows[] = {
+      {"the second text", eVK_ArrayText, eHS_CreateUnistring, 0, 2, Fault::Error, "2: t1 t2", "5: t5 t4 - t3 "},
+      {"the first text", eVK_ArrayText, eHS_CreateUnistring, 0, 1, Fault::NoAnswer, "2: t1 t2", "5: t5 t4 - t3 "},
+      {"the third text", eVK_ArrayText, 0, 0, 3, Fault::NoMemory, "2: t1 t2", "5: t5 t4 - t3 "},
+      {"the texts' room", eVK_ArrayText, 0, 0, 5, Fault::NoMemory, "2: t1 t2", "5: t5 t4 - t3 "},
+      {"a picture's copy", eVK_ArrayPicture, eHS_DuplicatePicture, 0, 2, Fault::Error, "2: p1 p2", "5: p5 p4 - p3 p0"},
+      {"the last picture's copy", eVK_ArrayPicture, eHS_DuplicatePicture, 0, 3, Fault::NoAnswer, "2: p1 p2",
+       "5: p5 p4 - p3 p0"},
+      {"the empty picture", eVK_ArrayPicture, eHS_CreatePicture, 0, 1, Fault::Error, "2: p1 p2", "5: p5 p4 - p3 p0"},
+      {"the pictures' room", eVK_ArrayPicture, eHS_HandleMemory, eHM_SetSize, 1, Fault::Error, "2: p1 p2",
+       "5: p5 p4 - p3 p0"},
+      {"the size of the dates", eVK_ArrayDate, eHS_HandleMemory, eHM_GetSize, 1, Fault::NoAnswer, "2: 1/5 2/5",
+       "5: 5/5 4/5 0/0 3/5 0/0"},
+      {"the dates' room", eVK_ArrayDate, eHS_HandleMemory, eHM_SetSize, 1, Fault::Error, "2: 1/5 2/5",
+       "5: 5/5 4/5 0/0 3/5 0/0"},
+      {"the longints' room", eVK_ArrayLongint, 0, 0, 1, Fault::NoMemory, "2: 10 20", "5: 50 40 0 30 0"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    {
+      Arrays arrays(host);
+      const PA_VarBlock index = Index(eVK_ArrayLongint, {5, 4, 0, 3, 6});
+      PA_VarBlock source = arrays.Make(row.kind, 5);
+      PA_ResizeArray(&source, 6);
+      const PA_VarBlock destination = arrays.Make(row.kind, 2);
+      ASSERT_EQ(arrays.Show(destination), row.before);
+      const HostHandle resized = destination.value.array.elements;
+      int calls = 0;
+      if (row.fault == Fault::NoMemory) {
+        host.faults().FailMemoryOn(row.nth);
+      } else if (row.subOperation != 0) {
+        host.handlers().Override(eHS_HandleMemory, [&](hostsim::CallContext& c) {
+          const bool failed = c.block.param1 == row.subOperation && c.block.handle == resized && ++calls == row.nth;
+          if (!failed) {
+            (*c.host.handlers().Model(eHS_HandleMemory, c.block.param1))(c);
+          } else if (row.fault == Fault::Error) {
+            c.block.error = hostsim::kHostMemoryError;
+          }
+        });
+      } else if (row.fault == Fault::Error) {
+        host.faults().ErrorOn(row.selector, row.nth, hostsim::kHostMemoryError);
+      } else {
+        host.faults().NoAnswerOn(row.selector, row.nth);
+      }
+      const PA_VarBlock kept = Gather(index, source, destination);
+      host.faults().Clear();
+      host.handlers().RemoveOverride(eHS_HandleMemory);
+      EXPECT_EQ(arrays.Show(kept), row.before);
+      const PA_VarBlock result = Gather(index, source, kept);
+      EXPECT_EQ(arrays.Show(result), row.gathered);
+      for (const PA_VarBlock& record : {index, source, result}) arrays.Keep(record);
+    }
+    EXPECT_TRUE(Clean());
+  }
+}
+
+// Index and source arrays are read only as far as their handles hold elements: a count that
+// claims more (a short handle, an empty one) does not have routine 7 read past them.
+TEST_F(GatherElements, ShortArraysAreReadAsFarAsTheirHandlesHoldElements) {
+  const struct {
+    const char* what;
+    std::vector<int32_t> index;
+    int32_t indexBytes;   // -1: as made
+    int32_t sourceBytes;  // of five longints, elements 0 to 5 taking 24
+    const char* shown;
+  } rows[] = {
+      {"a short index", {2, 1, 2, 1}, 12, -1, "2: 20 10"},
+      {"an empty index", {2, 1}, 0, -1, "0:"},
+      {"a short source", {1, 4, 2}, -1, 12, "3: 10 0 20"},
+      {"an empty source", {1, 2}, -1, 0, "2: 0 0"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    {
+      Arrays arrays(host);
+      const PA_VarBlock index = Index(eVK_ArrayLongint, row.index);
+      const PA_VarBlock source = arrays.Make(eVK_ArrayLongint, 5);
+      const PA_VarBlock destination = hostsim::EmptyValue(host, eVK_ArrayLongint, 0, hostsim::kHostOwner);
+      for (const auto& [record, bytes] : {std::pair{index, row.indexBytes}, std::pair{source, row.sourceBytes}}) {
+        if (bytes >= 0) {
+          ASSERT_TRUE(host.handles().Resize(record.value.array.elements, bytes, hostsim::kHostOwner));
+        }
+      }
+      const PA_VarBlock result = Gather(index, source, destination);
+      EXPECT_EQ(arrays.Show(result), row.shown);
+      for (const PA_VarBlock& record : {index, result}) arrays.Keep(record);
     }
     EXPECT_TRUE(Clean());
   }

@@ -11,6 +11,7 @@
 #include "area/binding/VNHostArrays.h"
 #include "area/monthview/VNOldMonthView.h"
 #include "area/object/VNArea.h"
+#include "area/routines/VNHeldElements.h"
 #include "area/routines/VNRoutineCall.h"
 #include "area/settings/VNAdvancedProperties.h"
 
@@ -67,9 +68,18 @@ void ClearSelections(VNOldMonthView& view, VNAdvancedProperties& settings) {
   settings.anchor_cell = 0;
 }
 
-// Parameter 3 of routine 44 resized and filled with the values, by its element kind.
+// Resizes a host array to hold count elements; false when the host gave it no room for them
+// (the array then holds what it held: writing the answer into it would leave a part of the
+// answer after elements of the caller's).
+bool ResizeForAnswer(PA_VarBlock& array, size_t count) {
+  PA_ResizeArray(&array, static_cast<int32_t>(count));
+  return static_cast<size_t>(HostArrayCount(array)) == count;
+}
+
+// Parameter 3 of routine 44 resized and filled with the values, by its element kind; left as it
+// was when it cannot hold them.
 void FillNumberArray(VNRoutineCall& call, PA_VarBlock& array, const std::vector<int32_t>& values) {
-  PA_ResizeArray(&array, static_cast<int32_t>(values.size()));
+  if (!ResizeForAnswer(array, values.size())) return;
   const int32_t count = HostArrayCount(array);
   for (int32_t i = 1; i <= count && static_cast<size_t>(i) <= values.size(); ++i) {
     const int32_t value = values[static_cast<size_t>(i - 1)];
@@ -99,6 +109,7 @@ void GetLastClick(VNRoutineCall& call) {
 // The selected days are read before the array is resized: host code that the resize's host calls
 // run may select other days, and the answer is then still one selection, not the count of one
 // and the dates of another.
+// An array that cannot hold the days gets no answer, nor do the other parameters.
 void GetSelectedDays(VNRoutineCall& call) {
   VNOldMonthView* view = MonthView(call);
   std::vector<VNRoutineDate> selected;
@@ -119,7 +130,7 @@ void GetSelectedDays(VNRoutineCall& call) {
   PA_VarBlock array = call.Variable(5);
   const bool dates = array.kind == eVK_ArrayDate;
   if (dates) {
-    PA_ResizeArray(&array, static_cast<int32_t>(selected.size()));
+    if (!ResizeForAnswer(array, selected.size())) return;
     const int32_t count = HostArrayCount(array);
     for (int32_t element = 1; element <= count && static_cast<size_t>(element) <= selected.size(); ++element) {
       const VNRoutineDate& date = selected[static_cast<size_t>(element - 1)];
@@ -163,7 +174,7 @@ void SelectDays(VNRoutineCall& call) {
       }
     } else {
       const PA_VarBlock array = call.Variable(5);
-      const int32_t count = array.kind == eVK_ArrayDate ? HostArrayCount(array) : 0;
+      const int32_t count = array.kind == eVK_ArrayDate ? HeldElementCount(array) : 0;
       for (int32_t element = 1; element <= count; ++element) {
         const VNHostDate date = HostDateInArray(array, element);
         const iCal::CICalendarDateTime day = DayOf(date.day, date.month, date.year);

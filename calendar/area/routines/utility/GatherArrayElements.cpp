@@ -14,11 +14,18 @@
 // resized: either would read or write past the elements that exist. So a gather that would write
 // into an array that a running gather uses, or read one that a running gather writes, changes
 // nothing.
+//
+// What the destination takes over (each text, and each picture or the empty picture that stands
+// for none) is made before the destination is touched. When the host does not make one of them,
+// or does not resize the destination, the gather changes nothing: a copy the host refused would
+// otherwise be written as an empty element, and a destination that did not grow would hold only
+// some of the elements.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "TKPluginAPI.h"
+#include "area/routines/VNHeldElements.h"
 #include "area/routines/VNRoutineCall.h"
 
 namespace {
@@ -31,9 +38,20 @@ struct Gathered {
   int16_t day = 0;
   int16_t month = 0;
   int16_t year = 0;
-  std::u16string text;
-  HostPicture picture = nullptr;  // a duplicate, owned here until the destination takes it
+  PA_Unistring text{};            // a new host text, owned here until the destination takes it
+  HostPicture picture = nullptr;  // a duplicate or an empty picture, owned here likewise
 };
+
+// Gives back what a value made and the destination did not take.
+void ReleaseMade(Gathered& value) {
+  if (value.text.text != nullptr) PA_DisposeUnistring(&value.text);
+  if (value.picture != nullptr) PA_DisposePicture(value.picture);
+  value.picture = nullptr;
+}
+
+void ReleaseMade(std::vector<Gathered>& values) {
+  for (Gathered& value : values) ReleaseMade(value);
+}
 
 bool IsTextArray(uint8_t kind) {
   return kind == eVK_ArrayText || kind == eVK_OlderTextArray18 || kind == eVK_OlderTextArray21;
@@ -56,9 +74,12 @@ int32_t IndexAt(const PA_VarBlock& index, int32_t i) {
   return index.kind == eVK_ArrayInteger ? PA_GetIntegerInArray(index, i) : PA_GetLongintInArray(index, i);
 }
 
-Gathered Read(const PA_VarBlock& source, int32_t element) {
+// The source element as the destination will take it; valid is false for a kind not copied.
+// made is false when the host did not make the copy of a text or a picture.
+Gathered Read(const PA_VarBlock& source, int32_t element, bool& made) {
   Gathered value;
   value.valid = true;
+  made = true;
   switch (source.kind) {
     case eVK_ArrayReal: value.real = PA_GetRealInArray(source, element); break;
     case eVK_ArrayInteger: value.number = PA_GetIntegerInArray(source, element); break;
@@ -67,13 +88,20 @@ Gathered Read(const PA_VarBlock& source, int32_t element) {
     case eVK_ArrayBoolean: value.number = PA_GetBooleanInArray(source, element); break;
     case eVK_ArrayDate: PA_GetDateInArray(source, element, &value.day, &value.month, &value.year); break;
     case eVK_ArrayPicture: {
-      HostPicture picture = PA_GetPictureInArray(source, element);
-      value.picture = picture != nullptr ? PA_DuplicatePicture(picture) : nullptr;
+      // A source element without a picture is copied as an empty one, so that the destination's
+      // element gives up what it held (the array functions store no null picture).
+      const HostPicture picture = PA_GetPictureInArray(source, element);
+      value.picture = picture != nullptr ? PA_DuplicatePicture(picture) : PA_CreatePicture(nullptr, 0);
+      made = value.picture != nullptr;
       break;
     }
     case eVK_ArrayText: {
+      // Copied out before the host makes the new text: the call may run host code.
       const PA_Unistring text = PA_GetStringInArray(source, element);
-      if (text.text != nullptr && text.length > 0) value.text.assign(text.text, static_cast<size_t>(text.length));
+      std::u16string copy;
+      if (text.text != nullptr && text.length > 0) copy.assign(text.text, static_cast<size_t>(text.length));
+      value.text = PA_CreateUnistring(copy.c_str());
+      made = value.text.text != nullptr;
       break;
     }
     default: value.valid = false; break;  // the older text arrays are not copied
@@ -81,7 +109,7 @@ Gathered Read(const PA_VarBlock& source, int32_t element) {
   return value;
 }
 
-// Stores the value into the destination element; the destination takes a picture over.
+// Stores the value into the destination element; the destination takes a text or picture over.
 void Write(PA_VarBlock& destination, int32_t element, Gathered& value) {
   switch (destination.kind) {
     case eVK_ArrayReal: PA_SetRealInArray(&destination, element, value.real); break;
@@ -92,19 +120,14 @@ void Write(PA_VarBlock& destination, int32_t element, Gathered& value) {
       PA_SetBooleanInArray(&destination, element, static_cast<uint8_t>(value.number != 0));
       break;
     case eVK_ArrayDate: PA_SetDateInArray(&destination, element, value.day, value.month, value.year); break;
-    case eVK_ArrayPicture: {
-      // A source element without a picture is copied as an empty one, so that the destination's
-      // element gives up what it held (the array functions store no null picture).
-      HostPicture picture = value.picture != nullptr ? value.picture : PA_CreatePicture(nullptr, 0);
-      if (picture != nullptr) PA_SetPictureInArray(&destination, element, picture);
+    case eVK_ArrayPicture:
+      PA_SetPictureInArray(&destination, element, value.picture);
       value.picture = nullptr;
       break;
-    }
-    case eVK_ArrayText: {
-      PA_Unistring text = PA_CreateUnistring(value.text.c_str());
-      PA_SetStringInArray(&destination, element, &text);
+    case eVK_ArrayText:
+      PA_SetStringInArray(&destination, element, &value.text);
+      value.text = PA_Unistring{};
       break;
-    }
     default: break;
   }
 }
@@ -154,27 +177,36 @@ void GatherArrayElements(VNRoutineCall& call) {
   PA_VarBlock destination = call.Variable(3);
   if (index.kind != eVK_ArrayInteger && index.kind != eVK_ArrayLongint) return;
   if (source.kind != destination.kind || !IsGatheredKind(source.kind)) return;
-  const int32_t n = PA_GetArrayNbElements(index);
-  const int32_t m = PA_GetArrayNbElements(source);
-  if (n < 0) return;
   if (ClashesWithRunningGather(index.value.array.elements, source.value.array.elements,
                                destination.value.array.elements))
     return;
   const ArraysInUseScope inUse(index.value.array.elements, source.value.array.elements,
                                destination.value.array.elements);
+  // The elements the handles hold, not the counts the records claim.
+  const int32_t n = HeldElementCount(index);
+  const int32_t m = HeldElementCount(source);
 
   std::vector<Gathered> values(static_cast<size_t>(n) + 1);
   for (int32_t i = 1; i <= n; ++i) {
     const int32_t v = IndexAt(index, i);
-    if (v >= 1 && v <= m) values[static_cast<size_t>(i)] = Read(source, v);
+    if (v < 1 || v > m) continue;
+    bool made = true;
+    values[static_cast<size_t>(i)] = Read(source, v, made);
+    if (!made) {
+      ReleaseMade(values);
+      return;
+    }
   }
 
   PA_ResizeArray(&destination, n);
-  const int32_t count = PA_GetArrayNbElements(destination);
+  if (PA_GetArrayNbElements(destination) != n) {
+    ReleaseMade(values);
+    return;
+  }
   for (int32_t i = 1; i <= n; ++i) {
     Gathered& value = values[static_cast<size_t>(i)];
-    if (value.valid && i <= count) Write(destination, i, value);
-    if (value.picture != nullptr) PA_DisposePicture(value.picture);
+    if (value.valid) Write(destination, i, value);
+    ReleaseMade(value);
   }
   call.SetVariable(3, destination);
 }
