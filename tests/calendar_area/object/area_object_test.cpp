@@ -166,11 +166,13 @@ TEST_F(AreaObject, TheCallbackRunsWithTheAreaIdAndACode) {
   area.GetProperty(PSCode("apcb"), read, 0);
   EXPECT_EQ(TextOf(read), u"mCalendar");
 
+  // Ids keep rising across shut-downs, so the area's own id is the one to expect.
+  const int32_t id = area.Id();
   host1.Send(17);
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0], std::make_pair(int32_t{1}, int32_t{2}));
+  EXPECT_EQ(calls[0], std::make_pair(id, int32_t{2}));
   EXPECT_EQ(host1.reference(), 0);
-  EXPECT_EQ(VNArea::FindArea(1), nullptr);
+  EXPECT_EQ(VNArea::FindArea(id), nullptr);
 
   // An empty name removes the callback.
   InProcessArea second{{0, 0, 50, 50}, window, dc};
