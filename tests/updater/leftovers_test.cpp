@@ -233,6 +233,54 @@ TEST(KilledRunAtASeparateInstallPath, FolderThatStoodThereStays) {
   EXPECT_EQ(ReadFile(aside + "/precious.txt"), "keep me");
 }
 
+// A run killed between its two renames (a file system without the exchange of names): the
+// application has its temporary name and its path holds nothing. The same command run again
+// gives the application its path back, then installs the update: the host finds an application
+// at its path again, and the old version is in the trash as after any update.
+TEST(KilledBetweenTheTwoRenames, SameCommandAgainPutsTheApplicationBackAndInstalls) {
+  TempDir dir;
+  setenv("HOME", dir.path().c_str(), 1);
+  unsetenv("XDG_DATA_HOME");
+  const std::string app = dir / "App.app", update = dir / "up/App.app";
+  MakeBundle(app, Version("v1"));
+  MakeBundle(update, Version("v2"));
+  const TreeSnapshot v1 = Snapshot(app), v2 = Snapshot(update);
+  const std::vector<std::string> words{"--silent", "--log-dir", dir / "logs", app, update};
+
+  FileCopyUtils::SetExchangeAvailable(false);
+  StopAfterRenameTo(dir / "App_old0001");
+  const pid_t first = RunUpdaterUntilStopped(words);
+  FileCopyUtils::SetExchangeAvailable(true);
+  ASSERT_GT(first, 0);
+  kill(first, SIGKILL);
+  EXPECT_EQ(WaitForChild(first), 128 + SIGKILL);
+  ASSERT_FALSE(Exists(app));
+  ASSERT_EQ(Snapshot(dir / "App_old0001"), v1);
+
+  std::vector<std::string> again = words;
+  again[2] = dir / "logs2";
+  again.insert(again.begin(), UpdaterExecutable());
+  const ProgramResult second = RunProgram(again, {"HOME=" + dir.path()});
+  EXPECT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(Snapshot(app), v2);
+  const std::vector<std::string> log = Messages(ReadLog(FindLogFile(dir / "logs2")));
+  EXPECT_NE(std::find(log.begin(), log.end(),
+                      "INFO TKUP Put '" + dir / "App_old0001" + "/', which an update that did not "
+                      "finish had set aside, back at '" + app + "/'"),
+            log.end())
+      << ::testing::PrintToString(log);
+  // Beside the application only what the user had; the old version and the first run's staged
+  // copy in the trash.
+  std::vector<std::string> beside;
+  for (const auto& name : ListFolder(dir.path()))
+    if (name != ".local" && name != "logs" && name != "logs2" && name != "up") beside.push_back(name);
+  EXPECT_EQ(beside, std::vector<std::string>{"App.app"});
+  std::vector<TreeSnapshot> trashed;
+  for (const auto& name : ListFolder(dir / ".local/share/Trash/files"))
+    trashed.push_back(Snapshot(dir / (".local/share/Trash/files/" + name)));
+  EXPECT_NE(std::find(trashed.begin(), trashed.end(), v1), trashed.end());
+}
+
 // The records a run writes are read back whole; a record cut short by a kill is left out.
 TEST(InstallRecords, ReadBackWholeAndCutShortLeftOut) {
   using Kind = InstallRecord::Kind;
