@@ -37,8 +37,8 @@ void VUpdateEngine::_ApplyUpdate() {
   qorn::VFolder app(fAppPath);
   qorn::VFolder update(fUpdatePath);
 
-  // A run killed between the two renames of its swap left nothing at the application's path.
-  if (!ItemExists(fAppPath) && SameFolder(fInstallPath, fAppPath)) _PutBackApplicationOfKilledRun();
+  // A run killed in the middle of its swap may have left nothing at the application's path.
+  if (!ItemExists(fAppPath)) _PutBackApplicationOfKilledRun();
 
   if (!app.Exists()) ThrowErrorWithPath(VE_UPDATER_APP_NOT_FOUND, fAppPath);
   if (!update.Exists()) ThrowErrorWithPath(VE_UPDATER_UPDATE_NOT_FOUND, fUpdatePath);

@@ -117,8 +117,8 @@ void VUpdateEngine::_TrashLeftoversOfKilledRun(const VFilePath& installPath) {
 
 void VUpdateEngine::_PutBackApplicationOfKilledRun() {
   // Only a lock file that is there already can hold a killed run's records: none is made here.
-  if (!ItemExists(InstallLock::LockFilePath(fAppPath))) return;
-  if (fInstallLock.TryAcquire(fAppPath, nullptr) != InstallLock::State::kHeld) return;
+  if (!ItemExists(InstallLock::LockFilePath(fInstallPath))) return;
+  if (fInstallLock.TryAcquire(fInstallPath, nullptr) != InstallLock::State::kHeld) return;
   const std::vector<InstallRecord>& records = fInstallLock.PreviousHolder();
   if (records.empty()) {
     fInstallLock.Release();  // a lock file with nothing in it, made by the try itself
@@ -126,9 +126,12 @@ void VUpdateEngine::_PutBackApplicationOfKilledRun() {
   }
   const InstallRecord* application = Find(records, InstallRecord::Kind::kApplication);
   const InstallRecord* copy = Find(records, InstallRecord::Kind::kCopy);
+  // Once that run's copy had taken the install path, its application set aside is its old copy,
+  // which goes to the trash as any replaced application does.
   if (fInstallLock.PreviousHolderDied() && !ItemExists(fAppPath) && application &&
-      application->path == fAppPath && copy && copy->path == fAppPath) {
-    // The name that holds the very folder that run set aside as its old copy.
+      application->path == fAppPath && copy && copy->path == fInstallPath.AsFolder() &&
+      !Holds(fInstallPath, copy->item)) {
+    // The name that holds the very folder that run set aside.
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
       if (it->kind != InstallRecord::Kind::kOldCopy || !IsTempFolderOf(it->path, fAppPath) ||
           !Holds(it->path, it->item) || !IsFolderItself(it->path))
