@@ -38,6 +38,9 @@ class InstallLock {
   State TryAcquire(const qorn::VFilePath& installPath, qorn::FileSystemFailure* failure);
   // Writes "done", removes the lock file and lets go; nothing when the lock is not held.
   void Release();
+  // Lets go and leaves the file as it is, the previous holder's records in it, for the next
+  // holder to read.
+  void LetGo() { Close(); }
 
   // The records of the last run that held this lock before, as read when the lock was taken
   // (empty when there was none, or when it kept none).

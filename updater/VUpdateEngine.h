@@ -81,6 +81,13 @@ class VUpdateEngine : public qorn::VProcess {
   // copy that a run killed while it held the lock left beside the application, as that run
   // recorded them, when they still are what it made and are named as this updater names them.
   void _TrashLeftoversOfKilledRun(const qorn::VFilePath& installPath);
+  // Before the application is looked for, when nothing is at its path: a run killed after it
+  // gave the application its temporary name and before its copy took the install path (between
+  // its two renames, or before the copy took a separate install path) left it there. When that
+  // run's records in the lock file (free, left by a run that did not let go) say so and the
+  // temporary name still holds the application it set aside, the application gets its path back
+  // and the line says so. The lock is let go with the records left in place for the swap.
+  void _PutBackApplicationOfKilledRun();
   // After a wait for the lock: logs which update the run that finished meanwhile installed (its
   // version and the update it came from), which this run now replaces.
   void _LogUpdateReplaced(const qorn::VFilePath& installPath);

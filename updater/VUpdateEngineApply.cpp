@@ -5,6 +5,7 @@
 #include "FileCopyUtils.h"
 #include "FolderOverlap.h"
 #include "IgnoredSignals.h"
+#include "ItemIdentity.h"
 #include "Logging.h"
 #include "VUpdateEngine.h"
 #include "VUpdateEngineError.h"
@@ -35,6 +36,9 @@ void VUpdateEngine::_ApplyUpdate() {
   } releaseLock{fInstallLock};
   qorn::VFolder app(fAppPath);
   qorn::VFolder update(fUpdatePath);
+
+  // A run killed in the middle of its swap may have left nothing at the application's path.
+  if (!ItemExists(fAppPath)) _PutBackApplicationOfKilledRun();
 
   if (!app.Exists()) ThrowErrorWithPath(VE_UPDATER_APP_NOT_FOUND, fAppPath);
   if (!update.Exists()) ThrowErrorWithPath(VE_UPDATER_UPDATE_NOT_FOUND, fUpdatePath);

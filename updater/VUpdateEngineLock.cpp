@@ -1,5 +1,6 @@
 // The lock beside the install path: taking it (waiting for another updater), what the run that
 // held it before left behind, and which update the waiting run replaces.
+#include "FileCopyUtils.h"
 #include "ItemIdentity.h"
 #include "Logging.h"
 #include "MacUtils.h"
@@ -112,6 +113,42 @@ void VUpdateEngine::_TrashLeftoversOfKilledRun(const VFilePath& installPath) {
               &path);
     }
   }
+}
+
+void VUpdateEngine::_PutBackApplicationOfKilledRun() {
+  // Only a lock file that is there already can hold a killed run's records: none is made here.
+  if (!ItemExists(InstallLock::LockFilePath(fInstallPath))) return;
+  if (fInstallLock.TryAcquire(fInstallPath, nullptr) != InstallLock::State::kHeld) return;
+  const std::vector<InstallRecord>& records = fInstallLock.PreviousHolder();
+  if (records.empty()) {
+    fInstallLock.Release();  // a lock file with nothing in it, made by the try itself
+    return;
+  }
+  const InstallRecord* application = Find(records, InstallRecord::Kind::kApplication);
+  const InstallRecord* copy = Find(records, InstallRecord::Kind::kCopy);
+  // Once that run's copy had taken the install path, its application set aside is its old copy,
+  // which goes to the trash as any replaced application does.
+  if (fInstallLock.PreviousHolderDied() && !ItemExists(fAppPath) && application &&
+      application->path == fAppPath && copy && copy->path == fInstallPath.AsFolder() &&
+      !Holds(fInstallPath, copy->item)) {
+    // The name that holds the very folder that run set aside.
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+      if (it->kind != InstallRecord::Kind::kOldCopy || !IsTempFolderOf(it->path, fAppPath) ||
+          !Holds(it->path, it->item) || !IsFolderItself(it->path))
+        continue;
+      qorn::VString from(it->path.GetPath()), to(fAppPath.GetPath());
+      if (FileCopyUtils::RenameNoReplace(it->path, fAppPath) == qorn::VE_OK) {
+        LogInfo("Put '%S', which an update that did not finish had set aside, back at '%S'",
+                &from, &to);
+      } else {
+        LogError("'%S', which an update that did not finish had set aside, could not be put "
+                 "back at '%S'",
+                 &from, &to);
+      }
+      break;
+    }
+  }
+  fInstallLock.LetGo();
 }
 
 void VUpdateEngine::_LogUpdateReplaced(const VFilePath& installPath) {

@@ -9,6 +9,7 @@
 //    a later run can do the same for it (InstallJournal).
 // 2. The update is copied as a staging folder beside the install path whose name belongs to
 //    this run alone (`<name>_new-XXXXXX`, made as mkdtemp makes it), and flushed to the disk.
+//    When anything in the update changed while it was copied, the copy is refused.
 // 3. The copy takes the install path by renames: one exchange of names where the file system
 //    offers it, else two renames back to back, everything they need prepared before the first
 //    (the install path is empty for the time of the second). With the exchange the install
@@ -30,6 +31,7 @@
 #include "ItemIdentity.h"
 #include "Logging.h"
 #include "TempFolderNames.h"
+#include "TreeStamp.h"
 #include "VUpdateEngine.h"
 #include "VUpdateEngineError.h"
 
@@ -269,8 +271,18 @@ std::unique_ptr<qorn::VFolder> VUpdateEngine::_SwapApplications(const qorn::VFol
     // What is left under the staging name is deleted only when it is this run's copy.
     if (!placed || Holds(staged, copy)) FileCopyUtils::DeleteFolder(staged);
   });
+  // Another process may change the update while it is copied (a newer download renamed into
+  // its place, a tool renewing its files one by one): a copy that took some items before the
+  // change and some after would install a mixture of two versions. It is no copy of the update.
+  const std::string updateStamp = StampOfTree(updatePath);
   if (VError e = FileCopyUtils::CopyFolderContent(updatePath, staged, &failure)) {
     throwCannotCopy(e);
+    rollBack();
+    return nullptr;
+  }
+  if (StampOfTree(updatePath) != updateStamp) {
+    ThrowErrorWithReason(VE_UPDATER_CANNOT_COPY_UPDATE, "from", updatePath, "to", install,
+                         updatePath.GetPath(), "the update changed while it was copied");
     rollBack();
     return nullptr;
   }

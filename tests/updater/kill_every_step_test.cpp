@@ -80,7 +80,9 @@ class KilledAtEachStep : public ::testing::TestWithParam<StepCase> {
   }
 
   // The first run stopped by arm, killed; then the fresh run. Checks both.
-  void KillThenRunAgain(const std::function<void(const Round&)>& arm, const std::string& where) {
+  // betweenRenames: the kill may fall between the two renames, when the install path is empty.
+  void KillThenRunAgain(const std::function<void(const Round&)>& arm, const std::string& where,
+                        bool betweenRenames = false) {
     SCOPED_TRACE(where);
     Round r;
     Arrange(r);
@@ -96,7 +98,8 @@ class KilledAtEachStep : public ::testing::TestWithParam<StepCase> {
     // The update as the first run left it (a client build writes into it first).
     const TreeSnapshot v2 = Snapshot(r.update2);
     const TreeSnapshot atInstall = Snapshot(r.install);
-    EXPECT_TRUE(atInstall == oldInstall || atInstall == v2) << "the install path is not whole";
+    EXPECT_TRUE(atInstall == oldInstall || atInstall == v2 || (betweenRenames && atInstall.empty()))
+        << "the install path is not whole";
 
     // At a separate install path, once the application has gone from its place, the fresh run
     // updates the one installed there.
@@ -153,11 +156,11 @@ TEST_P(KilledAtEachStep, ApplicationWholeAndNothingLost) {
   // copy's first temporary name.
   KillThenRunAgain([](const Round& r) { StopAfterRenameTo(r.install); }, "after the rename to the install path");
   // Without the exchange, the application's rename to its temporary name is the first of two
-  // back to back: a run killed between them leaves the install path empty, and the next run
-  // leaves everything where it is.
-  if (GetParam().exchange || GetParam().scenario == Scenario::kSeparateInstall)
-    KillThenRunAgain([](const Round& r) { StopAfterRenameTo(r.dir / "App_old0001"); },
-                     "after the rename to the temporary name");
+  // back to back: a run killed between them leaves the install path empty; the next run gives
+  // the application its path back, then updates it.
+  KillThenRunAgain([](const Round& r) { StopAfterRenameTo(r.dir / "App_old0001"); },
+                   "after the rename to the temporary name",
+                   !GetParam().exchange && GetParam().scenario != Scenario::kSeparateInstall);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -233,6 +233,80 @@ TEST(KilledRunAtASeparateInstallPath, FolderThatStoodThereStays) {
   EXPECT_EQ(ReadFile(aside + "/precious.txt"), "keep me");
 }
 
+// A run killed after it gave the application its temporary name and before its copy took the
+// install path: between its two renames (a file system without the exchange of names), or before
+// the copy took a separate install path. The application's path holds nothing. The same command
+// run again gives the application its path back, then installs the update: the host finds an
+// application at its path again, and the old version is in the trash as after any update.
+struct SetAsideCase {
+  const char* name;
+  bool separateInstall;
+};
+
+void PrintTo(const SetAsideCase& c, std::ostream* os) { *os << c.name; }
+
+class KilledWithTheApplicationSetAside : public ::testing::TestWithParam<SetAsideCase> {};
+
+TEST_P(KilledWithTheApplicationSetAside, SameCommandAgainPutsItBackAndInstalls) {
+  const SetAsideCase& c = GetParam();
+  TempDir dir;
+  setenv("HOME", dir.path().c_str(), 1);
+  unsetenv("XDG_DATA_HOME");
+  const std::string app = dir / "App.app", update = dir / "up/App.app";
+  const std::string install = c.separateInstall ? dir / "Apps/App.app" : app;
+  MakeBundle(app, Version("v1"));
+  MakeBundle(update, Version("v2"));
+  if (c.separateInstall) WriteFile(install + "/precious", "keep me");
+  const TreeSnapshot v1 = Snapshot(app), v2 = Snapshot(update), oldInstall = Snapshot(install);
+  std::vector<std::string> words{"--silent", "--log-dir", dir / "logs", app, update};
+  if (c.separateInstall) words.insert(words.begin(), {"--install-path", install});
+
+  FileCopyUtils::SetExchangeAvailable(false);
+  StopAfterRenameTo(dir / "App_old0001");
+  const pid_t first = RunUpdaterUntilStopped(words);
+  FileCopyUtils::SetExchangeAvailable(true);
+  ASSERT_GT(first, 0);
+  kill(first, SIGKILL);
+  EXPECT_EQ(WaitForChild(first), 128 + SIGKILL);
+  ASSERT_FALSE(Exists(app));
+  ASSERT_EQ(Snapshot(dir / "App_old0001"), v1);
+
+  std::vector<std::string> again = words;
+  *std::find(again.begin(), again.end(), dir / "logs") = dir / "logs2";
+  again.insert(again.begin(), UpdaterExecutable());
+  const ProgramResult second = RunProgram(again, {"HOME=" + dir.path()});
+  EXPECT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(Snapshot(install), v2);
+  const std::vector<std::string> log = Messages(ReadLog(FindLogFile(dir / "logs2")));
+  EXPECT_NE(std::find(log.begin(), log.end(),
+                      "INFO TKUP Put '" + dir / "App_old0001" + "/', which an update that did not "
+                      "finish had set aside, back at '" + app + "/'"),
+            log.end())
+      << ::testing::PrintToString(log);
+  // Beside the application only what the user had; the old version in the trash, and the folder
+  // that stood at a separate install path set aside beside it.
+  std::vector<std::string> beside;
+  for (const auto& name : ListFolder(dir.path()))
+    if (name != ".local" && name != "logs" && name != "logs2" && name != "up") beside.push_back(name);
+  EXPECT_EQ(beside, std::vector<std::string>{c.separateInstall ? "Apps" : "App.app"});
+  std::vector<TreeSnapshot> trashed;
+  for (const auto& name : ListFolder(dir / ".local/share/Trash/files"))
+    trashed.push_back(Snapshot(dir / (".local/share/Trash/files/" + name)));
+  EXPECT_NE(std::find(trashed.begin(), trashed.end(), v1), trashed.end());
+  if (c.separateInstall) {
+    bool kept = false;
+    for (const auto& name : ListFolder(dir / "Apps"))
+      if (Snapshot(dir / ("Apps/" + name)) == oldInstall) kept = true;
+    EXPECT_TRUE(kept) << ::testing::PrintToString(ListFolder(dir / "Apps"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KilledWithTheApplicationSetAside,
+    ::testing::Values(SetAsideCase{"BetweenTheTwoRenames", false},
+                      SetAsideCase{"BeforeTheCopyTookASeparateInstallPath", true}),
+    [](const ::testing::TestParamInfo<SetAsideCase>& info) { return std::string(info.param.name); });
+
 // The records a run writes are read back whole; a record cut short by a kill is left out.
 TEST(InstallRecords, ReadBackWholeAndCutShortLeftOut) {
   using Kind = InstallRecord::Kind;
