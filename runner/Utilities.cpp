@@ -112,10 +112,16 @@ bool TQQuoteScan::Outside(TQLong p) {
 // ---- Changing a PA_Unistring in place -------------------------------------------------------
 
 bool SetUnistringText(PA_Unistring* text, const char16_t* units) {
-  const TQLong expected = PA_GetUnicharsLength(units);
-  PA_SetUnistring(text, units);  // the host copies before it frees: units may be the old text
-  // A host that keeps the old text leaves a length that is not the new text's.
-  if (Length(text) == expected) return true;
+  // Kept in module memory: units may be the old text, which the host frees once it has copied it.
+  const std::u16string wanted(units != nullptr ? units : u"");
+  PA_SetUnistring(text, units);
+  // A host that keeps the old text leaves another length, or, where the new text is as long
+  // (line feeds made carriage returns, a tab made a blank), other units: judged by the length
+  // alone, a method kept its line feeds and ran its lines joined into one.
+  const auto length = static_cast<TQLong>(wanted.size());
+  if (Length(text) == length &&
+      (length == 0 || std::equal(wanted.begin(), wanted.end(), Units(text))))
+    return true;
   TQNoteRefusedMemory();
   return false;
 }
