@@ -341,12 +341,14 @@ void AppendCharsToUnicharHandle(HostHandle* handle, const char* text) {
   AppendUnicharsToUnicharHandle(handle, wide.data(), static_cast<TQLong>(wide.size()));
 }
 
-void ExecuteMethodByUnicharHandle(HostHandle handle) {
-  if (handle == nullptr) return;
+bool ExecuteMethodByUnicharHandle(HostHandle handle) {
+  if (handle == nullptr) return false;
   PA_Unistring statement = NewUnistring(UnicharHandleText(handle));
-  if (statement.text == nullptr) return;
+  if (statement.text == nullptr) return false;
   PA_ExecuteMethod(&statement);
+  const bool ran = PA_GetLastError() == 0;  // read before the disposal's call sets it again
   DisposeUnistringIfAny(&statement);
+  return ran;
 }
 
 // ---- Numbers --------------------------------------------------------------------------------

@@ -12,6 +12,23 @@ std::u16string Lines(std::initializer_list<const char16_t*> lines, const char16_
   return text;
 }
 
+std::u16string StatementOf(const hostsim::CallContext& call) {
+  const PA_Unistring record = call.block.unistring;
+  return record.text != nullptr ? std::u16string(record.text, static_cast<size_t>(record.length))
+                                : std::u16string();
+}
+
+bool EndsWith(const std::u16string& text, const std::u16string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A method whose locals take storage of every kind: a time pool variable, a longint and a text
+// array element, and $1.
+const std::u16string kMethod = Lines({u"C_TIME($h)", u"C_LONGINT($i)", u"C_TEXT($1)",
+                                      u"$h:=?00:00:07?", u"$i:=7",
+                                      u"vResult:=$1+String($i)+String($h)"});
+const std::u16string kResult = u"p700:00:07";
+
 using TovikAnswers = TovikOnHost;
 
 // A host that keeps the old text of a replacement as long as the new one (line feeds made
@@ -54,6 +71,74 @@ TEST_F(TovikAnswers, ATextTheHostKeepsStopsTheRun) {
       EXPECT_TRUE(conditions.empty());
     }
   }
+}
+
+// A declaration the host answered with an error went unnoticed: the storage it makes did not
+// exist, the locals that needed it were replaced by nothing (":=7", "String()"), and the run
+// answered 0; as the parameter carrier was declared all the same, every later run took the
+// declarations as standing and went the same way. The run answers 5 with nothing of the method
+// run, and the next one declares again.
+class TovikRefusedDeclaration : public TovikOnHost, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TovikRefusedDeclaration, StopsTheRunAndIsMadeByTheNext) {
+  const int nth = GetParam();
+  language().Execute(u"vResult:=\"\"");
+  host.faults().ErrorOn(eHS_ExecuteMethod, nth, hostsim::kHostBadReference);
+  EXPECT_EQ(Run(4, kMethod, 0, {u"p"}), 5);
+  host.faults().Clear();
+  EXPECT_EQ(Value(u"vResult"), u"");
+  EXPECT_EQ(statements.size(), static_cast<size_t>(nth - 1)) << "the declarations stopped";
+  EXPECT_TRUE(conditions.empty());
+
+  EXPECT_EQ(Run(4, kMethod, 1, {u"p"}), 0);
+  EXPECT_EQ(Value(u"vResult"), kResult);
+}
+
+// The longint array, the text array, the time counter, the first time pool variable, the
+// parameter carrier.
+INSTANTIATE_TEST_SUITE_P(Declarations, TovikRefusedDeclaration,
+                         ::testing::Values(1, 3, 8, 11, 310));
+
+// The statement that copies the carrier into a parameter's local: answered with an error, the
+// local kept no parameter and the run answered 0 with "700:00:07"; with a run made inside it
+// before it ran, the local took the inner run's parameter. Both answer 5 with nothing of the
+// method run; the inner run is whole.
+TEST_F(TovikAnswers, AParameterAssignmentThatFailsStopsTheRun) {
+  ASSERT_EQ(Run(4, kMethod, 0, {u"p"}), 0);
+  bool runInside = false;
+  bool armed = false;
+  host.handlers().Override(eHS_ExecuteMethod, [&](hostsim::CallContext& call) {
+    if (armed && EndsWith(StatementOf(call), u":=tt_TQ_Text_Var")) {
+      armed = false;
+      if (runInside) {
+        EXPECT_EQ(Run(4, Lines({u"C_TEXT($1)", u"vInner:=$1"}), 1, {u"inner"}), 0);
+      } else {
+        call.block.error = hostsim::kHostBadReference;
+        return;
+      }
+    }
+    statements.push_back(StatementOf(call));
+    (*call.host.handlers().Model(call.selector, call.block.param1))(call);
+  });
+  for (const bool inside : {false, true}) {
+    SCOPED_TRACE(inside ? "a run inside the assignment" : "an error");
+    runInside = inside;
+    armed = true;
+    language().Execute(u"vResult:=\"\"");
+    ForgetCalls();
+    EXPECT_EQ(Run(4, kMethod, 1, {u"p"}), 5);
+    EXPECT_FALSE(armed);
+    EXPECT_EQ(Value(u"vResult"), u"");
+    for (const std::u16string& statement : statements) {
+      EXPECT_TRUE(EndsWith(statement, u":=tt_TQ_Text_Var") || statement.rfind(u"vInner:=", 0) == 0)
+          << Narrow(statement);
+    }
+    if (inside) {
+      EXPECT_EQ(Value(u"vInner"), u"inner");
+    }
+  }
+  EXPECT_EQ(Run(4, kMethod, 1, {u"p"}), 0);
+  EXPECT_EQ(Value(u"vResult"), kResult);
 }
 
 }  // namespace
