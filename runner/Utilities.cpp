@@ -273,18 +273,8 @@ HostHandle NewUnicharHandle(TQLong length) {
     return nullptr;
   }
   const int32_t bytes = static_cast<int32_t>((length + 1) * 2);
-  HostHandle handle = PA_NewHandle(bytes);
-  if (handle == nullptr) {
-    TQNoteRefusedMemory();
-    return nullptr;
-  }
-  char* data = PA_LockHandle(handle);
-  if (data == nullptr) {
-    PA_DisposeHandle(handle);
-    TQNoteRefusedMemory();
-    return nullptr;
-  }
-  std::memset(data, 0, static_cast<size_t>(bytes));
+  HostHandle handle = TQNewLockedHandle(bytes);
+  if (handle != nullptr) std::memset(*handle, 0, static_cast<size_t>(bytes));
   return handle;
 }
 
@@ -314,19 +304,20 @@ TQLong UnicharHandleLength(HostHandle handle) {
 
 void AppendUnicharsToUnicharHandle(HostHandle* handle, const char16_t* units, TQLong count) {
   if (handle == nullptr || *handle == nullptr || units == nullptr || count <= 0) return;
-  const TQLong old = UnicharHandleLength(*handle);
+  // The text ends where the handle's size says: a size the host does not give (read as 0) wrote
+  // the units over the text's beginning, and the statement went to the host cut.
+  const int32_t held = TQHandleSize(*handle);
+  if (held < 2) {
+    if (held >= 0) TQNoteRefusedMemory();  // not even the terminator: not a text handle
+    return;
+  }
+  const TQLong old = held / 2 - 1;
   const TQLong length = old + count;
   if (length >= INT32_MAX / 2) {  // beyond what a handle can hold
     TQNoteRefusedMemory();
     return;
   }
-  PA_UnlockHandle(*handle);
-  const bool grown = PA_SetHandleSize(*handle, static_cast<int32_t>((length + 1) * 2));
-  PA_LockHandle(*handle);
-  if (!grown) {
-    TQNoteRefusedMemory();
-    return;
-  }
+  if (!TQResizeLockedHandle(*handle, static_cast<int32_t>((length + 1) * 2))) return;
   char16_t* text = UnicharHandleText(*handle);
   std::memcpy(text + old, units, static_cast<size_t>(count) * 2);
   text[length] = 0;

@@ -141,4 +141,51 @@ TEST_F(TovikAnswers, AParameterAssignmentThatFailsStopsTheRun) {
   EXPECT_EQ(Value(u"vResult"), kResult);
 }
 
+// The runner's own handles (its two tables, the texts it builds statements in) against a host that
+// leaves a resize or a size request unanswered (the block comes back as sent). An unanswered
+// resize read as done: the table's new entries were cleared past the handle's end. An unanswered
+// size read as 0: the next part of a statement was written over its beginning and the statement
+// went to the host cut, the run answering 0.
+TEST_F(TovikAnswers, AResizeOrSizeTheHostLeavesUnansweredStopsTheRun) {
+  const std::u16string method =
+      Lines({u"C_TIME($start;$later)", u"$start:=?00:00:07?", u"$later:=$start+60", u"vA:=1",
+             u"vA:=vA+1", u"vA:=vA+1", u"vA:=vA+1", u"vA:=vA+1", u"vA:=vA+1", u"vA:=vA+1",
+             u"vResult:=String($start)+\"/\"+String($later)+\"/\"+String(vA)"});
+  const std::u16string expected = u"00:00:07/00:01:07/7";
+  ASSERT_EQ(Run(4, method, 0), 0);
+  int64_t operation = 0;
+  int calls = 0;
+  int unanswered = 0;  // the call of that operation left unanswered; 0: none
+  host.handlers().Override(eHS_HandleMemory, [&](hostsim::CallContext& call) {
+    if (call.block.param1 == operation && ++calls == unanswered) return;
+    (*call.host.handlers().Model(call.selector, call.block.param1))(call);
+  });
+  const struct {
+    const char* name;
+    int64_t operation;
+  } cases[] = {{"resize", eHM_SetSize}, {"size", eHM_GetSize}};
+  for (const auto& c : cases) {
+    operation = c.operation;
+    calls = unanswered = 0;
+    ASSERT_EQ(Run(4, method, 1), 0);
+    const int count = calls;
+    ASSERT_GT(count, 0) << c.name;
+    for (unanswered = 1; unanswered <= count; ++unanswered) {
+      SCOPED_TRACE(std::string(c.name) + " " + std::to_string(unanswered));
+      calls = 0;
+      language().Execute(u"vResult:=\"\"");
+      ForgetCalls();
+      const int32_t status = Run(4, method, 1);
+      if (status == 0) {
+        EXPECT_EQ(Value(u"vResult"), expected);
+        continue;
+      }
+      EXPECT_EQ(status, 5);
+      EXPECT_EQ(Value(u"vResult"), u"");
+      EXPECT_TRUE(statements.empty());
+      EXPECT_TRUE(conditions.empty());
+    }
+  }
+}
+
 }  // namespace
