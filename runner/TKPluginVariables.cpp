@@ -117,8 +117,15 @@ void ResetCounter(const char* name) {
 
 void InitTKVariables(TQLong declareFlag, bool insideRun) {
   PA_VarBlock textVar = PA_GetVariable(Wide(TQ_Text_Var).c_str());
+  const bool read = PA_GetLastError() == 0;
   const uint8_t kind = PA_GetVariableKind(textVar);
   ReleaseCopy(&textVar);
+  // Inside another run a carrier the host did not read is no sign that nothing is declared:
+  // declaring again would empty the arrays that hold the outer run's locals.
+  if (insideRun && !read) {
+    TQNoteRefusedMemory();
+    return;
+  }
   // Declared by an earlier run when tt_TQ_Text_Var holds a text. One that host code retyped
   // (C_REAL(tt_TQ_Text_Var)) no longer carries parameters: taken as standing, every later run
   // lost its $1 to $15 and answered 0. Inside another run whatever is defined stands: the outer

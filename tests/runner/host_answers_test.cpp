@@ -1,7 +1,9 @@
 // Tovik against a host that answers the runner's own statements and text replacements with an
 // error or with no answer, and that runs the runner again inside them: a run either gives the
 // method's results or answers 5 with no line of the method run.
+#include "BlockView.h"
 #include "HostErrors.h"
+#include "LanguageModel.h"
 #include "TovikOnHost.h"
 
 namespace {
@@ -186,6 +188,57 @@ TEST_F(TovikAnswers, AResizeOrSizeTheHostLeavesUnansweredStopsTheRun) {
       EXPECT_TRUE(conditions.empty());
     }
   }
+}
+
+// A read of the runner's own variables that the host answers with an error. The storage of a
+// local taken for a variable of another kind left the local out of its lines (":=$1", "$i" gone)
+// and the run answered 0; inside another run, a carrier not read made the inner run take the
+// declarations for missing and declare them again while the outer run's locals lived in them.
+// Each such run answers 5 with nothing of its method run; the outer run keeps its locals.
+TEST_F(TovikAnswers, AReadOfTheRunnersVariablesThatFailsStopsTheRun) {
+  ASSERT_EQ(Run(4, kMethod, 0, {u"p"}), 0);
+  const struct {
+    const char16_t* variable;
+  } cases[] = {{u"sxl_TQ_LongLocals"}, {u"stt_TQ_TextLocals"}, {u"xl_TQ_TimeCount"},
+               {u"h_TQ_Variable_"}};
+  const std::u16string* failing = nullptr;
+  host.handlers().Override(eHS_GetVariable, [&failing](hostsim::CallContext& call) {
+    const std::u16string name = hostsim::BlockView(call.block).text1();
+    if (failing != nullptr && name.rfind(*failing, 0) == 0) {
+      call.block.error = hostsim::kHostBadReference;
+      return;
+    }
+    (*call.host.handlers().Model(call.selector, call.block.param1))(call);
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Narrow(c.variable));
+    const std::u16string variable = c.variable;
+    failing = &variable;
+    language().Execute(u"vResult:=\"\"");
+    ForgetCalls();
+    EXPECT_EQ(Run(4, kMethod, 1, {u"p"}), 5);
+    failing = nullptr;
+    EXPECT_EQ(Value(u"vResult"), u"");
+    EXPECT_TRUE(statements.empty());
+  }
+
+  // A run inside another whose read of the carrier fails.
+  host.FindModel<hostsim::LanguageModel>()->AddCommand(u"RUN INNER", [&](hostsim::LangCall&) {
+    const std::u16string carrier = u"tt_TQ_Text_Var";
+    failing = &carrier;
+    const int32_t status = Run(4, Lines({u"C_LONGINT($j)", u"$j:=99", u"vInner:=String($j)"}), 1);
+    failing = nullptr;
+    return hostsim::Value::Whole(status);
+  });
+  language().Execute(u"vInner:=\"none\"");
+  EXPECT_EQ(Run(4,
+                Lines({u"C_LONGINT($i)", u"C_TEXT($1)", u"$i:=5", u"vStatus:=RUN INNER",
+                       u"vOuter:=$1+String($i)"}),
+                1, {u"out"}),
+            0);
+  EXPECT_EQ(Value(u"vStatus"), u"5");
+  EXPECT_EQ(Value(u"vInner"), u"none");
+  EXPECT_EQ(Value(u"vOuter"), u"out5");
 }
 
 }  // namespace
