@@ -129,6 +129,13 @@ void SetNewElement(PA_VarBlock* array, int32_t n) {
 HostHandle ArrayStorage(const Declaration& declaration) {
   const std::u16string name = Wide(declaration.variable);
   PA_VarBlock array = PA_GetVariable(name.c_str());
+  // A read the host answers with an error tells nothing of the array's kind: taken for one of
+  // another kind, the local lost its name from every line and the run answered 0.
+  if (PA_GetLastError() != 0) {
+    TQNoteRefusedMemory();
+    ReleaseCopy(&array);
+    return nullptr;
+  }
   if (PA_GetVariableKind(array) != declaration.arrayKind) {
     ReleaseCopy(&array);
     return nullptr;
@@ -153,6 +160,11 @@ HostHandle ArrayStorage(const Declaration& declaration) {
 HostHandle PoolStorage(const Declaration& declaration) {
   const std::u16string counterName = Wide(declaration.counter);
   PA_VarBlock counter = PA_GetVariable(counterName.c_str());
+  if (PA_GetLastError() != 0) {  // as for an array: not a counter of another kind
+    TQNoteRefusedMemory();
+    ReleaseCopy(&counter);
+    return nullptr;
+  }
   if (PA_GetVariableKind(counter) != eVK_Longint) {
     ReleaseCopy(&counter);
     return nullptr;
@@ -190,7 +202,10 @@ HostHandle PoolStorage(const Declaration& declaration) {
     }
   }
   PA_VarBlock pool = PA_GetVariable(poolName.c_str());
-  bool emptied = true;
+  // Unread, a blob or time variable would keep the value an earlier run left in it.
+  const bool read = PA_GetLastError() == 0;
+  if (!read) TQNoteRefusedMemory();
+  bool emptied = read;
   switch (PA_GetVariableKind(pool)) {
     case eVK_Blob:
       PA_ClearVariable(&pool);

@@ -14,13 +14,16 @@ namespace {
 std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
 // Sends prefix name suffix to the host as one statement; nothing when the host refuses memory
-// for any part of it (a statement cut short is never sent).
+// for any part of it (a statement cut short is never sent). A declaration the host answers with
+// an error counts as a refusal: the variable may not exist, and a local given it would be
+// replaced by nothing (a run's first declaration refused left every later run's longint locals
+// out of their lines, answered 0 or 4).
 void Declare(const char* prefix, const std::string& name, const char* suffix) {
   const TQRefusalWatch watch;
   HostHandle statement = CharsToUnicharHandle(prefix);
   AppendCharsToUnicharHandle(&statement, name.c_str());
   AppendCharsToUnicharHandle(&statement, suffix);
-  if (!watch.Refused()) ExecuteMethodByUnicharHandle(statement);
+  if (!watch.Refused() && !ExecuteMethodByUnicharHandle(statement)) TQNoteRefusedMemory();
   FreeUnicharHandle(&statement);
 }
 
@@ -66,7 +69,8 @@ uint64_t sCarrierWrites = 0;
 // Hands the value to the carrier variable and runs the statement; nothing when the carrier is
 // not a text. False when the host did not take the value, or a run inside that call replaced it:
 // the statement would give the local another text (the parameter before it, one of an earlier
-// run or one of the run inside).
+// run or one of the run inside). False too when the host answers the statement with an error, or
+// a run inside it wrote the carrier: the local holds no parameter, or another run's.
 bool Run(Assignment* assignment) {
   const std::u16string carrier = Wide(TQ_Text_Var);
   PA_VarBlock textVar = PA_GetVariable(carrier.c_str());
@@ -88,6 +92,10 @@ bool Run(Assignment* assignment) {
     return false;
   }
   PA_ExecuteMethod(&assignment->statement);
+  if (PA_GetLastError() != 0 || sCarrierWrites != write) {
+    TQNoteRefusedMemory();  // counted as a refused write: the run does not go ahead
+    return false;
+  }
   return true;
 }
 
@@ -109,8 +117,15 @@ void ResetCounter(const char* name) {
 
 void InitTKVariables(TQLong declareFlag, bool insideRun) {
   PA_VarBlock textVar = PA_GetVariable(Wide(TQ_Text_Var).c_str());
+  const bool read = PA_GetLastError() == 0;
   const uint8_t kind = PA_GetVariableKind(textVar);
   ReleaseCopy(&textVar);
+  // Inside another run a carrier the host did not read is no sign that nothing is declared:
+  // declaring again would empty the arrays that hold the outer run's locals.
+  if (insideRun && !read) {
+    TQNoteRefusedMemory();
+    return;
+  }
   // Declared by an earlier run when tt_TQ_Text_Var holds a text. One that host code retyped
   // (C_REAL(tt_TQ_Text_Var)) no longer carries parameters: taken as standing, every later run
   // lost its $1 to $15 and answered 0. Inside another run whatever is defined stands: the outer

@@ -72,20 +72,10 @@ TQLong TQTableGrow(HostHandle table, size_t entrySize) {
     if (capacity > limit) capacity = limit;
     const auto bytes = static_cast<int32_t>(capacity * static_cast<TQLong>(entrySize));
     if (header->entries == nullptr) {
-      header->entries = PA_NewHandle(bytes);
-      if (header->entries == nullptr) {
-        TQNoteRefusedMemory();
-        return -1;
-      }
-      PA_LockHandle(header->entries);
-    } else {
-      PA_UnlockHandle(header->entries);
-      const bool grown = PA_SetHandleSize(header->entries, bytes);
-      PA_LockHandle(header->entries);
-      if (!grown) {
-        TQNoteRefusedMemory();
-        return -1;
-      }
+      header->entries = TQNewLockedHandle(bytes);
+      if (header->entries == nullptr) return -1;
+    } else if (!TQResizeLockedHandle(header->entries, bytes)) {
+      return -1;
     }
     // Entries past count always read as cleared, whatever the host leaves in new memory.
     std::memset(*header->entries + static_cast<size_t>(header->capacity) * entrySize, 0,

@@ -112,10 +112,16 @@ bool TQQuoteScan::Outside(TQLong p) {
 // ---- Changing a PA_Unistring in place -------------------------------------------------------
 
 bool SetUnistringText(PA_Unistring* text, const char16_t* units) {
-  const TQLong expected = PA_GetUnicharsLength(units);
-  PA_SetUnistring(text, units);  // the host copies before it frees: units may be the old text
-  // A host that keeps the old text leaves a length that is not the new text's.
-  if (Length(text) == expected) return true;
+  // Kept in module memory: units may be the old text, which the host frees once it has copied it.
+  const std::u16string wanted(units != nullptr ? units : u"");
+  PA_SetUnistring(text, units);
+  // A host that keeps the old text leaves another length, or, where the new text is as long
+  // (line feeds made carriage returns, a tab made a blank), other units: judged by the length
+  // alone, a method kept its line feeds and ran its lines joined into one.
+  const auto length = static_cast<TQLong>(wanted.size());
+  if (Length(text) == length &&
+      (length == 0 || std::equal(wanted.begin(), wanted.end(), Units(text))))
+    return true;
   TQNoteRefusedMemory();
   return false;
 }
@@ -267,18 +273,8 @@ HostHandle NewUnicharHandle(TQLong length) {
     return nullptr;
   }
   const int32_t bytes = static_cast<int32_t>((length + 1) * 2);
-  HostHandle handle = PA_NewHandle(bytes);
-  if (handle == nullptr) {
-    TQNoteRefusedMemory();
-    return nullptr;
-  }
-  char* data = PA_LockHandle(handle);
-  if (data == nullptr) {
-    PA_DisposeHandle(handle);
-    TQNoteRefusedMemory();
-    return nullptr;
-  }
-  std::memset(data, 0, static_cast<size_t>(bytes));
+  HostHandle handle = TQNewLockedHandle(bytes);
+  if (handle != nullptr) std::memset(*handle, 0, static_cast<size_t>(bytes));
   return handle;
 }
 
@@ -308,19 +304,20 @@ TQLong UnicharHandleLength(HostHandle handle) {
 
 void AppendUnicharsToUnicharHandle(HostHandle* handle, const char16_t* units, TQLong count) {
   if (handle == nullptr || *handle == nullptr || units == nullptr || count <= 0) return;
-  const TQLong old = UnicharHandleLength(*handle);
+  // The text ends where the handle's size says: a size the host does not give (read as 0) wrote
+  // the units over the text's beginning, and the statement went to the host cut.
+  const int32_t held = TQHandleSize(*handle);
+  if (held < 2) {
+    if (held >= 0) TQNoteRefusedMemory();  // not even the terminator: not a text handle
+    return;
+  }
+  const TQLong old = held / 2 - 1;
   const TQLong length = old + count;
   if (length >= INT32_MAX / 2) {  // beyond what a handle can hold
     TQNoteRefusedMemory();
     return;
   }
-  PA_UnlockHandle(*handle);
-  const bool grown = PA_SetHandleSize(*handle, static_cast<int32_t>((length + 1) * 2));
-  PA_LockHandle(*handle);
-  if (!grown) {
-    TQNoteRefusedMemory();
-    return;
-  }
+  if (!TQResizeLockedHandle(*handle, static_cast<int32_t>((length + 1) * 2))) return;
   char16_t* text = UnicharHandleText(*handle);
   std::memcpy(text + old, units, static_cast<size_t>(count) * 2);
   text[length] = 0;
@@ -335,12 +332,14 @@ void AppendCharsToUnicharHandle(HostHandle* handle, const char* text) {
   AppendUnicharsToUnicharHandle(handle, wide.data(), static_cast<TQLong>(wide.size()));
 }
 
-void ExecuteMethodByUnicharHandle(HostHandle handle) {
-  if (handle == nullptr) return;
+bool ExecuteMethodByUnicharHandle(HostHandle handle) {
+  if (handle == nullptr) return false;
   PA_Unistring statement = NewUnistring(UnicharHandleText(handle));
-  if (statement.text == nullptr) return;
+  if (statement.text == nullptr) return false;
   PA_ExecuteMethod(&statement);
+  const bool ran = PA_GetLastError() == 0;  // read before the disposal's call sets it again
   DisposeUnistringIfAny(&statement);
+  return ran;
 }
 
 // ---- Numbers --------------------------------------------------------------------------------

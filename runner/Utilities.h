@@ -107,8 +107,9 @@ void AppendUnistringToUnicharHandle(HostHandle* handle, PA_Unistring* text);
 void AppendCharsToUnicharHandle(HostHandle* handle, const char* text);
 void AppendUnicharsToUnicharHandle(HostHandle* handle, const char16_t* units, TQLong count);
 // Has the host execute the handle's text as one statement (PA_ExecuteMethod); nothing when the
-// host refuses the statement's text (never a statement cut to nothing).
-void ExecuteMethodByUnicharHandle(HostHandle handle);
+// host refuses the statement's text (never a statement cut to nothing). Answers whether the host
+// ran it: false for a null handle, a refused text or a host error.
+bool ExecuteMethodByUnicharHandle(HostHandle handle);
 
 // ---- Numbers --------------------------------------------------------------------------------
 
