@@ -34,7 +34,8 @@ CellPlace ReadPlace(const CommandArgs& args) {
 }
 
 // Makes a cell with `make`, forgets the ids of the cell it replaced, registers the new one and
-// answers its id (0 when nothing was made).
+// answers its id (0 when nothing was made). Forgetting cannot fail, so when registering runs out
+// of memory no id names the replaced cell.
 template <typename Make>
 cell_t* MakeCell(const CommandArgs& args, const CellPlace& place, Make make) {
   if (place.sheet == nullptr) {
@@ -127,11 +128,12 @@ void NewFormulaCell(const CommandArgs& args) {
     args.AnswerLong(0);
     return;
   }
-  cell_t* cell = MakeCell(args, place, [&] {
-    return place.sheet->formula(place.row, place.col, root, true, place.format);
+  MakeCell(args, place, [&] {
+    cell_t* cell = place.sheet->formula(place.row, place.col, root, true, place.format);
+    // The cell now owns the tree: the root's ids stop naming it before anything else can fail.
+    if (cell != nullptr) gFormulaNodeTable.ForgetObject(root);
+    return cell;
   });
-  // The cell now owns the tree: the root's ids stop naming it.
-  if (cell != nullptr) gFormulaNodeTable.ForgetObject(root);
 }
 
 void FindOrMakeCell(const CommandArgs& args) {
