@@ -40,6 +40,13 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
+// For a command of two routines: the first runs with no failure, the second as armed.
+int Disarm() {
+  const int armed = gArmed;
+  gArmed = 0;
+  return armed;
+}
+
 using Arg = std::variant<int32_t, double, std::u16string>;
 
 // Runs a routine as the entry point does (an exception ends it); answers the result's low half.
@@ -159,6 +166,37 @@ TEST(TabrelMemoryFaults, AFailedCommandLeavesNoIdNamingALostObject) {
          return Routine(21, {m.sheet, 1, 0, 0, std::u16string(u"http://x/"), std::u16string(u"m")});
        },
        UseEverything},
+      {"range over the cells", BookWithCells,
+       [](const Made& m) { return Routine(17, {m.sheet, 0, 0, 3, 2}); }, UseEverything},
+      {"bold over a range", BookWithCells,
+       [](const Made& m) {
+         const int armed = Disarm();
+         const int32_t range = Routine(17, {m.sheet, 0, 0, 3, 2});
+         gArmed = armed;
+         return Routine(56, {range, 0});
+       },
+       UseEverything},
+      {"font of a cell", BookWithCells,
+       [](const Made& m) {
+         const int armed = Disarm();
+         const int32_t font = Routine(2, {m.book, std::u16string(u"Courier New")});
+         gArmed = armed;
+         return Routine(24, {m.cell, font});
+       },
+       UseEverything},
+      {"format of a cell", BookWithCells,
+       [](const Made& m) {
+         const int armed = Disarm();
+         const int32_t format = Routine(1, {m.book});
+         gArmed = armed;
+         return Routine(25, {m.other, format});
+       },
+       UseEverything},
+      {"merge", BookWithCells, [](const Made& m) { return Routine(16, {m.sheet, 0, 0, 1, 1}); }, UseEverything},
+      {"row height", BookWithCells, [](const Made& m) { return Routine(14, {m.sheet, 2, 30, m.format}); },
+       UseEverything},
+      {"new sheet", BookWithCells, [](const Made& m) { return Routine(6, {m.book, std::u16string(u"T")}); },
+       UseEverything},
       {"cell at a place", BookWithCells, [](const Made& m) { return Routine(18, {m.sheet, 0, 0}); }, UseEverything},
       {"save", BookWithCells, [](const Made& m) { return Routine(3, {m.book, SavePath(0)}); }, UseEverything},
       {"delete workbook", BookWithCells, [](const Made& m) { return Routine(4, {m.book}); },
@@ -197,7 +235,8 @@ TEST(TabrelMemoryFaults, AFailedCommandLeavesNoIdNamingALostObject) {
   const std::vector<std::string> read = ReadBack(saved);
   ASSERT_EQ(read.size(), saved.size());
   for (size_t i = 0; i < saved.size(); ++i) {
-    EXPECT_EQ(read[i], "1\n") << saved[i];
+    // One sheet, or two once the new sheet was made before memory ran out.
+    EXPECT_TRUE(read[i] == "1\n" || read[i] == "2\n") << saved[i] << ": " << read[i];
     std::remove(saved[i].c_str());
   }
   const std::u16string first = SavePath(0);
