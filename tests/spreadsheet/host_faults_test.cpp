@@ -94,6 +94,7 @@ TEST_F(TabrelHostTest, HostCodeDuringTheFontNameCall) {
   std::remove(path.c_str());
 }
 
+#ifndef _WIN32
 // xlrd's reading of one cell of the first sheet: its type and value.
 std::string ReadCell(const std::string& path, int row, int column) {
   const std::string command = "/usr/bin/python3 -c \"import sys, xlrd; "
@@ -109,6 +110,7 @@ std::string ReadCell(const std::string& path, int row, int column) {
   }
   return out;
 }
+#endif
 
 // A text parameter whose record cannot be read (none, a negative length, units without a text
 // pointer) makes nothing: the cell makers answer 0 and the cell at the place keeps its value.
@@ -150,7 +152,9 @@ TEST_F(TabrelHostTest, TextParameterThatCannotBeReadChangesNothing) {
   }
   const std::string path = testing::TempDir() + "tabrel_unreadable_text.xls";
   ASSERT_EQ(Run(3, {book, std::u16string(path.begin(), path.end())}), 0);
+#ifndef _WIN32  // under Wine the test has no reader of its own
   EXPECT_EQ(ReadCell(path, 3, 2), "1 keep\n");
+#endif
   std::remove(path.c_str());
 }
 
