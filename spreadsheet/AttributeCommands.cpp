@@ -49,7 +49,7 @@ const Attribute kAttributes[] = {
     {34, 55, [](const Target& t, const CommandArgs& a) { t.font->fontunderline(Option<xl::underline_option_t>(a, 2)); }},
     {35, 56, [](const Target& t, const CommandArgs& a) { t.font->fontbold(Option<xl::boldness_option_t>(a, 2)); }},
     {36, 57, [](const Target& t, const CommandArgs& a) { t.font->fontheight(a.Word(2)); }},
-    {37, 58, [](const Target& t, const CommandArgs& a) { t.font->fontname(Utf16ToUtf8(a.Text(2))); }},
+    {37, 58, [](const Target& t, const CommandArgs& a) { t.font->fontname(Utf16ToUtf8(a.Text(2).value_or(std::u16string()))); }},
     {38, 59, [](const Target& t, const CommandArgs& a) { t.format->hidden(a.Flag(2)); }},
     {39, 60, [](const Target& t, const CommandArgs& a) { t.format->locked(a.Flag(2)); }},
     {40, 61, [](const Target& t, const CommandArgs& a) {

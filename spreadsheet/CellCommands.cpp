@@ -34,7 +34,8 @@ CellPlace ReadPlace(const CommandArgs& args) {
 }
 
 // Makes a cell with `make`, forgets the ids of the cell it replaced, registers the new one and
-// answers its id (0 when nothing was made).
+// answers its id (0 when nothing was made). Forgetting cannot fail, so when registering runs out
+// of memory no id names the replaced cell.
 template <typename Make>
 cell_t* MakeCell(const CommandArgs& args, const CellPlace& place, Make make) {
   if (place.sheet == nullptr) {
@@ -57,6 +58,9 @@ cell_t* MakeCell(const CommandArgs& args, const CellPlace& place, Make make) {
   return cell;
 }
 
+// A cell maker whose text parameter could not be read: the cell at the place stays as it was.
+void MakeNothing(const CommandArgs& args) { args.AnswerLong(0); }
+
 }  // namespace
 
 void NewNumberCell(const CommandArgs& args) {
@@ -73,10 +77,11 @@ void NewNumberCell(const CommandArgs& args) {
 
 void NewLabelCell(const CommandArgs& args) {
   const CellPlace place = ReadPlace(args);
-  const std::u16string text = args.Text(5);
+  const std::optional<std::u16string> text = args.Text(5);
+  if (!text) return MakeNothing(args);
   MakeCell(args, place, [&]() -> cell_t* {
-    if (text.empty()) return place.sheet->blank(place.row, place.col, place.format);
-    return place.sheet->label(place.row, place.col, Utf16ToUtf8(text), place.format);
+    if (text->empty()) return place.sheet->blank(place.row, place.col, place.format);
+    return place.sheet->label(place.row, place.col, Utf16ToUtf8(*text), place.format);
   });
 }
 
@@ -89,20 +94,24 @@ void NewBooleanCell(const CommandArgs& args) {
 
 void NewNoteCell(const CommandArgs& args) {
   const CellPlace place = ReadPlace(args);
-  const std::string note = Utf16ToUtf8(args.Text(5));
-  const std::string author = Utf16ToUtf8(args.Text(6));
+  const std::optional<std::u16string> noteText = args.Text(5);
+  const std::optional<std::u16string> authorText = args.Text(6);
+  if (!noteText || !authorText) return MakeNothing(args);
+  const std::string note = Utf16ToUtf8(*noteText);
+  const std::string author = Utf16ToUtf8(*authorText);
   MakeCell(args, place,
            [&] { return place.sheet->note(place.row, place.col, note, author, place.format); });
 }
 
 void NewHyperlinkCell(const CommandArgs& args) {
   const CellPlace place = ReadPlace(args);
-  const std::u16string url = args.Text(5);
-  const std::u16string mark = args.Text(6);
+  const std::optional<std::u16string> url = args.Text(5);
+  const std::optional<std::u16string> mark = args.Text(6);
+  if (!url || !mark) return MakeNothing(args);
   MakeCell(args, place, [&]() -> cell_t* {
-    if (url.empty() || mark.empty()) return place.sheet->blank(place.row, place.col, place.format);
-    const std::string utf8url = Utf16ToUtf8(url);
-    const std::string utf8mark = Utf16ToUtf8(mark);
+    if (url->empty() || mark->empty()) return place.sheet->blank(place.row, place.col, place.format);
+    const std::string utf8url = Utf16ToUtf8(*url);
+    const std::string utf8mark = Utf16ToUtf8(*mark);
     // A link the sheet cannot keep makes nothing: a label without its link would be answered
     // as a hyperlink cell, and would already have replaced the cell at the position.
     if (!worksheet::LinkFits(utf8url, utf8mark)) return nullptr;
@@ -119,11 +128,12 @@ void NewFormulaCell(const CommandArgs& args) {
     args.AnswerLong(0);
     return;
   }
-  cell_t* cell = MakeCell(args, place, [&] {
-    return place.sheet->formula(place.row, place.col, root, true, place.format);
+  MakeCell(args, place, [&] {
+    cell_t* cell = place.sheet->formula(place.row, place.col, root, true, place.format);
+    // The cell now owns the tree: the root's ids stop naming it before anything else can fail.
+    if (cell != nullptr) gFormulaNodeTable.ForgetObject(root);
+    return cell;
   });
-  // The cell now owns the tree: the root's ids stop naming it.
-  if (cell != nullptr) gFormulaNodeTable.ForgetObject(root);
 }
 
 void FindOrMakeCell(const CommandArgs& args) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "PluginRecords.h"
@@ -24,8 +25,11 @@ class CommandArgs {
   uint16_t Word(int index) const { return Load<uint16_t>(index); }
   double Real(int index) const { return Load<double>(index); }
   bool Flag(int index) const { return Long(index) != 0; }
-  // The host string's units, copied; a length of 0 or less, or no text, reads as empty.
-  std::u16string Text(int index) const;
+  // The host string's units, copied; a length of 0 reads as empty. A string that cannot be read
+  // (no record, a negative length, or units without a text pointer) answers nothing: the command
+  // then changes nothing, where reading it as empty would write an empty cell over the one at
+  // its place.
+  std::optional<std::u16string> Text(int index) const;
 
   void AnswerLong(int32_t value) const { tkpa::StoreAt(result_, value); }
   // Routine 78: the result slot holds the host string whose text is replaced.

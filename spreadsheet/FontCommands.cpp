@@ -15,7 +15,8 @@ void NewFont(const CommandArgs& args) {
     args.AnswerLong(0);
     return;
   }
-  xl::font_t* font = book->font(Utf16ToUtf8(args.Text(2)));
+  // A name that could not be read reads as empty, which names no font: nothing is made.
+  xl::font_t* font = book->font(Utf16ToUtf8(args.Text(2).value_or(std::u16string())));
   args.AnswerLong(static_cast<int32_t>(gFontTable.Add(font, book)));
 }
 
@@ -54,7 +55,7 @@ void FontCommand(const CommandArgs& args) {
     return;
   }
   switch (routine) {
-    case 70: font->SetName(Utf16ToUtf8(args.Text(2))); break;
+    case 70: font->SetName(Utf16ToUtf8(args.Text(2).value_or(std::u16string()))); break;
     case 71: font->SetHeight(args.Word(2)); break;
     case 72: font->SetBoldStyle(Option<xl::boldness_option_t>(args)); break;
     case 73: font->SetUnderlineStyle(Option<xl::underline_option_t>(args)); break;

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <queue>
 #include <vector>
 
@@ -58,11 +59,12 @@ class IdTable {
     return index_.Find(object);
   }
 
-  // Forgets one id; the object itself is not touched.
-  void Forget(uint32_t id) {
+  // Forgets one id; the object itself is not touched. Forgetting never fails: a command that
+  // has just destroyed or given away an object must be able to take its ids back.
+  void Forget(uint32_t id) noexcept {
     T* object = Find(id);
     if (object == nullptr) return;
-    CatchUp();
+    if (!TryCatchUp() && DropUnindexed([id](uint32_t unindexed) { return unindexed == id; })) return;
     const uint32_t first = index_.Find(object);
     const uint32_t next = entries_[id].nextSameObject;
     if (first == id) {
@@ -79,9 +81,9 @@ class IdTable {
     Release(id);
   }
 
-  // Forgets every id that names the object.
-  void ForgetObject(const T* object) {
-    CatchUp();
+  // Forgets every id that names the object; never fails.
+  void ForgetObject(const T* object) noexcept {
+    if (!TryCatchUp()) DropUnindexed([this, object](uint32_t id) { return entries_[id].object == object; });
     uint32_t id = index_.Find(object);
     if (id == 0) return;
     index_.Erase(object);
@@ -94,20 +96,28 @@ class IdTable {
     }
   }
 
-  // Forgets every id whose object belongs to the workbook.
-  void ForgetOwnedBy(const xlswriter::workbook* owner) {
+  // Forgets every id whose object belongs to the workbook; never fails.
+  void ForgetOwnedBy(const xlswriter::workbook* owner) noexcept {
     size_t owned = 0;
     for (const Entry& entry : entries_) owned += entry.object != nullptr && entry.owner == owner;
     if (owned == 0) return;
-    if (owned * 2 <= held_) {
+    // Most of the table goes: what stays is indexed again when the index is next asked. Without
+    // memory for the lists that takes, the ids go one by one.
+    std::vector<uint32_t> stay, holes;
+    bool inOnePass = owned * 2 > held_;
+    if (inOnePass) {
+      try {
+        stay.reserve(held_ - owned);
+        holes.reserve(entries_.size());
+      } catch (const std::bad_alloc&) {
+        inOnePass = false;
+      }
+    }
+    if (!inOnePass) {
       for (uint32_t id = 1; id < entries_.size(); ++id)
         if (entries_[id].object != nullptr && entries_[id].owner == owner) Forget(id);
       return;
     }
-    // Most of the table goes: what stays is indexed again when the index is next asked.
-    std::vector<uint32_t> stay, holes;
-    stay.reserve(held_ - owned);
-    holes.reserve(entries_.size());
     for (uint32_t id = 1; id < entries_.size(); ++id) {
       Entry& entry = entries_[id];
       if (entry.object != nullptr && entry.owner == owner) entry = Entry{};
@@ -151,6 +161,33 @@ class IdTable {
     if (vector.capacity() < size) vector.reserve(std::max(size, 2 * vector.capacity()));
   }
 
+  // CatchUp, answering false when memory ran out (the table is then as it was).
+  bool TryCatchUp() noexcept {
+    try {
+      CatchUp();
+      return true;
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+
+  // Without memory to index them, the ids not yet indexed that `drop` picks are released and
+  // taken off the list in place. Answers whether any was.
+  template <typename Drop>
+  bool DropUnindexed(Drop drop) noexcept {
+    const size_t before = unindexed_.size();
+    auto kept = unindexed_.begin();
+    for (uint32_t id : unindexed_) {
+      if (drop(id)) {
+        Release(id);
+      } else {
+        *kept++ = id;
+      }
+    }
+    unindexed_.erase(kept, unindexed_.end());
+    return unindexed_.size() != before;
+  }
+
   // Indexes the ids registered since the index was last asked: each goes into its object's
   // chain in ascending place. Room is made first, so a failure leaves the list as it was.
   void CatchUp() {
@@ -190,15 +227,19 @@ class IdTable {
   // One above the highest id held (1 for an empty table).
   uint32_t End() const { return entries_.empty() ? 1 : static_cast<uint32_t>(entries_.size()); }
 
-  // Empties an indexed id's entry (the caller has taken it out of its chain).
-  void Release(uint32_t id) {
+  // Empties an id's entry (the caller has taken it out of its chain or list). Never fails: an
+  // id that the free list has no room for is not offered again until the ids above it go.
+  void Release(uint32_t id) noexcept {
     entries_[id] = Entry{};
     --held_;
     if (id + 1 == entries_.size()) {
       // Shrink the top so that the next fresh id is the lowest above every held id.
       while (entries_.size() > 1 && entries_.back().object == nullptr) entries_.pop_back();
     } else {
-      holes_.push(id);
+      try {
+        holes_.push(id);
+      } catch (const std::bad_alloc&) {
+      }
     }
   }
 

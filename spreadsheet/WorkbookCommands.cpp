@@ -24,18 +24,21 @@ void DeleteWorkbook(const CommandArgs& args) {
   delete book;
 }
 
-// Failure status for a workbook id that names nothing: no file is written.
-constexpr int32_t kUnknownWorkbookStatus = -1;
+// Failure status for a workbook id that names nothing, or a path that could not be read: no file
+// is written.
+constexpr int32_t kNoFileStatus = -1;
 
 void SaveWorkbook(const CommandArgs& args) {
-  std::u16string path = args.Text(2);
-  const size_t nul = path.find(u'\0');
-  if (nul != std::u16string::npos) path.resize(nul);
+  const std::optional<std::u16string> text = args.Text(2);
   workbook* book = gWorkbookTable.Find(args.Id(1));
-  if (book == nullptr) {
-    args.AnswerLong(kUnknownWorkbookStatus);
+  // A path that could not be read names no file: the status of a file that cannot be created.
+  if (book == nullptr || !text) {
+    args.AnswerLong(kNoFileStatus);
     return;
   }
+  std::u16string path = *text;
+  const size_t nul = path.find(u'\0');
+  if (nul != std::u16string::npos) path.resize(nul);
   args.AnswerLong(book->Dump(path));
 }
 
@@ -45,7 +48,8 @@ void NewSheet(const CommandArgs& args) {
     args.AnswerLong(0);
     return;
   }
-  xlswriter::worksheet* sheet = book->sheet(Utf16ToUtf8(args.Text(2)));
+  // A name that could not be read reads as empty, which names no sheet: nothing is made.
+  xlswriter::worksheet* sheet = book->sheet(Utf16ToUtf8(args.Text(2).value_or(std::u16string())));
   if (sheet != nullptr) sheet->defaultColwidth(8);
   args.AnswerLong(static_cast<int32_t>(gSheetTable.Add(sheet, book)));
 }

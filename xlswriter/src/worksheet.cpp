@@ -48,7 +48,16 @@ cell_t* worksheet::Make(uint32_t row, uint32_t col, Args&&... args) {
     m_pool.deallocate(memory, sizeof(T));
     throw;
   }
-  cell_t* old = m_cells.put(row, col, cell);
+  cell_t* old;
+  try {
+    old = m_cells.put(row, col, cell);
+  } catch (...) {
+    // No room for the cell in its row: it is not made, and a formula's tree stays its caller's.
+    if constexpr (std::is_same_v<T, formula_t>) static_cast<formula_t*>(cell)->ReleaseAST();
+    cell->~cell_t();
+    m_pool.deallocate(memory, sizeof(T));
+    throw;
+  }
   if constexpr (std::is_same_v<T, note_t>) ++m_notes;
   if constexpr (std::is_same_v<T, note_t> || std::is_same_v<T, formula_t>) ++m_owning_cells;
   if (old) Destroy(old);

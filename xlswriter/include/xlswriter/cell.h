@@ -137,6 +137,9 @@ class formula_t final : public cell_t {
   ~formula_t() override;
   kind_t GetKind() const override { return FORMULA; }
   const expression_node_t* GetAST() const { return m_ast; }
+  // Gives the tree back to whoever handed it over: the cell will not destroy it (a cell that
+  // could not take its place in the sheet is destroyed, the caller's tree is not).
+  void ReleaseAST() { m_ast = nullptr; }
 
  private:
   expression_node_t* m_ast;
