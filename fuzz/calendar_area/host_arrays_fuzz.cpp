@@ -1,6 +1,7 @@
 // Fuzz target of the binding of a calendar area to host arrays: the input chooses the names the
 // settings record binds, each host array's kind, count and raw elements (dates with any month,
-// reals of any bits, times of any size, texts that are null or of any length), the display
+// reals of any bits, times of any size, texts that are null or of any length; now and then a
+// header counting more elements than the storage holds), the display
 // options and the range; then the area synchronises, rebuilds, draws on a small surface,
 // follows the clock and is deleted. Nothing may crash, hang or trip the sanitizers.
 //
@@ -92,9 +93,18 @@ void MakeArray(calendar_session::Session& s, Input& in, const std::u16string& na
   if (!store.DeclareArray(hostsim::Scope::Process, name, kind, count)) return;
   PA_VarBlock* array = store.FindMutable(hostsim::Scope::Process, name);
   if (array == nullptr || array->value.array.elements == nullptr) return;
+  // Now and then a header that counts more elements than its storage holds, as a host short of
+  // memory for the copy it answers may hand over.
+  const uint8_t cut = in.Byte();
+  int32_t held = count;
+  if (cut % 8 == 0 && count > 0) {
+    held = cut / 8 % count;
+    s.host().handles().Resize(array->value.array.elements, static_cast<int32_t>(ArrayStorageBytes(kind, held)),
+                              hostsim::kHostOwner);
+  }
   auto* data = reinterpret_cast<unsigned char*>(*array->value.array.elements);
   const int32_t size = ArrayElementSize(kind);
-  for (int32_t i = 1; i <= count && !in.Empty(); ++i) {
+  for (int32_t i = 1; i <= held && !in.Empty(); ++i) {
     unsigned char* element = data + static_cast<size_t>(i) * static_cast<size_t>(size);
     if (kind == eVK_ArrayText) {
       // Null texts with any length, or host texts of any units.

@@ -7,7 +7,10 @@
 //   - a drag started by a press on the first area and a move, along a random path;
 //   - the drag-state routines 49 to 53 and 58 on either area;
 //   - the first area deleted and made again (a former drag source or target gone; the host sends
-//     no more events to the deleted one, which the new one covers).
+//     no more events to the deleted one, which the new one covers);
+//   - a host fault planned for the lookups and writes of variables that follow: one of them
+//     answers an error, no answer, or an array without the storage of its elements, or a write is
+//     refused.
 // No step may crash, read or write past what the host handed over, or leave anything behind once
 // the areas are deleted and the module unloaded. The module stays mapped between inputs (KeptModule.h).
 #include <cstdint>
@@ -20,6 +23,7 @@
 #include "LanguageModel.h"
 #include "PasteboardModel.h"
 #include "RoutineCall.h"
+#include "binding/cut_array_answers.h"
 
 namespace {
 
@@ -171,9 +175,26 @@ class Form {
   hostsim::Module& module_;
 };
 
-void Step(hostsim::AreaModel& areas, Form& form, Input& in) {
+// The fault planned for the lookups of variables: the nth from now answers it (0: none).
+struct LookupFault {
+  int nth = 0;
+  uint8_t kind = 0;  // error, no answer, no storage, storage of element 0 alone
+};
+
+// Answers every lookup of a variable as the model does, except the one the plan names.
+void AnswerLookups(hostsim::Host& host, LookupFault& fault) {
+  host.handlers().Override(eHS_GetVariable, [&fault](hostsim::CallContext& call) {
+    const bool faulty = fault.nth > 0 && --fault.nth == 0;
+    if (faulty && fault.kind == 0) call.block.error = -108;
+    if (faulty && fault.kind <= 1) return;
+    (*call.host.handlers().Model(eHS_GetVariable, call.block.param1))(call);
+    if (faulty) CutAnsweredArray(call, fault.kind == 2 ? CutArray::kNoStorage : CutArray::kElementZeroOnly);
+  });
+}
+
+void Step(hostsim::Host& host, hostsim::AreaModel& areas, Form& form, LookupFault& fault, Input& in) {
   const std::u16string type = u"org.vintrel.";
-  switch (in.Byte() % 4) {
+  switch (in.Byte() % 5) {
     case 0: {
       hostsim::Pasteboard board;
       if (in.Byte() % 4 != 0) board.data[type + u"drag.srccodes"] = RandomCodes(in);
@@ -197,10 +218,20 @@ void Step(hostsim::AreaModel& areas, Form& form, Input& in) {
       form.DragStateRoutines(in.Byte() % 2 == 0 ? *form.first : *form.second);
       break;
     }
-    default:
+    case 3:
       form.first->Send(17);
       form.first = form.MakeArea(kFirstRect, u"vFirst", {u"A", u"B"}, {u"A"}, {u"B"});
       break;
+    default: {
+      const uint8_t pick = in.Byte();
+      if (pick % 5 == 4) {
+        host.faults().ErrorOn(eHS_SetVariable, 1 + pick / 5 % 3, -108);
+      } else {
+        fault.nth = 1 + pick / 5 % 6;
+        fault.kind = pick % 5;
+      }
+      break;
+    }
   }
 }
 
@@ -210,8 +241,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::KeepModuleMapped(VINTREL_MODULE);
 
   Input in(data, size);
+  LookupFault fault;
   {
     hostsim::Host host;
+    AnswerLookups(host, fault);
     host.journal().SetCapacity(8);
     auto& areas = host.AddModel<hostsim::AreaModel>();
     auto& language = host.FindModel<hostsim::LanguageModel>()->runtime();
@@ -226,7 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Form form(host, areas, module);
     form.first = form.MakeArea(kFirstRect, u"vFirst", {u"A", u"B"}, {u"A"}, {u"B"});
     form.second = form.MakeArea(kSecondRect, u"vSecond", {}, {u"_external", u"B"}, {u"A"});
-    for (int n = 0; n < kMostSteps && !in.Empty(); ++n) Step(areas, form, in);
+    for (int n = 0; n < kMostSteps && !in.Empty(); ++n) Step(host, areas, form, fault, in);
     form.first->Send(17);
     form.second->Send(17);
     host.UnloadAll();

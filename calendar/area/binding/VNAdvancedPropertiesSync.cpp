@@ -122,11 +122,15 @@ int16_t VNAdvancedProperties::ResolveArrayName(const XF::UString& name, PA_VarBl
   // Looked up before the slot is emptied: host code that the lookup runs may resolve this name
   // again (routine 44 on the icons), and what it leaves in the slot is then released here, not
   // overwritten.
-  const PA_VarBlock found = gAdvancedPropertiesDialogOpen != 0 ? PA_DialTKGetVariable(gCurrentDialog, name.Data())
-                                                                : PA_GetVariable(name.Data());
+  PA_VarBlock found = gAdvancedPropertiesDialogOpen != 0 ? PA_DialTKGetVariable(gCurrentDialog, name.Data())
+                                                          : PA_GetVariable(name.Data());
+  // An array answered without the storage of all its elements (a host short of memory for the
+  // copy) counts as undefined: its group shows nothing rather than rows read past the storage or
+  // made of the elements that are missing.
+  const bool whole = FitArrayToStorage(found);
   if (resolved.kind != eVK_Undefined) PA_ClearVariable(&resolved);
   resolved = found;
-  return resolved.kind == eVK_Undefined ? -1 : 0;
+  return resolved.kind == eVK_Undefined || !whole ? -1 : 0;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "area/binding/VNHostArrays.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "TKPluginAPI.h"
@@ -19,6 +20,25 @@ int32_t ClampedTruncation(double value, int32_t fallback) {
 }
 
 }  // namespace
+
+bool FitArrayToStorage(PA_VarBlock& array) {
+  if (!PA_IsArrayVariable(&array)) return true;
+  const int32_t claimed = array.value.array.count;
+  if (claimed <= 0) return true;  // no elements to hold: the readers answer none
+  const HostHandle elements = array.value.array.elements;
+  int64_t held = 0;
+  if (elements != nullptr) {
+    const int32_t bytes = PA_GetHandleSize(elements);
+    // Element 0 comes first in the storage: n elements need the room of n + 1.
+    if (sErrorCode == 0 && bytes > 0 && *elements != nullptr) {
+      held = array.kind == eVK_ArrayBoolean ? int64_t{bytes} * 8 - 1
+                                             : int64_t{bytes} / ArrayElementSize(array.kind) - 1;
+    }
+  }
+  if (held >= claimed) return true;
+  array.value.array.count = static_cast<int32_t>(std::max<int64_t>(held, 0));
+  return false;
+}
 
 int32_t HostArrayCount(const PA_VarBlock& array) {
   const int32_t count = PA_GetArrayNbElements(array);

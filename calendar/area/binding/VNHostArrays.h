@@ -1,7 +1,8 @@
 // Reading the host arrays an area binds by name, element by element, straight from the records
 // the binding resolved: element i (from 1) of an array of n elements exists for 1 <= i <= n.
 // A missing element, an array of another kind than the reader expects or a record that is no
-// array reads as the null date, the fallback number or an empty text; nothing calls the host.
+// array reads as the null date, the fallback number or an empty text. The readers call nothing;
+// only FitArrayToStorage asks the host (the size of an array's storage).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,12 @@ struct VNHostDate {
   int16_t year = 0;
 };
 
+// Whether the storage of an array the host answered holds every element its header counts (the
+// element handle's size, asked of the host). A host that could not copy an array's elements may
+// answer a header without storage or with less: the count is then cut to the elements the storage
+// holds (0 when there is none or its size cannot be asked), so that no reader or writer goes past
+// the handle, and the answer is no usable array. A record that is no array fits.
+[[nodiscard]] bool FitArrayToStorage(PA_VarBlock& array);
 // The element count of an array record; 0 for a record that is no array or has no elements.
 int32_t HostArrayCount(const PA_VarBlock& array);
 // Element row of a date array (kind 17).

@@ -8,15 +8,24 @@
 namespace {
 
 // The named variable as the host holds it now; a deep copy the caller releases or hands back.
-PA_VarBlock LookUp(const XF::UString& name) {
-  if (!name.IsEmpty()) return PA_GetVariable(name.Data());
-  PA_VarBlock none{};
-  none.kind = eVK_Undefined;
-  return none;
+// failed: the host answered an error, no variable (which an unanswered lookup also leaves), or an
+// array without the storage of all its elements.
+PA_VarBlock LookUp(const XF::UString& name, bool& failed) {
+  failed = false;
+  PA_VarBlock found = UndefinedVarBlock();
+  if (name.IsEmpty()) return found;
+  found = PA_GetVariable(name.Data());
+  failed = sErrorCode != 0 || found.kind == eVK_Undefined;
+  if (!FitArrayToStorage(found)) failed = true;
+  return found;
 }
 
 bool HoldsRow(const PA_VarBlock& array, int32_t row) {
   return array.kind == eVK_ArrayDate && row >= 1 && row <= HostArrayCount(array);
+}
+
+void Release(PA_VarBlock& array) {
+  if (array.kind != eVK_Undefined) PA_ClearVariable(&array);
 }
 
 int16_t ToInt16(int32_t value) {
@@ -25,12 +34,19 @@ int16_t ToInt16(int32_t value) {
 
 }  // namespace
 
+NamedDateLookup LookUpNamedDate(const XF::UString& name, int32_t row, VNHostDate& out) {
+  bool failed = false;
+  PA_VarBlock array = LookUp(name, failed);
+  const NamedDateLookup result = failed              ? NamedDateLookup::kFailed
+                                 : HoldsRow(array, row) ? NamedDateLookup::kRead
+                                                        : NamedDateLookup::kNotHeld;
+  out = result == NamedDateLookup::kRead ? HostDateInArray(array, row) : VNHostDate{};
+  Release(array);
+  return result;
+}
+
 bool ReadNamedDate(const XF::UString& name, int32_t row, VNHostDate& out) {
-  PA_VarBlock array = LookUp(name);
-  const bool found = HoldsRow(array, row);
-  out = found ? HostDateInArray(array, row) : VNHostDate{};
-  if (array.kind != eVK_Undefined) PA_ClearVariable(&array);
-  return found;
+  return LookUpNamedDate(name, row, out) == NamedDateLookup::kRead;
 }
 
 namespace {
@@ -43,9 +59,10 @@ bool ChangeNamedDate(const XF::UString& named, int32_t row, Change change) {
   // change (routine 29 names other arrays): the array goes back under the name it was read by,
   // never whole into another array.
   const XF::UString name = named;
-  PA_VarBlock array = LookUp(name);
-  if (!HoldsRow(array, row)) {
-    if (array.kind != eVK_Undefined) PA_ClearVariable(&array);
+  bool failed = false;
+  PA_VarBlock array = LookUp(name, failed);
+  if (failed || !HoldsRow(array, row)) {
+    Release(array);
     return false;
   }
   const VNHostDate date = change(HostDateInArray(array, row));

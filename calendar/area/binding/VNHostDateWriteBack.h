@@ -9,12 +9,18 @@
 #include "Framework/UString.h"
 #include "area/binding/VNHostArrays.h"
 
-// Element row of the named date array; false (and the null date) when the name names no date
-// array holding the row.
+// How a lookup of a named date array went: the element read; the name names no date array
+// holding the row (an empty name, another kind, a row outside); or the lookup failed (the host
+// answered an error, or no variable, or an array without the storage of all its elements), so that
+// what the array holds is not known.
+enum class NamedDateLookup { kRead, kNotHeld, kFailed };
+// Element row of the named date array; the null date unless it was read.
+NamedDateLookup LookUpNamedDate(const XF::UString& name, int32_t row, VNHostDate& out);
+// Element row of the named date array; false (and the null date) when it could not be read.
 bool ReadNamedDate(const XF::UString& name, int32_t row, VNHostDate& out);
 // Sets element row of the named date array and hands the array back to the host under the name
 // as given, though host code run meanwhile may change the string passed; false, and nothing
-// written, when the name names no date array holding the row or the host refuses the array.
+// written, when the lookup reads no element (LookUpNamedDate) or the host refuses the array.
 bool WriteNamedDate(const XF::UString& name, int32_t row, const VNHostDate& date);
 // Moves element row of the named date array by a number of days (AddDays), read and written back
 // within one lookup, so that nothing the host changes between a read and the write is lost; false

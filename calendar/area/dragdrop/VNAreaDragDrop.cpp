@@ -231,14 +231,21 @@ void VNArea::Drop() {
       const XF::UString endArray = DragSourceDateArrays().bannerEndDates;
       VNHostDate start;
       VNHostDate end;
-      const bool startHeld = ReadNamedDate(startArray, row, start);
-      const bool endHeld = ReadNamedDate(endArray, row, end);
+      const NamedDateLookup startRead = LookUpNamedDate(startArray, row, start);
+      const NamedDateLookup endRead = LookUpNamedDate(endArray, row, end);
       // A null start date (the banner reaches back before every grid) stays null: moved, it would
-      // become a date of the year -1.
+      // become a date of the year -1. A banner without an end date lasts its start day: it moves
+      // with its start.
       const bool startNull = start.day == 0 && start.month == 0 && start.year == 0;
-      if (startHeld && !startNull) WriteNamedDate(startArray, row, AddDays(start, days));
-      // A banner without an end date lasts its start day: it moves with its start.
-      if (endHeld && end.month != 0) WriteNamedDate(endArray, row, AddDays(end, days));
+      const bool moveStart = startRead == NamedDateLookup::kRead && !startNull;
+      const bool moveEnd = endRead == NamedDateLookup::kRead && end.month != 0;
+      // The banner moves whole or not at all: a date the host did not answer leaves the other
+      // where it was, and an end the host refuses puts the start back as it was.
+      const bool known = startRead != NamedDateLookup::kFailed && endRead != NamedDateLookup::kFailed;
+      if (known && (!moveStart || WriteNamedDate(startArray, row, AddDays(start, days)))) {
+        if (moveEnd && !WriteNamedDate(endArray, row, AddDays(end, days)) && moveStart)
+          WriteNamedDate(startArray, row, start);
+      }
     }
     mDirty = 1;
     if (mView != nullptr) mView->SetNeedsRebuild();

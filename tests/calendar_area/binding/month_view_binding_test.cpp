@@ -6,9 +6,12 @@
 #include <cstring>
 #include <map>
 
+#include "BlockView.h"
 #include "FormsModel.h"
+#include "HostSelectors.h"
 #include "MonthViewInProcess.h"
 #include "area/binding/VNHostArrays.h"
+#include "binding/cut_array_answers.h"
 #include "area/settings/CAPDialog.h"
 #include "core/CDialog.h"
 #include "core/RWColor.h"
@@ -349,6 +352,45 @@ TEST_F(MonthViewBinding, WhileTheSettingsDialogRunsItsOwnArraysAreRead) {
   EXPECT_EQ(GetNumberInArray(s.resolved_arrays[kResolvedIconNumbers], 2, 99), -3);
   EXPECT_EQ(GetNumberInArray(s.resolved_arrays[kResolvedIconNumbers], 3, 99), 99);
   EXPECT_TRUE(CleanOnceTheAreaIsGone()) << "the dialog's arrays are the plug-in's to release";
+}
+
+// A lookup answered with an array whose storage does not hold the elements its header counts (a
+// host short of memory for the copy): the group of that array binds no rows, nothing is read past
+// the storage, the other group binds as usual, and the record is released whole. The next
+// synchronisation with whole answers binds every row again.
+TEST_F(MonthViewBinding, AnArrayAnsweredWithoutItsElementsBindsNoRows) {
+  for (const char16_t* line : {u"ARRAY DATE(aDates;2)", u"aDates{1}:=!14/04/2021!", u"aDates{2}:=!15/04/2021!",
+                               u"ARRAY TEXT(aTexts;2)", u"aTexts{1}:=\"Lunch\"", u"aTexts{2}:=\"Dentist\"",
+                               u"ARRAY DATE(aStarts;1)", u"aStarts{1}:=!20/04/2021!", u"ARRAY DATE(aEnds;1)",
+                               u"ARRAY TEXT(aBanners;1)", u"aBanners{1}:=\"Trip\""})
+    Run(line);
+  const struct {
+    const char16_t* name;
+    int32_t events, banners;
+  } cases[] = {
+      {u"aDates", 0, 1},
+      {u"aTexts", 0, 1},
+      {u"aStarts", 2, 0},
+      {u"aBanners", 2, 0},
+  };
+  for (const auto& c : cases) {
+    for (const CutArray cut : {CutArray::kNoStorage, CutArray::kElementZeroOnly}) {
+      SCOPED_TRACE(std::string(Describe(cut)) + " in " + std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
+      host.handlers().Override(eHS_GetVariable, [&](hostsim::CallContext& call) {
+        (*call.host.handlers().Model(eHS_GetVariable, call.block.param1))(call);
+        if (hostsim::BlockView(call.block).text1() == c.name) CutAnsweredArray(call, cut);
+      });
+      Sync();
+      host.handlers().RemoveOverride(eHS_GetVariable);
+      EXPECT_EQ(Settings().event_count, c.events);
+      EXPECT_EQ(Settings().banner_count, c.banners);
+      EXPECT_EQ(area_->Calendar().GetVEvents().size(), static_cast<size_t>(c.events + c.banners));
+      Update();
+      Sync();
+      EXPECT_EQ(area_->Calendar().GetVEvents().size(), 3u);
+    }
+  }
+  EXPECT_TRUE(CleanOnceTheAreaIsGone());
 }
 
 TEST(HostArrayNumbers, RealsAreTruncatedAndClampedAndMissingRowsFallBack) {

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "BlockView.h"
+#include "HostSelectors.h"
 #include "CalendarOnHost.h"
 #include "MethodModel.h"
 #include "PasteboardModel.h"
+#include "binding/cut_array_answers.h"
 #include "win32/system_clock.h"
 
 namespace {
@@ -40,6 +42,10 @@ struct Codes {
         banner(std::move(bannerCodes)) {}
   List source, day, event, banner;
 };
+
+// What the host does wrong during a drop: the nth lookup of the dragged item's date arrays answers
+// an error, no answer, or an array cut short (cut_array_answers.h); or the nth write is refused.
+enum class DropFault { kNone, kError, kNoAnswer, kNoStorage, kElementZeroOnly, kRefused };
 
 class DragOnHost : public CalendarOnHost {
  protected:
@@ -146,6 +152,38 @@ class DragOnHost : public CalendarOnHost {
     plan.sourceProcess = kDragProcess;
     areas.PlanDrag(plan);
     return areas.RunDragFromOutside(board);
+  }
+
+  // Drags the item along the path with the fault planned once the drag runs (the lookups and
+  // writes of the arrays then are the drop's); answers the drag and how many lookups of the arrays
+  // the drop made.
+  std::pair<const hostsim::DragRun*, int> DragWithHostFault(hostsim::PluginArea& area, const std::u16string& text,
+                                                            std::vector<std::pair<int16_t, int16_t>> path,
+                                                            const std::vector<std::u16string>& arrays,
+                                                            DropFault fault, int nth) {
+    bool armed = false;
+    int lookups = 0;
+    host.handlers().Override(eHS_DragAndDrop, [&](hostsim::CallContext& call) {
+      armed = true;
+      if (fault == DropFault::kRefused) host.faults().ErrorOn(eHS_SetVariable, nth, -108);
+      (*call.host.handlers().Model(eHS_DragAndDrop, call.block.param1))(call);
+    });
+    host.handlers().Override(eHS_GetVariable, [&](hostsim::CallContext& call) {
+      const std::u16string name = hostsim::BlockView(call.block).text1();
+      const bool ofTheArrays = armed && std::find(arrays.begin(), arrays.end(), name) != arrays.end();
+      if (ofTheArrays) ++lookups;
+      const bool faulty = ofTheArrays && fault != DropFault::kNone && fault != DropFault::kRefused && lookups == nth;
+      if (faulty && fault == DropFault::kError) call.block.error = -108;
+      if (faulty && (fault == DropFault::kError || fault == DropFault::kNoAnswer)) return;
+      (*call.host.handlers().Model(eHS_GetVariable, call.block.param1))(call);
+      if (faulty)
+        CutAnsweredArray(call, fault == DropFault::kNoStorage ? CutArray::kNoStorage : CutArray::kElementZeroOnly);
+    });
+    const hostsim::DragRun* run = DragText(area, text, std::move(path));
+    host.handlers().RemoveOverride(eHS_GetVariable);
+    host.handlers().RemoveOverride(eHS_DragAndDrop);
+    host.faults().Clear();
+    return {run, lookups};
   }
 
   static hostsim::Pasteboard Board(const std::vector<std::pair<std::u16string, hostsim::Bytes>>& data) {
@@ -851,6 +889,79 @@ TEST_F(DragOnHost, ABannerWithANullStartMovesItsEndAlone) {
   EXPECT_TRUE(run->dropped);
   EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{kNullDate});
   EXPECT_EQ(ProcessDates(u"aEnds"), std::vector<PA_VarDate>{April(30)});
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// A banner dropped while the host fails one of the drop's calls moves whole or not at all: the
+// lookups of its start and end arrays (to read both dates, then to write each) answered with an
+// error, not at all, or with an array cut short, and the writes refused. Its two dates stay as
+// they were (never its end moved without its start, or its start without its end), nothing is
+// read or written past an array's storage, and nothing is left behind.
+TEST_F(DragOnHost, ABannerDroppedWhileTheHostFailsStaysWhole) {
+  const struct {
+    DropFault fault;
+    int nth;  // the lookup of aStarts or aEnds (1 and 2 read, 3 and 4 write), or the write refused
+    const char* what;
+  } cases[] = {
+      {DropFault::kNone, 0, "every call answered: three days on"},
+      {DropFault::kError, 1, "reading the start answers an error"},
+      {DropFault::kNoAnswer, 2, "reading the end is not answered"},
+      {DropFault::kNoStorage, 1, "the start read without storage"},
+      {DropFault::kElementZeroOnly, 2, "the end read with storage of element 0 alone"},
+      {DropFault::kError, 3, "the start's write looked up with an error"},
+      {DropFault::kNoAnswer, 4, "the end's write looked up without an answer"},
+      {DropFault::kNoStorage, 4, "the end's write looked up without storage"},
+      {DropFault::kElementZeroOnly, 3, "the start's write looked up with storage of element 0 alone"},
+      {DropFault::kRefused, 1, "the start refused"},
+      {DropFault::kRefused, 2, "the end refused"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run(u"aStarts{1}:=!28/04/2021!");
+    Run(u"aEnds{1}:=!29/04/2021!");
+    hostsim::PluginArea& area = DragCalendar({{"A"}, {"A"}});
+    const auto [run, lookups] =
+        DragWithHostFault(area, u"Trip", {PointIn(30), PointIn(31)}, {u"aStarts", u"aEnds"}, c.fault, c.nth);
+    ASSERT_NE(run, nullptr);
+    EXPECT_TRUE(run->dropped);
+    const bool moved = c.fault == DropFault::kNone;
+    const PA_VarDate start = moved ? PA_VarDate{1, 5, 2021} : April(28);
+    const PA_VarDate end = moved ? PA_VarDate{2, 5, 2021} : April(29);
+    EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{start});
+    EXPECT_EQ(ProcessDates(u"aEnds"), std::vector<PA_VarDate>{end});
+    EXPECT_GE(lookups, c.nth);
+    EXPECT_EQ(calls.back(), (std::pair<int32_t, int32_t>{Id(area), 7}));
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// An event dropped while the host fails the lookup of its date array or refuses the array keeps
+// its date, and nothing is written past the array's storage.
+TEST_F(DragOnHost, AnEventDroppedWhileTheHostFailsKeepsItsDate) {
+  const struct {
+    DropFault fault;
+    const char* what;
+  } cases[] = {
+      {DropFault::kNone, "every call answered: moved to the 22nd"},
+      {DropFault::kError, "the lookup answers an error"},
+      {DropFault::kNoAnswer, "the lookup is not answered"},
+      {DropFault::kNoStorage, "the array answered without storage"},
+      {DropFault::kElementZeroOnly, "the array answered with storage of element 0 alone"},
+      {DropFault::kRefused, "the array refused"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run(u"aDates{1}:=!14/04/2021!");
+    hostsim::PluginArea& area = DragCalendar({{"A"}, {"A"}});
+    const auto [run, lookups] =
+        DragWithHostFault(area, u"Lunch", {PointIn(16), PointIn(22)}, {u"aDates"}, c.fault, 1);
+    ASSERT_NE(run, nullptr);
+    EXPECT_TRUE(run->dropped);
+    const PA_VarDate date = c.fault == DropFault::kNone ? April(22) : April(14);
+    EXPECT_EQ(ProcessDates(u"aDates"), (std::vector<PA_VarDate>{date, April(20)}));
+    EXPECT_GE(lookups, 1);
+    EXPECT_EQ(calls.back(), (std::pair<int32_t, int32_t>{Id(area), 7}));
+  }
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
