@@ -3,6 +3,7 @@
 #include "TKPluginAPI.h"
 #include "area/module/VNResources.h"
 #include "area/popups/dialogs/CPictPopupDialog.h"
+#include "area/routines/VNHeldElements.h"
 #include "core/RWWinGDIPlusPageComposer.h"
 
 namespace {
@@ -54,18 +55,25 @@ bool VNPictPop::SetProperty(int32_t code, const RWValue& value) {
   return true;
 }
 
+// The answer is counted while it is this call's alone, and kept with its count before the old
+// record is released: host code run by the release (a redraw that looks the array up again)
+// finds the record and its count agreeing.
 void VNPictPop::LookUpArray() {
   PA_VarBlock found = PA_GetVariable(mArrayName.Data() != nullptr ? mArrayName.Data() : u"");
-  PA_ClearVariable(&mArray);
+  const int32_t held = HeldElementCount(found);
+  PA_VarBlock old = mArray;
   mArray = found;
+  mHeld = held;
+  PA_ClearVariable(&old);
 }
 
 int32_t VNPictPop::UsableCount() const {
   if (mArray.kind != eVK_ArrayInteger && mArray.kind != eVK_ArrayLongint) return -1;
-  return PA_GetArrayNbElements(mArray);
+  return mHeld;
 }
 
 int32_t VNPictPop::PictureNumber(int32_t element) const {
+  if (element < 1 || element > mHeld) return 0;
   switch (mArray.kind) {
     case eVK_ArrayInteger: return PA_GetIntegerInArray(mArray, element);
     case eVK_ArrayLongint:

@@ -33,9 +33,13 @@ class VNPictPop : public VNPopup {
 
   // The record the array's name gave last (kind 5 before the first look-up).
   const PA_VarBlock& Array() const { return mArray; }
-  // The elements of the kept record when it is an integer or longint array, else -1.
+  // The elements of the kept record that its handle holds (HeldElementCount: the record's count
+  // is only the host's claim), 0 for no array.
+  int32_t HeldCount() const { return mHeld; }
+  // HeldCount when the kept record is an integer or longint array, else -1.
   int32_t UsableCount() const;
-  // The picture number of an element of the kept record (0 for none).
+  // The picture number of an element of the kept record (0 for none, and for an element past
+  // those its handle holds).
   int32_t PictureNumber(int32_t element) const;
 
  protected:
@@ -48,6 +52,7 @@ class VNPictPop : public VNPopup {
 
   XF::UString mArrayName;
   PA_VarBlock mArray;  // the host's copy, released when replaced
+  int32_t mHeld = 0;   // HeldElementCount of mArray, counted before it was kept
   int32_t mCurrent = 1;
   int16_t mIconSize = 32;
   int16_t mColumns = 0;

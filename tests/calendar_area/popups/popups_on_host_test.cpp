@@ -539,6 +539,41 @@ TEST_F(PopupsTest, PictureNumbersAtTheirLimits) {
   EXPECT_TRUE(Clean());
 }
 
+// A picture number array whose record counts more elements than its handle holds (the host's
+// claim, not its data): the popup reads only the elements the handle holds. Drawn with a current
+// element past them it shows only the frame; clicked, the form receives element 0, the held
+// elements and the no-picture image, and the choice is kept.
+TEST_F(PopupsTest, PictureArrayCountingMoreThanItsHandleHolds) {
+  Load();
+  const struct {
+    const char* what;
+    uint8_t kind;
+    int32_t claimed;
+  } rows[] = {{"integers", eVK_ArrayInteger, 40}, {"longints", eVK_ArrayLongint, 40},
+              {"integers, far past", eVK_ArrayInteger, 30000}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    hostsim::PluginArea& popup = AddPopup(kPictureRoutine, kPopupRect);
+    GivePictureArray(popup, 0);
+    ASSERT_TRUE(variables.DeclareArray(hostsim::Scope::Process, u"aIcons", row.kind, 2));
+    PA_VarBlock* array = variables.FindMutable(hostsim::Scope::Process, u"aIcons");
+    ASSERT_NE(array, nullptr);
+    array->value.array.count = row.claimed;
+    IntegerRoutine(17, popup, static_cast<int16_t>(row.claimed));
+    popup.Send(6);
+    forms.ScriptNextDialog({KeepVariables(), ScriptStep::Set(u"vCurrent", FormValue::Long(2)),
+                            ScriptStep::Validate()});
+    EXPECT_EQ(Val(Click(popup, 110, 210).record.value), 301);
+    EXPECT_EQ(atOpening.at(u"aPictures").pictures.size(), size_t{4});
+    EXPECT_EQ(IntegerRoutine(18, popup), 2);
+    popup.Send(6);
+    array = variables.FindMutable(hostsim::Scope::Process, u"aIcons");
+    ASSERT_NE(array, nullptr);
+    array->value.array.count = 2;
+  }
+  EXPECT_TRUE(Clean());
+}
+
 // Dates and times at their limits as the forms answer them: the popup keeps each as given and the
 // next dialog receives it unchanged.
 TEST_F(PopupsTest, DatesAndTimesAtTheirLimitsGoThroughTheDialogs) {

@@ -56,7 +56,7 @@ void CPictPopupDialog::WriteVariables() {
   SetObjectLong("vIconSize", mPopup->IconSize());
   SetObjectLong("vCurrent", mPopup->Current());
   PA_DialTKNewArrayPicture(mDialog, u"aPictures");
-  const int32_t count = PA_GetArrayNbElements(mPopup->Array());
+  const int32_t count = mPopup->HeldCount();
   for (int32_t element = 1; element <= count; ++element) {
     HostPicture picture = nullptr;
     GetHostPicture(mPopup->PictureNumber(element), &picture);
