@@ -173,6 +173,8 @@ int16_t CDialog::RunModal() {
 void CDialog::SetObjectText(const char* name, const XF::UString& text) {
   const NativeName object(name);
   PA_Unistring string = PA_CreateUnistring(text.Data() != nullptr ? text.Data() : u"");
+  // A text the host did not make is not set: the object would be emptied instead.
+  if (string.text == nullptr) return;
   PA_DialTKSetText(mDialog, object.get(), &string);
   PA_DisposeUnistring(&string);
 }

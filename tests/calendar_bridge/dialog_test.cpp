@@ -275,6 +275,34 @@ TEST_F(Dialogs, ModalStepsTheHostDoesNotRunEndTheDialogUnanswered) {
   EXPECT_TRUE(Clean());
 }
 
+// A text the host did not make for a form object (the string refused, left unanswered, or no
+// memory) was set as an empty text: the object lost what it showed. It keeps it now.
+TEST_F(Dialogs, TextsTheHostDoesNotMakeAreNotSet) {
+  struct Case {
+    const char* name;
+    std::function<void(Host&)> plan;
+  };
+  const std::vector<Case> cases = {
+      {"string refused", [](Host& h) { h.faults().ErrorOn(eHS_CreateUnistring, 1, -108); }},
+      {"string unanswered", [](Host& h) { h.faults().NoAnswerOn(eHS_CreateUnistring, 1); }},
+      {"no memory", [](Host& h) { h.faults().FailMemoryOn(1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    forms->ScriptNextDialog({ScriptStep::Validate()});
+    TestDialog dialog("Settings");
+    EXPECT_EQ(dialog.RunModal(), 1);  // the form shows "first"
+    c.plan(host);
+    XF::UString text;
+    text.SetUTF8("typed", -1);
+    dialog.SetObjectText("vText", text);
+    host.faults().Clear();
+    dialog.GetObjectText("vText", text);
+    EXPECT_EQ(Utf8(text), "first");
+  }
+  EXPECT_TRUE(Clean());
+}
+
 TEST_F(Dialogs, DialogDestroyedWithoutRunningClosesItsHostDialog) {
   { TestDialog dialog("Settings"); }
   ASSERT_EQ(forms->dialogs().size(), 1u);
