@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "win32/system_clock.h"
 #include "win32/user32_dialog.h"
 
 PA_DialogRef gCurrentDialog = nullptr;
@@ -13,6 +14,34 @@ namespace {
 constexpr int32_t kCommandNoWindow = 151;
 // Host command answering the kind of the host's main window (9 and 14 ask for a kind-1 window).
 constexpr int32_t kCommandWindowMode = 445;
+// A modal step answers an event of the user's: acceptance, cancellation, or the form object acted
+// on. A step that names none of them is what a refused call leaves (the block comes back as sent,
+// and the error word is not the dialog's to see). So many such steps in a row within so short a
+// time are no user's pace but a host that no longer runs the dialog: the loop ends unanswered.
+constexpr int kSpinningSteps = 1000;
+constexpr DWORD kSpinningMilliseconds = 1000;
+
+// Counts the modal steps that named nothing, in a row, and tells when they come too fast for a
+// user to have made them.
+class SpinWatch {
+ public:
+  // True when the host answers steps without running the dialog.
+  bool Spinning(bool named) {
+    if (named) {
+      mCount = 0;
+      return false;
+    }
+    const DWORD now = timeGetTime();
+    if (mCount == 0) mStart = now;
+    if (++mCount < kSpinningSteps) return false;
+    mCount = 0;
+    return now - mStart < kSpinningMilliseconds;
+  }
+
+ private:
+  int mCount = 0;
+  DWORD mStart = 0;
+};
 
 // A name in the system code page as UTF-16; null for a null or empty name.
 class NativeName {
@@ -117,6 +146,7 @@ int16_t CDialog::RunModal() {
     const HWND native = reinterpret_cast<HWND>(PA_GetHWND(window));
     ShowWindow(native, SW_SHOWNORMAL);
     BringWindowToTop(native);
+    SpinWatch watch;
     while (mResult == -1) {
       PA_DialTKUpdateObjectTitle(mDialog, u"@");
       const int16_t step = PA_ModalDialog(mDialog, mObjectName, mModalArgument);
@@ -128,6 +158,7 @@ int16_t CDialog::RunModal() {
         if (step > 0) mResult = step == 1 ? 1 : 0;
         break;
       }
+      if (mResult == -1 && watch.Spinning(mObjectName[0] != 0)) break;
     }
   }
   if (mResult == 1) {
@@ -142,6 +173,8 @@ int16_t CDialog::RunModal() {
 void CDialog::SetObjectText(const char* name, const XF::UString& text) {
   const NativeName object(name);
   PA_Unistring string = PA_CreateUnistring(text.Data() != nullptr ? text.Data() : u"");
+  // A text the host did not make is not set: the object would be emptied instead.
+  if (string.text == nullptr) return;
   PA_DialTKSetText(mDialog, object.get(), &string);
   PA_DisposeUnistring(&string);
 }

@@ -31,7 +31,8 @@ class CDialog {
   virtual void OnCancel() {}
   virtual void OnClosed() {}
 
-  // 1 accepted, 0 cancelled, -1 when no window could be shown.
+  // 1 accepted, 0 cancelled, -1 when no window could be shown or the host answered modal steps
+  // without running the dialog (many nameless steps in a row, faster than any user).
   int16_t RunModal();
 
   // Form objects and variables by name (8-bit text in the system code page).

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "Framework/XError.h"
 #include "TKPluginAPI.h"
 
 namespace {
@@ -224,6 +225,13 @@ int32_t DMTKCallback::CallNow(bool clearResult, int32_t n) {
       return -1;
     }
     PA_Unistring string = PA_CreateUnistring(text.Data() != nullptr ? text.Data() : u"");
+    if (string.text == nullptr) {
+      // The host made no string of the call text: it would evaluate nothing in its place.
+      held.reset();
+      sErrorCode = static_cast<int16_t>(XF::kMemFullErr);
+      mLastError = -1;
+      return -1;
+    }
     result = PA_ExecuteFunction(&string);
     const int16_t error = sErrorCode;
     PA_DisposeUnistring(&string);

@@ -33,7 +33,9 @@ class DMTKCallback {
   // Frees the name and, when clearRecords, releases the records' host data; drops the records.
   void ClearParameters(bool clearRecords);
   // Calls with the first n parameters (at most 32767): the result as a number, -1 when no call
-  // can be made, or the host's error code. LastError() tells a host error from a result of the same value.
+  // can be made (also when the host makes no string of a call text; the error word then holds
+  // -108), or the host's error code. LastError() tells a host error from a result of the same
+  // value.
   int32_t CallNow(bool clearResult, int32_t n);
 
   // The text of a call by name with the first n parameters (what CallNow evaluates); empty when

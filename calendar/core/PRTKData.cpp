@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "Framework/XError.h"
 #include "TKPluginAPI.h"
 #include "Unaligned.h"
 
@@ -65,6 +66,21 @@ PA_Unistring NewHostString(const char16_t* text, int32_t n) {
   return PA_CreateUnistring(copy.c_str());
 }
 
+// A host string or picture the host did not make leaves an error: the string and duplicate calls
+// leave the error word as it was, so the failure would otherwise read as success. The host's own
+// error stays when it gave one.
+void NoHostCopy() {
+  if (sErrorCode == 0) sErrorCode = static_cast<int16_t>(XF::kMemFullErr);
+}
+
+// True when the host was asked for a picture: the value holds one (or picture data), so a null
+// answer is a failure, not the value's empty picture.
+bool HoldsPicture(const RWValue& value) {
+  if (value.Kind() == kRWHostPicture) return value.Pointer() != nullptr;
+  return value.Kind() >= kRWPictureData && value.Kind() <= kRWPictureFileLast &&
+         value.Pointer() != nullptr && value.Size() > 0;
+}
+
 void PackedDate(int32_t packed, int16_t& day, int16_t& month, int16_t& year) {
   day = static_cast<int16_t>(packed & 0x1F);
   month = static_cast<int16_t>((packed >> 5) & 0x0F);
@@ -92,7 +108,13 @@ void CopyVarBlockValue(const PA_VarBlock& source, PA_VarBlock& destination, int3
 
 void PRTKData::SetPictureCopy(HostPicture picture) {
   mValue.Clear();
-  mValue.SetHostPicture(picture != nullptr ? PA_DuplicatePicture(picture) : nullptr, true);
+  HostPicture copy = picture != nullptr ? PA_DuplicatePicture(picture) : nullptr;
+  // A picture the host did not copy is not read as no picture: the value stays empty.
+  if (picture != nullptr && copy == nullptr) {
+    NoHostCopy();
+    return;
+  }
+  mValue.SetHostPicture(copy, true);
 }
 
 PRTKPAVar::PRTKPAVar(const PA_VarBlock& record) {
@@ -195,16 +217,12 @@ void PRTKPAVar::GetElement(int32_t index, PA_VarBlock* out) {
       out->reference = mRecord.reference;
       CopyVarBlockValue(mRecord, *out, kind - 1);
       return;
-    case eVK_Picture: {
-      const HostPicture picture = mRecord.value.picture;
-      PA_SetPictureVariable(out, picture != nullptr ? PA_DuplicatePicture(picture) : nullptr);
+    case eVK_Picture:
+      if (!SetPictureElement(out, mRecord.value.picture)) return;
       break;
-    }
-    case eVK_Text: {
-      PA_Unistring text = NewHostString(mRecord.value.text.text, mRecord.value.text.length);
-      PA_SetStringVariable(out, &text);
+    case eVK_Text:
+      if (!SetTextElement(out, mRecord.value.text.text, mRecord.value.text.length)) return;
       break;
-    }
     case eVK_ArrayReal: PA_SetRealVariable(out, LoadAt<double>(Element(kind, index))); break;
     case eVK_ArrayInteger: PA_SetLongintVariable(out, LoadAt<int16_t>(Element(kind, index))); break;
     case eVK_ArrayLongint:
@@ -214,11 +232,9 @@ void PRTKPAVar::GetElement(int32_t index, PA_VarBlock* out) {
       PA_SetDateVariable(out, date.day, date.month, date.year);
       break;
     }
-    case eVK_ArrayPicture: {
-      const HostPicture picture = LoadAt<HostPicture>(Element(kind, index));
-      PA_SetPictureVariable(out, picture != nullptr ? PA_DuplicatePicture(picture) : nullptr);
+    case eVK_ArrayPicture:
+      if (!SetPictureElement(out, LoadAt<HostPicture>(Element(kind, index)))) return;
       break;
-    }
     case eVK_ArrayBoolean: {
       const uint8_t* bits = Element(kind, index);
       PA_SetBooleanVariable(out, bits != nullptr && GetBit(bits, index) ? 1 : 0);
@@ -227,8 +243,7 @@ void PRTKPAVar::GetElement(int32_t index, PA_VarBlock* out) {
     case eVK_ArrayText: {
       const PA_Unistring element = LoadAt<PA_Unistring>(Element(kind, index));
       const int32_t n = element.text != nullptr ? Utf16Length(element.text) : 0;
-      PA_Unistring text = NewHostString(element.text, n);
-      PA_SetStringVariable(out, &text);
+      if (!SetTextElement(out, element.text, n)) return;
       break;
     }
     default:
@@ -236,6 +251,30 @@ void PRTKPAVar::GetElement(int32_t index, PA_VarBlock* out) {
       return;
   }
   out->reference = 0;
+}
+
+bool PRTKPAVar::SetPictureElement(PA_VarBlock* out, HostPicture picture) {
+  HostPicture copy = picture != nullptr ? PA_DuplicatePicture(picture) : nullptr;
+  if (picture != nullptr && copy == nullptr) {
+    // Not handed on as no picture: the caller gets an undefined record and the error.
+    *out = PA_CreateVariable(eVK_Undefined);
+    NoHostCopy();
+    return false;
+  }
+  PA_SetPictureVariable(out, copy);
+  return true;
+}
+
+bool PRTKPAVar::SetTextElement(PA_VarBlock* out, const char16_t* text, int32_t n) {
+  PA_Unistring string = NewHostString(text, n);
+  if (string.text == nullptr) {
+    // Not handed on as an empty text: the caller gets an undefined record and the error.
+    *out = PA_CreateVariable(eVK_Undefined);
+    NoHostCopy();
+    return false;
+  }
+  PA_SetStringVariable(out, &string);
+  return true;
 }
 
 const char16_t* PRTKPAVar::ValueText() const {
@@ -247,6 +286,11 @@ void PRTKPAVar::SetScalarText() {
   const bool hadText = UnifyVarKind(mRecord.kind) == eVK_Text;
   const char16_t* source = ValueText();
   PA_Unistring text = NewHostString(source, source ? Utf16Length(source) : 0);
+  if (text.text == nullptr) {
+    // No new string: the record keeps the text it had.
+    NoHostCopy();
+    return;
+  }
   if (mOwned && hadText && old.text != nullptr) {
     PA_Unistring replaced = old;
     PA_DisposeUnistring(&replaced);
@@ -261,6 +305,11 @@ void PRTKPAVar::SetScalarText() {
 void PRTKPAVar::SetScalarPicture() {
   const HostPicture old = mRecord.kind == eVK_Picture ? mRecord.value.picture : nullptr;
   HostPicture picture = mValue.NewHostPicture();
+  if (picture == nullptr && HoldsPicture(mValue)) {
+    // No new picture: the record keeps the picture it had.
+    NoHostCopy();
+    return;
+  }
   if (mOwned && old != nullptr && old != picture) PA_DisposePicture(old);
   mRecord.kind = eVK_Picture;
   mRecord.reference = 0;
@@ -325,6 +374,11 @@ void PRTKPAVar::SetValue(int32_t index) {
       // A picture is made only where it can be stored, so none is left over.
       if (Element(kind, index) != nullptr) {
         HostPicture picture = mValue.NewHostPicture();
+        if (picture == nullptr && HoldsPicture(mValue)) {
+          // No new picture: the element keeps the picture it had.
+          NoHostCopy();
+          break;
+        }
         // The host may have run a routine that resized the shared array and moved its elements.
         uint8_t* e = Element(kind, index);
         if (e == nullptr) {
@@ -341,6 +395,11 @@ void PRTKPAVar::SetValue(int32_t index) {
       if (Element(kind, index) != nullptr) {
         const char16_t* source = ValueText();
         PA_Unistring text = NewHostString(source, source ? Utf16Length(source) : 0);
+        if (text.text == nullptr) {
+          // No new string: the element keeps the text it had.
+          NoHostCopy();
+          break;
+        }
         uint8_t* e = Element(kind, index);
         if (e == nullptr) {
           PA_DisposeUnistring(&text);

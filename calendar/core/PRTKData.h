@@ -9,6 +9,11 @@
 // replaced data is released only when the object owned it), so nothing leaks and nothing still
 // held elsewhere is freed.
 //
+// Host failures: a text or picture the host does not make or copy changes nothing that was
+// there (a write keeps the record's or element's old value; a read gives an empty value or an
+// undefined record, never an empty text or no picture as if read) and leaves an error in
+// sErrorCode (the host's, or -108 when the call left the error word alone).
+//
 // Shared elements may move: a routine the host runs during a host call may resize the array
 // through another copy of the record. Element writes address the element again after their host
 // calls; the element count stays the one read at construction, so a holder that shrinks the array
@@ -74,6 +79,10 @@ class PRTKPAVar : public PRTKData {
   const char16_t* ValueText() const;
   void SetScalarText();
   void SetScalarPicture();
+  // Out becomes a record holding a host copy of the picture or text; false, with an undefined
+  // record and the error word set, when the host made no copy.
+  bool SetPictureElement(PA_VarBlock* out, HostPicture picture);
+  bool SetTextElement(PA_VarBlock* out, const char16_t* text, int32_t n);
 
   int32_t mCount = 0;
   PA_VarBlock mRecord;

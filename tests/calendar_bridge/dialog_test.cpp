@@ -1,6 +1,7 @@
 // CDialog over scripted forms of the simulator: the host calls of each flow, the hooks, form
 // variables set and read back, the window shown and raised, and the current dialog through
 // nested dialogs.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,9 @@
 #include "LayerOnHost.h"
 #include "MethodModel.h"
 #include "core/CDialog.h"
+#include "HostSelectors.h"
 #include "win32/gdi32.h"
+#include "win32/system_clock.h"
 #include "win32/user32_dialog.h"
 
 namespace {
@@ -30,7 +33,8 @@ class TestDialog : public CDialog {
     SetSelectedDate(3, 4, 2025);
   }
   void OnDialogStep(int16_t step) override {
-    hooks += "step" + std::to_string(step) + " ";
+    // The steps of a long run are counted, not listed.
+    if (++stepCount <= kQuietSteps) hooks += "step" + std::to_string(step) + " ";
     if (endOnStep >= 0 && ++steps == endOnStep) mResult = 1;
   }
   void OnAccept() override { hooks += "accept "; }
@@ -41,7 +45,9 @@ class TestDialog : public CDialog {
   int16_t Kind() const { return mWindowKind; }
   int16_t Position() const { return mPositionMode; }
 
+  static constexpr int kQuietSteps = 2;
   std::string hooks;
+  int stepCount = 0;
   int endOnStep = -1;
   int steps = 0;
   XF::UString mTitle;
@@ -216,6 +222,84 @@ TEST_F(Dialogs, ADialogRunAgainAnswersTheNewRun) {
   }
   ASSERT_EQ(forms->dialogs().size(), 1u);
   EXPECT_EQ(forms->dialogs()[0]->answers, (std::vector<int16_t>{1, 2}));
+  EXPECT_TRUE(Clean());
+}
+
+// A modal step the host refuses or leaves unanswered comes back with neither option byte set and
+// no form object named, and the API call leaves the error word alone: the loop stepped for ever.
+// Steps that name nothing, so many so fast that no user made them, end the dialog unanswered;
+// nameless steps at a user's pace go on until the user answers.
+TEST_F(Dialogs, ModalStepsTheHostDoesNotRunEndTheDialogUnanswered) {
+  struct Case {
+    const char* name;
+    std::function<void(Host&)> plan;
+    int16_t result;
+    std::string hooks;
+  };
+  // Steps of a host that answers after 1500 nameless steps, 5 ms apart on the clock.
+  int paced = 0;
+  const std::vector<Case> cases = {
+      {"error on every step", [](Host& h) { h.faults().ErrorOn(eHS_ModalDialog, 0, -50); }, -1,
+       "loaded step0 step0 cancel closed"},
+      {"no answer to any step", [](Host& h) { h.faults().NoAnswerOn(eHS_ModalDialog, 0); }, -1,
+       "loaded step0 step0 cancel closed"},
+      {"steps at a user's pace",
+       [&paced](Host& h) {
+         paced = 0;
+         h.handlers().Override(eHS_ModalDialog, [&paced](CallContext& c) {
+           if (++paced <= 1500) {
+             tkwin::AdvanceClock(5);
+             return;
+           }
+           c.block.option2 = 1;
+         });
+       },
+       1, "loaded step0 step0 accept closed"},
+  };
+  constexpr int kGuard = 100000;  // ends a loop that nothing else ends
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tkwin::SetClock(1000, 0);
+    forms->ScriptNextDialog({ScriptStep::Validate()});
+    c.plan(host);
+    TestDialog dialog("Settings");
+    dialog.endOnStep = kGuard;
+    EXPECT_EQ(dialog.RunModal(), c.result);
+    EXPECT_EQ(dialog.hooks, c.hooks);
+    EXPECT_LT(dialog.stepCount, kGuard);
+    EXPECT_GE(dialog.stepCount, 1000);
+    host.faults().Clear();
+    host.handlers().RemoveOverride(eHS_ModalDialog);
+  }
+  tkwin::UseMachineClock();
+  EXPECT_TRUE(Clean());
+}
+
+// A text the host did not make for a form object (the string refused, left unanswered, or no
+// memory) was set as an empty text: the object lost what it showed. It keeps it now.
+TEST_F(Dialogs, TextsTheHostDoesNotMakeAreNotSet) {
+  struct Case {
+    const char* name;
+    std::function<void(Host&)> plan;
+  };
+  const std::vector<Case> cases = {
+      {"string refused", [](Host& h) { h.faults().ErrorOn(eHS_CreateUnistring, 1, -108); }},
+      {"string unanswered", [](Host& h) { h.faults().NoAnswerOn(eHS_CreateUnistring, 1); }},
+      {"no memory", [](Host& h) { h.faults().FailMemoryOn(1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    forms->ScriptNextDialog({ScriptStep::Validate()});
+    TestDialog dialog("Settings");
+    EXPECT_EQ(dialog.RunModal(), 1);  // the form shows "first"
+    c.plan(host);
+    XF::UString text;
+    text.SetUTF8("typed", -1);
+    dialog.SetObjectText("vText", text);
+    host.faults().Clear();
+    dialog.GetObjectText("vText", text);
+    EXPECT_EQ(Utf8(text), "first");
+  }
   EXPECT_TRUE(Clean());
 }
 

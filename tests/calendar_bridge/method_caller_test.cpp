@@ -1,6 +1,7 @@
 // DMTKCallback against the simulator: the exact texts of calls by name (quotation marks,
 // backslashes and long texts), calls by id and by command number with their parameter records,
 // results, host errors, refused calls and the message for a parameter of another kind.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,42 @@ TEST_F(MethodCaller, CallsThatCannotBeMadeCallNothing) {
   EXPECT_EQ(caller.CallNow(true, -1), -1);
   EXPECT_EQ(caller.LastError(), -1);
   EXPECT_EQ(host.journal().Count(-31), 0u);
+}
+
+// A call text the host makes no string of (refused, left unanswered, no memory) was sent to be
+// evaluated as an empty text, so the call's answer was the host's reading of nothing. No call is
+// made now: the caller answers -1, the error word tells the failure, and the next call is made.
+TEST_F(MethodCaller, ACallTextTheHostDoesNotMakeIsNotSent) {
+  struct Case {
+    const char* name;
+    std::function<void(Host&)> plan;
+  };
+  const std::vector<Case> cases = {
+      {"string refused", [](Host& h) { h.faults().ErrorOn(eHS_CreateUnistring, 1, -108); }},
+      {"string unanswered", [](Host& h) { h.faults().NoAnswerOn(eHS_CreateUnistring, 1); }},
+      {"no memory", [](Host& h) { h.faults().FailMemoryOn(1); }},
+  };
+  DMTKCallback caller;
+  caller.SetMethod(u"Echo");
+  PA_SetLongintVariable(&caller.Records()[1], 4);
+  PA_SetLongintVariable(&caller.Records()[2], 5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    echoed.clear();
+    host.journal().Clear();
+    sErrorCode = 0;
+    c.plan(host);
+    EXPECT_EQ(caller.CallNow(true, 2), -1);
+    host.faults().Clear();
+    EXPECT_EQ(caller.LastError(), -1);
+    EXPECT_NE(sErrorCode, 0);
+    EXPECT_EQ(host.journal().Count(eHS_ExecuteFunction), 0u);
+    EXPECT_TRUE(echoed.empty());
+    EXPECT_EQ(caller.CallNow(true, 2), 2);
+    EXPECT_EQ(echoed, (std::vector<std::u16string>{u"4", u"5"}));
+  }
+  caller.ClearParameters(true);
+  EXPECT_TRUE(Clean());
 }
 
 // The host may run the caller's owner while the method runs: the method clears the caller,

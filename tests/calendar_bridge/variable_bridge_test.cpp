@@ -478,3 +478,142 @@ TEST(CopyVarBlockValue, BlobArrayCopiesCountHandleAndCurrent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host that does not make the string or picture a read or write needs: it refuses the call,
+// leaves it unanswered, or runs out of memory.
+struct HostFault {
+  const char* name;
+  std::function<void(hostsim::Host&)> plan;
+};
+
+const std::vector<HostFault>& StringFaults() {
+  static const std::vector<HostFault> faults = {
+      {"string refused", [](hostsim::Host& h) { h.faults().ErrorOn(eHS_CreateUnistring, 1, -108); }},
+      {"string unanswered", [](hostsim::Host& h) { h.faults().NoAnswerOn(eHS_CreateUnistring, 1); }},
+      {"no memory", [](hostsim::Host& h) { h.faults().FailMemoryOn(1); }},
+  };
+  return faults;
+}
+
+const std::vector<HostFault>& PictureFaults() {
+  static const std::vector<HostFault> faults = {
+      {"copy refused", [](hostsim::Host& h) { h.faults().ErrorOn(eHS_DuplicatePicture, 1, -108); }},
+      {"copy unanswered", [](hostsim::Host& h) { h.faults().NoAnswerOn(eHS_DuplicatePicture, 1); }},
+  };
+  return faults;
+}
+
+}  // namespace
+
+// A text or picture the host does not make changed what was there: a write released the old text
+// or picture and left an empty one in its place, and a read handed on an empty text or no picture
+// as if it had been read, each with no error. Now the record or element keeps its value, a read
+// gives an empty value or an undefined record, and the error word tells the failure.
+TEST_F(VariableBridge, TextsAndPicturesTheHostDoesNotMakeChangeNothing) {
+  Execute(u"C_TEXT(vKept)");
+  Execute(u"vKept:=\"kept\"");
+  Execute(u"ARRAY TEXT(aKept;3)");
+  Execute(u"aKept{2}:=\"two\"");
+  Execute(u"ARRAY PICTURE(aKeptP;2)");
+  {
+    PA_VarBlock record = PA_GetVariable(u"aKeptP");
+    PA_SetPictureInArray(&record, 1, NewPicture());
+    PA_SetVariable(u"aKeptP", record, 0);
+    PA_VarBlock scalar{};
+    PA_SetPictureVariable(&scalar, NewPicture());
+    PA_SetVariable(u"vKeptP", scalar, 0);
+  }
+  struct Case {
+    const char* name;
+    const char16_t* variable;
+    bool picture;  // the host's picture copy fails, else its new string
+    // Runs the operation and describes what the wrapper then holds.
+    std::function<std::string(VariableBridge&, PRTKPAVar&)> run;
+    std::string outcome;
+  };
+  auto element = [](PRTKPAVar& var, int32_t index) {
+    PA_VarBlock out{};
+    var.GetElement(index, &out);
+    const std::string kind = "kind:" + std::to_string(out.kind);
+    const int16_t error = sErrorCode;
+    PA_ClearVariable(&out);  // clears the error word
+    sErrorCode = error;
+    return kind;
+  };
+  auto readBack = [](PRTKPAVar& var, int32_t index) {
+    sErrorCode = 0;
+    var.GetValue(index);
+    return Describe(var.Value());
+  };
+  const std::vector<Case> cases = {
+      {"write text", u"vKept", false,
+       [&](VariableBridge&, PRTKPAVar& var) {
+         var.Value().SetUTF16(u"new", false);
+         var.SetValue(0);
+         return std::string();
+       },
+       "text:kept"},
+      {"write text element", u"aKept", false,
+       [&](VariableBridge&, PRTKPAVar& var) {
+         var.Value().SetUTF16(u"new", false);
+         var.SetValue(2);
+         return std::string();
+       },
+       "text:two"},
+      {"text as a record", u"vKept", false,
+       [&](VariableBridge&, PRTKPAVar& var) { return element(var, 0); }, "kind:5"},
+      {"text element as a record", u"aKept", false,
+       [&](VariableBridge&, PRTKPAVar& var) { return element(var, 2); }, "kind:5"},
+      {"read picture", u"vKeptP", true,
+       [&](VariableBridge&, PRTKPAVar& var) {
+         var.GetValue(0);
+         return Describe(var.Value());
+       },
+       "empty"},
+      {"read picture element", u"aKeptP", true,
+       [&](VariableBridge&, PRTKPAVar& var) {
+         var.GetValue(1);
+         return Describe(var.Value());
+       },
+       "empty"},
+      {"picture as a record", u"vKeptP", true,
+       [&](VariableBridge&, PRTKPAVar& var) { return element(var, 0); }, "kind:5"},
+      {"picture element as a record", u"aKeptP", true,
+       [&](VariableBridge&, PRTKPAVar& var) { return element(var, 1); }, "kind:5"},
+      {"write picture", u"vKeptP", true,
+       [&](VariableBridge& t, PRTKPAVar& var) {
+         var.Value().SetHostPicture(t.NewPicture(), true);  // made before the copy fails
+         const HostPicture before = var.Record().value.picture;
+         var.SetValue(0);
+         return std::string(var.Record().value.picture == before ? "" : "replaced");
+       },
+       "picture"},
+      {"write picture element", u"aKeptP", true,
+       [&](VariableBridge& t, PRTKPAVar& var) {
+         const HostPicture before = PA_GetPictureInArray(var.Record(), 1);
+         var.Value().SetHostPicture(t.NewPicture(), true);
+         var.SetValue(1);
+         const HostPicture after = PA_GetPictureInArray(var.Record(), 1);
+         return std::string(after == before ? "" : "replaced");
+       },
+       "picture"},
+  };
+  for (const Case& c : cases) {
+    for (const HostFault& fault : c.picture ? PictureFaults() : StringFaults()) {
+      SCOPED_TRACE(std::string(c.name) + ", " + fault.name);
+      auto var = Wrap(c.variable);
+      const int32_t index = c.variable[0] == u'a' ? (c.picture ? 1 : 2) : 0;
+      sErrorCode = 0;
+      fault.plan(host);
+      std::string outcome = c.run(*this, *var);
+      host.faults().Clear();
+      EXPECT_NE(sErrorCode, 0);
+      if (outcome.empty()) outcome = readBack(*var, index);
+      EXPECT_EQ(outcome, c.outcome);
+      var->Value().Clear();
+    }
+  }
+  EXPECT_TRUE(Clean());
+}
