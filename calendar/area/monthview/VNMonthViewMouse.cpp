@@ -113,7 +113,7 @@ bool VNOldMonthView::ReleaseMouse() {
 // earlier to the later, and the resize moves the end the user pressed: the earlier date for the
 // start, the later for the end, kept on its side of the other. Both go back in the order shown,
 // the end into an end array that holds the row, the one moved last. Nothing is reported as
-// resized unless the dates were written.
+// resized unless the dates were written; a refused write takes back the one made before it.
 bool VNOldMonthView::CommitBannerResize() {
   VNAdvancedProperties& settings = *mArea->GetAdvancedProperties(true);
   const int32_t row = mTracking.row;
@@ -125,7 +125,12 @@ bool VNOldMonthView::CommitBannerResize() {
   VNHostDate first;
   VNHostDate last;
   if (!ReadNamedDate(startArray, row, first)) return false;
-  const bool endHeld = ReadNamedDate(endArray, row, last);
+  // An end whose lookup failed may be held: moving the start alone could lose it.
+  const NamedDateLookup endLookup = LookUpNamedDate(endArray, row, last);
+  if (endLookup == NamedDateLookup::kFailed) return false;
+  const bool endHeld = endLookup == NamedDateLookup::kRead;
+  const VNHostDate heldStart = first;
+  const VNHostDate heldEnd = last;
   const bool resizingStart = mTracking.state == VNMouseTracking::kBannerStart;
   if (!endHeld && !resizingStart) return false;
   if (!endHeld || last.month == 0) last = first;
@@ -140,9 +145,23 @@ bool VNOldMonthView::CommitBannerResize() {
   // The date moved is written last: one array may hold both dates (banners of one day), and its
   // element takes the day chosen.
   const bool startFirst = !resizingStart || !endHeld;
-  if (startFirst && !WriteNamedDate(startArray, row, first)) return false;
-  if (endHeld && !WriteNamedDate(endArray, row, last)) return false;
-  if (!startFirst && !WriteNamedDate(startArray, row, first)) return false;
+  struct DateWrite {
+    const XF::UString* array;
+    VNHostDate date;
+    VNHostDate held;
+  };
+  DateWrite writes[2];
+  int count = 0;
+  if (startFirst) writes[count++] = {&startArray, first, heldStart};
+  if (endHeld) writes[count++] = {&endArray, last, heldEnd};
+  if (!startFirst) writes[count++] = {&startArray, first, heldStart};
+  for (int i = 0; i < count; ++i) {
+    if (WriteNamedDate(*writes[i].array, row, writes[i].date)) continue;
+    // The banner is resized whole or not at all: a date already written (in reverse order both
+    // change) takes back what it held, or the banner would be left with one date twice.
+    for (int done = i - 1; done >= 0; --done) WriteNamedDate(*writes[done].array, row, writes[done].held);
+    return false;
+  }
   mArea->SetDirty(true);
   SetNeedsRebuild();
   settings.changed = 1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CalendarOnHost.h"
+#include "HostSelectors.h"
 #include "MethodModel.h"
 #include "win32/key_state.h"
 #include "win32/system_clock.h"
@@ -590,6 +591,36 @@ TEST_F(BannerOnHost, AReversedBannerIsResizedAsItIsShown) {
     EXPECT_EQ(LastAction(area), 5);
     EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{c.start});
     EXPECT_EQ(ProcessDates(u"aEnds"), std::vector<PA_VarDate>{c.end});
+  }
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
+// A resize the host fails half-way leaves the banner as it was. Held in reverse order, both dates
+// change: the end array took the later date, then the start array's write was refused, and the
+// banner held its later date twice (the 12th lost). An end array whose lookup failed may hold the
+// end: the start moved alone onto it lost the 14th.
+TEST_F(BannerOnHost, AResizeTheHostFailsHalfWayLeavesTheBannerAsItWas) {
+  const struct {
+    int32_t selector;
+    int nth;
+    const char* what;
+  } cases[] = {
+      {eHS_SetVariable, 2, "the second write refused"},
+      {eHS_GetVariable, 2, "the end's lookup answers an error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run(u"aStarts{1}:=!14/04/2021!");
+    Run(u"aEnds{1}:=!12/04/2021!");
+    hostsim::PluginArea& area = BannerCalendar();
+    PressBanner(area, 11);
+    MoveToDay(area, 10);
+    host.faults().ErrorOn(c.selector, c.nth, -108);
+    areas.Release(area);
+    host.faults().Clear();
+    EXPECT_EQ(ProcessDates(u"aStarts"), std::vector<PA_VarDate>{April(14)});
+    EXPECT_EQ(ProcessDates(u"aEnds"), std::vector<PA_VarDate>{April(12)});
+    EXPECT_NE(LastAction(area), 5);
   }
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
