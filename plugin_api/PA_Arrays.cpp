@@ -138,7 +138,12 @@ void PA_ResizeArray(PA_VarBlock* record, int32_t count) {
   if (sErrorCode != 0 || heldBytes < 0) return;
   const int32_t oldCount = static_cast<int32_t>(
       std::min<int64_t>(header.count, CountHeldIn(kind, heldBytes)));
-  if (oldCount < 0) return;  // not even element 0: no array storage to resize
+  if (oldCount < 0) {
+    // Not even element 0 (or a size request the host left unanswered): no array storage to
+    // resize, and the count the caller asked for is not stored, which must not read as done.
+    sErrorCode = kMemoryError;
+    return;
+  }
   const int64_t oldSize = ArrayStorageBytes(kind, oldCount);
 
   const bool shrinks = count < oldCount;

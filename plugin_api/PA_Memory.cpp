@@ -59,7 +59,15 @@ bool PA_SetHandleSize(HostHandle handle, int32_t size) {
   block.param1 = eHM_SetSize;
   block.handle = handle;
   block.param2 = size;
-  return CallHost(eHS_HandleMemory, block, ErrorRule::HostError) && block.error == 0;
+  if (!CallHost(eHS_HandleMemory, block, ErrorRule::HostError) || block.error != 0) return false;
+  // A request the host leaves unanswered comes back without an error: only the size the handle
+  // now has tells that it was set. Callers write up to the new size, which would run past a
+  // handle that never grew.
+  const int32_t held = PA_GetHandleSize(handle);
+  if (sErrorCode != 0) return false;
+  if (held == size) return true;
+  sErrorCode = kMemoryError;
+  return false;
 }
 
 int32_t PA_GetHandleSize(HostHandle handle) {
@@ -120,6 +128,17 @@ int32_t CopyFromHandle(HostHandle handle, void* buffer, int32_t bufferSize, int1
   if (data != nullptr) PA_UnlockHandle(handle);
   sErrorCode = saved;
   return *error == 0 ? bufferSize : 0;
+}
+
+HostHandle NewHandleHolding(int32_t size) {
+  const HostHandle handle = PA_NewHandle(size);
+  if (handle != nullptr && sErrorCode == 0 && PA_GetHandleSize(handle) >= size &&
+      sErrorCode == 0)
+    return handle;
+  const int16_t error = sErrorCode != 0 ? sErrorCode : kMemoryError;
+  PA_DisposeHandle(handle);
+  sErrorCode = error;
+  return nullptr;
 }
 
 HostHandle CopyToNewHandle(const void* buffer, int32_t count, int16_t* error) {

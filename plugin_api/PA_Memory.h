@@ -9,6 +9,8 @@
 // Host-error rule.
 HostHandle PA_NewHandle(int32_t size);
 void PA_DisposeHandle(HostHandle handle);  // null: no host call, sErrorCode 0
+// True when the host reports no error and the handle now holds exactly size bytes (it is asked):
+// a request left unanswered reports no error either, and answers false with kMemoryError.
 bool PA_SetHandleSize(HostHandle handle, int32_t size);
 int32_t PA_GetHandleSize(HostHandle handle);
 char* PA_LockHandle(HostHandle handle);
@@ -35,6 +37,11 @@ constexpr int16_t kMemoryError = -108;
 // or the lock's error (kMemoryError for a lock that answered no data and no error), 0 when the
 // bytes were copied. The error word is left as it was.
 int32_t CopyFromHandle(HostHandle handle, void* buffer, int32_t bufferSize, int16_t* error);
+
+// PA_NewHandle for memory the layer fills itself: null unless the new handle holds at least size
+// bytes (it is asked), since a smaller one the host answers would be written past its end. A
+// handle refused is freed; the host's error stays, or kMemoryError when it reported none.
+HostHandle NewHandleHolding(int32_t size);
 
 // FromUserData that also says why no handle came back: error receives the host's answer to the
 // copy (kMemoryError when it answered neither a handle nor an error, eLE_NotInitialised before

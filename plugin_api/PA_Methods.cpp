@@ -190,11 +190,8 @@ PA_VarBlock PA_ExecuteMethodByID(int32_t id, PA_VarBlock* parameters, int16_t co
   PA_VarBlock result = UndefinedVarBlock();
   if (!ParameterListHolds(parameters, count)) return result;
   // Slot 0 carries the result, slots 1 to count the parameter records.
-  const HostHandle slots = PA_NewHandle(static_cast<int32_t>((count + 1) * kRecordBytes));
-  if (slots == nullptr) {
-    sErrorCode = MemoryFailure();
-    return result;
-  }
+  const HostHandle slots = NewHandleHolding(static_cast<int32_t>((count + 1) * kRecordBytes));
+  if (slots == nullptr) return result;
   auto* data = reinterpret_cast<uint8_t*>(PA_LockHandle(slots));
   if (data == nullptr) {
     // The slots cannot be filled: the host would read records that were never written.
@@ -249,11 +246,8 @@ PA_VarBlock PA_ExecuteCommandByID(int32_t command, PA_VarBlock* parameters, int1
   PA_VarBlock result;
   std::memset(&result, 0, sizeof result);
   if (!ParameterListHolds(parameters, count)) return result;
-  const HostHandle addresses = PA_NewHandle(static_cast<int32_t>(count * sizeof(void*)));
-  if (addresses == nullptr) {
-    sErrorCode = MemoryFailure();
-    return result;
-  }
+  const HostHandle addresses = NewHandleHolding(static_cast<int32_t>(count * sizeof(void*)));
+  if (addresses == nullptr) return result;
   result.kind = eVK_Undefined;
   auto* data = reinterpret_cast<uint8_t*>(PA_LockHandle(addresses));
   if (data == nullptr && count > 0) {

@@ -80,8 +80,9 @@ void Discard(HostHandle builder) {
 int16_t CountOf(const char* data) { return LoadAt<int16_t>(data + kCriteriaCountOffset); }
 
 HostHandle OpenBuilder(const BuilderKind& kind, int16_t table) {
-  HostHandle builder = PA_NewHandle(kBuilderBlockSize);
-  if (builder == nullptr || sErrorCode != 0) return nullptr;
+  // The block is written whole into the handle: one the host answers smaller is refused.
+  HostHandle builder = NewHandleHolding(kBuilderBlockSize);
+  if (builder == nullptr) return nullptr;
   char* data = Lock(builder);
   if (data == nullptr) {
     Discard(builder);
@@ -197,8 +198,8 @@ void PA_AddFieldToOrderBy(HostHandle builder, int16_t table, int16_t field, uint
 void PA_CloseOrderBy(HostHandle builder) { CloseBuilder(kSort, builder); }
 
 void PA_OrderBy(int16_t table, int16_t field, uint8_t ascending) {
-  HostHandle builder = PA_NewHandle(kBuilderBlockSize + kCriterionSize);
-  if (builder == nullptr || sErrorCode != 0) return;
+  HostHandle builder = NewHandleHolding(kBuilderBlockSize + kCriterionSize);
+  if (builder == nullptr) return;
   char* data = Lock(builder);
   if (data == nullptr) {
     Discard(builder);

@@ -82,7 +82,7 @@ void CreateEmptyArray(PA_VarBlock& record) {
   if (kind == eVK_ArrayBoolean || kind == eVK_ArrayInteger) bytes = 2;
   // The handle first: a picture or string made for element 0 without a handle to hold it would
   // be owned by nobody.
-  const HostHandle handle = PA_NewHandle(bytes);
+  const HostHandle handle = NewHandleHolding(bytes);
   if (handle != nullptr && *handle != nullptr) {
     if (kind == eVK_ArrayPicture) {
       StoreAt(element, PA_CreatePicture(nullptr, 0));

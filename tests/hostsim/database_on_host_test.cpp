@@ -359,7 +359,7 @@ TEST_F(DatabaseOnHost, SetResourceReadsResizesCopiesAndWrites) {
   const uint8_t bytes[] = {9, 8, 7, 6, 5};
   PA_SetResource(file, kind, 200, bytes, 5);
   EXPECT_EQ(sErrorCode, 0);
-  EXPECT_EQ(Selectors(), (std::vector<int32_t>{-312, -434, -434, -434, -316}));
+  EXPECT_EQ(Selectors(), (std::vector<int32_t>{-312, -434, -434, -434, -434, -316}));
   const auto& entries = host.journal().entries();
   EXPECT_EQ(entries[0].sent.table(), file);
   EXPECT_EQ(entries[0].sent.param(1), kind);
@@ -367,10 +367,11 @@ TEST_F(DatabaseOnHost, SetResourceReadsResizesCopiesAndWrites) {
   EXPECT_EQ(entries[0].sent.option1(), 0);
   EXPECT_EQ(entries[1].sent.param(1), eHM_SetSize);
   EXPECT_EQ(entries[1].sent.param(2), 5);
-  EXPECT_EQ(entries[2].sent.param(1), eHM_Lock);
-  EXPECT_EQ(entries[3].sent.param(1), eHM_Unlock);
-  EXPECT_EQ(entries[4].sent.table(), file);
-  EXPECT_EQ(entries[4].sent.handle(), entries[0].answered.handle());
+  EXPECT_EQ(entries[2].sent.param(1), eHM_GetSize);  // the resize is checked before the copy
+  EXPECT_EQ(entries[3].sent.param(1), eHM_Lock);
+  EXPECT_EQ(entries[4].sent.param(1), eHM_Unlock);
+  EXPECT_EQ(entries[5].sent.table(), file);
+  EXPECT_EQ(entries[5].sent.handle(), entries[0].answered.handle());
   EXPECT_EQ(resources->Bytes(hostsim::ResourceModel::kDatabaseFilePath, kind, 200),
             (std::vector<uint8_t>{9, 8, 7, 6, 5}));
 
@@ -388,6 +389,14 @@ TEST_F(DatabaseOnHost, SetResourceReadsResizesCopiesAndWrites) {
   const std::vector<uint8_t> large(100, 1);
   PA_SetResource(file, kind, 200, large.data(), 100);
   EXPECT_EQ(Selectors(), (std::vector<int32_t>{-312, -434}));
+  EXPECT_EQ(sErrorCode, -108);
+  // A resize the host leaves unanswered reports no error: the size asked after it shows the
+  // handle did not grow, and nothing is copied into it or written.
+  host.journal().Clear();
+  host.faults().NoAnswerOn(-434, 1);
+  PA_SetResource(file, kind, 200, large.data(), 100);
+  host.faults().Clear();
+  EXPECT_EQ(Selectors(), (std::vector<int32_t>{-312, -434, -434}));
   EXPECT_EQ(sErrorCode, -108);
   // A negative size is refused like a size the memory calls cannot make, never as a success.
   host.journal().Clear();

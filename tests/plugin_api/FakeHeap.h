@@ -48,6 +48,10 @@ class FakeHeap : public FakeHost {
   // Refuse every resize to a larger (smaller) size when set.
   bool refuseGrowth = false;
   bool refuseShrink = false;
+  // Leave every resize unanswered (the block comes back as sent) when set.
+  bool leaveResizeUnanswered = false;
+  // New handles hold this many bytes fewer than asked (never fewer than none).
+  int32_t newHandlesShortBy = 0;
   std::function<void(int32_t, HostCallBlock&)> other = [](int32_t, HostCallBlock&) {};
 
   std::vector<HostHandle> disposedHandles;
@@ -110,7 +114,7 @@ class FakeHeap : public FakeHost {
     switch (b.param1) {
       case 1: {
         HostHandle created = NewHandle("", 0);
-        Resize(created, b.param2);
+        Resize(created, std::max<int64_t>(b.param2 - newHandlesShortBy, 0));
         b.handle = created;
         break;
       }
@@ -122,6 +126,7 @@ class FakeHeap : public FakeHost {
         }
         break;
       case 3:
+        if (leaveResizeUnanswered) break;
         resizes.push_back(static_cast<int32_t>(b.param2));
         if (!Holds(handle) || (refuseGrowth && static_cast<size_t>(b.param2) > SizeOf(handle)) ||
             (refuseShrink && static_cast<size_t>(b.param2) < SizeOf(handle))) {

@@ -311,12 +311,13 @@ TEST(ArrayResize, TheHandleSizeBoundsAHeaderThatClaimsMoreElements) {
   EXPECT_EQ(PA_GetLongintInArray(longints, 2), 0x11111111);
   for (int32_t i = 3; i <= 12; ++i) EXPECT_EQ(PA_GetLongintInArray(longints, i), 0) << i;
 
-  // Storage without even element 0 is no array: nothing is resized.
+  // Storage without even element 0 is no array: nothing is resized, and that is an error.
   PA_VarBlock empty = MakeArray(heap, 16, 0);
   PA_SetHandleSize(empty.value.array.elements, 0);
   empty.value.array.count = 3;
   PA_ResizeArray(&empty, 1);
   EXPECT_EQ(PA_GetArrayNbElements(empty), 3);
+  EXPECT_EQ(PA_GetLastError(), -108);
   EXPECT_EQ(heap.SizeOf(empty.value.array.elements), 0u);
 }
 

@@ -21,7 +21,8 @@ std::vector<WrapperCase> Wrappers() {
   return {
       {"PA_NewHandle", -434, Rule::HostError, [] { PA_NewHandle(10); }},
       {"PA_DisposeHandle", -434, Rule::HostError, [] { PA_DisposeHandle(kSomeHandle); }},
-      {"PA_SetHandleSize", -434, Rule::HostError, [] { PA_SetHandleSize(kSomeHandle, 3); }},
+      // PA_SetHandleSize asks the size after a resize answered without an error: its rule is
+      // checked with that second call in host_memory_faults_test.cpp.
       {"PA_GetHandleSize", -434, Rule::HostError, [] { PA_GetHandleSize(kSomeHandle); }},
       {"PA_LockHandle", -434, Rule::HostError, [] { PA_LockHandle(kSomeHandle); }},
       {"PA_UnlockHandle", -434, Rule::HostError, [] { PA_UnlockHandle(kSomeHandle); }},

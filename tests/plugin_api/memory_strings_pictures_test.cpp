@@ -31,9 +31,11 @@ TEST(Handles, EachSubOperationSendsItsFieldsAndReadsItsAnswer) {
   PA_DisposeHandle(kHandle);
   EXPECT_EQ(Val(host.last().sent.param1), 2);
   EXPECT_EQ(Val(host.last().sent.handle), kHandle);
-  EXPECT_TRUE(PA_SetHandleSize(kHandle, -3));
-  EXPECT_EQ(Val(host.last().sent.param1), 3);
-  EXPECT_EQ(Val(host.last().sent.param2), -3);  // widened with its sign
+  // No handle holds -3 bytes: the size asked after the resize (7) says it was not set.
+  EXPECT_FALSE(PA_SetHandleSize(kHandle, -3));
+  EXPECT_EQ(Val(host.calls.end()[-2].sent.param1), 3);
+  EXPECT_EQ(Val(host.calls.end()[-2].sent.param2), -3);  // widened with its sign
+  EXPECT_EQ(Val(host.last().sent.param1), 4);
   EXPECT_EQ(PA_GetHandleSize(kHandle), 7);
   EXPECT_EQ(Val(host.last().sent.param2), 0);
   EXPECT_EQ(PA_LockHandle(kHandle), gBytes);

@@ -330,3 +330,68 @@ TEST_F(OnHost, AValueStoredInAVariableParameterIsTheHosts) {
 }
 
 }  // namespace
+
+// Each memory request of a step, in turn, answered with an error, left unanswered or short of
+// memory: the step either completes with no error, or leaves an error and what the caller had
+// as it was; nothing is written past a handle. (Unlocks and disposals are answered: a host that
+// keeps a lock the module released reports its own misuse.)
+TEST_F(OnHost, GrowthsMetByEachMemoryFaultCompleteOrChangeNothing) {
+  enum class Fault { Error, NoAnswer, NoMemory };
+  Fault fault = Fault::Error;
+  int nth = 0;  // the request that meets the fault; 0 for none
+  int seen = 0;
+  host.handlers().Override(-434, [&](hostsim::CallContext& c) {
+    const int64_t op = c.block.param1;
+    const bool counted = nth > 0 && op != eHM_Unlock && op != eHM_Dispose;
+    if (counted && ++seen == nth && fault != Fault::NoMemory) {
+      if (fault == Fault::Error) c.block.error = -108;
+      return;
+    }
+    (*host.handlers().Model(-434, op))(c);
+  });
+  const auto arm = [&](int request) {
+    nth = request;
+    seen = 0;
+    if (fault == Fault::NoMemory) host.faults().FailMemoryOn(request);
+  };
+  const auto disarm = [&] {
+    nth = 0;
+    host.faults().Clear();
+  };
+  for (Fault kind : {Fault::Error, Fault::NoAnswer, Fault::NoMemory}) {
+    fault = kind;
+    for (int request = 1; request <= 6; ++request) {
+      SCOPED_TRACE(static_cast<int>(kind));
+      SCOPED_TRACE(request);
+      // A sort builder holding one criterion is given a second.
+      const HostHandle sort = PA_OpenOrderBy(1);
+      ASSERT_NE(sort, nullptr);
+      PA_AddFieldToOrderBy(sort, 1, 2, 1);
+      arm(request);
+      PA_AddFieldToOrderBy(sort, 1, 3, 0);
+      const int16_t addError = sErrorCode;
+      disarm();
+      PA_CloseOrderBy(sort);
+      ASSERT_FALSE(records->criteriaCalls().empty());
+      EXPECT_EQ(records->criteriaCalls().back().criteria.size(), addError == 0 ? 2u : 1u);
+
+      // A longint array of three elements grows to five.
+      PA_VarBlock array = PA_CreateVariable(eVK_ArrayLongint);
+      PA_ResizeArray(&array, 3);
+      ASSERT_EQ(PA_GetArrayNbElements(array), 3);
+      for (int32_t i = 1; i <= 3; ++i) PA_SetLongintInArray(&array, i, 10 * i);
+      arm(request);
+      sErrorCode = 0;
+      PA_ResizeArray(&array, 5);
+      const int16_t resizeError = sErrorCode;
+      disarm();
+      EXPECT_EQ(PA_GetArrayNbElements(array), resizeError == 0 ? 5 : 3);
+      EXPECT_GE(host.handles().Size(array.value.array.elements),
+                static_cast<int32_t>(ArrayStorageBytes(eVK_ArrayLongint,
+                                                       PA_GetArrayNbElements(array))));
+      for (int32_t i = 1; i <= 3; ++i) EXPECT_EQ(PA_GetLongintInArray(array, i), 10 * i);
+      PA_ClearVariable(&array);
+    }
+  }
+  host.handlers().RemoveOverride(-434);
+}

@@ -323,12 +323,12 @@ TEST(CreateVariable, EachKindStartsWithItsEmptyValue) {
   const struct {
     uint8_t kind;
     size_t elementBytes;  // of the new element handle; 0 for kinds that are not arrays
-    int32_t expectedCalls;
+    int32_t expectedCalls;  // an array's element handle is made, then its size asked
   } cases[] = {
       {1, 0, 0},  {4, 0, 0},  {6, 0, 0},   {9, 0, 0},  {11, 0, 0},  {5, 0, 0},
       {8, 0, 0},  {3, 0, 0},  {13, 0, 0},  {20, 0, 0}, {23, 0, 0},  {10, 0, 1},
-      {30, 0, 1}, {33, 0, 1}, {14, 8, 1},  {15, 2, 1}, {16, 4, 1},  {17, 6, 1},
-      {22, 2, 1}, {32, 4, 1}, {31, 12, 1}, {19, 8, 2}, {34, 20, 2},
+      {30, 0, 1}, {33, 0, 1}, {14, 8, 2},  {15, 2, 2}, {16, 4, 2},  {17, 6, 2},
+      {22, 2, 2}, {32, 4, 2}, {31, 12, 2}, {19, 8, 3}, {34, 20, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.kind));
