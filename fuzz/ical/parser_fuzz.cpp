@@ -1,6 +1,7 @@
 // Reads an input as an iCalendar document into a calendar, writes it out, reads that back and
-// writes it again; also looks up an offset in every zone the input defined. Nothing may crash,
-// hang or leak, and the second writing must equal the first.
+// writes it again; also looks up an offset in every zone the input defined and expands every
+// event and to-do over two months. Nothing may crash, hang or leak, and the second writing must
+// equal the first.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,8 @@
 #include <string>
 
 #include "CICalendar.h"
+#include "CICalendarComponentRecur.h"
+#include "CICalendarPeriod.h"
 #include "CICalendarVTimezone.h"
 
 namespace {
@@ -33,6 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ostringstream one;
     cal.GenerateOne(one, entry.second);
   }
+  // Every event and to-do expanded over two months, as a month view shows them.
+  const iCal::CICalendarPeriod months(iCal::CICalendarDateTime(2024, 5, 1, 0, 0, 0),
+                                      iCal::CICalendarDateTime(2024, 7, 1, 0, 0, 0));
+  iCal::CICalendarExpandedList expanded;
+  for (auto* db : {&cal.GetVEvents(), &cal.GetVToDos()})
+    for (const auto& entry : *db) {
+      auto* recur = static_cast<iCal::CICalendarComponentRecur*>(entry.second);
+      recur->ExpandPeriod(months, expanded);
+      (void)recur->WithinPeriod(months);
+    }
   const std::string once = Write(cal);
 
   iCal::CICalendar again;
