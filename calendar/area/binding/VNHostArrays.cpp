@@ -21,22 +21,28 @@ int32_t ClampedTruncation(double value, int32_t fallback) {
 
 }  // namespace
 
+int32_t HeldElementCount(const PA_VarBlock& array) {
+  if (!PA_IsArrayVariable(&array)) return 0;
+  const int32_t count = PA_GetArrayNbElements(array);
+  const HostHandle handle = array.value.array.elements;
+  if (count < 1 || handle == nullptr || *handle == nullptr) return 0;
+  const int32_t bytes = PA_GetHandleSize(handle);
+  if (sErrorCode != 0 || bytes <= 0) return 0;
+  // Element 0 comes first in the storage: n elements need the room of n + 1; booleans are bits.
+  const int32_t size = ArrayElementSize(array.kind);
+  const int64_t held = array.kind == eVK_ArrayBoolean ? int64_t{bytes} * 8 - 1
+                       : size > 0                     ? bytes / size - 1
+                                                      : 0;
+  return static_cast<int32_t>(std::clamp<int64_t>(held, 0, count));
+}
+
 bool FitArrayToStorage(PA_VarBlock& array) {
   if (!PA_IsArrayVariable(&array)) return true;
   const int32_t claimed = array.value.array.count;
   if (claimed <= 0) return true;  // no elements to hold: the readers answer none
-  const HostHandle elements = array.value.array.elements;
-  int64_t held = 0;
-  if (elements != nullptr) {
-    const int32_t bytes = PA_GetHandleSize(elements);
-    // Element 0 comes first in the storage: n elements need the room of n + 1.
-    if (sErrorCode == 0 && bytes > 0 && *elements != nullptr) {
-      held = array.kind == eVK_ArrayBoolean ? int64_t{bytes} * 8 - 1
-                                             : int64_t{bytes} / ArrayElementSize(array.kind) - 1;
-    }
-  }
+  const int32_t held = HeldElementCount(array);
   if (held >= claimed) return true;
-  array.value.array.count = static_cast<int32_t>(std::max<int64_t>(held, 0));
+  array.value.array.count = held;
   return false;
 }
 

@@ -2,7 +2,7 @@
 // the binding resolved: element i (from 1) of an array of n elements exists for 1 <= i <= n.
 // A missing element, an array of another kind than the reader expects or a record that is no
 // array reads as the null date, the fallback number or an empty text. The readers call nothing;
-// only FitArrayToStorage asks the host (the size of an array's storage).
+// only HeldElementCount and FitArrayToStorage ask the host (the size of an array's storage).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,11 @@ struct VNHostDate {
   int16_t year = 0;
 };
 
+// How many elements of a host array may be read: the count in the array's record is the host's
+// claim; the elements that exist are those its handle holds. Elements 1 to the answer lie wholly
+// inside the handle: the smaller of the record's count and what the handle's size holds. 0 for no
+// array, a claim below 1, no handle or no data, and a handle whose size the host does not answer.
+int32_t HeldElementCount(const PA_VarBlock& array);
 // Whether the storage of an array the host answered holds every element its header counts (the
 // element handle's size, asked of the host). A host that could not copy an array's elements may
 // answer a header without storage or with less: the count is then cut to the elements the storage

@@ -3,7 +3,7 @@
 #include "TKPluginAPI.h"
 #include "area/module/VNResources.h"
 #include "area/popups/dialogs/CPictPopupDialog.h"
-#include "area/routines/VNHeldElements.h"
+#include "area/binding/VNHostArrays.h"
 #include "core/RWWinGDIPlusPageComposer.h"
 
 namespace {

@@ -11,7 +11,6 @@
 #include "area/binding/VNHostArrays.h"
 #include "area/monthview/VNOldMonthView.h"
 #include "area/object/VNArea.h"
-#include "area/routines/VNHeldElements.h"
 #include "area/routines/VNRoutineCall.h"
 #include "area/settings/VNAdvancedProperties.h"
 

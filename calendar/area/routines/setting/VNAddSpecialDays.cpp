@@ -3,8 +3,8 @@
 // array of another kind adds nothing. Null dates are added as any other; elements the array
 // claims and its handle does not hold are not read.
 #include "TKPluginAPI.h"
+#include "area/binding/VNHostArrays.h"
 #include "area/object/VNArea.h"
-#include "area/routines/VNHeldElements.h"
 #include "area/routines/VNRoutineCall.h"
 #include "area/routines/setting/VNSettingRoutineSupport.h"
 #include "area/routines/setting/VNSpecialDayMaker.h"

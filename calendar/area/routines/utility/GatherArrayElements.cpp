@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "TKPluginAPI.h"
-#include "area/routines/VNHeldElements.h"
+#include "area/binding/VNHostArrays.h"
 #include "area/routines/VNRoutineCall.h"
 
 namespace {
