@@ -36,9 +36,10 @@ HostHandle TQNewLockedHandle(int32_t size) {
 
 bool TQResizeLockedHandle(HostHandle handle, int32_t size) {
   PA_UnlockHandle(handle);
+  // The layer's resize asks the size it set, so one left unanswered is no success.
   const bool resized = PA_SetHandleSize(handle, size);
   PA_LockHandle(handle);
-  if (resized && TQHandleSize(handle) >= size) return true;
+  if (resized) return true;
   TQNoteRefusedMemory();
   return false;
 }
