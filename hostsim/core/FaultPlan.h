@@ -18,8 +18,8 @@ class FaultPlan {
   void ErrorOn(int32_t selector, int nth, int16_t error);
   // The nth call of selector from now (0 = every call) comes back untouched.
   void NoAnswerOn(int32_t selector, int nth);
-  // The nth memory request from now (new handle, growth, copy into a new handle, new string;
-  // 0 = every one) fails with kHostMemoryError.
+  // The nth memory request from now (new handle, growth, copy into a new handle, new or
+  // replaced string; 0 = every one) fails with kHostMemoryError.
   void FailMemoryOn(int nth);
   void Clear();
 

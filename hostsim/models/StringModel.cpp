@@ -23,6 +23,10 @@ void Create(CallContext& call) {
 
 void Replace(CallContext& call) {
   HostCallBlock& b = call.block;
+  if (call.host.faults().OnMemoryRequest()) {  // the record keeps its old text
+    b.error = kHostMemoryError;
+    return;
+  }
   PA_Unistring record = b.unistring;
   if (!call.host.strings().Replace(record, TextIn(b), call.caller())) {
     b.error = kHostBadReference;

@@ -10,6 +10,7 @@
 #include "MethodModel.h"
 #include "core/CDialog.h"
 #include "HostSelectors.h"
+#include "HostStringFaults.h"
 #include "win32/gdi32.h"
 #include "win32/system_clock.h"
 #include "win32/user32_dialog.h"
@@ -278,16 +279,7 @@ TEST_F(Dialogs, ModalStepsTheHostDoesNotRunEndTheDialogUnanswered) {
 // A text the host did not make for a form object (the string refused, left unanswered, or no
 // memory) was set as an empty text: the object lost what it showed. It keeps it now.
 TEST_F(Dialogs, TextsTheHostDoesNotMakeAreNotSet) {
-  struct Case {
-    const char* name;
-    std::function<void(Host&)> plan;
-  };
-  const std::vector<Case> cases = {
-      {"string refused", [](Host& h) { h.faults().ErrorOn(eHS_CreateUnistring, 1, -108); }},
-      {"string unanswered", [](Host& h) { h.faults().NoAnswerOn(eHS_CreateUnistring, 1); }},
-      {"no memory", [](Host& h) { h.faults().FailMemoryOn(1); }},
-  };
-  for (const Case& c : cases) {
+  for (const HostFault& c : StringFaults()) {
     SCOPED_TRACE(c.name);
     forms->ScriptNextDialog({ScriptStep::Validate()});
     TestDialog dialog("Settings");

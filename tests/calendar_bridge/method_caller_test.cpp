@@ -8,6 +8,7 @@
 #include "LanguageModel.h"
 #include "LayerOnHost.h"
 #include "HostSelectors.h"
+#include "HostStringFaults.h"
 #include "MethodModel.h"
 #include "core/DMTKCallback.h"
 
@@ -275,20 +276,11 @@ TEST_F(MethodCaller, CallsThatCannotBeMadeCallNothing) {
 // evaluated as an empty text, so the call's answer was the host's reading of nothing. No call is
 // made now: the caller answers -1, the error word tells the failure, and the next call is made.
 TEST_F(MethodCaller, ACallTextTheHostDoesNotMakeIsNotSent) {
-  struct Case {
-    const char* name;
-    std::function<void(Host&)> plan;
-  };
-  const std::vector<Case> cases = {
-      {"string refused", [](Host& h) { h.faults().ErrorOn(eHS_CreateUnistring, 1, -108); }},
-      {"string unanswered", [](Host& h) { h.faults().NoAnswerOn(eHS_CreateUnistring, 1); }},
-      {"no memory", [](Host& h) { h.faults().FailMemoryOn(1); }},
-  };
   DMTKCallback caller;
   caller.SetMethod(u"Echo");
   PA_SetLongintVariable(&caller.Records()[1], 4);
   PA_SetLongintVariable(&caller.Records()[2], 5);
-  for (const Case& c : cases) {
+  for (const HostFault& c : StringFaults()) {
     SCOPED_TRACE(c.name);
     echoed.clear();
     host.journal().Clear();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HostSelectors.h"
+#include "HostStringFaults.h"
 #include "LayerOnHost.h"
 #include "core/PRTKData.h"
 
@@ -481,22 +482,8 @@ TEST(CopyVarBlockValue, BlobArrayCopiesCountHandleAndCurrent) {
 
 namespace {
 
-// A host that does not make the string or picture a read or write needs: it refuses the call,
-// leaves it unanswered, or runs out of memory.
-struct HostFault {
-  const char* name;
-  std::function<void(hostsim::Host&)> plan;
-};
-
-const std::vector<HostFault>& StringFaults() {
-  static const std::vector<HostFault> faults = {
-      {"string refused", [](hostsim::Host& h) { h.faults().ErrorOn(eHS_CreateUnistring, 1, -108); }},
-      {"string unanswered", [](hostsim::Host& h) { h.faults().NoAnswerOn(eHS_CreateUnistring, 1); }},
-      {"no memory", [](hostsim::Host& h) { h.faults().FailMemoryOn(1); }},
-  };
-  return faults;
-}
-
+// A host that does not make the picture a read or write needs: it refuses the copy or leaves it
+// unanswered (the string faults are in HostStringFaults.h).
 const std::vector<HostFault>& PictureFaults() {
   static const std::vector<HostFault> faults = {
       {"copy refused", [](hostsim::Host& h) { h.faults().ErrorOn(eHS_DuplicatePicture, 1, -108); }},

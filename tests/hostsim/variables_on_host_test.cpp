@@ -142,6 +142,20 @@ TEST_F(VariablesOnHost, SettingAFreedTextIsRefusedAsAProblem) {
   EXPECT_EQ(host.Report().problems.size(), 1u);
 }
 
+// A replacement is a memory request like a new string: when it fails the host answers the memory
+// error and the record keeps its old text.
+TEST_F(VariablesOnHost, AReplacementWithoutMemoryKeepsTheOldText) {
+  PA_Unistring text = Text(u"old");
+  host.faults().FailMemoryOn(1);
+  PA_SetUnistring(&text, u"new");
+  EXPECT_EQ(host.journal().last().answered.error(), kHostMemoryError);
+  EXPECT_EQ(host.strings().Text(text), u"old");
+  PA_SetUnistring(&text, u"new");  // only the first request fails
+  EXPECT_EQ(host.journal().last().answered.error(), 0);
+  EXPECT_EQ(host.strings().Text(text), u"new");
+  PA_DisposeUnistring(&text);
+}
+
 // Every array kind: fill through the layer, hand to the host, read back a deep copy.
 TEST_F(VariablesOnHost, EveryArrayKindRoundTripsThroughTheHost) {
   const uint8_t kinds[] = {14, 15, 16, 17, 19, 22, 31, 32, 34};

@@ -7,7 +7,7 @@
 #include "TKPluginAPI.h"
 
 inline void CountRefusedMemory(hostsim::Host& host, int* refused) {
-  for (int32_t selector : {eHS_HandleMemory, eHS_CreateUnistring}) {
+  for (int32_t selector : {eHS_HandleMemory, eHS_CreateUnistring, eHS_SetUnistring}) {
     host.handlers().Override(selector, [refused](hostsim::CallContext& call) {
       (*call.host.handlers().Model(call.selector, call.block.param1))(call);
       if (call.block.error == hostsim::kHostMemoryError) ++*refused;

@@ -628,6 +628,9 @@ TEST_F(TovikRefusals, ARunGoesWholeOrAnswers5WithNothingOfTheMethodRun) {
     const int past = Sweep(
         [&] {
           language().Execute(u"vResult:=\"\"");
+          // Each run takes the next blob of the pool: past the pool's first variables a run
+          // would declare one more before its statements.
+          language().Execute(u"xl_TQ_BlobCount:=0");
           return Run(c.routine, text, c.declareFlag, {u"p"});
         },
         [&](int32_t status) {
