@@ -1,5 +1,6 @@
 #include "InstallLock.h"
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,7 +37,17 @@ InstallLock::State InstallLock::TryAcquire(const VFilePath& installPath,
   if (fFd >= 0 && file != fFile) Close();
   for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
     if (fFd < 0) {
-      if (FileCopyUtils::OpenLockFile(file, &fFd, failure)) return State::kFailed;
+      qorn::FileSystemFailure openFailure;
+      if (FileCopyUtils::OpenLockFile(file, &fFd, &openFailure)) {
+        // A lock file this user may not write, left by a run of another user (root) that
+        // ended: nobody holds it, so it guards nothing and is replaced by one of this run's.
+        // While its run still holds it, this run waits as for any holder.
+        const Stale stale = openFailure.systemError == EACCES ? RemoveStaleFile(file) : Stale::kNo;
+        if (stale == Stale::kRemoved) continue;
+        if (stale == Stale::kHeld) return State::kBusy;
+        if (failure) *failure = openFailure;
+        return State::kFailed;
+      }
       fFile = file;
     }
     if (flock(fFd, LOCK_EX | LOCK_NB) != 0) {
@@ -49,7 +60,7 @@ InstallLock::State InstallLock::TryAcquire(const VFilePath& installPath,
     const bool stillNamed = fstat(fFd, &held) == 0 &&
                             lstat(file.GetPath().c_str(), &named) == 0 &&
                             held.st_dev == named.st_dev && held.st_ino == named.st_ino;
-    ReadPrevious(stillNamed);
+    ReadPrevious(fFd, stillNamed);
     if (stillNamed) {
       fHeld = true;
       return State::kHeld;
@@ -59,9 +70,29 @@ InstallLock::State InstallLock::TryAcquire(const VFilePath& installPath,
   return State::kBusy;
 }
 
-void InstallLock::ReadPrevious(bool stillNamed) {
+InstallLock::Stale InstallLock::RemoveStaleFile(const VFilePath& file) {
+  const int fd = open(file.GetPath().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Stale::kNo;
+  Stale result = Stale::kNo;
+  struct stat held, named;
+  if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode)) {
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EWOULDBLOCK || errno == EINTR) result = Stale::kHeld;
+    } else if (lstat(file.GetPath().c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+               held.st_ino == named.st_ino) {
+      // Nobody holds it: the file of a run that ended, whose records are read as any holder's.
+      // The name goes while the lock is held, as a holder removes its own file.
+      ReadPrevious(fd, true);
+      if (unlink(file.GetPath().c_str()) == 0) result = Stale::kRemoved;
+    }
+  }
+  close(fd);
+  return result;
+}
+
+void InstallLock::ReadPrevious(int fd, bool stillNamed) {
   std::string bytes(kMaxRecordBytes, '\0');
-  const ssize_t n = pread(fFd, bytes.data(), bytes.size(), 0);
+  const ssize_t n = pread(fd, bytes.data(), bytes.size(), 0);
   if (n <= 0) return;  // a new file: what was read before stands
   bytes.resize(static_cast<size_t>(n));
   fPrevious = ParseInstallRecords(bytes);
