@@ -8,7 +8,8 @@
 // the file anew when it does not.
 //
 // A lock file that this user may not write (left by a run of another user, root, that was
-// killed) guards nothing when nobody holds it: its records are read and it is replaced.
+// killed) guards nothing when nobody holds it: it is replaced by a file of this user's with the
+// same records.
 //
 // The holder also keeps its records in the file (InstallJournal.h). Whoever takes the lock next
 // reads them: from a file that still has its name and holds no "done", they are those of a run
@@ -60,14 +61,14 @@ class InstallLock {
 
  private:
   void Close();
-  // The previous holder's records from the lock file open at fd, when it holds any; stillNamed
-  // tells whether the file still has its name.
-  void ReadPrevious(int fd, bool stillNamed);
-  // A lock file that cannot be opened for writing: kRemoved when nobody held it (its records
-  // read, its name removed), kHeld while a run holds it, kNo when it can be neither locked nor
-  // removed.
+  // The previous holder's records from the open lock file, when it holds any; stillNamed tells
+  // whether the file still has its name.
+  void ReadPrevious(bool stillNamed);
+  // A lock file that cannot be opened for writing: kRemoved when nobody held it (its name
+  // removed, its content in *records), kHeld while a run holds it, kNo when it can be neither
+  // locked nor removed.
   enum class Stale { kRemoved, kHeld, kNo };
-  Stale RemoveStaleFile(const qorn::VFilePath& file);
+  Stale RemoveStaleFile(const qorn::VFilePath& file, std::string* records);
 
   int fFd = -1;
   bool fHeld = false;

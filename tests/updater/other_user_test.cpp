@@ -26,11 +26,13 @@ std::vector<std::string> AsOtherUser() {
 
 // A lock file that a run of root leaves when it is killed: owned by root, mode 0644, so the
 // application's owner cannot write it. Nobody holds it, so it guards nothing: a later run of the
-// owner replaces it. While a run of root still holds it, the owner's run waits for it, then
-// gives up without touching it.
+// owner replaces it, with the killed run's records: what that run left is cleaned up as after a
+// killed run of the owner's. While a run of root still holds it, the owner's run waits for it,
+// then gives up without touching it.
 struct RootLockCase {
   const char* name;
-  bool records;     // the records of a killed run in it, else empty
+  bool records;     // the records of a killed run in it (a part of its copy left), else empty
+  bool setAside;    // that run was killed between its renames: the application at App_old0001
   bool heldByRoot;  // a run of root holds it while the owner's run starts
 };
 
@@ -54,6 +56,7 @@ TEST_P(LockFileOfRoot, GuardsOnlyWhileHeld) {
   MakeBundle(app, Version("v1"));
   MakeBundle(update, Version("v2"));
   if (c.records) WriteFile(staging + "/Contents/version", "v2\n");
+  if (c.setAside) std::filesystem::rename(app, apps + "/App_old0001");
   std::filesystem::create_directories(home);
   for (const std::string& owned : {apps, home})
     RunProgram({"/bin/chown", "-R", std::to_string(kOtherUser) + ":" + std::to_string(kOtherUser), owned});
@@ -65,6 +68,10 @@ TEST_P(LockFileOfRoot, GuardsOnlyWhileHeld) {
     records = FormatInstallRecord({Kind::kUpdate, folder(update), {}}) +
               FormatInstallRecord({Kind::kApplication, folder(app), {}}) +
               FormatInstallRecord({Kind::kStaging, folder(staging), {}});
+    if (c.setAside)
+      records += FormatInstallRecord({Kind::kCopy, folder(app), IdentityOf(folder(staging))}) +
+                 FormatInstallRecord({Kind::kOldCopy, folder(apps + "/App_old0001"),
+                                      IdentityOf(folder(apps + "/App_old0001"))});
   }
   WriteFile(lock, records, 0644);
   int held = -1;
@@ -99,9 +106,10 @@ TEST_P(LockFileOfRoot, GuardsOnlyWhileHeld) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LockFileOfRoot,
-    ::testing::Values(RootLockCase{"Empty", false, false},
-                      RootLockCase{"WithTheRecordsOfAKilledRun", true, false},
-                      RootLockCase{"HeldByARunOfRoot", true, true}),
+    ::testing::Values(RootLockCase{"Empty", false, false, false},
+                      RootLockCase{"WithTheRecordsOfAKilledRun", true, false, false},
+                      RootLockCase{"OfARunKilledBetweenItsRenames", true, true, false},
+                      RootLockCase{"HeldByARunOfRoot", true, false, true}),
     [](const ::testing::TestParamInfo<RootLockCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
