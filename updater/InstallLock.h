@@ -7,6 +7,10 @@
 // taking the lock it checks that the name still leads to its file (device and inode), and opens
 // the file anew when it does not.
 //
+// A lock file that this user may not write (left by a run of another user, root, that was
+// killed) guards nothing when nobody holds it: it is replaced by a file of this user's with the
+// same records.
+//
 // The holder also keeps its records in the file (InstallJournal.h). Whoever takes the lock next
 // reads them: from a file that still has its name and holds no "done", they are those of a run
 // that ended without letting go; from a file its holder removed, those of the run that finished
@@ -60,6 +64,11 @@ class InstallLock {
   // The previous holder's records from the open lock file, when it holds any; stillNamed tells
   // whether the file still has its name.
   void ReadPrevious(bool stillNamed);
+  // A lock file that cannot be opened for writing: kRemoved when nobody held it (its name
+  // removed, its content in *records), kHeld while a run holds it, kNo when it can be neither
+  // locked nor removed.
+  enum class Stale { kRemoved, kHeld, kNo };
+  Stale RemoveStaleFile(const qorn::VFilePath& file, std::string* records);
 
   int fFd = -1;
   bool fHeld = false;

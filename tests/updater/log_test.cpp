@@ -1,6 +1,9 @@
 // The log file of a run, line by line: a successful run and each error of the updater.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <ctime>
 
@@ -245,6 +248,60 @@ TEST_F(LogFile, NotificationOfALoggerThatDoesNotStartNamesNoLogFile) {
   EXPECT_EQ(r.err.substr(r.err.size() - notification.size()), notification) << r.err;
   EXPECT_EQ(r.err.find("More information"), std::string::npos) << r.err;
 }
+
+// The log folder, or the log file alone, deleted while the run writes it (a clean-up tool, a
+// user tidying up): the file is made again and holds every line of the run, those written
+// before the deletion too, whether the update then succeeds or fails.
+struct DeletedLogCase {
+  const char* name;
+  bool folder;             // the folder with the file, else the file alone
+  uint64_t failingOperation;  // 0: the update succeeds
+};
+
+void PrintTo(const DeletedLogCase& c, std::ostream* os) { *os << c.name; }
+
+class LogDeletedMidRun : public LogFile, public ::testing::WithParamInterface<DeletedLogCase> {};
+
+TEST_P(LogDeletedMidRun, MadeAgainWithEveryLine) {
+  const DeletedLogCase& c = GetParam();
+  FileCopyUtils::SetFailingOperation(c.failingOperation);
+  StopAtOperation(1);  // the swap's first step, the first lines written
+  const pid_t pid = RunUpdaterUntilStopped({"--silent", "--log-dir", logs, app, update});
+  FileCopyUtils::SetFailingOperation(0);
+  ASSERT_GT(pid, 0);
+  const std::string file = FindLogFile(logs);
+  if (c.folder) {
+    std::filesystem::remove_all(logs);
+  } else {
+    std::filesystem::remove(file);
+  }
+  kill(pid, SIGCONT);
+  EXPECT_EQ(WaitForChild(pid), c.failingOperation ? 2 : 0);
+
+  ASSERT_TRUE(Exists(file));
+  const std::vector<std::string> lines = Messages(ReadLog(file));
+  if (c.failingOperation == 0) {
+    const std::vector<std::string> expected{kStart, kWaiting, kSkipping, kInstall, kRestart,
+                                            RestartLine(app),
+                                            "INFO TKUP Updated application restarted, returned 0",
+                                            "INFO TKUP Up-to-date application restarted", kSuccess};
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(ReadFile(app + "/Contents/version"), "v2\n");
+  } else {
+    ASSERT_GE(lines.size(), 5u);
+    const std::vector<std::string> start(lines.begin(), lines.begin() + 5);
+    EXPECT_EQ(start, (std::vector<std::string>{kStart, kWaiting, kSkipping, kInstall, kRollBack}));
+    EXPECT_EQ(lines.back(), kFailed);
+    EXPECT_EQ(ReadFile(app + "/Contents/version"), "v1\n");
+  }
+  EXPECT_EQ(ListFolder(logs).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LogDeletedMidRun,
+    ::testing::Values(DeletedLogCase{"Folder", true, 0}, DeletedLogCase{"FileAlone", false, 0},
+                      DeletedLogCase{"FolderThenTheUpdateFails", true, 2}),
+    [](const ::testing::TestParamInfo<DeletedLogCase>& info) { return std::string(info.param.name); });
 
 // The log file's name can be told in advance from the clock, so whoever can write in the log
 // folder can put something at it first. A link must not have the log appended to the file it

@@ -19,19 +19,6 @@ namespace qorn {
 
 namespace {
 
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // Writes all of data at offset of the file.
 bool WriteAllAt(int fd, const char* data, size_t size, off_t offset) {
   while (size > 0) {
@@ -504,6 +491,19 @@ VError VFolder::MoveToTrash() const {
   }
   if (result && !complete) unlink(infoPath.c_str());
   return result;
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = write(fd, data, size);
+    if (n <= 0) {
+      if (n < 0 && errno == EINTR) continue;
+      return false;  // nothing written (a full disk) is no progress
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
 }
 
 VFilePath ResolvePathIgnoringCase(const VFilePath& path) {

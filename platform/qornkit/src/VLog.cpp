@@ -1,6 +1,7 @@
 #include "qorn/VLog.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <ctime>
 
 #include "qorn/VError.h"
+#include "qorn/VFileSystem.h"
 
 namespace qorn {
 
@@ -22,12 +24,54 @@ VLog4jMsgFileLogger::VLog4jMsgFileLogger(VFilePath folder, VString logName)
 
 VLog4jMsgFileLogger::~VLog4jMsgFileLogger() { Stop(); }
 
+std::string VLog4jMsgFileLogger::FilePath() const {
+  return fFolder.GetPath() + fLogName.ToStdString() + "_1.txt";
+}
+
 bool VLog4jMsgFileLogger::Start() {
   if (fFd >= 0) return true;
   if (!fFolder.IsFolder() || fLogName.IsEmpty()) return false;
-  std::string path = fFolder.GetPath() + fLogName.ToStdString() + "_1.txt";
-  fFd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  // Opened for reading too: should the file lose its name, its lines are copied into a new one.
+  fFd = open(FilePath().c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   return fFd >= 0;
+}
+
+void VLog4jMsgFileLogger::KeepFileNamed() {
+  struct stat held;
+  if (fstat(fFd, &held) != 0 || held.st_nlink != 0) return;
+  // The file was deleted, alone or with its folder, while the run writes it: the run's record
+  // would end with the run. The folder and the file are made again, as when the log started, and
+  // the new file first gets the lines written so far. A file that someone else put there
+  // meanwhile is only appended to (another updater started in the same second writes the same
+  // log and copies the lines itself); anything but a plain file with one name is not used, and
+  // the lines go on into the deleted file as before.
+  VFolder(fFolder).CreateRecursive();
+  const std::string path = FilePath();
+  const int flags = O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  bool created = true;
+  int fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0644);
+  if (fd < 0 && errno == EEXIST) {
+    created = false;
+    fd = open(path.c_str(), flags);
+  }
+  if (fd < 0) return;
+  struct stat named;
+  if (fstat(fd, &named) != 0 || !S_ISREG(named.st_mode) || named.st_nlink != 1) {
+    close(fd);
+    return;
+  }
+  if (created) {
+    char buffer[8192];
+    off_t at = 0;
+    for (;;) {
+      const ssize_t n = pread(fFd, buffer, sizeof buffer, at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0 || !WriteAll(fd, buffer, static_cast<size_t>(n))) break;
+      at += n;
+    }
+  }
+  close(fFd);
+  fFd = fd;
 }
 
 void VLog4jMsgFileLogger::Stop() {
@@ -78,15 +122,8 @@ void VLog4jMsgFileLogger::LogBag(const VValueBag& message) {
     }
   }
   line += '\n';
-  const char* p = line.data();
-  size_t left = line.size();
-  while (left > 0) {
-    ssize_t w = write(fFd, p, left);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) break;  // a full disk loses the line, never the run
-    p += w;
-    left -= static_cast<size_t>(w);
-  }
+  KeepFileNamed();
+  WriteAll(fFd, line.data(), line.size());  // a full disk loses the line, never the run
 }
 
 }  // namespace qorn

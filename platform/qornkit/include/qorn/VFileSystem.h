@@ -96,4 +96,8 @@ VError ReadRegularFile(const VFilePath& file, std::string& bytes,
 VError CopyFileData(const std::string& source, const std::string& destination,
                     FileSystemFailure* failure = nullptr);
 
+// Writes all of data to the file descriptor (a write cut short goes on with the rest); false
+// when a write fails.
+bool WriteAll(int fd, const char* data, size_t size);
+
 }  // namespace qorn

@@ -33,7 +33,8 @@ class ILogger {
 // Writes "<folder><log name>_1.txt", one line per message:
 //   2014-03-07 09:05:31,042 INFO  TKUP - text
 // (local date and time with milliseconds, level name padded to five, component, text; carriage
-// returns and line feeds inside the text are written as \r and \n).
+// returns and line feeds inside the text are written as \r and \n). A file deleted while the
+// logger writes it (alone or with its folder) is made again with the lines it held.
 class VLog4jMsgFileLogger : public ILogger {
  public:
   VLog4jMsgFileLogger(VFilePath folder, VString logName);
@@ -50,6 +51,10 @@ class VLog4jMsgFileLogger : public ILogger {
   static std::string LevelName(uint32_t level);
 
  private:
+  std::string FilePath() const;
+  // Makes the file again when it has lost its name (see above).
+  void KeepFileNamed();
+
   VFilePath fFolder;
   VString fLogName;
   int fFd = -1;
