@@ -43,7 +43,9 @@ InstallLock::State InstallLock::TryAcquire(const VFilePath& installPath,
         // A lock file this user may not write, left by a run of another user (root) that
         // ended: nobody holds it, so it guards nothing and is replaced by one of this run's.
         // While its run still holds it, this run waits as for any holder.
-        const Stale stale = openFailure.systemError == EACCES ? RemoveStaleFile(file, &staleRecords) : Stale::kNo;
+        const Stale stale = openFailure.systemError == EACCES
+                                ? RemoveStaleFile(file, &staleRecords)
+                                : Stale::kNo;
         if (stale == Stale::kRemoved) continue;
         if (stale == Stale::kHeld) return State::kBusy;
         if (failure) *failure = openFailure;
