@@ -48,11 +48,13 @@ HDC CreatePrinterMetafileDC(const RWRect& rect) {
   HDC reference = nullptr;
   bool fromPrinter = false;
   if (PrintDlgW(&dialog)) {
-    // The stand-in hands out no device-mode or device-names memory (both stay null), so there is
-    // nothing to give back with GlobalFree here.
     reference = dialog.hDC;
     fromPrinter = reference != nullptr;
   }
+  // The query hands out the printer's device-mode and device-names memory, which is the caller's
+  // to free; the system hands it out even when it then fails to make the device context.
+  if (dialog.hDevMode != nullptr) GlobalFree(dialog.hDevMode);
+  if (dialog.hDevNames != nullptr) GlobalFree(dialog.hDevNames);
   if (reference == nullptr) reference = ::GetDC(nullptr);
   RECT frame;
   SetRect(&frame, ToHundredthsMM(rect.left), ToHundredthsMM(rect.top), ToHundredthsMM(rect.right),

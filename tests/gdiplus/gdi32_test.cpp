@@ -95,7 +95,11 @@ TEST_F(Gdi32Test, TheDefaultPrinterIsFoundOnlyWhenInstalled) {
   tkwin::SetDefaultPrinter(true);
   ASSERT_TRUE(PrintDlgW(&pd));
   ASSERT_NE(pd.hDC, nullptr);
-  EXPECT_EQ(pd.hDevMode, nullptr);
+  // The printer's memory is the caller's, as on the system.
+  ASSERT_NE(pd.hDevMode, nullptr);
+  ASSERT_NE(pd.hDevNames, nullptr);
+  EXPECT_EQ(GlobalFree(pd.hDevMode), nullptr);
+  EXPECT_EQ(GlobalFree(pd.hDevNames), nullptr);
   EXPECT_EQ(GetDeviceCaps(pd.hDC, LOGPIXELSX), 600);
   RECT frame{0, 0, 2540, 2540};
   HDC metafile = CreateEnhMetaFileA(pd.hDC, nullptr, &frame, nullptr);

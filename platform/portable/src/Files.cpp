@@ -115,8 +115,29 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
   return file;
 }
 
+namespace {
+
+// The attributes the new file gets: those of the file it replaces that describe the file rather
+// than its content (hidden, system, archive, not indexed), so that a file the user hid stays
+// hidden once replaced, as the file's permissions stay on other systems. A read-only target is
+// refused before a file is made beside it (MayWriteFile).
+DWORD TargetAttributes(const std::string& target) {
+  constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  std::wstring wide;
+  const DWORD existing = Wide(target, wide) ? GetFileAttributesW(wide.c_str()) : INVALID_FILE_ATTRIBUTES;
+  if (existing == INVALID_FILE_ATTRIBUTES || (existing & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+      (existing & kKept) == 0) {
+    return FILE_ATTRIBUTE_NORMAL;
+  }
+  return existing & kKept;
+}
+
+}  // namespace
+
 std::FILE* CreateFileBeside(const std::string& target, std::string* path) {
   const std::string stem = HiddenStemBeside(target);
+  const DWORD attributes = TargetAttributes(target);
   const unsigned long process = GetCurrentProcessId();
   for (unsigned long attempt = 0; attempt < 100; ++attempt) {
     const std::string candidate = stem + std::to_string(process) + "-" +
@@ -124,8 +145,7 @@ std::FILE* CreateFileBeside(const std::string& target, std::string* path) {
                                   std::to_string(attempt);
     std::wstring wide;
     if (!Wide(candidate, wide)) return nullptr;
-    HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       if (GetLastError() == ERROR_FILE_EXISTS) continue;
       return nullptr;

@@ -19,8 +19,9 @@ std::string AnsiToUtf8(const char* ansi);
 std::FILE* OpenFile(const std::string& path, const char* mode);
 
 // A new empty file beside `target` (in its folder, under a hidden name of its own), open for
-// binary writing, with the permissions of the file at `target` or, without one, those that new
-// files get. Its path goes to *path. Null when no file could be made.
+// binary writing, with the permissions of the file at `target` (on Windows its attributes:
+// hidden, system, archive, not indexed) or, without one, those that new files get. Its path goes
+// to *path. Null when no file could be made.
 std::FILE* CreateFileBeside(const std::string& target, std::string* path);
 
 // Whether a file may be written at `path`: nothing is there, or a regular file that may be

@@ -105,8 +105,13 @@ DWORD WINAPI GetSysColor(int index);
 BOOL WINAPI SetSysColors(int count, const INT* indexes, const COLORREF* colours);
 BOOL WINAPI SetRect(RECT* rect, int left, int top, int right, int bottom);
 
-// COMDLG32: only the default-printer query without a dialog (PD_RETURNDEFAULT).
+// COMDLG32: only the default-printer query without a dialog (PD_RETURNDEFAULT). Like the system,
+// it hands out the printer's device-mode and device-names memory, which the caller frees with
+// GlobalFree.
 BOOL WINAPI PrintDlgW(PRINTDLGW* record);
+
+// KERNEL32: frees memory that PrintDlgW handed out; answers null, as the system does once freed.
+HGLOBAL WINAPI GlobalFree(HGLOBAL memory);
 
 }  // extern "C"
 
