@@ -107,7 +107,13 @@ void VNOldMonthView::Draw(const RWRect& rect) {
   RWClipGuard viewClip(composer, mViewRect);
 
   RWStyle* background = mArea->GetStyle(1, 0);
+  // The icons' dates and numbers are read afresh for every drawing: their sizes are read with
+  // them, so that each icon takes the size its own row holds now (host code that took a row out
+  // of the three arrays since the last synchronisation would otherwise give every later icon the
+  // size of the row before it). Each check asks the host: the record is looked up again after
+  // the first.
   mArea->GetAdvancedProperties(true)->CheckIconArrays();
+  mArea->GetAdvancedProperties(true)->CheckIconSizes();
   const VNAdvancedProperties& settings = Settings();
 
   const uint32_t back = background->GetBackColor();

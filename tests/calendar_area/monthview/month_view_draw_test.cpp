@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "MonthViewInProcess.h"
@@ -256,6 +257,53 @@ TEST_F(MonthViewDraw, IconsSitInTheBottomRightCornerAtTheirSize) {
     EXPECT_EQ(found->rect.Y + found->rect.Height, c.bottom - 2);
   }
   DisposeResourcePictures();  // the module keeps the pictures it read until it shuts down
+  DisposePictureCache();
+  EXPECT_TRUE(CleanOnceTheAreaIsGone());
+}
+
+// Host code that takes a row out of the icon arrays between two drawings (no setting changed,
+// so no synchronisation): every drawing reads the icons' dates and numbers afresh, and each icon
+// keeps the size that its own row holds, not the size of the row that held its place before.
+TEST_F(MonthViewDraw, AnIconKeepsItsOwnSizeWhenTheArraysLoseARowBetweenDrawings) {
+  host.AddModel<hostsim::ResourceModel>();
+  WriteResource("genericPopup.png", PngBytes(40));
+  VNAdvancedProperties& s = Settings();
+  s.icon_dates.SetCString("aIconDates");
+  s.icon_numbers.SetCString("aIconNumbers");
+  s.icon_sizes.SetCString("aIconSizes");
+  const auto fill = [this](const std::vector<std::pair<const char*, int>>& rows) {
+    const std::string n = std::to_string(rows.size());
+    Run(U("ARRAY DATE(aIconDates;" + n + ")"));
+    Run(U("ARRAY LONGINT(aIconNumbers;" + n + ")"));
+    Run(U("ARRAY LONGINT(aIconSizes;" + n + ")"));
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const std::string e = std::to_string(i + 1);
+      Run(U("aIconDates{" + e + "}:=" + rows[i].first));
+      Run(U("aIconNumbers{" + e + "}:=" + std::to_string(kGenericPopupPicture)));
+      Run(U("aIconSizes{" + e + "}:=" + std::to_string(rows[i].second)));
+    }
+  };
+  // The icon drawn in a cell: its width, 0 when none.
+  const auto iconIn = [this](int32_t week, int16_t column) -> double {
+    const RWRect c = Cell(week, column);
+    for (const tkgdip::DrawRecord& r : Drawn(tkgdip::DrawOp::Image))
+      if (r.rect.Width < 100 && r.rect.X > c.left && r.rect.X < c.right && r.rect.Y > c.top && r.rect.Y < c.bottom)
+        return r.rect.Width;
+    return 0.0;
+  };
+  fill({{"!14/04/2021!", 16}, {"!16/04/2021!", 32}});
+  s.changed = 1;
+  s.SyncFromArrays();
+  ASSERT_TRUE(s.icon_sizes_valid);
+  FreshUpdate();
+  EXPECT_EQ(iconIn(3, 4), 16);
+  EXPECT_EQ(iconIn(3, 6), 32);
+
+  fill({{"!16/04/2021!", 32}});  // the 14th's icon taken out
+  FreshUpdate();
+  EXPECT_EQ(iconIn(3, 4), 0);
+  EXPECT_EQ(iconIn(3, 6), 32) << "the 16th's icon is drawn at its own size";
+  DisposeResourcePictures();
   DisposePictureCache();
   EXPECT_TRUE(CleanOnceTheAreaIsGone());
 }
