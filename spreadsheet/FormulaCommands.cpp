@@ -41,9 +41,15 @@ bool Writable(xl::expr_function_code_t function, const std::vector<xl::expressio
          xl::function_node_t::NestingOf(args) <= xl::kMaxFunctionNesting;
 }
 
+// A new node belongs to nobody but its id: the room for the id is made before the node (see
+// MakeRoom), so that registering it cannot fail once it and its arguments' hand-over are done.
 void Register(const CommandArgs& args, xl::expression_node_t* node, const xl::workbook* book) {
   args.AnswerLong(static_cast<int32_t>(gFormulaNodeTable.Add(node, book)));
 }
+
+// Room for the id of the node about to be made; a node that could not be registered would be
+// lost, and with it the argument nodes it took.
+void MakeRoom() { gFormulaNodeTable.Reserve(); }
 
 }  // namespace
 
@@ -51,6 +57,7 @@ void NewFunctionNode0(const CommandArgs& args) {
   xl::workbook* book = gWorkbookTable.Find(args.Id(1));
   xl::expr_function_code_t function;
   if (book == nullptr || !ReadFunction(args, &function)) return args.AnswerLong(0);
+  MakeRoom();
   Register(args, book->GetFormulaFactory().f(function), book);
 }
 
@@ -61,6 +68,7 @@ void NewFunctionNode1(const CommandArgs& args) {
   if (book == nullptr || arg == nullptr || !ReadFunction(args, &function) ||
       !Writable(function, {arg}))
     return args.AnswerLong(0);
+  MakeRoom();
   xl::expression_node_t* node = book->GetFormulaFactory().f(function, arg);
   if (node != nullptr) gFormulaNodeTable.ForgetObject(arg);
   Register(args, node, book);
@@ -75,6 +83,7 @@ void NewFunctionNode2(const CommandArgs& args) {
   if (book == nullptr || first == nullptr || second == nullptr || first == second ||
       !ReadFunction(args, &function) || !Writable(function, {first, second}))
     return args.AnswerLong(0);
+  MakeRoom();
   xl::expression_node_t* node = book->GetFormulaFactory().f(function, first, second);
   if (node != nullptr) {
     gFormulaNodeTable.ForgetObject(first);
@@ -87,6 +96,7 @@ void NewCellRefNode(const CommandArgs& args) {
   xl::workbook* book = gWorkbookTable.Find(args.Id(1));
   const xl::cell_t* cell = FindIn(gCellTable, args.Id(2), book);
   if (book == nullptr || cell == nullptr) return args.AnswerLong(0);
+  MakeRoom();
   Register(args, book->GetFormulaFactory().cell(*cell, ReadMode(args, 3), ReadClass(args, 4)), book);
 }
 
@@ -95,6 +105,7 @@ void NewAreaNode(const CommandArgs& args) {
   const xl::cell_t* first = FindIn(gCellTable, args.Id(2), book);
   const xl::cell_t* last = FindIn(gCellTable, args.Id(3), book);
   if (book == nullptr || first == nullptr || last == nullptr) return args.AnswerLong(0);
+  MakeRoom();
   Register(args, book->GetFormulaFactory().area(*first, *last, ReadMode(args, 4), ReadClass(args, 5)), book);
 }
 

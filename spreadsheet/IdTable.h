@@ -32,12 +32,19 @@ namespace tabrel {
 template <typename T>
 class IdTable {
  public:
-  // Registers the object under a new id and answers it; 0 (no id) for a null object. What may
-  // fail (memory) fails before the table changes.
-  uint32_t Add(T* object, const xlswriter::workbook* owner) {
-    if (object == nullptr) return 0;
+  // Makes room for one more id, so that the next Add cannot fail (Forget and ForgetObject in
+  // between take no room away). A command that makes an object nobody else owns calls it first: an
+  // object made and then not registered would be lost.
+  void Reserve() {
     Grow(entries_, End() + 1);
     Grow(unindexed_, unindexed_.size() + 1);
+  }
+
+  // Registers the object under a new id and answers it; 0 (no id) for a null object. What may
+  // fail (memory) fails before the table changes, and nothing fails after a Reserve.
+  uint32_t Add(T* object, const xlswriter::workbook* owner) {
+    if (object == nullptr) return 0;
+    Reserve();
     const uint32_t id = TakeFreeId();
     if (id >= entries_.size()) entries_.resize(id + 1);
     entries_[id] = Entry{object, owner, 0};

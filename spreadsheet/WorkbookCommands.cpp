@@ -9,6 +9,9 @@ namespace tabrel {
 using xlswriter::workbook;
 
 void NewWorkbook(const CommandArgs& args) {
+  // The table owns a workbook: room for its id comes first, so that a workbook once made is
+  // never left without one.
+  gWorkbookTable.Reserve();
   auto* book = new workbook();
   args.AnswerLong(static_cast<int32_t>(gWorkbookTable.Add(book, book)));
 }

@@ -17,6 +17,10 @@
 #include "DispatchCommand.h"
 #include "PluginRecords.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 int gFailAt = 0;  // 0: no allocation fails
@@ -241,6 +245,55 @@ TEST(TabrelMemoryFaults, AFailedCommandLeavesNoIdNamingALostObject) {
   }
   const std::u16string first = SavePath(0);
   std::remove(std::string(first.begin(), first.end()).c_str());
+}
+
+// Objects that nobody but their id owns (workbooks, and formula nodes not yet given to a parent)
+// must not be made when their id cannot be registered: each maker runs with each of its
+// allocations failing, after 0 to 16 objects were registered before it, so that the failure
+// also meets the table when its room runs out. Every workbook is deleted at the end, which
+// destroys the nodes still registered: whatever stays allocated was lost.
+TEST(TabrelMemoryFaults, AnObjectWhoseIdCannotBeRegisteredIsNotLost) {
+  struct Maker {
+    const char* what;
+    std::function<int32_t(const Made&)> command;
+  };
+  const Maker kMakers[] = {
+      {"function without argument", [](const Made& m) { return Routine(7, {m.book, 19}); }},
+      {"function of one node", [](const Made& m) { return Routine(10, {m.book, 4, m.node}); }},
+      {"function of two nodes", [](const Made& m) { return Routine(11, {m.book, 4, m.node, m.node2}); }},
+      {"cell reference", [](const Made& m) { return Routine(9, {m.book, m.cell, 0xC000, 0x20}); }},
+      {"area reference", [](const Made& m) { return Routine(8, {m.book, m.cell, m.other, 0, 0}); }},
+      {"workbook", [](const Made&) { return Routine(5, {}); }},
+  };
+  for (const Maker& maker : kMakers) {
+    for (int before = 0; before <= 16; ++before) {
+      for (int failAt = 1; failAt < 100; ++failAt) {
+        SCOPED_TRACE(testing::Message() << maker.what << " after " << before << ", allocation " << failAt);
+        Made m = BookWithCells();
+        std::vector<int32_t> books{m.book};
+        for (int i = 0; i < before; ++i) {
+          if (std::string(maker.what) == "workbook") {
+            books.push_back(Routine(5, {}));
+          } else {
+            Routine(7, {m.book, 19});
+          }
+        }
+        gArmed = failAt;
+        const int32_t answer = maker.command(m);
+        const bool reached = gCount >= failAt;
+        if (std::string(maker.what) == "workbook") {
+          books.push_back(answer);
+        } else {
+          Routine(22, {m.sheet, 9, 9, 0, answer});
+        }
+        for (int32_t book : books) Routine(4, {book});
+        if (!reached) break;
+      }
+    }
+  }
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "objects were lost; the report above lists them";
+#endif
 }
 
 }  // namespace
