@@ -89,6 +89,12 @@ int32_t CreateTable(PluginBlock* block) {
       PA_GetArrayNbElements(types) != PA_GetArrayNbElements(lengths))
     code = kCountMismatch;
   if (code != 0) return code;
+  // The records are the caller's: elements that a handle does not hold are not read from past
+  // its end, and a table is not made without the fields its arrays claim.
+  const int32_t claimed = PA_GetArrayNbElements(names);
+  if (HeldElementCount(names) < claimed || HeldElementCount(types) < claimed ||
+      HeldElementCount(lengths) < claimed)
+    return kCountMismatch;
 
   HostHandle list = PA_NewFieldList();
   const int32_t n = PA_GetArrayNbElements(names);

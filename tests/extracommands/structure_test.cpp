@@ -390,4 +390,31 @@ TEST_F(StructureTest, TheListHoldsAtMost511Fields) {
   EXPECT_EQ(host_.journal().Count(-167), 0u);
 }
 
+
+// The host's array records are the caller's: one whose count claims more elements than its
+// handle holds is read only within its handle. Each of the three arrays in turn holds 2 elements
+// but claims the 40 that the other two hold.
+TEST_F(StructureTest, AnArrayClaimingMoreElementsThanItsHandleHoldsIsReadOnlyWithinIt) {
+  constexpr int kClaimed = 40;
+  for (int namesKind : {18, 21}) {
+    for (int shortOne = 2; shortOne <= 4; ++shortOne) {
+      const auto held = [&](int parameter) { return parameter == shortOne ? 2 : kClaimed; };
+      std::vector<std::string> names;
+      for (int i = 0; i < held(2); ++i) names.push_back("F" + std::to_string(i));
+      LegacyRoutineCall call(host_);
+      call.AddString("Claimed" + std::to_string(namesKind) + "_" + std::to_string(shortOne));
+      if (namesKind == 18) call.AddTextArray(names);
+      else call.AddStringArray(names, 32);
+      call.AddIntegerArray(std::vector<int16_t>(static_cast<size_t>(held(3)), 9));
+      call.AddLongintArray(std::vector<int32_t>(static_cast<size_t>(held(4)), 0));
+      call.AddString("x1");
+      call.AddString("x2");
+      static_cast<PA_VarBlock*>(call.parameters()[shortOne - 1])->value.array.count = kClaimed;
+      call.Run(*module_, 44);
+      EXPECT_LT(call.ResultLong(), 0) << namesKind << " " << shortOne;
+    }
+  }
+  EXPECT_EQ(host_.journal().Count(-167), 0u);
+}
+
 }  // namespace
