@@ -76,6 +76,33 @@ TEST_F(StructureTest, FieldInformation) {
   EXPECT_EQ(call.StringAt(6), "Amounts");
 }
 
+// The list name crosses to the host twice (-424): converted from the host's string, then written
+// into parameter 6. A conversion the host refuses or leaves unanswered gives no name: the routine
+// answers an error, never 0 with an empty name or the caller's old one.
+TEST_F(StructureTest, AListNameTheHostDidNotConvertIsAnsweredAsAnError) {
+  const struct {
+    int nth;
+    bool answered;
+  } cases[] = {{1, true}, {1, false}, {2, true}};
+  for (const auto& c : cases) {
+    if (c.answered)
+      host_.faults().ErrorOn(-424, c.nth, -108);
+    else
+      host_.faults().NoAnswerOn(-424, c.nth);
+    LegacyRoutineCall call(host_);
+    call.AddShort(1);
+    call.AddShort(1);
+    call.AddShort(0);
+    call.AddShort(0);
+    call.AddLong(0);
+    call.AddString("old");
+    call.Run(*module_, 25);
+    host_.faults().Clear();
+    EXPECT_NE(call.ResultLong(), 0) << c.nth << c.answered;
+    EXPECT_EQ(call.ShortAt(3), 2);
+  }
+}
+
 TEST_F(StructureTest, CreationStatuses) {
   Fields good;
   Fields namesAsLongints = good;
@@ -306,9 +333,10 @@ TEST_F(StructureTest, ATextTransferRefusedOrUnansweredMakesNoTableOfOtherTexts) 
   }
 }
 
-// Routine 44 compares the name with every table's before it creates the table. A table's name
-// the host refuses, or whose conversion it leaves unanswered, is not taken for another name: no
-// second "invoices" is made (whose number would then be looked up as the first one's).
+// Routine 44 compares the name with every table's before it creates the table. A count of the
+// tables or a table's name the host refuses, or a name whose conversion it leaves unanswered, is
+// not taken for another name: no second "invoices" is made (whose number would then be looked up
+// as the first one's).
 TEST_F(StructureTest, ATableNameThatCannotBeReadMakesNoSecondTableOfIt) {
   const struct {
     const char* what;
@@ -316,6 +344,7 @@ TEST_F(StructureTest, ATableNameThatCannotBeReadMakesNoSecondTableOfIt) {
     int nth;  // which call of the selector in the routine
     bool answered;
   } cases[] = {
+      {"the count of tables refused", -9, 1, true},
       {"the table's name refused", -11, 1, true},
       {"its conversion refused", -424, 2, true},
       {"its conversion unanswered", -424, 2, false},
