@@ -122,7 +122,8 @@ void SetBitInTable(uint8_t* bits, int32_t index, bool value) {
 void CreateEmptyArray(PA_VarBlock* record) {
   const uint8_t kind = record->kind;
   const int64_t bytes = StorageBytes(kind, 0, kHostStringSize);
-  const HostHandle handle = PA_NewHandle(static_cast<int32_t>(bytes));
+  // Element 0 is written into the handle: one the host makes smaller is no place for it.
+  const HostHandle handle = PA_NewHandleChecked(static_cast<int32_t>(bytes));
   if (handle != nullptr && *handle != nullptr) {
     std::memset(*handle, 0, static_cast<size_t>(bytes));
     if (kind == eLK_ArrayString) StoreAt(*handle, kHostStringSize);
