@@ -18,7 +18,8 @@ constexpr int32_t kHeaderSize = 8;
 
 void XC_PrintSettingsToBlob(PluginBlock* block) {
   const int32_t size = PA_GetBlobParameter(block, 1, nullptr);
-  HostHandle blob = PA_NewHandle(size);
+  // The BLOB's bytes are copied into this handle: one the host makes shorter is no place for them.
+  HostHandle blob = PA_NewHandleChecked(size);
   if (blob == nullptr) {
     PA_ReturnLong(block, -1);
     return;

@@ -41,22 +41,28 @@ void XC_ShellExecute(PluginBlock* block) {
   PA_UseAnsiCharSet();
   PA_UseCStrings();
   char file[1024] = {}, parameters[1024] = {}, folder[1024] = {};
+  // A string the host did not convert reads as empty: it is no name and no parameter text.
   PA_GetStringParameter(block, 1, file);
+  const bool fileRead = PA_GetLastError() == 0;
   const int16_t mode = PA_GetShortParameter(block, 2);
   PA_GetStringParameter(block, 3, parameters);
+  const bool parametersRead = PA_GetLastError() == 0;
   PA_GetStringParameter(block, 4, folder);
-  if (folder[0] == 0) {
+  const bool folderRead = PA_GetLastError() == 0;
+  if (folderRead && folder[0] == 0) {
     PA_GetTKfolder(kHostFolderKind, folder, 0);
     folder[255] = 0;
     CutAfterLastSeparator(folder);
   }
   // A name cut at a 0 byte would open another document or run in another folder, and a
-  // parameter text cut there would hand the program other arguments than the caller wrote.
-  if (StringParameterHoldsZero(block, 1) || StringParameterHoldsZero(block, 4) ||
-      StringParameterHoldsZero(block, 3)) {
-    PA_ReturnLong(block, StringParameterHoldsZero(block, 1)   ? SE_ERR_FNF
-                         : StringParameterHoldsZero(block, 4) ? SE_ERR_PNF
-                                                              : kBadParameters);
+  // parameter text cut there would hand the program other arguments than the caller wrote. A
+  // name or text the host did not convert would do the same as an empty one: the program would
+  // start without its arguments, or in the host's folder.
+  const bool badFile = !fileRead || StringParameterHoldsZero(block, 1);
+  const bool badFolder = !folderRead || StringParameterHoldsZero(block, 4);
+  const bool badParameters = !parametersRead || StringParameterHoldsZero(block, 3);
+  if (badFile || badFolder || badParameters) {
+    PA_ReturnLong(block, badFile ? SE_ERR_FNF : badFolder ? SE_ERR_PNF : kBadParameters);
     return;
   }
   const HINSTANCE instance = ShellExecuteA(nullptr, nullptr, file,

@@ -34,9 +34,11 @@ int32_t NumberAt(const PA_VarBlock& array, int32_t index) {
 }
 
 // The number of the first table whose name is exactly `name` (byte for byte), 0 when no table
-// has it, or -1 when a table's name could not be read: that table may be the one so named.
+// has it, or -1 when the tables could not be counted or a table's name could not be read: that
+// table may be the one so named.
 int32_t TableNamed(const char* name) {
   const int32_t tableCount = PA_CountTables();
+  if (PA_GetLastError() != 0) return -1;  // no table's name was compared
   for (int32_t t = 1; t <= tableCount && t <= 32767; ++t) {
     char existing[256] = {};
     PA_GetTableName(static_cast<int16_t>(t), existing);
@@ -89,6 +91,12 @@ int32_t CreateTable(PluginBlock* block) {
       PA_GetArrayNbElements(types) != PA_GetArrayNbElements(lengths))
     code = kCountMismatch;
   if (code != 0) return code;
+  // The records are the caller's: elements that a handle does not hold are not read from past
+  // its end, and a table is not made without the fields its arrays claim.
+  const int32_t claimed = PA_GetArrayNbElements(names);
+  if (HeldElementCount(names) < claimed || HeldElementCount(types) < claimed ||
+      HeldElementCount(lengths) < claimed)
+    return kCountMismatch;
 
   HostHandle list = PA_NewFieldList();
   const int32_t n = PA_GetArrayNbElements(names);
@@ -154,11 +162,13 @@ void XC_GetFieldInfo(PluginBlock* block) {
   PA_GetFieldRelation(table, field, &relatedTable, &relatedField);
   PA_GetFieldProperties(table, field, nullptr, nullptr, nullptr, &attributes);
   PA_GetFieldList(table, field, listName);
-  const int16_t error = PA_GetLastError();
+  int16_t error = PA_GetLastError();
   PA_SetShortParameter(block, 3, relatedTable);
   PA_SetShortParameter(block, 4, relatedField);
   PA_SetLongParameter(block, 5, attributes);
   PA_SetStringParameter(block, 6, listName);
+  // A name the host would not write into the parameter leaves the caller's old one there.
+  if (error == 0) error = PA_GetLastError();
   PA_ReturnLong(block, error);
 }
 

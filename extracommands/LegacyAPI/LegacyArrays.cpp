@@ -1,5 +1,6 @@
 #include "LegacyArrays.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -121,7 +122,8 @@ void SetBitInTable(uint8_t* bits, int32_t index, bool value) {
 void CreateEmptyArray(PA_VarBlock* record) {
   const uint8_t kind = record->kind;
   const int64_t bytes = StorageBytes(kind, 0, kHostStringSize);
-  const HostHandle handle = PA_NewHandle(static_cast<int32_t>(bytes));
+  // Element 0 is written into the handle: one the host makes smaller is no place for it.
+  const HostHandle handle = PA_NewHandleChecked(static_cast<int32_t>(bytes));
   if (handle != nullptr && *handle != nullptr) {
     std::memset(*handle, 0, static_cast<size_t>(bytes));
     if (kind == eLK_ArrayString) StoreAt(*handle, kHostStringSize);
@@ -145,6 +147,28 @@ void PA_SetArrayCurrent(PA_VarBlock* array, int16_t current) {
 int16_t PA_GetStringArrayElementSize(const PA_VarBlock& array) {
   const char* data = Storage(array, eLK_ArrayString, 0);
   return data != nullptr ? LoadAt<int16_t>(data) : 0;
+}
+
+int32_t HeldElementCount(const PA_VarBlock& array) {
+  if (!xcapi::IsArrayKind(array.kind)) return 0;
+  const int32_t count = array.value.array.count;
+  const HostHandle handle = array.value.array.elements;
+  if (count < 1 || handle == nullptr || *handle == nullptr) return 0;
+  const int32_t bytes = PA_GetHandleSize(handle);
+  if (sErrorCode != 0 || bytes <= 0 || *handle == nullptr) return 0;
+  // Element 0 comes first: n elements need the room of n + 1; booleans are bits, and the
+  // elements of a string array follow its int16 element size.
+  int64_t held = 0;
+  if (array.kind == eLK_ArrayBoolean) {
+    held = int64_t{bytes} * 8 - 1;
+  } else if (array.kind == eLK_ArrayString) {
+    const int32_t size = bytes >= static_cast<int32_t>(kStringArrayHeader)
+                             ? ElementSize(array.kind, *handle) : 0;
+    if (size > 0) held = (bytes - static_cast<int64_t>(kStringArrayHeader)) / size - 1;
+  } else if (const int32_t size = ElementSize(array.kind, nullptr); size > 0) {
+    held = bytes / size - 1;
+  }
+  return static_cast<int32_t>(std::clamp<int64_t>(held, 0, count));
 }
 
 void PA_ResizeArray(PA_VarBlock* array, int32_t count) {

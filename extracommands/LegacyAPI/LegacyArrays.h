@@ -30,6 +30,10 @@ int16_t PA_GetStringArrayElementSize(const PA_VarBlock& array);  // 0 for anothe
 // pictures and arrays; new elements are empty. Nothing for a negative or unchanged count; when
 // the host refuses the size, the count changes only if the array shrank.
 void PA_ResizeArray(PA_VarBlock* array, int32_t count);
+// The elements 1..n that the array's handle holds: its count, or fewer when the handle is shorter
+// than that count needs (0 for a kind that is no array, or when the host does not tell the
+// handle's size). The element readers trust the count: a record from outside is measured first.
+int32_t HeldElementCount(const PA_VarBlock& array);
 
 int16_t PA_GetIntegerInArray(const PA_VarBlock& array, int32_t index);
 int32_t PA_GetLongintInArray(const PA_VarBlock& array, int32_t index);

@@ -60,10 +60,11 @@ void PA_GetFieldList(int16_t table, int16_t field, char* buffer) {
   buffer[0] = 0;
   LegacyCallBlock block = TableFieldBlock(table, field);
   xcapi::CallHost(eLS_FieldRelation, block, xcapi::ErrorRule::HostError);
-  const int16_t error = block.error;
-  if (error == 0) {
+  if (block.error == 0) {
+    // A name the host did not convert is no empty name: the conversion's error stays, or memory
+    // full when the host left the conversion unanswered (as for a table's name).
     ToUserString(block.string8, buffer);
-    sErrorCode = error;  // the conversion does not change the request's error
+    NoteUnconvertedString(block.string8, buffer);
   }
 }
 

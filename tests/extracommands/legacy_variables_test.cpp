@@ -56,10 +56,12 @@ TEST_F(LegacyVariables, CreatedRecordsHoldTheKindsEmptyValue) {
     int64_t handleBytes;  // size of the new handle; -1: none
   };
   const std::vector<Case> cases = {
-      {eLK_Text, {-434}, 0},           {eLK_Picture, {-434}, 0},       {eLK_Blob, {-434}, 0},
-      {eLK_ArrayText, {-434}, 10},     {eLK_ArrayString, {-434}, 258}, {eLK_ArrayBoolean, {-434}, 1},
-      {eLK_ArrayOfArrays, {-434}, 16}, {eLK_ArrayPointer, {-434}, 42}, {eLK_FixedString, {}, -1},
-      {eLK_Longint, {}, -1},
+      // An array's new handle is measured before element 0 is written into it.
+      {eLK_Text, {-434}, 0},                 {eLK_Picture, {-434}, 0},
+      {eLK_Blob, {-434}, 0},                 {eLK_ArrayText, {-434, -434}, 10},
+      {eLK_ArrayString, {-434, -434}, 258},  {eLK_ArrayBoolean, {-434, -434}, 1},
+      {eLK_ArrayOfArrays, {-434, -434}, 16}, {eLK_ArrayPointer, {-434, -434}, 42},
+      {eLK_FixedString, {}, -1},             {eLK_Longint, {}, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.kind));
@@ -444,6 +446,25 @@ TEST_F(LegacyVariables, AResizeTheHostLeavesUnansweredWritesNothingPastTheHandle
   EXPECT_EQ(Bytes(picture), "PICT");
   Release(ints);
   host_.handles().Dispose(picture, Me());
+}
+
+// A new array's handle that the host makes smaller than asked is not written past (element 0 of
+// a string array holds its element size): the array gets no handle and the memory error stays.
+TEST_F(LegacyVariables, ANewArrayHandleTheHostMakesSmallerIsNotWritten) {
+  host_.handlers().Override(-434, [](hostsim::CallContext& call) {
+    if (call.block.param1 == eHM_New && call.block.param2 > 0) --call.block.param2;
+    (*call.host.handlers().Model(-434, call.block.param1, hostsim::Interface::Legacy))(call);
+  }, hostsim::Interface::Legacy);
+  for (uint8_t kind : {eLK_ArrayString, eLK_ArrayLongint, eLK_ArrayBoolean, eLK_ArrayOfArrays}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    sErrorCode = 0;
+    PA_VarBlock record = PA_CreateVariable(kind);
+    EXPECT_EQ(PA_GetVariableKind(record), kind);
+    EXPECT_TRUE(hostsim::LegacyRecordHandles(host_.handles(), record).empty());
+    EXPECT_NE(sErrorCode, 0);
+  }
+  host_.handlers().RemoveOverride(-434, hostsim::Interface::Legacy);
+  sErrorCode = 0;
 }
 
 TEST_F(LegacyVariables, StringArrayElementIsReadNoFurtherThanItsSize) {

@@ -200,4 +200,29 @@ TEST_F(PrintSettingsTest, ABlobReplacedWhileTheRoutineWaitsIsNotReadPastItsSize)
   }
 }
 
+// Routine 42 copies the BLOB it was given into a new handle of the BLOB's size: a handle the host
+// makes shorter than asked is not written past, and the BLOB keeps its bytes. A longer one is
+// room enough.
+TEST_F(PrintSettingsTest, ANewHandleOfAnotherSizeThanAskedIsWrittenOnlyWithinIt) {
+  Bytes stored{0x4B, 0x54, 0x53, 0x50, 0x00, 0x00, 0x01, 0x00};
+  stored.insert(stored.end(), model_.printSettings.begin(), model_.printSettings.end());
+  const Bytes given{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  const struct {
+    int32_t delta;  // bytes more than asked for the routine's first new handle
+    int32_t status;
+    Bytes blob;
+  } cases[] = {{-12, -1, given}, {-1, -1, given}, {8, 1, stored}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.delta);
+    auto made = std::make_shared<int>(0);
+    host_.handlers().Override(-434, [made, c](hostsim::CallContext& call) {
+      if (call.block.param1 == eHM_New && ++*made == 1) call.block.param2 += c.delta;
+      (*call.host.handlers().Model(-434, call.block.param1, hostsim::Interface::Legacy))(call);
+    }, hostsim::Interface::Legacy);
+    EXPECT_EQ(ToBlob(given), std::make_pair(c.status, c.blob));
+    host_.handlers().RemoveOverride(-434, hostsim::Interface::Legacy);
+    EXPECT_EQ(model_.sessionsOpened, model_.sessionsClosed);
+  }
+}
+
 }  // namespace

@@ -119,6 +119,33 @@ TEST_F(ShellTest, ParametersHoldingAZeroByteStartNothing) {
             (std::vector<std::string>{"call", "arg:doc.txt", "arg:-r", "arg:/data/old", "cwd:" + folder_}));
 }
 
+// The three strings cross to the host for their conversion (-424), in the order file, parameters,
+// folder. One the host refuses or leaves unanswered is no empty string: the program would start
+// without its arguments, or in the host's folder. Nothing is started.
+TEST_F(ShellTest, AStringTheHostDidNotConvertStartsNothing) {
+  { std::ofstream(Path("doc.txt")) << "doc"; }
+  const struct {
+    int nth;
+    bool answered;
+    int32_t status;
+  } cases[] = {
+      {1, true, SE_ERR_FNF}, {1, false, SE_ERR_FNF}, {2, true, 11},
+      {2, false, 11},        {3, true, SE_ERR_PNF},  {3, false, SE_ERR_PNF},
+  };
+  for (const auto& c : cases) {
+    if (c.answered)
+      host_.faults().ErrorOn(-424, c.nth, -108);
+    else
+      host_.faults().NoAnswerOn(-424, c.nth);
+    EXPECT_EQ(Execute("doc.txt", 0, "-r /data/old", folder_), c.status) << c.nth << c.answered;
+    host_.faults().Clear();
+  }
+  // Only the next, sound call reaches the opener.
+  EXPECT_EQ(Execute("doc.txt", 0, "-r /data/old", folder_), 0);
+  EXPECT_EQ(OpenerLog(),
+            (std::vector<std::string>{"call", "arg:doc.txt", "arg:-r", "arg:/data/old", "cwd:" + folder_}));
+}
+
 TEST_F(ShellTest, ShellErrorsComeBackUnchanged) {
   EXPECT_EQ(Execute(Path("missing.doc"), 0, "", folder_), SE_ERR_FNF);
   EXPECT_EQ(Execute("x.doc", 0, "", Path("no-such-folder")), SE_ERR_PNF);

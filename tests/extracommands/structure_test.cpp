@@ -76,6 +76,33 @@ TEST_F(StructureTest, FieldInformation) {
   EXPECT_EQ(call.StringAt(6), "Amounts");
 }
 
+// The list name crosses to the host twice (-424): converted from the host's string, then written
+// into parameter 6. A conversion the host refuses or leaves unanswered gives no name: the routine
+// answers an error, never 0 with an empty name or the caller's old one.
+TEST_F(StructureTest, AListNameTheHostDidNotConvertIsAnsweredAsAnError) {
+  const struct {
+    int nth;
+    bool answered;
+  } cases[] = {{1, true}, {1, false}, {2, true}};
+  for (const auto& c : cases) {
+    if (c.answered)
+      host_.faults().ErrorOn(-424, c.nth, -108);
+    else
+      host_.faults().NoAnswerOn(-424, c.nth);
+    LegacyRoutineCall call(host_);
+    call.AddShort(1);
+    call.AddShort(1);
+    call.AddShort(0);
+    call.AddShort(0);
+    call.AddLong(0);
+    call.AddString("old");
+    call.Run(*module_, 25);
+    host_.faults().Clear();
+    EXPECT_NE(call.ResultLong(), 0) << c.nth << c.answered;
+    EXPECT_EQ(call.ShortAt(3), 2);
+  }
+}
+
 TEST_F(StructureTest, CreationStatuses) {
   Fields good;
   Fields namesAsLongints = good;
@@ -306,9 +333,10 @@ TEST_F(StructureTest, ATextTransferRefusedOrUnansweredMakesNoTableOfOtherTexts) 
   }
 }
 
-// Routine 44 compares the name with every table's before it creates the table. A table's name
-// the host refuses, or whose conversion it leaves unanswered, is not taken for another name: no
-// second "invoices" is made (whose number would then be looked up as the first one's).
+// Routine 44 compares the name with every table's before it creates the table. A count of the
+// tables or a table's name the host refuses, or a name whose conversion it leaves unanswered, is
+// not taken for another name: no second "invoices" is made (whose number would then be looked up
+// as the first one's).
 TEST_F(StructureTest, ATableNameThatCannotBeReadMakesNoSecondTableOfIt) {
   const struct {
     const char* what;
@@ -316,6 +344,7 @@ TEST_F(StructureTest, ATableNameThatCannotBeReadMakesNoSecondTableOfIt) {
     int nth;  // which call of the selector in the routine
     bool answered;
   } cases[] = {
+      {"the count of tables refused", -9, 1, true},
       {"the table's name refused", -11, 1, true},
       {"its conversion refused", -424, 2, true},
       {"its conversion unanswered", -424, 2, false},
@@ -387,6 +416,33 @@ TEST_F(StructureTest, TheListHoldsAtMost511Fields) {
   }
   f.namesKind = 21;
   EXPECT_EQ(Create("Wide", f), -6);
+  EXPECT_EQ(host_.journal().Count(-167), 0u);
+}
+
+
+// The host's array records are the caller's: one whose count claims more elements than its
+// handle holds is read only within its handle. Each of the three arrays in turn holds 2 elements
+// but claims the 40 that the other two hold.
+TEST_F(StructureTest, AnArrayClaimingMoreElementsThanItsHandleHoldsIsReadOnlyWithinIt) {
+  constexpr int kClaimed = 40;
+  for (int namesKind : {18, 21}) {
+    for (int shortOne = 2; shortOne <= 4; ++shortOne) {
+      const auto held = [&](int parameter) { return parameter == shortOne ? 2 : kClaimed; };
+      std::vector<std::string> names;
+      for (int i = 0; i < held(2); ++i) names.push_back("F" + std::to_string(i));
+      LegacyRoutineCall call(host_);
+      call.AddString("Claimed" + std::to_string(namesKind) + "_" + std::to_string(shortOne));
+      if (namesKind == 18) call.AddTextArray(names);
+      else call.AddStringArray(names, 32);
+      call.AddIntegerArray(std::vector<int16_t>(static_cast<size_t>(held(3)), 9));
+      call.AddLongintArray(std::vector<int32_t>(static_cast<size_t>(held(4)), 0));
+      call.AddString("x1");
+      call.AddString("x2");
+      static_cast<PA_VarBlock*>(call.parameters()[shortOne - 1])->value.array.count = kClaimed;
+      call.Run(*module_, 44);
+      EXPECT_LT(call.ResultLong(), 0) << namesKind << " " << shortOne;
+    }
+  }
   EXPECT_EQ(host_.journal().Count(-167), 0u);
 }
 
