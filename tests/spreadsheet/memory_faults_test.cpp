@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "DispatchCommand.h"
+#include "FailingAllocator.h"
 #include "PluginRecords.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -23,26 +24,7 @@
 
 namespace {
 
-int gFailAt = 0;  // 0: no allocation fails
-int gCount = 0;
-int gArmed = 0;   // gFailAt for the next routine run
-
-void* Allocate(std::size_t size) {
-  if (gFailAt != 0 && ++gCount == gFailAt) throw std::bad_alloc();
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
+int gArmed = 0;  // the failing allocation of the next routine run
 
 // For a command of two routines: the first runs with no failure, the second as armed.
 int Disarm() {
@@ -75,14 +57,13 @@ int32_t Routine(int routine, const std::vector<Arg>& args) {
   }
   int64_t slot = 0;
   // Only the routine's own allocations fail, not the laying out of its parameters.
-  gCount = 0;
-  gFailAt = gArmed;
+  tktest::FailAllocationAt(gArmed);
   gArmed = 0;
   try {
     tabrel::DispatchCommand(routine, &slot, params.data());
   } catch (...) {
   }
-  gFailAt = 0;
+  tktest::StopFailingAllocations();
   int32_t answer;
   std::memcpy(&answer, &slot, sizeof answer);
   return answer;
@@ -222,7 +203,7 @@ TEST(TabrelMemoryFaults, AFailedCommandLeavesNoIdNamingALostObject) {
       Made made = s.setup();
       gArmed = failAt;
       made.answer = s.command(made);
-      const bool reached = gCount >= failAt;
+      const bool reached = tktest::AllocationsCounted() >= failAt;
       s.reuse(made);
       const std::u16string path = SavePath(static_cast<int>(saved.size()) + 1);
       const int32_t status = Routine(3, {made.book, path});
@@ -280,7 +261,7 @@ TEST(TabrelMemoryFaults, AnObjectWhoseIdCannotBeRegisteredIsNotLost) {
         }
         gArmed = failAt;
         const int32_t answer = maker.command(m);
-        const bool reached = gCount >= failAt;
+        const bool reached = tktest::AllocationsCounted() >= failAt;
         if (std::string(maker.what) == "workbook") {
           books.push_back(answer);
         } else {

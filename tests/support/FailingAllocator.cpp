@@ -1,0 +1,37 @@
+#include "FailingAllocator.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+int gFailAt = 0;  // 0: no allocation fails
+int gCount = 0;
+
+void* Allocate(std::size_t size) {
+  if (gFailAt != 0 && ++gCount == gFailAt) throw std::bad_alloc();
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+namespace tktest {
+
+void FailAllocationAt(int nth) {
+  gCount = 0;
+  gFailAt = nth;
+}
+
+void StopFailingAllocations() { gFailAt = 0; }
+
+int AllocationsCounted() { return gCount; }
+
+}  // namespace tktest
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
