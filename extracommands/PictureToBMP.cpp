@@ -131,8 +131,12 @@ QbErr SaveWorld(const char* path, QbPixMap* pixels, int32_t width, int32_t heigh
     status = WriteBMP(file, pixels, width, height);
     const QbErr closed = qb_FSClose(file);
     if (status == qbNoErr) status = closed;
-    if (status == qbNoErr && !tkport::RenameOver(tkport::AnsiToUtf8(temporaryPath.c_str()),
-                                                  tkport::AnsiToUtf8(path))) {
+    // The new file keeps what the user gave the one it replaces (who may read it; on Windows
+    // whether it is hidden), as a file written in place would.
+    const std::string temporaryUtf8 = tkport::AnsiToUtf8(temporaryPath.c_str());
+    const std::string pathUtf8 = tkport::AnsiToUtf8(path);
+    if (status == qbNoErr && (!tkport::TakeAttributesOf(pathUtf8, temporaryUtf8) ||
+                              !tkport::RenameOver(temporaryUtf8, pathUtf8))) {
       status = qbIOErr;
     }
   }

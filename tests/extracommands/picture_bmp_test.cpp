@@ -8,7 +8,9 @@
 #include <fstream>
 #include <iterator>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -121,6 +123,28 @@ TEST_F(PictureBMPTest, ReplacesAnExistingFile) {
   ASSERT_EQ(Save(Picture(0, 0, 2, 2).Bytes(), Path("old.bmp")), 0);
   EXPECT_EQ(CheckWithPIL(Path("old.bmp"), 2, 2, {0, 0, 0, 0}), "OK\n");
   EXPECT_FALSE(std::ifstream(Path("old.bmp.~tmp")).good());
+}
+
+// The new file takes what the user gave the one it replaces: a picture only its owner may read
+// stays so (it was made readable by everyone), and on Windows a hidden one stays hidden.
+TEST_F(PictureBMPTest, AReplacedFileKeepsWhoMayReadItAndWhetherItIsHidden) {
+  namespace fs = std::filesystem;
+  { std::ofstream(Path("private.bmp")) << "old contents"; }
+#ifdef _WIN32
+  const std::wstring wide = fs::u8path(Path("private.bmp")).wstring();
+  constexpr DWORD kHiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  ASSERT_TRUE(SetFileAttributesW(wide.c_str(), kHiddenSystem));
+  ASSERT_EQ(Save(Picture(0, 0, 2, 2).Bytes(), Path("private.bmp")), 0);
+  EXPECT_EQ(GetFileAttributesW(wide.c_str()) & kHiddenSystem, kHiddenSystem);
+  SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+#else
+  const fs::perms ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+  fs::permissions(Path("private.bmp"), ownerOnly);
+  ASSERT_EQ(Save(Picture(0, 0, 2, 2).Bytes(), Path("private.bmp")), 0);
+  EXPECT_EQ(fs::status(Path("private.bmp")).permissions(), ownerOnly);
+#endif
+  EXPECT_EQ(CheckWithPIL(Path("private.bmp"), 2, 2, {0, 0, 0, 0}), "OK\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
 // A read-only file or a folder of the destination's name is kept: neither may be deleted to make

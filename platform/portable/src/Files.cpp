@@ -163,6 +163,13 @@ std::FILE* CreateFileBeside(const std::string& target, std::string* path) {
   return nullptr;
 }
 
+bool TakeAttributesOf(const std::string& target, const std::string& path) {
+  const DWORD attributes = TargetAttributes(target);
+  if (attributes == FILE_ATTRIBUTE_NORMAL) return true;  // a new file's own attributes stay
+  std::wstring wide;
+  return Wide(path, wide) && SetFileAttributesW(wide.c_str(), attributes) != 0;
+}
+
 bool MayWriteFile(const std::string& path) {
   std::wstring wide;
   if (!Wide(path, wide)) return false;
@@ -234,6 +241,10 @@ std::FILE* CreateFileBeside(const std::string& target, std::string* path) {
   }
   *path = candidate;
   return file;
+}
+
+bool TakeAttributesOf(const std::string& target, const std::string& path) {
+  return chmod(path.c_str(), TargetMode(target)) == 0;
 }
 
 bool MayWriteFile(const std::string& path) {

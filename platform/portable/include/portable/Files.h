@@ -24,6 +24,11 @@ std::FILE* OpenFile(const std::string& path, const char* mode);
 // to *path. Null when no file could be made.
 std::FILE* CreateFileBeside(const std::string& target, std::string* path);
 
+// Gives the file at `path`, made by other means to replace `target`, what CreateFileBeside gives
+// its file: the permissions (on Windows the attributes) of the file at `target`, or without one
+// those that new files get. False when the system refused.
+[[nodiscard]] bool TakeAttributesOf(const std::string& target, const std::string& path);
+
 // Whether a file may be written at `path`: nothing is there, or a regular file that may be
 // written.
 bool MayWriteFile(const std::string& path);
