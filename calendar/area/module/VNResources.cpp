@@ -1,9 +1,11 @@
 #include "area/module/VNResources.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "TKPluginAPI.h"
 #include "area/module/VNModuleState.h"
@@ -17,8 +19,11 @@ XF::UString gModulePath;
 
 namespace {
 
-// Units of the buffer the module path is read into.
-constexpr DWORD kModulePathUnits = 2048;
+// Units of the buffer the module path is first read into, and of the largest one: a path may
+// have up to 32,767 units on Windows (4,095 bytes here), the system answers the buffer's size
+// when the path does not fit, and the buffer then grows.
+constexpr DWORD kFirstModulePathUnits = 2048;
+constexpr DWORD kLargestModulePathUnits = 32768;
 // Picture files and resources larger than this are not pictures the plug-in draws.
 constexpr int64_t kMaxPictureBytes = 64 * 1024 * 1024;
 // The value kind of ".png" file bytes (picture file data).
@@ -102,9 +107,16 @@ PicturePair& CachedResourcePicture(int32_t id) {
 
 void GetResourcesFolder(XF::UString& target, int32_t kind) {
   if (gModulePath.IsEmpty()) {
-    char16_t buffer[kModulePathUnits] = {};
-    const DWORD length = GetModuleFileNameW(gModuleInstance, tkport::AsWCHAR(buffer), kModulePathUnits);
-    if (length > 0) gModulePath.SetUTF16(buffer, static_cast<int32_t>(length < kModulePathUnits ? length : kModulePathUnits - 1));
+    std::u16string buffer(kFirstModulePathUnits, u'\0');
+    for (;;) {
+      const auto size = static_cast<DWORD>(buffer.size());
+      const DWORD length = GetModuleFileNameW(gModuleInstance, tkport::AsWCHAR(&buffer[0]), size);
+      if (length < size || size >= kLargestModulePathUnits) {
+        if (length > 0) gModulePath.SetUTF16(buffer.data(), static_cast<int32_t>(length < size ? length : size - 1));
+        break;
+      }
+      buffer.assign(std::min<size_t>(2 * size, kLargestModulePathUnits), u'\0');
+    }
   }
   target = gModulePath;
   if (kind < 2) return;

@@ -3,6 +3,10 @@
 // resources read once per id, and host faults while reading them.
 #include <vector>
 
+#ifndef _WIN32
+#include <dlfcn.h>
+#endif
+
 #include "AreaInProcess.h"
 #include "ResourceModel.h"
 #include "core/RWNativePicture.h"
@@ -82,6 +86,36 @@ TEST_F(Pictures, TheResourcesFolderIsBesideTheModulesFolder) {
   GetResourcesFolder(self, 1);
   EXPECT_FALSE(self.IsEmpty());
 }
+
+#ifndef _WIN32
+// A module whose path is longer than the first buffer it is read into (a deep folder; on
+// Windows a long "\\?\" path) finds the Resources folder beside its own folder: the path was
+// cut at 2,047 units and the folder looked for inside one of the module's parent folders.
+TEST_F(Pictures, AModulePathOfAnyLengthFindsItsResourcesFolder) {
+  namespace fs = std::filesystem;
+  fs::path deep = bundle_;
+  for (int i = 0; i < 12; ++i) deep /= std::string(200, static_cast<char>('a' + i));
+  fs::create_directories(deep / "Contents" / "Linux64");
+  const fs::path module = deep / "Contents" / "Linux64" / "Vintrel.TKX";
+  // Any module will do: the one of the system's compression library, loaded apart.
+  fs::copy_file("/lib/x86_64-linux-gnu/libz.so.1", module);
+  void* library = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  void* address = dlsym(library, "zlibVersion");
+  ASSERT_NE(address, nullptr);
+
+  const HINSTANCE saved = gModuleInstance;
+  gModuleInstance = reinterpret_cast<HINSTANCE>(address);
+  gModulePath.Clear();
+  XF::UString folder;
+  GetResourcesFolder(folder, 3);
+  gModuleInstance = saved;
+  dlclose(library);
+  char* utf8 = folder.NewUTF8Copy();
+  EXPECT_EQ(std::string(utf8), (deep / "Contents" / "Resources").string() + "/");
+  std::free(utf8);
+}
+#endif
 
 TEST_F(Pictures, PngFilesAreReadOnceAndTriedAgainWhileMissing) {
   RWValue value;
