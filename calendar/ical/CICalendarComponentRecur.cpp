@@ -128,6 +128,11 @@ void CICalendarComponentRecur::SetEnd(const CICalendarDateTime& end) {
   TimesChanged();
 }
 
+void CICalendarComponentRecur::SetAnchor(const CICalendarDateTime& start) {
+  mStart = start;
+  TimesChanged();
+}
+
 void CICalendarComponentRecur::TimesChanged() {
   mWallKeysKnown = WallKey(mStart, mStartWallKey) && WallKey(mEnd, mEndWallKey);
   mLengthKnown = mStart.GetTimezoneID() == mEnd.GetTimezoneID();
@@ -185,10 +190,12 @@ void CICalendarComponentRecur::InitFromMaster() {
   if (!HasFallback()) return;
   Finalise();
   const bool ownStart = HasProperty("DTSTART");
-  if (!ownStart) mStart = mRecurrenceID;
   const bool ownDuration = HasProperty("DURATION");
   // A to-do's end is its DUE, which its Finalise has just read (its own, else the master's).
   const bool ownEnd = HasProperty("DTEND") || (GetType() == eVTODO && HasProperty("DUE"));
+  // The instance starts where it replaces one, unless it says otherwise: by its DTSTART, or, for
+  // a to-do of a series without DTSTART (anchored on its due dates), by a DUE of its own.
+  if (!ownStart) mStart = GetType() == eVTODO && !mHasStart && ownEnd ? mEnd : mRecurrenceID;
   if (!ownEnd && !ownDuration) {
     mEnd = mStart + mMaster->GetLength();
   } else if (ownDuration && !ownEnd) {
@@ -197,7 +204,8 @@ void CICalendarComponentRecur::InitFromMaster() {
     CICalendarDuration duration;
     CICalendarComponent::LoadValue("DURATION", duration);
     mEnd = mStart + duration;
-    mHasEnd = false;
+    // A to-do's end is its due date, which a DURATION gives as well as a DUE does.
+    mHasEnd = GetType() == eVTODO;
     mEndFromDuration = true;
     FixStartEnd();
   }

@@ -124,6 +124,9 @@ class CICalendarComponentRecur : public CICalendarComponent {
   bool HasFallback() const { return mMaster != nullptr && mMaster != this; }
   // Replaces the end (a to-do's due date); the wall keys follow.
   void SetEnd(const CICalendarDateTime& end);
+  // Replaces the start the component occurs and recurs from, leaving has start as it is (a
+  // to-do without DTSTART is anchored on its due date); the wall keys follow.
+  void SetAnchor(const CICalendarDateTime& start);
 
   // What every expansion reads first, kept together ahead of the rest
   // (CICalendarComponentRecurExpand.cpp): whether the component recurs, and for a single

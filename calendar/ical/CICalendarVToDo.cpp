@@ -21,11 +21,18 @@ void CICalendarVToDo::Finalise() {
   if (LoadValue("DUE", due)) {
     SetEnd(due);
     mHasEnd = true;
+    mEndFromDuration = false;
+    // Without DTSTART the to-do happens at its due time, and a recurring one recurs from it (as
+    // RFC 4791 places such a to-do in time): the start the recurring component left, 1970-01-01,
+    // would make it span every day from then to its due date and its instances begin in 1970.
+    // Has start stays false; the DTSTART property is not made up.
+    if (!HasStart()) SetAnchor(due);
   } else {
     CICalendarDuration duration;
     if (LoadValue("DURATION", duration)) {
       SetEnd(GetStart() + duration);
       mHasEnd = true;
+      mEndFromDuration = true;
     } else {
       mHasEnd = false;
     }
