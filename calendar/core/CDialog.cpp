@@ -182,8 +182,11 @@ void CDialog::SetObjectText(const char* name, const XF::UString& text) {
 void CDialog::GetObjectText(const char* name, XF::UString& out) {
   const NativeName object(name);
   PA_Unistring string = PA_DialTKGetText(mDialog, object.get());
-  out.SetUTF16(string.text, string.text != nullptr && string.length > 0 ? string.length : 0);
-  if (string.text != nullptr) PA_DisposeUnistring(&string);
+  // No text at all is a read the host refused (a form without the object): out keeps what it
+  // held, as the form never showed the object. An empty text is one the user emptied.
+  if (string.text == nullptr) return;
+  out.SetUTF16(string.text, string.length > 0 ? string.length : 0);
+  PA_DisposeUnistring(&string);
 }
 
 void CDialog::SetObjectLong(const char* name, int32_t value) {

@@ -35,7 +35,8 @@ class CDialog {
   // without running the dialog (many nameless steps in a row, faster than any user).
   int16_t RunModal();
 
-  // Form objects and variables by name (8-bit text in the system code page).
+  // Form objects and variables by name (8-bit text in the system code page). GetObjectText
+  // leaves out as it was when the host answers no text (a form without that object).
   void SetObjectText(const char* name, const XF::UString& text);
   void GetObjectText(const char* name, XF::UString& out);
   void SetObjectLong(const char* name, int32_t value);

@@ -35,7 +35,8 @@ class CAPDialog : public CDialog {
   // flags as 0 to 255.
   void PutVariables();
   // Reads the 77 settings back into the working copy: an int16 setting keeps the low 16 bits of
-  // the form's longint, a byte flag the low 8 bits.
+  // the form's longint, a byte flag the low 8 bits; a name the form does not answer keeps its
+  // value.
   void GetVariables();
 
  private:

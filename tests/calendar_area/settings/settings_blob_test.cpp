@@ -231,3 +231,28 @@ TEST(SettingsRecord, DefaultsResetEverythingButTheNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// A blob as a stored form may hold it after a cut at any length, or with bytes added after it:
+// only the whole blob reads.
+TEST(SettingsBlob, EveryCutAndEveryAddedTailIsRefused) {
+  for (const char* name : {"settings_v3_defaults.cals", "settings_v4_defaults.cals",
+                           "settings_v5_defaults.cals", "settings_v6_defaults.cals",
+                           "settings_v6_all_changed.cals"}) {
+    SCOPED_TRACE(name);
+    const Bytes whole = Golden(name);
+    for (size_t length = 0; length < whole.size(); ++length) {
+      const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+      EXPECT_EQ(Read(cut), nullptr) << length;
+    }
+    for (const Bytes& tail : {Bytes{0}, Bytes{0, 0}, Bytes{'C', 'A', 'L', 'S', 0, 6}}) {
+      Bytes longer = whole;
+      longer.insert(longer.end(), tail.begin(), tail.end());
+      EXPECT_EQ(Read(longer), nullptr) << tail.size();
+    }
+    ASSERT_NE(Read(whole), nullptr);
+  }
+}
+
+}  // namespace

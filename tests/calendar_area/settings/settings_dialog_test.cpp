@@ -1,11 +1,14 @@
 // The design-time settings dialog through the simulator's forms model: what the form receives,
 // what an accepted, cleared or cancelled dialog hands back, and events 600 and 601 around it.
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "FormsModel.h"
+#include "HostErrors.h"
+#include "TextBuffers.h"
 #include "LayerOnHost.h"
 #include "area/settings/CAPDialog.h"
 #include "area/settings/EditAdvancedProperties.h"
@@ -167,6 +170,55 @@ TEST_F(SettingsDialog, ABlobThatDoesNotReadOpensOnTheDefaults) {
   EXPECT_EQ(shown[u"vn_event_dates"].text, u"");  // nothing of the partial read shows
   EXPECT_EQ(shown[u"vn_first_day_of_week"].longint, -1);
   EXPECT_EQ(handedBack, Golden("settings_v6_defaults.cals"));
+}
+
+// A name the form does not answer (a form of an older version without the variable, or a read
+// the host refuses) was never shown to the designer: accepting keeps the name the blob had
+// rather than storing it empty. A name the designer emptied is stored empty.
+TEST_F(SettingsDialog, ANameTheFormDoesNotAnswerKeepsItsStoredValue) {
+  const auto stored = settings_test::Read(Golden("settings_v6_all_changed.cals"));
+  ASSERT_NE(stored, nullptr);
+  // A form without the two variables: the host refuses to set or read them.
+  const auto formWithout = [this] {
+    for (const int32_t selector : {eHS_DialGetText, eHS_DialSetText})
+      host.handlers().Override(selector, [this, selector](hostsim::CallContext& c) {
+        const std::u16string name = hostsim::ReadTextBuffer(c.block.text2);
+        if (name == u"vn_event_dates" || name == u"vn_banner_dest_drag_code1") {
+          c.block.error = hostsim::kHostBadReference;
+          return;
+        }
+        (*host.handlers().Model(selector, c.block.param1))(c);
+      });
+  };
+  const struct {
+    const char* what;
+    std::function<void()> before;
+    std::vector<ScriptStep> script;
+    std::string eventDates, bannerDropCode;
+  } cases[] = {
+      {"the form lacks the variables", formWithout, {ScriptStep::Validate()},
+       Utf8(stored->event_dates), Utf8(stored->banner_dest_drag_code1)},
+      {"the host refuses the first read", nullptr,
+       {ScriptStep::Run([this] { host.faults().ErrorOn(eHS_DialGetText, 1, -1); }), ScriptStep::Validate()},
+       Utf8(stored->event_dates), Utf8(stored->banner_dest_drag_code1)},
+      {"the designer empties them", nullptr,
+       {ScriptStep::Set(u"vn_event_dates", FormValue::Text(u"")),
+        ScriptStep::Set(u"vn_banner_dest_drag_code1", FormValue::Text(u"")), ScriptStep::Validate()},
+       "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.before) c.before();
+    Run(Golden("settings_v6_all_changed.cals"), c.script);
+    host.faults().Clear();
+    host.handlers().ClearOverrides();
+    const auto record = settings_test::Read(handedBack);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(Utf8(record->event_dates), c.eventDates);
+    EXPECT_EQ(Utf8(record->banner_dest_drag_code1), c.bannerDropCode);
+    EXPECT_EQ(Utf8(record->event_text), Utf8(stored->event_text));
+  }
+  EXPECT_TRUE(Clean());
 }
 
 // One area event as the host sends it, with the area-properties record when asked for.
