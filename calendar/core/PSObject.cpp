@@ -12,6 +12,7 @@
 #include <string>
 #include <strings.h>
 
+#include "core/NumberText.h"
 #include "core/XMLDocument.h"
 #include "portable/Time.h"
 
@@ -201,7 +202,9 @@ TiXmlElement* PSObject::SaveXML(TiXmlNode* parent, const PSPropertyInfo* table, 
         break;
       case kPSTypeReal:
         if (value.Kind() == kRWReal && value.Real() != d->defaultValue) {
-          SetFormattedAttribute(element, d->name, "%.15g", value.Real());
+          char text[64];
+          FormatNumberText(text, sizeof text, "%.15g", value.Real());
+          element->SetAttribute(d->name, text);
         }
         break;
       case kPSTypeText:
@@ -361,7 +364,7 @@ void PSObject::SetPropertyFromText(const PSPropertyInfo* d, const char* text) {
     }
     case kPSTypeReal: {
       double number = 0.0;
-      if (std::sscanf(text, "%lg", &number) != 1) number = 0.0;
+      if (ScanNumberText(text, "%lg", &number) != 1) number = 0.0;
       if (!(number >= d->minimum && number <= d->maximum)) return;
       value.SetReal(number);
       break;
