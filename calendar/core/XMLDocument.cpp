@@ -198,6 +198,31 @@ bool XMLDepthWithin(const char* text, int maxDepth) {
   return true;
 }
 
+namespace {
+
+// Finds a 0 character in a value or text of the parsed document: the parser reads a character
+// reference to U+0000 (and the empty references "&#;" and "&#x;") as one, and a value holding it
+// is cut short there wherever it is read, losing what follows without a word.
+class ZeroCharacterFinder : public TiXmlVisitor {
+ public:
+  bool VisitEnter(const TiXmlElement&, const TiXmlAttribute* attribute) override {
+    for (; attribute != nullptr && !mFound; attribute = attribute->Next()) {
+      mFound = attribute->ValueStr().find('\0') != std::string::npos;
+    }
+    return !mFound;
+  }
+  bool Visit(const TiXmlText& text) override {
+    mFound = mFound || text.ValueStr().find('\0') != std::string::npos;
+    return !mFound;
+  }
+  bool Found() const { return mFound; }
+
+ private:
+  bool mFound = false;
+};
+
+}  // namespace
+
 bool ParseXMLText(TiXmlDocument& doc, const char* text, std::string& error) {
   doc.Clear();
   doc.ClearError();
@@ -212,6 +237,13 @@ bool ParseXMLText(TiXmlDocument& doc, const char* text, std::string& error) {
   doc.Parse(utf8.c_str(), nullptr, TIXML_ENCODING_UTF8);
   if (doc.Error()) {
     error = doc.ErrorDesc() ? doc.ErrorDesc() : "Error";
+    return false;
+  }
+  ZeroCharacterFinder zero;
+  doc.Accept(&zero);
+  if (zero.Found()) {
+    doc.Clear();
+    error = "Character reference to U+0000";
     return false;
   }
   return true;

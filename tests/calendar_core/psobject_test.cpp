@@ -321,6 +321,12 @@ TEST(PSObject, HostileXMLIsRefusedAndChangesNothing) {
       HiddenNesting("<!--", "-->", 200000),    // closing tags in comments
       HiddenNesting("<![CDATA[", "]]>", 200000),
       HiddenNesting("&#x", "x1;", 200000),  // closing tags inside character references
+      // References to U+0000 cut the value short, and the rest of it was lost without an error.
+      "<Day label='a&#0;b'/>",
+      "<Day label='a&#x0000;b'/>",
+      "<Day label='a&#;b'/>",
+      "<Day label='a&#x;b'/>",
+      "<Day count='3'><Title>a&#0;b</Title></Day>",
   };
   for (const std::string& xml : cases) {
     std::unique_ptr<Sample> s(Filled());
