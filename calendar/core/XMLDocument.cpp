@@ -170,7 +170,11 @@ const char* PastStartTag(const char* p, bool& empty) {
 
 }  // namespace
 
-bool XMLDepthWithin(const char* text, int maxDepth) {
+namespace {
+
+// The depth scan; sawElement tells whether any start tag was met on the way.
+bool ScanDepth(const char* text, int maxDepth, bool& sawElement) {
+  sawElement = false;
   int depth = 0;
   const char* p = text;
   while (p != nullptr && *p != 0) {
@@ -190,12 +194,20 @@ bool XMLDepthWithin(const char* text, int maxDepth) {
     } else if (IsNameStart(p[1])) {
       bool empty = false;
       p = PastStartTag(p, empty);
+      if (p != nullptr) sawElement = true;
       if (p != nullptr && !empty && ++depth > maxDepth) return false;
     } else {
       p = PastGreater(p + 1);
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool XMLDepthWithin(const char* text, int maxDepth) {
+  bool sawElement = false;
+  return ScanDepth(text, maxDepth, sawElement);
 }
 
 namespace {
@@ -230,13 +242,22 @@ bool ParseXMLText(TiXmlDocument& doc, const char* text, std::string& error) {
   // The parser steps over multi-byte characters by their lead byte alone, so a truncated
   // sequence would take it past the end of the text.
   const std::string utf8 = WellFormedUTF8(text);
-  if (!XMLDepthWithin(utf8.c_str(), kMaxXMLDepth)) {
+  bool sawElement = false;
+  if (!ScanDepth(utf8.c_str(), kMaxXMLDepth, sawElement)) {
     error = "Elements nested too deeply";
     return false;
   }
   doc.Parse(utf8.c_str(), nullptr, TIXML_ENCODING_UTF8);
   if (doc.Error()) {
     error = doc.ErrorDesc() ? doc.ErrorDesc() : "Error";
+    return false;
+  }
+  // The parser stops without an error at markup it cannot place before the first element (the
+  // internal subset of a document type, text after a comment), and the element after it is never
+  // read: a document that has one is refused rather than loaded as if it had none.
+  if (doc.FirstChildElement() == nullptr && sawElement) {
+    doc.Clear();
+    error = "Markup before the first element could not be read";
     return false;
   }
   ZeroCharacterFinder zero;

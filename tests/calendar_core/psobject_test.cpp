@@ -327,6 +327,10 @@ TEST(PSObject, HostileXMLIsRefusedAndChangesNothing) {
       "<Day label='a&#;b'/>",
       "<Day label='a&#x;b'/>",
       "<Day count='3'><Title>a&#0;b</Title></Day>",
+      // Markup the parser stops at before the element: the element was never read, and the
+      // assignment answered success.
+      "<!DOCTYPE Day [<!ENTITY x 'y'>]><Day count='3'/>",
+      "<!-- saved -->junk<Day count='3'/>",
   };
   for (const std::string& xml : cases) {
     std::unique_ptr<Sample> s(Filled());
