@@ -10,7 +10,6 @@
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <strings.h>
 
 #include "core/NumberText.h"
 #include "core/XMLDocument.h"
@@ -129,7 +128,7 @@ void AppendElementText(const TiXmlElement* element, std::string& out) {
     if (const TiXmlText* text = child->ToText()) {
       out += text->Value();
     } else if (const TiXmlElement* e = child->ToElement()) {
-      if (strcasecmp(e->Value(), "Data") == 0) {
+      if (CompareASCIINoCase(e->Value(), "Data") == 0) {
         AppendElementText(e, out);
       } else if (std::strcmp(e->Value(), "NL") == 0 || std::strcmp(e->Value(), "BR") == 0) {
         out += '\r';
@@ -368,7 +367,7 @@ void PSObject::LoadXML(const TiXmlElement* element, const PSPropertyInfo* table)
   for (const TiXmlElement* child = element->FirstChildElement(); child;
        child = child->NextSiblingElement()) {
     for (const PSPropertyInfo* d = table; d->code != 0 && d->name != nullptr; ++d) {
-      if (strcasecmp(d->name, child->Value()) != 0) continue;
+      if (CompareASCIINoCase(d->name, child->Value()) != 0) continue;
       if (d->type == kPSTypeList &&
           (d->xmlMode == kPSXMLEveryChild || d->xmlMode == kPSXMLEveryChildB)) {
         LoadChildElement(d, child);

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "Framework/UString.h"
 #include "core/NumberText.h"
+#include "core/SharedFunctions.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ bool ParseComponents(uint32_t& out, const char* text) {
 
 bool ParseName(uint32_t& out, const char* text) {
   for (const NamedColour& c : kColourNames) {
-    if (strncasecmp(text, c.name, std::strlen(c.name)) == 0) {
+    if (CompareASCIINoCase(text, c.name, std::strlen(c.name)) == 0) {
       out = c.argb;
       return true;
     }
