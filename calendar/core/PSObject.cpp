@@ -10,8 +10,8 @@
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <strings.h>
 
+#include "core/NumberText.h"
 #include "core/XMLDocument.h"
 #include "portable/Time.h"
 
@@ -76,8 +76,17 @@ void SetFormattedAttribute(TiXmlElement* element, const char* name, const char* 
   element->SetAttribute(name, text);
 }
 
-// Seconds since 1970 of a UTC calendar time; false when out of the 32-bit range.
-bool UtcSeconds(int year, int month, int day, int hour, int minute, int second, int32_t& out) {
+// The years a saved day may have: four digits, as the attribute writes them.
+constexpr int kFirstDayYear = 1;
+constexpr int kLastDayYear = 9999;
+
+// The value of a UTC calendar time read from XML: its seconds since 1970 as a date-time, or, where
+// 32-bit seconds cannot carry it, its calendar day as a packed date: a time outside 1901-12-13 to
+// 2038-01-19, and the instant 0, which a date-time turns into "no date" when it becomes a day.
+// An object that keeps a day then keeps the day that was saved; one that keeps seconds converts
+// the packed date as it converted the seconds (0 for the instant 0; out of range, no value).
+// False for a year outside 1 to 9999.
+bool UtcTimeValue(int year, int month, int day, int hour, int minute, int second, RWValue& out) {
   std::tm parts{};
   parts.tm_year = year - 1900;
   parts.tm_mon = month - 1;
@@ -85,9 +94,28 @@ bool UtcSeconds(int year, int month, int day, int hour, int minute, int second, 
   parts.tm_hour = hour;
   parts.tm_min = minute;
   parts.tm_sec = second;
-  const time_t seconds = tkport::TimeGm(&parts);
-  if (seconds < INT32_MIN || seconds > INT32_MAX) return false;
-  out = static_cast<int32_t>(seconds);
+  const time_t seconds = tkport::TimeGm(&parts);  // the fields normalised into parts
+  if (seconds != 0 && seconds >= INT32_MIN && seconds <= INT32_MAX) {
+    out.SetDateTime(static_cast<int32_t>(seconds));
+    return true;
+  }
+  const int normalisedYear = parts.tm_year + 1900;
+  if (normalisedYear < kFirstDayYear || normalisedYear > kLastDayYear) return false;
+  out.SetDate(parts.tm_mday, parts.tm_mon + 1, normalisedYear);
+  return true;
+}
+
+// The attribute text of a packed date: midnight UTC of its day, taken from its own fields (a
+// packed date reaches days that 32-bit seconds do not); false for a year outside 1 to 9999.
+bool PackedDateText(int32_t packed, char* text, size_t size) {
+  std::tm parts{};
+  parts.tm_mday = packed & 0x1F;
+  parts.tm_mon = ((packed >> 5) & 0xF) - 1;
+  parts.tm_year = (packed >> 9) - 1900;
+  tkport::TimeGm(&parts);  // a day 0 or month 0 carries into the one before, as a date-time did
+  const int year = parts.tm_year + 1900;
+  if (year < kFirstDayYear || year > kLastDayYear) return false;
+  std::snprintf(text, size, "%04d-%02d-%02dT00:00:00Z", year, parts.tm_mon + 1, parts.tm_mday);
   return true;
 }
 
@@ -100,7 +128,7 @@ void AppendElementText(const TiXmlElement* element, std::string& out) {
     if (const TiXmlText* text = child->ToText()) {
       out += text->Value();
     } else if (const TiXmlElement* e = child->ToElement()) {
-      if (strcasecmp(e->Value(), "Data") == 0) {
+      if (CompareASCIINoCase(e->Value(), "Data") == 0) {
         AppendElementText(e, out);
       } else if (std::strcmp(e->Value(), "NL") == 0 || std::strcmp(e->Value(), "BR") == 0) {
         out += '\r';
@@ -201,7 +229,9 @@ TiXmlElement* PSObject::SaveXML(TiXmlNode* parent, const PSPropertyInfo* table, 
         break;
       case kPSTypeReal:
         if (value.Kind() == kRWReal && value.Real() != d->defaultValue) {
-          SetFormattedAttribute(element, d->name, "%.15g", value.Real());
+          char text[64];
+          FormatNumberText(text, sizeof text, "%.15g", value.Real());
+          element->SetAttribute(d->name, text);
         }
         break;
       case kPSTypeText:
@@ -264,10 +294,14 @@ TiXmlElement* PSObject::SaveXML(TiXmlNode* parent, const PSPropertyInfo* table, 
         break;
       }
       case kPSTypeDateTime:
-        // An object that keeps a calendar day answers it as a packed date: it is written as
-        // midnight UTC of that day, the date-time that loading turns back into the same day.
-        if (value.Kind() == kRWDate) value.ConvertTo(kRWDateTime);
-        if (value.Kind() == kRWDateTime && value.Long() != d->defaultValue) {
+        // An object that keeps a calendar day answers it as a packed date (0 when it has none):
+        // it is written as midnight UTC of that day, which loading turns back into the same day.
+        if (value.Kind() == kRWDate) {
+          char text[64];
+          if (value.Long() != 0 && PackedDateText(value.Long(), text, sizeof text)) {
+            element->SetAttribute(d->name, text);
+          }
+        } else if (value.Kind() == kRWDateTime && value.Long() != d->defaultValue) {
           const time_t seconds = value.Long();
           std::tm parts{};
           char text[64];
@@ -333,7 +367,7 @@ void PSObject::LoadXML(const TiXmlElement* element, const PSPropertyInfo* table)
   for (const TiXmlElement* child = element->FirstChildElement(); child;
        child = child->NextSiblingElement()) {
     for (const PSPropertyInfo* d = table; d->code != 0 && d->name != nullptr; ++d) {
-      if (strcasecmp(d->name, child->Value()) != 0) continue;
+      if (CompareASCIINoCase(d->name, child->Value()) != 0) continue;
       if (d->type == kPSTypeList &&
           (d->xmlMode == kPSXMLEveryChild || d->xmlMode == kPSXMLEveryChildB)) {
         LoadChildElement(d, child);
@@ -361,7 +395,7 @@ void PSObject::SetPropertyFromText(const PSPropertyInfo* d, const char* text) {
     }
     case kPSTypeReal: {
       double number = 0.0;
-      if (std::sscanf(text, "%lg", &number) != 1) number = 0.0;
+      if (ScanNumberText(text, "%lg", &number) != 1) number = 0.0;
       if (!(number >= d->minimum && number <= d->maximum)) return;
       value.SetReal(number);
       break;
@@ -396,9 +430,7 @@ void PSObject::SetPropertyFromText(const PSPropertyInfo* d, const char* text) {
         return;
       }
       if (!(second > -1e9 && second < 1e9)) return;
-      int32_t seconds = 0;
-      if (!UtcSeconds(year, month, day, hour, minute, static_cast<int>(second), seconds)) return;
-      value.SetDateTime(seconds);
+      if (!UtcTimeValue(year, month, day, hour, minute, static_cast<int>(second), value)) return;
       break;
     }
     default:

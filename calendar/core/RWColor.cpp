@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "Framework/UString.h"
+#include "core/NumberText.h"
+#include "core/SharedFunctions.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ bool ParsePaletteReference(uint32_t& out, const char* digits) {
 bool ParseComponents(uint32_t& out, const char* text) {
   if (std::strchr(text, '.') != nullptr) {
     float r = 0, g = 0, b = 0, a = 1;
-    if (std::sscanf(text, "%g,%g,%g,%g", &r, &g, &b, &a) < 3) return false;
+    if (ScanNumberText(text, "%g,%g,%g,%g", &r, &g, &b, &a) < 3) return false;
     if (!(r >= 0 && r <= 1) || !(g >= 0 && g <= 1) || !(b >= 0 && b <= 1)) return false;
     out = ScaledByte(a) << 24 | ScaledByte(r) << 16 | ScaledByte(g) << 8 | ScaledByte(b);
     return true;
@@ -86,7 +87,7 @@ bool ParseComponents(uint32_t& out, const char* text) {
 
 bool ParseName(uint32_t& out, const char* text) {
   for (const NamedColour& c : kColourNames) {
-    if (strncasecmp(text, c.name, std::strlen(c.name)) == 0) {
+    if (CompareASCIINoCase(text, c.name, std::strlen(c.name)) == 0) {
       out = c.argb;
       return true;
     }

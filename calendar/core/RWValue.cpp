@@ -10,6 +10,7 @@
 #include <strings.h>
 
 #include "core/HostPictureSeam.h"
+#include "core/NumberText.h"
 #include "core/RWColor.h"
 #include "core/SharedFunctions.h"
 #include "portable/Time.h"
@@ -193,7 +194,7 @@ bool RWValue::ToReal() {
       ToText();
       [[fallthrough]];
     case kRWText:
-      if (Text() != nullptr && std::sscanf(Text(), "%lg", &value) != 1) return false;
+      if (Text() != nullptr && ScanNumberText(Text(), "%lg", &value) != 1) return false;
       break;
     default:
       return false;

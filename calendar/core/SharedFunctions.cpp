@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 void NoOperation() {}
 bool ReturnFalse() { return false; }
@@ -35,7 +34,20 @@ double RoundCoordinate(double x) { return x < 0 ? std::floor(x + 0.5) : std::cei
 int32_t FindNameInList(const char* text, const char* const* names) {
   if (text == nullptr || names == nullptr) return -1;
   for (int32_t i = 0; names[i] != nullptr; ++i) {
-    if (strcasecmp(text, names[i]) == 0) return i;
+    if (CompareASCIINoCase(text, names[i]) == 0) return i;
   }
   return -1;
+}
+
+int CompareASCIINoCase(const char* a, const char* b, size_t n) {
+  auto lower = [](char c) {
+    return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  };
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char ca = lower(a[i]);
+    const unsigned char cb = lower(b[i]);
+    if (ca != cb) return ca < cb ? -1 : 1;
+    if (ca == 0) break;
+  }
+  return 0;
 }

@@ -170,7 +170,11 @@ const char* PastStartTag(const char* p, bool& empty) {
 
 }  // namespace
 
-bool XMLDepthWithin(const char* text, int maxDepth) {
+namespace {
+
+// The depth scan; sawElement tells whether any start tag was met on the way.
+bool ScanDepth(const char* text, int maxDepth, bool& sawElement) {
+  sawElement = false;
   int depth = 0;
   const char* p = text;
   while (p != nullptr && *p != 0) {
@@ -190,6 +194,7 @@ bool XMLDepthWithin(const char* text, int maxDepth) {
     } else if (IsNameStart(p[1])) {
       bool empty = false;
       p = PastStartTag(p, empty);
+      if (p != nullptr) sawElement = true;
       if (p != nullptr && !empty && ++depth > maxDepth) return false;
     } else {
       p = PastGreater(p + 1);
@@ -198,6 +203,38 @@ bool XMLDepthWithin(const char* text, int maxDepth) {
   return true;
 }
 
+}  // namespace
+
+bool XMLDepthWithin(const char* text, int maxDepth) {
+  bool sawElement = false;
+  return ScanDepth(text, maxDepth, sawElement);
+}
+
+namespace {
+
+// Finds a 0 character in a value or text of the parsed document: the parser reads a character
+// reference to U+0000 (and the empty references "&#;" and "&#x;") as one, and a value holding it
+// is cut short there wherever it is read, losing what follows without a word.
+class ZeroCharacterFinder : public TiXmlVisitor {
+ public:
+  bool VisitEnter(const TiXmlElement&, const TiXmlAttribute* attribute) override {
+    for (; attribute != nullptr && !mFound; attribute = attribute->Next()) {
+      mFound = attribute->ValueStr().find('\0') != std::string::npos;
+    }
+    return !mFound;
+  }
+  bool Visit(const TiXmlText& text) override {
+    mFound = mFound || text.ValueStr().find('\0') != std::string::npos;
+    return !mFound;
+  }
+  bool Found() const { return mFound; }
+
+ private:
+  bool mFound = false;
+};
+
+}  // namespace
+
 bool ParseXMLText(TiXmlDocument& doc, const char* text, std::string& error) {
   doc.Clear();
   doc.ClearError();
@@ -205,13 +242,29 @@ bool ParseXMLText(TiXmlDocument& doc, const char* text, std::string& error) {
   // The parser steps over multi-byte characters by their lead byte alone, so a truncated
   // sequence would take it past the end of the text.
   const std::string utf8 = WellFormedUTF8(text);
-  if (!XMLDepthWithin(utf8.c_str(), kMaxXMLDepth)) {
+  bool sawElement = false;
+  if (!ScanDepth(utf8.c_str(), kMaxXMLDepth, sawElement)) {
     error = "Elements nested too deeply";
     return false;
   }
   doc.Parse(utf8.c_str(), nullptr, TIXML_ENCODING_UTF8);
   if (doc.Error()) {
     error = doc.ErrorDesc() ? doc.ErrorDesc() : "Error";
+    return false;
+  }
+  // The parser stops without an error at markup it cannot place before the first element (the
+  // internal subset of a document type, text after a comment), and the element after it is never
+  // read: a document that has one is refused rather than loaded as if it had none.
+  if (doc.FirstChildElement() == nullptr && sawElement) {
+    doc.Clear();
+    error = "Markup before the first element could not be read";
+    return false;
+  }
+  ZeroCharacterFinder zero;
+  doc.Accept(&zero);
+  if (zero.Found()) {
+    doc.Clear();
+    error = "Character reference to U+0000";
     return false;
   }
   return true;

@@ -20,7 +20,9 @@ std::string WellFormedUTF8(const char* text);
 // counts too, so the answer errs on the safe side.
 bool XMLDepthWithin(const char* text, int maxDepth);
 
-// Parses text into doc; on failure answers false with the parser's error description.
+// Parses text into doc; on failure answers false with the parser's error description. A document
+// with a character reference to U+0000 is refused too (the parser would cut the value short), and
+// so is one whose element the parser never reached.
 bool ParseXMLText(TiXmlDocument& doc, const char* text, std::string& error);
 
 // The compact printed form of a node: no indentation, attributes in the order written, a line

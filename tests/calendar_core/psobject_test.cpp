@@ -239,6 +239,8 @@ TEST(PSObject, AttributeTextTable) {
       {"<Day when='20151231T121530Z'/>", -1, 10, 1451564130, false},
       {"<Day when='2015-12-31T12:15:30.9'/>", -1, 10, 1451564130, false},
       {"<Day when='2015-12-31'/>", -1, 10, 0, false},
+      {"<Day when='1969-12-31T23:59:59Z'/>", -1, 10, -1, false},
+      {"<Day when='2040-01-01T00:00:00Z'/>", -1, 10, 0, false},  // beyond 32-bit seconds: not set
   };
   for (const Case& c : cases) {
     Sample s;
@@ -319,6 +321,16 @@ TEST(PSObject, HostileXMLIsRefusedAndChangesNothing) {
       HiddenNesting("<!--", "-->", 200000),    // closing tags in comments
       HiddenNesting("<![CDATA[", "]]>", 200000),
       HiddenNesting("&#x", "x1;", 200000),  // closing tags inside character references
+      // References to U+0000 cut the value short, and the rest of it was lost without an error.
+      "<Day label='a&#0;b'/>",
+      "<Day label='a&#x0000;b'/>",
+      "<Day label='a&#;b'/>",
+      "<Day label='a&#x;b'/>",
+      "<Day count='3'><Title>a&#0;b</Title></Day>",
+      // Markup the parser stops at before the element: the element was never read, and the
+      // assignment answered success.
+      "<!DOCTYPE Day [<!ENTITY x 'y'>]><Day count='3'/>",
+      "<!-- saved -->junk<Day count='3'/>",
   };
   for (const std::string& xml : cases) {
     std::unique_ptr<Sample> s(Filled());
@@ -457,6 +469,14 @@ TEST(PSObject, PackedDatesSaveAsMidnightAndLoadBackTheSameDay) {
       {14, 12, 1901, "<Day date=\"1901-12-14T00:00:00Z\" />\n"},  // the first whole day of 32 bits
       {19, 1, 2038, "<Day date=\"2038-01-19T00:00:00Z\" />\n"},   // the last
       {0, 0, 0, "<Day />\n"},                                        // no date: nothing written
+      // Days that 32-bit seconds do not reach, and the day whose midnight is the instant 0, were
+      // left out of the XML or read back as no date.
+      {1, 1, 1970, "<Day date=\"1970-01-01T00:00:00Z\" />\n"},
+      {20, 1, 2038, "<Day date=\"2038-01-20T00:00:00Z\" />\n"},
+      {1, 3, 2100, "<Day date=\"2100-03-01T00:00:00Z\" />\n"},
+      {31, 12, 9999, "<Day date=\"9999-12-31T00:00:00Z\" />\n"},
+      {13, 12, 1901, "<Day date=\"1901-12-13T00:00:00Z\" />\n"},
+      {1, 1, 1, "<Day date=\"0001-01-01T00:00:00Z\" />\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.xml);

@@ -1,6 +1,8 @@
 // cdstring, its line reader and the C-string helpers of the rule and content-line readers.
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -216,5 +218,25 @@ TEST(CStringHelpers, FindAnyAtEveryPlace) {
     }
   }
 }
+
+#ifndef _WIN32
+// Keywords of recurrence rules (INTERVAL, BYMINUTE, UNTIL, ...) compare through the C library's
+// tolower, which follows the process's locale: under a Turkish locale the capital I folds to no
+// ASCII letter, so "interval" does not match "INTERVAL". Uses the Turkish locale that
+// calendar_core_objects (TurkishLetters) makes in the build tree when none is installed.
+TEST(CStringUtils, DISABLED_KeywordsMatchWithoutRegardToASCIICaseUnderATurkishLocale) {
+  bool set = std::setlocale(LC_CTYPE, "tr_TR.UTF-8") != nullptr;
+  if (!set) {
+    setenv("LOCPATH", TK_BINARY_DIR "/test-locales", 1);
+    set = std::setlocale(LC_CTYPE, "tr_TR.UTF-8") != nullptr;
+    unsetenv("LOCPATH");
+  }
+  if (!set) GTEST_SKIP() << "no Turkish locale: run calendar_core_objects first, or install one";
+  const char* const keywords[] = {"UNTIL", "COUNT", "INTERVAL", nullptr};
+  EXPECT_EQ(strlistindex("interval", keywords), 2);
+  EXPECT_EQ(strlistindex("Until", keywords), 0);
+  std::setlocale(LC_CTYPE, "C");
+}
+#endif
 
 }  // namespace
