@@ -47,10 +47,17 @@ bool strquotedspan(char** cursor, const char* delimiters, char** start, size_t* 
 
 namespace {
 
+// Keywords are ASCII: letters fold as in the "C" locale whatever locale the process has set (a
+// Turkish one folds the capital I to no ASCII letter).
+int LowerASCII(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+}
+
 bool EqualIgnoringCase(const char* a, const char* b, size_t n) {
   for (size_t i = 0; i < n; ++i) {
-    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+    const int ca = LowerASCII(a[i]);
+    const int cb = LowerASCII(b[i]);
     if (ca != cb) return false;
     if (ca == 0) return true;
   }

@@ -18,49 +18,15 @@
 #include "core/RWStyle.h"
 #include "core/RWValue.h"
 #include "core/SharedFunctions.h"
+#include "TestLocales.h"
 
 namespace {
-
-bool LocaleHasFolder(const std::filesystem::path& folder, const std::string& locale) {
-  std::error_code error;
-  return std::filesystem::exists(folder / locale / "LC_CTYPE", error);
-}
-
-// Sets a category of the process's locale to the UTF-8 locale of the system's locale sources named
-// name ("de_DE"): an installed one, else one that localedef makes into the build tree (once: made
-// in a folder of this process and renamed into place, so programs run side by side never see half
-// of one). False when neither is possible.
-bool UseSystemLocale(int category, const std::string& name) {
-  for (const std::string& installed : {name + ".UTF-8", name + ".utf8"}) {
-    if (std::setlocale(category, installed.c_str()) != nullptr) return true;
-  }
-  const std::string locale = name + ".UTF-8";
-  const std::filesystem::path folder = std::filesystem::path(TK_BINARY_DIR) / "test-locales";
-  if (!LocaleHasFolder(folder, locale)) {
-    const std::filesystem::path making =
-        folder.string() + "." + name + ".making." + std::to_string(static_cast<long>(getpid()));
-    std::error_code error;
-    std::filesystem::create_directories(making, error);
-    const std::string command = "localedef -i " + name + " -f UTF-8 '" + (making / locale).string() +
-                                "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) == 0) {
-      std::filesystem::create_directories(folder, error);
-      std::filesystem::rename(making / locale, folder / locale, error);
-    }
-    std::filesystem::remove_all(making, error);
-    if (!LocaleHasFolder(folder, locale)) return false;
-  }
-  setenv("LOCPATH", folder.c_str(), 1);
-  const bool set = std::setlocale(category, locale.c_str()) != nullptr;
-  unsetenv("LOCPATH");
-  return set;
-}
 
 // The process's numeric locale writes a decimal comma for each test.
 class DecimalComma : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (UseSystemLocale(LC_NUMERIC, "de_DE") && std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
+    if (tktest::UseSystemLocale(LC_NUMERIC, "de_DE") && std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
       return;
     }
     std::setlocale(LC_NUMERIC, "C");
@@ -74,7 +40,7 @@ class DecimalComma : public ::testing::Test {
 class TurkishLetters : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (UseSystemLocale(LC_CTYPE, "tr_TR")) return;
+    if (tktest::UseSystemLocale(LC_CTYPE, "tr_TR")) return;
     std::setlocale(LC_CTYPE, "C");
     GTEST_SKIP() << "no Turkish locale is installed, and localedef cannot make one";
   }

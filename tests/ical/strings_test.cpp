@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -10,6 +9,10 @@
 
 #include "cdstring.h"
 #include "cstringutils.h"
+
+#ifndef _WIN32
+#include "TestLocales.h"
+#endif
 
 namespace {
 
@@ -220,21 +223,17 @@ TEST(CStringHelpers, FindAnyAtEveryPlace) {
 }
 
 #ifndef _WIN32
-// Keywords of recurrence rules (INTERVAL, BYMINUTE, UNTIL, ...) compare through the C library's
-// tolower, which follows the process's locale: under a Turkish locale the capital I folds to no
-// ASCII letter, so "interval" does not match "INTERVAL". Uses the Turkish locale that
-// calendar_core_objects (TurkishLetters) makes in the build tree when none is installed.
-TEST(CStringUtils, DISABLED_KeywordsMatchWithoutRegardToASCIICaseUnderATurkishLocale) {
-  bool set = std::setlocale(LC_CTYPE, "tr_TR.UTF-8") != nullptr;
-  if (!set) {
-    setenv("LOCPATH", TK_BINARY_DIR "/test-locales", 1);
-    set = std::setlocale(LC_CTYPE, "tr_TR.UTF-8") != nullptr;
-    unsetenv("LOCPATH");
-  }
-  if (!set) GTEST_SKIP() << "no Turkish locale: run calendar_core_objects first, or install one";
-  const char* const keywords[] = {"UNTIL", "COUNT", "INTERVAL", nullptr};
+// Keywords of recurrence rules and content lines (INTERVAL, BYMINUTE, UNTIL, ...) match without
+// regard to ASCII case whatever the process's locale: under a Turkish locale the C library folds
+// the capital I to a dotless i, which is no ASCII letter, and "interval" did not match "INTERVAL".
+TEST(CStringHelpers, KeywordsMatchWithoutRegardToASCIICaseUnderATurkishLocale) {
+  if (!tktest::UseSystemLocale(LC_CTYPE, "tr_TR"))
+    GTEST_SKIP() << "no Turkish locale is installed, and localedef cannot make one";
+  const char* const keywords[] = {"UNTIL", "COUNT", "INTERVAL", "BYMINUTE", nullptr};
   EXPECT_EQ(strlistindex("interval", keywords), 2);
   EXPECT_EQ(strlistindex("Until", keywords), 0);
+  EXPECT_EQ(strlistindex("byminute", keywords), 3);
+  EXPECT_EQ(strlistindex("\xC4\xB1nterval", keywords), -1);  // a dotless i is no I
   std::setlocale(LC_CTYPE, "C");
 }
 #endif
