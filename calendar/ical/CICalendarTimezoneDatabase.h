@@ -10,8 +10,10 @@ extern const char* const kTimezoneDatabaseFileName;
 // Reads the gzip-compressed iCalendar file at path (plain text passes through unchanged) into
 // the time-zone calendar. Zones already there are replaced by those of the same TZID, so
 // loading twice leaves one copy of each. A missing or unreadable file is skipped silently and
-// answers false; a damaged or truncated one ends early, keeping the zones read before the
-// damage. The answer is whether a calendar was read. The descriptor is closed on every path.
+// answers false; a truncated one ends early, keeping the zones read before the cut. A damaged
+// one (bad compressed data, a checksum or length that does not match) changes no zone and
+// answers false, as the text zlib hands out before it finds the damage may be wrong. The answer
+// is whether a calendar was read. The descriptor is closed on every path.
 bool LoadTimezoneDatabase(const char* path);
 
 }  // namespace iCal

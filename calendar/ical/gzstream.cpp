@@ -21,6 +21,7 @@ gzstreambuf* gzstreambuf::open(int fd) {
   mFile = gzdopen(fd, "rb");
   if (mFile == nullptr) return nullptr;
   mOpened = true;
+  mDamaged = false;
   // Start empty: bytes a previous file left unread must not precede this file's data.
   char* getStart = mBuffer + kPutBackSize;
   setg(getStart, getStart, getStart);
@@ -47,7 +48,12 @@ gzstreambuf::int_type gzstreambuf::underflow() {
 
   int count = gzread(mFile, mBuffer + kPutBackSize, static_cast<unsigned>(kRefillSize));
   // 0 is the end of the data; less than 0 a read error or damaged compressed data.
-  if (count <= 0) return traits_type::eof();
+  if (count <= 0) {
+    int error = Z_OK;
+    if (count < 0) gzerror(mFile, &error);
+    if (error == Z_DATA_ERROR) mDamaged = true;
+    return traits_type::eof();
+  }
 
   setg(mBuffer + kPutBackSize - putBack, mBuffer + kPutBackSize, mBuffer + kPutBackSize + count);
   return traits_type::to_int_type(*gptr());

@@ -36,6 +36,10 @@ class gzstreambuf : public std::streambuf {
   // when zlib reports success, else null.
   gzstreambuf* close();
   bool is_open() const { return mOpened; }
+  // Whether zlib ended the data on damage (bad compressed data, or a checksum or length that
+  // does not match): the text handed out before may be wrong too. A file cut short is not
+  // damaged; its text is right as far as it goes. Cleared by open.
+  bool damaged() const { return mDamaged; }
 
  protected:
   int_type underflow() override;
@@ -48,6 +52,7 @@ class gzstreambuf : public std::streambuf {
   char mBuffer[kBufferSize];
   bool mOpened = false;
   int32_t mMode = 0;
+  bool mDamaged = false;
 };
 
 // The stream part that owns the buffer and installs it as the stream's buffer.

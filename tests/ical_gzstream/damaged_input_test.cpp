@@ -9,8 +9,9 @@
 
 namespace {
 
-// Reads path to its end through igzstream with getline, as the parser does.
-std::string ReadLines(const std::string& path, bool* endedAtEof) {
+// Reads path to its end through igzstream with getline, as the parser does; damaged tells
+// whether the buffer found the compressed data damaged.
+std::string ReadLines(const std::string& path, bool* endedAtEof, bool* damaged = nullptr) {
   igzstream stream;
   stream.open(gztest::OpenReadOnly(path));
   std::string all;
@@ -19,6 +20,7 @@ std::string ReadLines(const std::string& path, bool* endedAtEof) {
     if (!stream.eof()) all += '\n';  // getline met a newline, not the end
   }
   *endedAtEof = stream.eof();
+  if (damaged != nullptr) *damaged = stream.rdbuf()->damaged();
   return all;
 }
 
@@ -53,8 +55,10 @@ TEST(GzStreamDamaged, TruncatedFilesGiveAPrefix) {
   for (const Cut& cut : cuts) {
     SCOPED_TRACE(cut.where);
     bool eof = false;
-    std::string got = ReadLines(folder.Write("cut.gz", gz.substr(0, cut.keep)), &eof);
+    bool damaged = true;
+    std::string got = ReadLines(folder.Write("cut.gz", gz.substr(0, cut.keep)), &eof, &damaged);
     EXPECT_TRUE(eof);
+    EXPECT_FALSE(damaged) << "a file cut short is right as far as it goes";
     EXPECT_TRUE(IsPrefix(got, text)) << got.size() << " bytes";
     EXPECT_LT(got.size(), text.size() + 1);
   }
@@ -82,8 +86,10 @@ TEST(GzStreamDamaged, CorruptedBytesEndTheInput) {
     std::string bad = gz;
     bad[damage.offset] = static_cast<char>(bad[damage.offset] ^ 0x5A);
     bool eof = false;
-    std::string got = ReadLines(folder.Write("bad.gz", bad), &eof);
+    bool damaged = false;
+    std::string got = ReadLines(folder.Write("bad.gz", bad), &eof, &damaged);
     EXPECT_TRUE(eof);
+    EXPECT_TRUE(damaged);
     if (damage.dataIntact) {
       EXPECT_TRUE(IsPrefix(got, text));
     }

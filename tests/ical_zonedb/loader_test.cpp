@@ -209,3 +209,37 @@ TEST_F(TimezoneDatabase, EmptiedByDeleteAllCalendarsAndLoadedAgain) {
 }
 
 }  // namespace
+
+// A file whose compressed data is damaged cannot be trusted from its start: zlib hands out text
+// before it finds the damage (a wrong checksum only at the end), and that text may already be
+// wrong. Nothing of such a file is taken, and the zones loaded before stay as they were. The
+// text here is longer than what zlib decompresses at once, so the damaged zone is handed out
+// well before the check fails.
+TEST_F(TimezoneDatabase, DamagedFileChangesNoZone) {
+  const std::string text = ReadFile(kFixture);
+  ASSERT_TRUE(LoadTimezoneDatabase(Write("zoneinfo.ics.gz", Gzip(text)).c_str()));
+  ASSERT_EQ(Offset("Fixture/Kolkata", 2024, 7, 1, 12, 0), 19800);
+
+  const std::string zoneEnd = "END:VTIMEZONE\r\n";
+  const size_t end = text.rfind(zoneEnd) + zoneEnd.size();
+  std::string padded = text.substr(0, end);
+  for (int i = 0; i < 4000; ++i) padded += "X-PADDING:" + std::to_string(i) + "\r\n";
+  padded += text.substr(end);
+  std::string stored = Gzip(padded, 0);  // stored blocks: a byte of the file is a byte of the text
+  const size_t digit = stored.find("TZOFFSETTO:+0530") + std::string("TZOFFSETTO:+05").size();
+  ASSERT_NE(digit, std::string::npos);
+  stored[digit] = '4';  // +0540, and the checksum no longer matches
+  ASSERT_GT(padded.size(), 3 * 16384u);
+
+  const size_t descriptors = OpenDescriptors();
+  EXPECT_FALSE(LoadTimezoneDatabase(Write("damaged.ics.gz", stored).c_str()));
+  EXPECT_EQ(OpenDescriptors(), descriptors) << "descriptor left open";
+  EXPECT_EQ(LoadedZones(), (std::vector<std::string>{"Fixture/Central", "Fixture/Kolkata"}));
+  EXPECT_EQ(Offset("Fixture/Kolkata", 2024, 7, 1, 12, 0), 19800);
+
+  // Into an empty time-zone calendar: no zone at all rather than a wrong one.
+  CICalendar::sTimezoneCalendar.Clear();
+  EXPECT_FALSE(LoadTimezoneDatabase(Write("damaged.ics.gz", stored).c_str()));
+  EXPECT_TRUE(LoadedZones().empty());
+  EXPECT_EQ(Offset("Fixture/Kolkata", 2024, 7, 1, 12, 0), 0);
+}
