@@ -217,7 +217,13 @@ bool CICalendarProperty::ParseAfterName(const cdstring& name, const KnownPropert
       default: return false;  // text after a closing quote, or an unterminated quote
     }
     ++cursor;
+    const bool quotedName = *cursor == ' ' || *cursor == '"';
     if (!ReadSpan<'='>(cursor, end, "=", token, length) || *cursor != '=') return false;
+    // A parameter name is written bare, so a quoted one that could not be read back from that
+    // is refused, as quoted line names are: one beginning with a space (the reader skips it)
+    // or a double quote, or one holding an equals sign (where the bare name would end).
+    if (quotedName && (std::strchr(" \"", token[0]) != nullptr || std::memchr(token, '=', length) != nullptr))
+      return false;
     cdstring name;
     name.assign(token, length);
     ++cursor;

@@ -299,6 +299,8 @@ TEST(ContentLine, RejectedLines) {
       "NOCOLON", ";X=1:y", "A;=1:y", "A;B", "A;B=1", "A;B=\"x\"y:z", "A;B=\"unterminated:z",
       "A;B=\"x\\", "", "A", "\"\tX\":1", "\" X\":1", "\"\\\"X\":1", "\"X:Y\":1", "\"X;Y\":1",
       "\tX:1", "\vX:1", "\fX:1",  // a bare name beginning with white space, too
+      // A quoted parameter name its bare written form would not give back.
+      "A;\"=:B;\"=:v", "A;\"P=Q\"=1:v", "A;\" P\"=1:v",
   };
   for (const char* line : lines) {
     CICalendarProperty p;
