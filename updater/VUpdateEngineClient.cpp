@@ -52,7 +52,8 @@ bool VUpdateEngine::_SetIPAdressOnClientPref(const qorn::VJSONValue& object,
   qorn::VFilePath folder = updatePath.ToRelative("Contents/Database/");
   const qorn::VFilePath linkFile = folder.ToSubFile("ZuruzirOdariv.TKlink");
   if (!_StaysInsideUpdate(linkFile, updatePath)) {
-    ThrowErrorWithPath(qorn::VE_XML_CANNOT_WRITE_FILE, linkFile);
+    ThrowErrorWithPathAndReason(qorn::VE_XML_CANNOT_WRITE_FILE, linkFile,
+                                "its folder leads out of the update");
     return true;
   }
   qorn::VFolder(folder).CreateRecursive();  // a failure shows as the writer's error
