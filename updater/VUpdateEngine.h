@@ -101,6 +101,14 @@ class VUpdateEngine : public qorn::VProcess {
   // logs where it leads. The customisation and the migration write into the update only: a
   // link in an update (which anyone may have made) must not have them change files elsewhere.
   static bool _StaysInsideUpdate(const qorn::VFilePath& item, const qorn::VFilePath& updatePath);
+  // The client link file as this run left it in the update (after its customisation, and again
+  // after its migration copied the old one): another updater that customises the same update
+  // meanwhile (a client of another server) would otherwise have this run install its link file.
+  void _RememberLinkFile();
+  // The bundle's client link file, "Contents/Database/ZuruzirOdariv.TKlink".
+  static qorn::VFilePath _LinkFileOf(const qorn::VFilePath& bundle);
+  // True when the copy about to be installed holds the link file as this run left it.
+  bool _StagedLinkFileIsThisRuns(const qorn::VFilePath& staged) const;
 
   qorn::VFilePath fLogFolderPath;
   qorn::VFilePath fClientInfoPath;
@@ -116,4 +124,10 @@ class VUpdateEngine : public qorn::VProcess {
   uint32_t fMaxWaitMs = 59999;
   // Held from the staging of the copy until the old copy is in the trash (or the run failed).
   InstallLock fInstallLock;
+  // What _RememberLinkFile found: whether it could read it, whether the file was there, its bytes.
+  struct LinkFileState {
+    bool known = false;
+    bool present = false;
+    std::string bytes;
+  } fLinkFile;
 };

@@ -14,7 +14,6 @@
 
 namespace {
 
-const char* const kLinkFileRelativePath = "Contents/Database/ZuruzirOdariv.TKlink";
 const char* const kClientLocalRelativePath = "Contents/ClientLocal/";
 
 // One word of a command as a reader would type it: quoted when it holds blanks or quotes.
@@ -58,6 +57,7 @@ void VUpdateEngine::_ApplyUpdate() {
     }
     _FinishClientCustomization();
     if (errorContext.GetLastError()) return;
+    _RememberLinkFile();
   }
 
   _LogProgressToCaller("waitquit", -1);
@@ -97,8 +97,8 @@ void VUpdateEngine::_ApplyUpdate() {
 bool VUpdateEngine::_MigrateUserData(const qorn::VFilePath& appPath,
                                      const qorn::VFilePath& updatePath) {
   bool ok = true;
-  qorn::VFilePath source = appPath.ToRelative(kLinkFileRelativePath);
-  qorn::VFilePath destination = updatePath.ToRelative(kLinkFileRelativePath);
+  qorn::VFilePath source = _LinkFileOf(appPath);
+  qorn::VFilePath destination = _LinkFileOf(updatePath);
   if (qorn::VFile(source).Exists()) {
     if (!_StaysInsideUpdate(destination, updatePath)) {
       ThrowErrorWithReason(VE_UPDATER_CANNOT_COPY_FILE, "srcPath", source, "dstPath", destination,
@@ -106,6 +106,8 @@ bool VUpdateEngine::_MigrateUserData(const qorn::VFilePath& appPath,
       ok = false;
     } else if (RobustCopyFile(source, destination, qorn::FCP_Overwrite)) {
       ok = false;
+    } else {
+      _RememberLinkFile();
     }
   }
 

@@ -49,10 +49,11 @@ bool VUpdateEngine::_SetIPAdressOnClientPref(const qorn::VJSONValue& object,
   qorn::VString databaseName;
   object.GetString(BuildInfoKeys::PublishName, databaseName);
 
-  qorn::VFilePath folder = updatePath.ToRelative("Contents/Database/");
-  const qorn::VFilePath linkFile = folder.ToSubFile("ZuruzirOdariv.TKlink");
+  const qorn::VFilePath linkFile = _LinkFileOf(updatePath);
+  const qorn::VFilePath folder = linkFile.GetParent();
   if (!_StaysInsideUpdate(linkFile, updatePath)) {
-    ThrowErrorWithPath(qorn::VE_XML_CANNOT_WRITE_FILE, linkFile);
+    ThrowErrorWithPathAndReason(qorn::VE_XML_CANNOT_WRITE_FILE, linkFile,
+                                "its folder leads out of the update");
     return true;
   }
   qorn::VFolder(folder).CreateRecursive();  // a failure shows as the writer's error
@@ -98,4 +99,28 @@ bool VUpdateEngine::_StaysInsideUpdate(const qorn::VFilePath& item,
   qorn::VString leadsTo(CanonicalFolder(item.GetParent()).GetPath());
   LogError("'%S' leads out of the update to '%S': nothing is written there", &folder, &leadsTo);
   return false;
+}
+
+qorn::VFilePath VUpdateEngine::_LinkFileOf(const qorn::VFilePath& bundle) {
+  return bundle.AsFolder().ToRelative("Contents/Database/ZuruzirOdariv.TKlink");
+}
+
+void VUpdateEngine::_RememberLinkFile() {
+  fLinkFile = LinkFileState();
+  std::string bytes;
+  const qorn::VError e = qorn::ReadRegularFile(_LinkFileOf(fUpdatePath), bytes);
+  if (e == qorn::VE_OK) {
+    fLinkFile = {true, true, std::move(bytes)};
+  } else if (e == qorn::VE_FS_FILE_NOT_FOUND) {
+    fLinkFile = {true, false, std::string()};
+  }
+  // Anything else (an item that is no file, a file this run cannot read) is not compared.
+}
+
+bool VUpdateEngine::_StagedLinkFileIsThisRuns(const qorn::VFilePath& staged) const {
+  if (!fLinkFile.known) return true;
+  std::string bytes;
+  const qorn::VError e = qorn::ReadRegularFile(_LinkFileOf(staged), bytes);
+  if (!fLinkFile.present) return e == qorn::VE_FS_FILE_NOT_FOUND;
+  return e == qorn::VE_OK && bytes == fLinkFile.bytes;
 }

@@ -21,6 +21,10 @@ VError ThrowErrorWithPath(VError code, const qorn::VFilePath& path) {
   return Push(code, {{"path", path.GetPath()}});
 }
 
+VError ThrowErrorWithPathAndReason(VError code, const qorn::VFilePath& path, const std::string& reason) {
+  return Push(code, {{"path", path.GetPath()}, {"reason", reason}});
+}
+
 VError ThrowErrorWithPaths(VError code, const qorn::VFilePath& source,
                            const qorn::VFilePath& destination) {
   return Push(code, {{"srcPath", source.GetPath()}, {"dstPath", destination.GetPath()}});

@@ -32,6 +32,9 @@ constexpr qorn::VError VE_UPDATER_RESTART_FAILED = MakeUpdaterError(120);
 
 // Each pushes an error (native code 0) with its parameters when code is not 0; returns code.
 qorn::VError ThrowErrorWithPath(qorn::VError code, const qorn::VFilePath& path);
+// "path" and "reason", why nothing was done there.
+qorn::VError ThrowErrorWithPathAndReason(qorn::VError code, const qorn::VFilePath& path,
+                                         const std::string& reason);
 qorn::VError ThrowErrorWithPaths(qorn::VError code, const qorn::VFilePath& source,
                                  const qorn::VFilePath& destination);
 qorn::VError ThrowErrorWithNamedPaths(qorn::VError code, const char* sourceName,

@@ -286,6 +286,15 @@ std::unique_ptr<qorn::VFolder> VUpdateEngine::_SwapApplications(const qorn::VFol
     rollBack();
     return nullptr;
   }
+  // A client build installs the link file its own customisation and migration left in the
+  // update, never one that another updater of the same update wrote there since.
+  if (!_StagedLinkFileIsThisRuns(staged)) {
+    ThrowErrorWithReason(VE_UPDATER_CANNOT_COPY_UPDATE, "from", updatePath, "to", install,
+                         _LinkFileOf(updatePath).GetPath(),
+                         "another update run changed the client link file after this run wrote it");
+    rollBack();
+    return nullptr;
+  }
   if (VError e = FileCopyUtils::FlushToDisk(staged, &failure)) {
     throwCannotCopy(e);
     rollBack();

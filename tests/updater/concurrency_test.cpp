@@ -271,4 +271,47 @@ TEST(RollBack, NeverMovesAnotherRunsApplication) {
                      "/' no longer holds this update's copy: the roll-back leaves it as it is"));
 }
 
+// Two client builds of one update at once, for two applications whose clients use different
+// servers: each run writes its link file into the update before it waits for its caller. The
+// run that copies the update after the other one customised it installs no link file of the
+// other's server: it fails, and changes nothing; run again, it installs its own.
+TEST(TwoClientBuilds, OneUpdateNeverInstallsTheOtherRunsServer) {
+  TempDir dir;
+  const std::string appA = dir / "A/App.app", appB = dir / "B/App.app", update = dir / "up/App.app";
+  MakeBundle(appA, Version("v1"));
+  MakeBundle(appB, Version("v1"));
+  MakeBundle(update, Version("v2"));
+  const std::string infoA = dir / "a.json", infoB = dir / "b.json";
+  WriteFile(infoA, R"({"ServerPlatform": "mac", "BuildIPAdress": "server-a"})");
+  WriteFile(infoB, R"({"ServerPlatform": "mac", "BuildIPAdress": "server-b"})");
+  const std::string link = "/Contents/Database/ZuruzirOdariv.TKlink";
+  auto serverOf = [&](const std::string& bundle) {
+    const std::string text = ReadFile(bundle + link);
+    const size_t at = text.find("server_path=\"");
+    return at == std::string::npos ? text : text.substr(at + 13, text.find('"', at + 13) - at - 13);
+  };
+  const TreeSnapshot oldA = Snapshot(appA);
+
+  // A has customised the update and stops before its first file operation (the swap's).
+  StopAtOperation(1);
+  const pid_t a = RunUpdaterUntilStopped({"--silent", "--log-dir", dir / "logsA", "--client-info", infoA, appA, update});
+  ASSERT_GT(a, 0);
+  // B customises the same update, and installs it, meanwhile.
+  ASSERT_EQ(RunUpdaterInProcess({"--silent", "--log-dir", dir / "logsB", "--client-info", infoB, appB, update}), 0);
+  EXPECT_EQ(serverOf(appB), "server-b");
+  kill(a, SIGCONT);
+  EXPECT_EQ(WaitForChild(a), 2);
+  EXPECT_EQ(Snapshot(appA), oldA);
+  const std::vector<std::string> log = Log(dir / "logsA");
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+    return line.find("another update run changed the client link file after this run wrote it") !=
+           std::string::npos;
+  })) << ::testing::PrintToString(log);
+
+  std::filesystem::remove_all(dir / "logsA");
+  ASSERT_EQ(RunUpdaterInProcess({"--silent", "--log-dir", dir / "logsA", "--client-info", infoA, appA, update}), 0);
+  EXPECT_EQ(serverOf(appA), "server-a");
+  EXPECT_EQ(ReadFile(appA + "/Contents/version"), "v2\n");
+}
+
 }  // namespace

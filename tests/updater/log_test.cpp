@@ -205,7 +205,8 @@ TEST_F(LogFile, LinkFileCannotBeWritten) {
   WriteClientInfo("{\"ServerPlatform\": \"mac\", \"BuildIPAdress\": \"10.0.0.1\"}");
   std::vector<std::string> lines = Run({"--client-info", clientInfo, app, update}, 2);
   std::vector<std::string> expected{
-      kStart, "ERROR TKUP The XML file '" + update + "/Contents/Database/ZuruzirOdariv.TKlink' could not be written.",
+      kStart, "ERROR TKUP The XML file '" + update + "/Contents/Database/ZuruzirOdariv.TKlink' could not be written: "
+               "Not a directory.",
       kFailed};
   EXPECT_EQ(lines, expected);
 }

@@ -299,3 +299,48 @@ TEST(WriteBagToFileInXML, APlantedTemporaryIsNotWrittenThrough) {
     EXPECT_FALSE(Exists(temp));
   }
 }
+
+// What XML 1.0 cannot carry fails the write: the file keeps what it held and the error says
+// which value it was. What it can carry is written as references and markup-safe text.
+TEST(WriteBagToFileInXML, ValuesXMLCannotCarryAreRefusedNotDropped) {
+  struct Case {
+    const char* name;
+    std::string value;
+    bool written;
+    const char* attribute;  // as written, when written
+  };
+  const Case cases[] = {
+      {"zero", std::string("a\0b", 3), false, nullptr},
+      {"escape", "a\x1b" "b", false, nullptr},
+      {"U+FFFF", "a\xEF\xBF\xBF", false, nullptr},
+      {"U+FFFE", "a\xEF\xBF\xBE", false, nullptr},
+      {"not UTF-8", "caf\xE9", false, nullptr},
+      {"encoded surrogate", "\xED\xA0\x80", false, nullptr},
+      {"line ends and tab", "a\tb\r\nc", true, "a&#9;b&#13;&#10;c"},
+      {"markup and quotes", "<a & \"b\" 'c'>", true, "&lt;a &amp; &quot;b&quot; &apos;c&apos;&gt;"},
+      {"beyond ASCII", "Soci\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80", true, "Soci\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string file = dir / "link.xml";
+    WriteFile(file, "<before/>");
+    qorn::VValueBag bag;
+    bag.SetString("value", c.value);
+    qorn::StErrorContextInstaller context(false, true);
+    const qorn::VError result = qorn::WriteBagToFileInXML(bag, "shortcut", VFilePath::FromPosix(file), false);
+    if (c.written) {
+      EXPECT_EQ(result, qorn::VE_OK);
+      EXPECT_EQ(ReadFile(file), std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<shortcut value=\"") +
+                                    c.attribute + "\"/>\n");
+    } else {
+      EXPECT_EQ(result, qorn::VE_XML_CANNOT_WRITE_FILE);
+      EXPECT_EQ(ReadFile(file), "<before/>");
+      ASSERT_EQ(context.GetContext()->GetErrorStack().size(), 1u);
+      std::string reason;
+      context.GetContext()->GetErrorStack().back()->GetBag().GetString("reason", reason);
+      EXPECT_EQ(reason, "the value of 'value' holds a character that XML cannot carry");
+    }
+    EXPECT_EQ(ListFolder(dir.path()), std::vector<std::string>{"link.xml"});
+  }
+}

@@ -257,6 +257,33 @@ INSTANTIATE_TEST_SUITE_P(
         ClientCase{"OldLinkFileWins", R"({"ServerPlatform": "linux", "BuildIPAdress": "srv"})", true, "<old link/>", 0644}),
     [](const ::testing::TestParamInfo<ClientCase>& info) { return std::string(info.param.name); });
 
+// A value the link file cannot carry (XML 1.0 has no way to write a zero, most other controls,
+// U+FFFE or U+FFFF) is refused instead of being written as another value: the client would
+// otherwise be sent to a server that the client-info file never named.
+TEST_F(Update, ClientInfoValueTheLinkFileCannotCarryStopsTheUpdate) {
+  const std::string link = "/Contents/Database/ZuruzirOdariv.TKlink";
+  for (const char* info : {
+           R"({"ServerPlatform": "mac", "BuildIPAdress": "srv\u0000.evil", "BuildIPPort": "19812"})",
+           R"({"ServerPlatform": "mac", "BuildIPAdress": "srv", "BuildIPPort": "1\u00019812"})",
+           R"({"ServerPlatform": "win", "BuildIPAdress": "srv", "PublishName": "Sales\u001bCo"})",
+           R"({"ServerPlatform": "mac", "BuildIPAdress": "srv\uffff"})"}) {
+    SCOPED_TRACE(info);
+    WriteFile(update + link, "<shipped link/>");
+    WriteFile(clientInfo, info);
+    EXPECT_EQ(Run({"--client-info", clientInfo, app, update}), 2);
+    EXPECT_EQ(ReadFile(update + link), "<shipped link/>");
+    EXPECT_EQ(ReadFile(app + "/Contents/version"), "v1\n");
+    std::vector<std::string> log = Log();
+    EXPECT_NE(std::find_if(log.begin(), log.end(),
+                           [](const std::string& line) {
+                             return line.find("holds a character that XML cannot carry") != std::string::npos;
+                           }),
+              log.end())
+        << ::testing::PrintToString(log);
+    std::filesystem::remove_all(logs);
+  }
+}
+
 TEST_F(Update, ClientLocalIsEmptyInTheUpdateAndKeptWithTheOldCopy) {
   WriteFile(app + "/Contents/ClientLocal/cache.db", "user data");
   WriteFile(clientInfo, R"({"ServerPlatform": "mac"})");
