@@ -58,25 +58,21 @@ const char16_t* ReadValue(const char16_t* p, XF::UString& out) {
 }
 
 // An optional sign, white space, decimal digits with an optional fraction; anything after is
-// ignored. Answers false when no digit was found.
+// ignored, and a value without digits reads as 0. Answers false when nothing follows the sign.
 bool ReadSize(const char16_t* p, double* size, int* sign) {
   *size = 0;
   *sign = 0;
   if (*p == u'+' || *p == u'-') *sign = *p++;
   p = SkipSpace(p);
-  bool any = false;
+  const bool any = *p != 0;
   double v = 0;
-  while (*p >= u'0' && *p <= u'9') {
-    v = v * 10 + (*p++ - u'0');
-    any = true;
-  }
+  while (*p >= u'0' && *p <= u'9') v = v * 10 + (*p++ - u'0');
   if (*p == u'.') {
     ++p;
     double scale = 0.1;
     while (*p >= u'0' && *p <= u'9') {
       v += (*p++ - u'0') * scale;
       scale /= 10;
-      any = true;
     }
   }
   *size = v;
@@ -107,6 +103,9 @@ int ParseStyleList(const char16_t* p, double* size, int* sign, int* styleBits, u
       if (fontName) *fontName = value;
       code |= kListFamily;
     } else if (NameIs(property, "font-size")) {
+      // Only a value empty after its sign ends the list. One without a number (a keyword such
+      // as "medium") reads as size 0, which changes no size, and the declarations after it
+      // still apply.
       if (!ReadSize(v, size, sign)) return code;
       code |= kListSize;
     } else if (NameIs(property, "font-weight")) {

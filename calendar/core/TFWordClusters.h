@@ -1,7 +1,8 @@
 // Where a word may be cut: never inside a user-perceived character. A cut before unit i of a text
 // is inside one when it would part a surrogate pair, or when the character at i continues the one
 // before it: a combining or spacing mark (decomposed accents, Indic vowel signs), a joiner or the
-// character a zero-width joiner joins, an emoji modifier or tag, a Hangul vowel or final jamo.
+// character a zero-width joiner joins, an emoji modifier or tag, a Hangul vowel or final jamo, or
+// the second regional indicator of a flag.
 // Either side of such a cut draws as a character the text does not hold (a bare letter, an
 // accent over a dotted circle at the start of the next line). The table lists the code points
 // that continue a character, in ranges: the marks (Unicode 14 general categories Mn, Mc and Me),
@@ -77,6 +78,21 @@ inline bool IsContinuing(uint32_t c) {
 inline bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 inline bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+// A regional indicator (U+1F1E6 to U+1F1FF) written as its surrogate pair at text[i].
+inline bool IsRegionalIndicatorAt(const char16_t* text, int32_t i) {
+  return text[i] == 0xD83C && text[i + 1] >= 0xDDE6 && text[i + 1] <= 0xDDFF;
+}
+
+// Whether a cut before unit i, between two regional indicators, parts a flag: the indicators pair
+// from the first of their run, so the cut parts one when an odd number of them lies before it.
+// The run is counted from the text's start at most (the start of the word).
+inline bool PartsFlag(const char16_t* text, int32_t i) {
+  if (i < 2 || !IsRegionalIndicatorAt(text, i)) return false;
+  int32_t before = 0;
+  for (int32_t k = i - 2; k >= 0 && IsRegionalIndicatorAt(text, k); k -= 2) ++before;
+  return before % 2 == 1;
+}
+
 // Whether a cut before unit i of text (0 < i, and text[i] lies inside the text) would part a
 // character. A cut at 0 parts nothing.
 inline bool CutsCharacter(const char16_t* text, int32_t i) {
@@ -84,6 +100,7 @@ inline bool CutsCharacter(const char16_t* text, int32_t i) {
   const char16_t before = text[i - 1], at = text[i];
   if (IsHighSurrogate(before) && IsLowSurrogate(at)) return true;
   if (before == 0x200D) return true;  // a zero-width joiner joins what follows it
+  if (PartsFlag(text, i)) return true;
   uint32_t c = at;
   if (IsHighSurrogate(at) && IsLowSurrogate(text[i + 1])) {
     c = 0x10000 + ((at - 0xD800u) << 10) + (text[i + 1] - 0xDC00u);

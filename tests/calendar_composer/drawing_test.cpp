@@ -120,6 +120,10 @@ TEST(TextDrawing, EllipsisCutsKeepMarksWithTheirLetters) {
       {"cut at the end", u"abcde\u0301fghij", 1, 1, 30, {u"abcd", u"\u2026"}},
       {"cut at the start", u"abcdef\u0301gh", 3, 2, 20, {u"\u2026", u"gh"}},
       {"cut in the middle", u"ab\u0301cdefghij\u0301k", 2, 1, 30, {u"a", u"\u2026", u"k"}},
+      {"a flag cut at the end", u"\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA", 1, 1, 35,
+       {u"\U0001F1EB\U0001F1F7", u"\u2026"}},
+      {"a flag cut at the start", u"\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA", 3, 2, 35,
+       {u"\u2026", u"\U0001F1E9\U0001F1EA"}},
   };
   for (const Case& c : cases) {
     FakeComposer composer;

@@ -331,6 +331,12 @@ TEST(TextLayout, CutsKeepMarksWithTheirLetters) {
       {"a zero-width joiner", u"a\U0001F468\u200D\U0001F469b", 25, {u"a", u"\U0001F468\u200D\U0001F469", u"b"}},
       {"an emoji modifier", u"ab\U0001F44D\U0001F3FDc", 20, {u"ab", u"\U0001F44D\U0001F3FD", u"c"}},
       {"not one character fits: the word stays whole", u"e\u0301\u0301x", 12, {u"e\u0301\u0301x"}},
+      // Two regional indicators make one flag: a cut between them left a lone letter at the line's
+      // end and paired every following letter with the wrong one (France, Germany, Italy).
+      {"flags stay whole", u"\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA\U0001F1EE\U0001F1F9", 30,
+       {u"\U0001F1EB\U0001F1F7", u"\U0001F1E9\U0001F1EA", u"\U0001F1EE\U0001F1F9"}},
+      {"a flag after a letter", u"x\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA", 20,
+       {u"x", u"\U0001F1EB\U0001F1F7", u"\U0001F1E9\U0001F1EA"}},
   };
   for (const Case& c : cases) {
     Laid l;

@@ -89,6 +89,10 @@ TEST(Markup, ParseTagTable) {
       {"span without quotes", u"SPAN STYLE=font-weight:bold>", 0, 0, 0, 0, 0, ""},
       {"span missing closing quote", u"SPAN STYLE=\"font-weight:bold>", 0x100, 0, 0, 0, 0, ""},
       {"span empty size ends the list", u"SPAN STYLE='font-weight:bold;font-size:+;color:red'>", 0x104, 0, '+', 1, 0, ""},
+      // A size without a number (a keyword) changes nothing, and the declarations after it apply.
+      {"span size keyword", u"SPAN STYLE='font-size:medium; color:#FF0000; font-weight:bold'>", 0x126, 0, 0, 1,
+       0xFFFF0000u, ""},
+      {"span empty size", u"SPAN STYLE='font-size:;color:#FF0000'>", 0x100, 0, 0, 0, 0, ""},
   };
   for (const Case& c : cases) {
     double size = 0;
