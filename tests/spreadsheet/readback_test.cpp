@@ -277,6 +277,78 @@ TEST_F(TabrelReadback, HostTextsReachTheFileAsTheHostGaveThem) {
   }
 }
 
+// Sheet names, note texts and authors, link targets and font names take the same way as labels:
+// text beyond Latin-1 reaches the file intact, a lone surrogate arrives as U+FFFD, a character
+// above U+FFFF as "iconv failed!" (which then names one sheet only), and a NUL unit ends the text.
+TEST_F(TabrelReadback, EveryTextCommandHandsItsTextToTheFile) {
+  const std::string failed = "iconv failed!";
+  struct SheetCase { std::u16string name; bool made; std::string read; };
+  const SheetCase kSheets[] = {
+      {std::u16string(31, u'\u4E2D'), true, Repeat("\u4E2D", 31)},
+      {std::u16string(32, u'\u00E9'), false, ""},
+      {u"a\xD800" u"b", true, "a\uFFFDb"},
+      {u"\uFFFE\uFFFF", true, "\uFFFE\uFFFF"},
+      {u"\u05E9\u05DC\u05D5\u05DD", true, "\u05E9\u05DC\u05D5\u05DD"},
+      {u"x\U0001F600", true, failed},
+      {u"y\U0001F601", false, ""},  // the same name as the sheet before it
+      {u"ab\0cd"s, true, "ab"},
+  };
+  const int32_t book = NewBook();
+  std::vector<std::string> names;
+  int32_t sheet = 0;
+  for (const SheetCase& c : kSheets) {
+    const int32_t made = Run(6, {book, c.name});
+    EXPECT_EQ(made != 0, c.made) << c.read;
+    if (made == 0) continue;
+    names.push_back(c.read);
+    if (sheet == 0) sheet = made;
+  }
+  ASSERT_NE(sheet, 0);
+
+  ASSERT_NE(Run(20, {sheet, 0, 0, 0, std::u16string(32767, u'\u4E2D'), std::u16string(u"\u00C4\xDC00")}), 0);
+  ASSERT_NE(Run(20, {sheet, 1, 0, 0, std::u16string(u"Notiz\n\u20AC \U0001F600"), std::u16string(u"ok")}), 0);
+  ASSERT_NE(Run(21, {sheet, 2, 0, 0, std::u16string(u"http://\u4F8B\u3048.jp/\u00E9"), std::u16string(u"Marke\u20AC")}), 0);
+
+  // Routine 78 answers the name the font keeps (in UTF-8): the host's own text, or U+FFFD in
+  // place of a lone surrogate; only the file holds "iconv failed!".
+  struct FontCase { std::u16string name; std::u16string answered; std::string read; };
+  const FontCase kFonts[] = {
+      {u"\u5FAE\u8F6F\u96C5\u9ED1", u"\u5FAE\u8F6F\u96C5\u9ED1", "\u5FAE\u8F6F\u96C5\u9ED1"},
+      {std::u16string(29, u'a') + u"\U0001F600", std::u16string(29, u'a') + u"\U0001F600", failed},
+      {u"Z\xD800", u"Z\uFFFD", "Z\uFFFD"},
+  };
+  int32_t row = 3;
+  for (const FontCase& c : kFonts) {
+    const int32_t font = Run(2, {book, c.name});
+    ASSERT_NE(font, 0) << c.read;
+    EXPECT_TRUE(RunText(78, {font}) == c.answered) << c.read;
+    const int32_t format = Run(1, {book});
+    Run(90, {format, font});
+    ASSERT_NE(Run(13, {sheet, row++, 0, format, std::u16string(u"f")}), 0);
+  }
+
+  const fs::path path = dir_ / "every text.xls";
+  ASSERT_EQ(Run(3, {book, path.u16string()}), 0);
+  const json read = Read(path);
+  ASSERT_FALSE(read.is_discarded());
+  ASSERT_EQ(read["sheets"].size(), names.size());
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_TRUE(read["sheets"][i]["name"] == names[i]) << i;
+  const json& s = read["sheets"][0];
+  ASSERT_EQ(s["notes"].size(), 2u) << s["notes"];
+  EXPECT_TRUE(s["notes"][0]["text"] == Repeat("\u4E2D", 32767));
+  EXPECT_TRUE(s["notes"][0]["author"] == "\u00C4\uFFFD");
+  EXPECT_TRUE(s["notes"][1]["text"] == failed);
+  ASSERT_EQ(s["links"].size(), 1u);
+  EXPECT_TRUE(s["links"][0]["url"] == "http://\u4F8B\u3048.jp/\u00E9");
+  EXPECT_TRUE(s["links"][0]["mark"] == "Marke\u20AC");
+  row = 3;
+  for (const FontCase& c : kFonts) {
+    const json* cell = CellAt(s, row++, 0);
+    ASSERT_NE(cell, nullptr) << c.read;
+    EXPECT_TRUE((*cell)["font"]["name"] == c.read) << c.read;
+  }
+}
+
 // A method refilling a report makes its hyperlink cells again where they stood. Each cell leads
 // to its newest target only: the sheet kept every earlier link record of the cell too, so the
 // file held targets the method had replaced (and a loop refilling one cell piled up records).
