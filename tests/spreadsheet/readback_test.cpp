@@ -249,7 +249,7 @@ TEST_F(TabrelReadback, HostTextsReachTheFileAsTheHostGaveThem) {
       {"32767 units beyond Latin-1", std::u16string(32767, u'\u20AC'), true, Repeat("\u20AC", 32767)},
       {"32768 units", std::u16string(32768, u'z'), false, ""},
       {"quotes and blanks", u"  \"a\" 'b'  ", true, "  \"a\" 'b'  "},
-      {"surrogate pair", u"a\U0001F600b", true, "iconv failed!"},
+      {"surrogate pair", u"a\U0001F600b", true, "a\U0001F600b"},
       {"lone high surrogate", u"a\xD800" u"b", true, "a\uFFFDb"},
       {"lone low surrogate at the end", u"ab\xDC00", true, "ab\uFFFD"},
       {"NUL unit", u"ab\0cd"s, true, "ab"},
@@ -278,10 +278,9 @@ TEST_F(TabrelReadback, HostTextsReachTheFileAsTheHostGaveThem) {
 }
 
 // Sheet names, note texts and authors, link targets and font names take the same way as labels:
-// text beyond Latin-1 reaches the file intact, a lone surrogate arrives as U+FFFD, a character
-// above U+FFFF as "iconv failed!" (which then names one sheet only), and a NUL unit ends the text.
+// text beyond Latin-1 and characters above U+FFFF reach the file intact, a lone surrogate arrives
+// as U+FFFD, and a NUL unit ends the text.
 TEST_F(TabrelReadback, EveryTextCommandHandsItsTextToTheFile) {
-  const std::string failed = "iconv failed!";
   struct SheetCase { std::u16string name; bool made; std::string read; };
   const SheetCase kSheets[] = {
       {std::u16string(31, u'\u4E2D'), true, Repeat("\u4E2D", 31)},
@@ -289,8 +288,8 @@ TEST_F(TabrelReadback, EveryTextCommandHandsItsTextToTheFile) {
       {u"a\xD800" u"b", true, "a\uFFFDb"},
       {u"\uFFFE\uFFFF", true, "\uFFFE\uFFFF"},
       {u"\u05E9\u05DC\u05D5\u05DD", true, "\u05E9\u05DC\u05D5\u05DD"},
-      {u"x\U0001F600", true, failed},
-      {u"y\U0001F601", false, ""},  // the same name as the sheet before it
+      {u"x\U0001F600", true, "x\U0001F600"},
+      {u"x\U0001F601", true, "x\U0001F601"},  // another name, not a clash with the one before
       {u"ab\0cd"s, true, "ab"},
   };
   const int32_t book = NewBook();
@@ -310,11 +309,12 @@ TEST_F(TabrelReadback, EveryTextCommandHandsItsTextToTheFile) {
   ASSERT_NE(Run(21, {sheet, 2, 0, 0, std::u16string(u"http://\u4F8B\u3048.jp/\u00E9"), std::u16string(u"Marke\u20AC")}), 0);
 
   // Routine 78 answers the name the font keeps (in UTF-8): the host's own text, or U+FFFD in
-  // place of a lone surrogate; only the file holds "iconv failed!".
+  // place of a lone surrogate.
   struct FontCase { std::u16string name; std::u16string answered; std::string read; };
   const FontCase kFonts[] = {
       {u"\u5FAE\u8F6F\u96C5\u9ED1", u"\u5FAE\u8F6F\u96C5\u9ED1", "\u5FAE\u8F6F\u96C5\u9ED1"},
-      {std::u16string(29, u'a') + u"\U0001F600", std::u16string(29, u'a') + u"\U0001F600", failed},
+      {std::u16string(29, u'a') + u"\U0001F600", std::u16string(29, u'a') + u"\U0001F600",
+       std::string(29, 'a') + "\U0001F600"},
       {u"Z\xD800", u"Z\uFFFD", "Z\uFFFD"},
   };
   int32_t row = 3;
@@ -337,7 +337,7 @@ TEST_F(TabrelReadback, EveryTextCommandHandsItsTextToTheFile) {
   ASSERT_EQ(s["notes"].size(), 2u) << s["notes"];
   EXPECT_TRUE(s["notes"][0]["text"] == Repeat("\u4E2D", 32767));
   EXPECT_TRUE(s["notes"][0]["author"] == "\u00C4\uFFFD");
-  EXPECT_TRUE(s["notes"][1]["text"] == failed);
+  EXPECT_TRUE(s["notes"][1]["text"] == "Notiz\n\u20AC \U0001F600");
   ASSERT_EQ(s["links"].size(), 1u);
   EXPECT_TRUE(s["links"][0]["url"] == "http://\u4F8B\u3048.jp/\u00E9");
   EXPECT_TRUE(s["links"][0]["mark"] == "Marke\u20AC");

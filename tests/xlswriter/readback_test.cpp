@@ -49,7 +49,7 @@ TEST_F(ReadBackTest, ValuesOfEveryCellKind) {
   const json sheet = Save(wb)["sheets"][0];
   struct Expect { int row, col; const char* type; json value; };
   const Expect expected[] = {
-      {0, 0, "text", "plain"},  {0, 1, "text", "Grüße € Ω"}, {0, 2, "text", "iconv failed!"},
+      {0, 0, "text", "plain"},  {0, 1, "text", "Grüße € Ω"}, {0, 2, "text", "\U0001F600"},
       {1, 0, "number", -12.5},  {1, 1, "number", 1e300},     {2, 0, "bool", 1},
       {2, 1, "bool", 0},        {3, 0, "blank", ""},          {4, 0, "text", "plain"},
   };

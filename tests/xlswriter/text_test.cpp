@@ -1,4 +1,4 @@
-// UTF-8 in, UCS-2 out, and "iconv failed!" in place of text UCS-2 cannot carry.
+// UTF-8 in, UTF-16 units out, and "iconv failed!" in place of text that is not UTF-8.
 #include <gtest/gtest.h>
 
 #include "xlswriter/global_records.h"
@@ -7,7 +7,7 @@ using xlswriter::CGlobalRecords;
 
 namespace {
 
-TEST(Char2Str16, DecodesUtf8AndRefusesWhatUcs2CannotHold) {
+TEST(Char2Str16, DecodesUtf8AndRefusesWhatIsNotUtf8) {
   const std::u16string failed = u"iconv failed!";
   struct Case { const char* name; std::string in; std::u16string out; };
   const Case cases[] = {
@@ -17,7 +17,9 @@ TEST(Char2Str16, DecodesUtf8AndRefusesWhatUcs2CannotHold) {
       {"two-byte sequence", "\xC3\xA9", u"\u00E9"},
       {"three-byte sequence", "x\xE2\x82\xAC", u"x\u20AC"},
       {"highest BMP character", "\xEF\xBF\xBF", u"\uFFFF"},
-      {"character above U+FFFF", "\xF0\x9F\x98\x80", failed},
+      {"character above U+FFFF", "\xF0\x9F\x98\x80", u"\U0001F600"},
+      {"highest character", "a\xF4\x8F\xBF\xBF", u"a\U0010FFFF"},
+      {"beyond the highest character", "\xF4\x90\x80\x80", failed},
       {"lone continuation byte", "a\x80", failed},
       {"sequence cut off at the end", "ab\xC3", failed},
       {"overlong encoding", "\xC0\xAF", failed},

@@ -8,15 +8,10 @@ namespace {
 
 const std::u16string kConversionFailed = u"iconv failed!";
 
-// UTF-8 to UCS-2 through the codec, refusing malformed and cut-off sequences and encoded
-// surrogates (the codec's strict form) and characters above U+FFFF, which UCS-2 cannot carry.
-bool Utf8ToUcs2(const std::string& in, std::u16string& out) {
-  if (!tkutf::ToUtf16Strict(in, out)) return false;
-  for (char16_t unit : out) {
-    if (unit >= 0xD800 && unit <= 0xDFFF) return false;
-  }
-  return true;
-}
+// UTF-8 to UTF-16 through the codec, refusing malformed and cut-off sequences and encoded
+// surrogates (the codec's strict form). A character above U+FFFF becomes its surrogate pair:
+// the file's strings are 16-bit units, and readers join the pair back into the character.
+bool Utf8ToFileUnits(const std::string& in, std::u16string& out) { return tkutf::ToUtf16Strict(in, out); }
 
 }  // namespace
 
@@ -30,7 +25,7 @@ void CGlobalRecords::char2str16(const std::string& in, std::u16string& out) {
     for (size_t i = 0; i < in.size(); ++i) out[i] = static_cast<unsigned char>(in[i]);
     return;
   }
-  if (!Utf8ToUcs2(in, out)) out = kConversionFailed;
+  if (!Utf8ToFileUnits(in, out)) out = kConversionFailed;
 }
 
 std::u16string CGlobalRecords::char2str16(const std::string& in) {

@@ -7,9 +7,9 @@ namespace xlswriter {
 
 class CGlobalRecords {
  public:
-  // 7-bit text is widened unit by unit. Other text is decoded as UTF-8 into UCS-2; malformed
-  // UTF-8, a sequence cut off at the end, an encoded surrogate or a character above U+FFFF
-  // turns the whole text into "iconv failed!".
+  // 7-bit text is widened unit by unit. Other text is decoded as UTF-8 into UTF-16 units (a
+  // character above U+FFFF as its surrogate pair); malformed UTF-8, a sequence cut off at the
+  // end or an encoded surrogate turns the whole text into "iconv failed!".
   static void char2str16(const std::string& in, std::u16string& out);
   static std::u16string char2str16(const std::string& in);
 };
