@@ -14,6 +14,21 @@ bool IsCondition(TQLong type) {
   return type == eTQ_If || type == eTQ_While || type == eTQ_Until || type == eTQ_CaseBranch;
 }
 
+// Where the run goes when the host refuses the statement at index: the next line, except for a
+// For loop's increment, after which the loop ends. A counter that cannot take its next value
+// (the loop runs up to the last value a longint holds, or down to the first) keeps the value
+// the condition accepted, and the loop would run for ever. Cleaning puts an empty line before
+// every End for and End While, and only a For's increment takes that line's place, so a
+// statement followed at once by its End is that increment; the End leads back to the loop's
+// While, whose false successor is the line after the loop.
+TQLong AfterRefusedStatement(TQMethodArray table, TQLong index) {
+  const TQLong next = METH_GetTrueLine(table, index);
+  if (next != index + 1 || METH_GetLineType(table, next) != eTQ_EndLoop) return next;
+  const TQLong loop = METH_GetTrueLine(table, next);
+  if (METH_GetLineType(table, loop) != eTQ_While) return next;
+  return METH_GetFalseLine(table, loop);
+}
+
 }  // namespace
 
 TQLong ExecuteMethod(TQMethodArray table) {
@@ -31,7 +46,8 @@ TQLong ExecuteLine(TQMethodArray table, TQLong index, bool* conditionFailed) {
   if (index < 0 || index >= METH_GetSizeOfArray(table)) return index;
   PA_Unistring* code = METH_GetLineCode(table, index);
   if (!IsCondition(METH_GetLineType(table, index))) {
-    PA_ExecuteMethod(code);  // host errors of statements are the host's matter
+    PA_ExecuteMethod(code);  // host errors of statements are the host's matter, but for one
+    if (PA_GetLastError() != 0) return AfterRefusedStatement(table, index);
     return METH_GetTrueLine(table, index);
   }
   PA_VarBlock result = PA_ExecuteFunction(code);

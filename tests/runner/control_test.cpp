@@ -1,0 +1,191 @@
+// Control structures as method writers write them, run end to end through the host simulator:
+// each method leaves a trace of what ran in vS, checked against what the structures mean.
+#include <string>
+#include <vector>
+
+#include "TovikOnHost.h"
+#include "LanguageModel.h"
+#include "VariableModel.h"
+
+namespace {
+
+std::u16string Lines(std::initializer_list<const char16_t*> lines) {
+  std::u16string text;
+  for (const char16_t* line : lines) text += std::u16string(line) + u"\r";
+  return text;
+}
+
+using TovikControl = TovikOnHost;
+
+struct TraceCase {
+  const char* name;
+  std::u16string method;
+  const char16_t* trace;
+  int32_t status = 0;
+};
+
+void RunTraces(TovikControl& test, const std::vector<TraceCase>& cases) {
+  for (const TraceCase& c : cases) {
+    test.language().Execute(u"vS:=\"\"");
+    EXPECT_EQ(test.Run(4, c.method, 0), c.status) << c.name;
+    const std::u16string trace = test.Value(u"vS");
+    EXPECT_EQ(trace.substr(0, 40), c.trace) << c.name << " " << trace.size();
+  }
+}
+
+// Every structure, side by side and nested, as method writers write them.
+TEST_F(TovikControl, StructuresRunAsWritten) {
+  RunTraces(*this, {
+      {"if else chain",
+       Lines({u"vX:=2", u"If(vX=1)", u"vS:=vS+\"a\"", u"Else", u"If(vX=2)", u"vS:=vS+\"b\"",
+              u"Else", u"vS:=vS+\"c\"", u"End if", u"End if", u"vS:=vS+\"z\""}),
+       u"bz"},
+      {"case without else, none true",
+       Lines({u"vX:=5", u"Case of", u":(vX=1)", u"vS:=vS+\"a\"", u":(vX=2)", u"vS:=vS+\"b\"",
+              u"End Case", u"vS:=vS+\"z\""}),
+       u"z"},
+      {"case else",
+       Lines({u"vX:=5", u"Case of", u":(vX=1)", u"vS:=vS+\"a\"", u":(vX=2)", u"vS:=vS+\"b\"",
+              u"Else", u"vS:=vS+\"e\"", u"End Case", u"vS:=vS+\"z\""}),
+       u"ez"},
+      {"case first true",
+       Lines({u"vX:=1", u"Case of", u":(vX=1)", u"vS:=vS+\"a\"", u":(vX>0)", u"vS:=vS+\"b\"",
+              u"Else", u"vS:=vS+\"e\"", u"End Case", u"vS:=vS+\"z\""}),
+       u"az"},
+      {"for negative step",
+       Lines({u"C_LONGINT($i)", u"For($i;3;1;-1)", u"vS:=vS+String($i)", u"End for",
+              u"vS:=vS+\"z\"+String($i)"}),
+       u"321z0"},
+      {"for zero trip",
+       Lines({u"C_LONGINT($i)", u"For($i;5;1)", u"vS:=vS+String($i)", u"End for",
+              u"vS:=vS+\"z\""}),
+       u"z"},
+      {"for changing its counter",
+       Lines({u"C_LONGINT($i)", u"For($i;1;10)", u"vS:=vS+String($i)", u"$i:=$i+4", u"End for",
+              u"vS:=vS+\"z\""}),
+       u"16z"},
+      {"repeat",
+       Lines({u"vN:=0", u"Repeat", u"vN:=vN+1", u"vS:=vS+String(vN)", u"Until(vN>=3)",
+              u"vS:=vS+\"z\""}),
+       u"123z"},
+      {"while zero trip",
+       Lines({u"While(False)", u"vS:=vS+\"x\"", u"End While", u"vS:=vS+\"z\""}), u"z"},
+      {"nested case in if in for",
+       Lines({u"C_LONGINT($i)", u"For($i;1;4)", u"If($i%2=0)", u"Case of", u":($i=2)",
+              u"vS:=vS+\"two\"", u"Else", u"vS:=vS+\"even\"", u"End Case", u"Else",
+              u"vS:=vS+\"odd\"", u"End if", u"End for"}),
+       u"oddtwooddeven"},
+      {"empty bodies",
+       Lines({u"If(True)", u"Else", u"End if", u"While(False)", u"End While", u"Case of",
+              u"End Case", u"Repeat", u"Until(True)", u"vS:=\"z\""}),
+       u"z"},
+      {"only comments", Lines({u"// one", u"` two", u"  // three"}), u""},
+  });
+}
+
+// Structures left open, closed by the wrong end, or written in another letter case (under a
+// host whose comparison ignores it), and keywords inside texts and comments: no line runs that
+// the structures around it skip, and nothing runs twice.
+TEST_F(TovikControl, BrokenAndOddlyWrittenStructures) {
+  SetComparison(hostsim::ComparisonMode::IgnoreCaseAndAccents);
+  RunTraces(*this, {
+      {"keywords in odd case",
+       Lines({u"IF(False)", u"vS:=vS+\"a\"", u"ELSE", u"vS:=vS+\"b\"", u"END IF",
+              u"vS:=vS+\"z\""}),
+       u"bz"},
+      {"keywords in strings",
+       Lines({u"vS:=\"If(\"", u"vS:=vS+\"Else\"", u"vT:=\"End if\""}), u"If(Else"},
+      {"crlf and cr mixes",
+       u"vX:=1\r\nIf(vX=1)\rvS:=vS+\"a\"\nElse\r\n\r\nvS:=vS+\"b\"\rEnd if\n vS:=vS+\"z\"",
+       u"az"},
+      {"comments on keyword lines",
+       Lines({u"If(False)  // no", u"vS:=vS+\"a\"", u"Else  ` yes", u"vS:=vS+\"b\"",
+              u"End if // done", u"vS:=vS+\"z\""}),
+       u"bz"},
+      {"else without if", Lines({u"Else", u"vS:=vS+\"a\"", u"End if", u"vS:=vS+\"z\""}), u"az"},
+      {"if left open", Lines({u"If(False)", u"vS:=vS+\"a\""}), u""},
+      {"mismatched end",
+       Lines({u"If(False)", u"vS:=vS+\"a\"", u"End While", u"vS:=vS+\"b\"", u"End if",
+              u"vS:=vS+\"z\""}),
+       u"z"},
+      {"while left open",
+       Lines({u"vN:=0", u"While(vN<3)", u"vN:=vN+1", u"vS:=vS+\"x\""}), u"x"},
+      {"repeat left open", Lines({u"Repeat", u"vS:=vS+\"x\""}), u"x"},
+  });
+}
+
+// Nesting of structures inside the branches of others, empty branches, lines far longer than
+// the host's text buffers, and blank and comment lines between every line.
+TEST_F(TovikControl, NestedBranchesLongLinesAndBlankLines) {
+  const std::u16string longText(70000, u'y');
+  RunTraces(*this, {
+      {"nested cases with elses",
+       Lines({u"vX:=3", u"vY:=2", u"Case of", u":(vX=1)", u"vS:=vS+\"a\"", u"Else",
+              u"Case of", u":(vY=1)", u"vS:=vS+\"b\"", u"Else", u"vS:=vS+\"c\"",
+              u"End Case", u"vS:=vS+\"d\"", u"End Case", u"vS:=vS+\"z\""}),
+       u"cdz"},
+      {"empty branch bodies",
+       Lines({u"vX:=1", u"Case of", u":(vX=1)", u":(vX=2)", u"vS:=vS+\"b\"", u"Else",
+              u"vS:=vS+\"e\"", u"End Case", u"vS:=vS+\"z\""}),
+       u"z"},
+      {"case in while in repeat",
+       Lines({u"vN:=0", u"Repeat", u"vM:=0", u"While(vM<2)", u"vM:=vM+1", u"Case of",
+              u":(vM=1)", u"vS:=vS+\"1\"", u"Else", u"vS:=vS+\"2\"", u"End Case",
+              u"End While", u"vN:=vN+1", u"Until(vN=2)", u"vS:=vS+\"z\""}),
+       u"1212z"},
+      {"long statement", u"vS:=\"" + longText + u"\"\rvS:=String(Length(vS))", u"70000"},
+      {"long condition",
+       u"If(\"" + longText + u"\"=\"" + longText + u"\")\rvS:=\"t\"\rEnd if", u"t"},
+      {"for in for with the same shape",
+       Lines({u"C_LONGINT($i;$j)", u"For($i;1;2)", u"For($j;$i;2)", u"vS:=vS+String($i)+String($j)",
+              u"End for", u"End for"}),
+       u"111222"},
+      {"if inside case branch with else",
+       Lines({u"vX:=1", u"Case of", u":(vX=1)", u"If(False)", u"vS:=vS+\"a\"", u"Else",
+              u"vS:=vS+\"b\"", u"End if", u":(vX=1)", u"vS:=vS+\"c\"", u"End Case",
+              u"vS:=vS+\"z\""}),
+       u"bz"},
+      {"blank and comment lines everywhere",
+       u"\r\r// c\rIf(True)\r\r  ` c\r\tvS:=vS+\"a\"\r\r\rElse\r\r\tvS:=vS+\"b\"\r\rEnd if\r\r",
+       u"a"},
+  });
+}
+
+// A For loop whose end value is the last value its counter can hold: the increment past it is
+// refused by the host, the counter stays at the end value and the condition stayed true, so the
+// loop ran until the host stopped answering. The loop ends instead, as after its last value.
+TEST_F(TovikControl, ForLoopsReachingTheLongintLimitsEnd) {
+  host.FindModel<hostsim::LanguageModel>()->SetStepBudget(5000);
+  const struct {
+    const char* name;
+    std::u16string method;
+    const char16_t* trace;
+    const char16_t* counter;
+  } cases[] = {
+      {"up to the largest longint",
+       Lines({u"C_LONGINT($i)", u"For($i;2147483645;2147483647)", u"vS:=vS+\"x\"", u"End for",
+              u"vS:=vS+\"z\"", u"vI:=$i"}),
+       u"xxxz", u"2147483647"},
+      {"up with a step of 2 stopping short of it",
+       Lines({u"C_LONGINT($i)", u"For($i;2147483644;2147483647;2)", u"vS:=vS+\"x\"",
+              u"End for", u"vS:=vS+\"z\"", u"vI:=$i"}),
+       u"xxz", u"2147483646"},
+      {"down to the smallest longint",
+       Lines({u"C_LONGINT($i)", u"For($i;-2147483646;-2147483648;-1)", u"vS:=vS+\"x\"",
+              u"End for", u"vS:=vS+\"z\"", u"vI:=$i"}),
+       u"xxxz", u"-2147483648"},
+      {"nested inside another loop",
+       Lines({u"C_LONGINT($i;$j)", u"For($j;1;2)", u"For($i;2147483646;2147483647)",
+              u"vS:=vS+\"x\"", u"End for", u"vS:=vS+\"-\"", u"End for", u"vI:=$i"}),
+       u"xx-xx-", u"2147483647"},
+  };
+  for (const auto& c : cases) {
+    language().Execute(u"vS:=\"\"");
+    EXPECT_EQ(Run(4, c.method, 0), 0) << c.name;
+    const std::u16string trace = Value(u"vS");
+    EXPECT_EQ(trace.substr(0, 20), c.trace) << c.name << ": " << trace.size() << " units";
+    EXPECT_EQ(Value(u"vI"), c.counter) << c.name;
+  }
+}
+
+}  // namespace
