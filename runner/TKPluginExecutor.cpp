@@ -20,10 +20,13 @@ bool IsCondition(TQLong type) {
 // the condition accepted, and the loop would run for ever. Cleaning puts an empty line before
 // every End for and End While, and only a For's increment takes that line's place, so a
 // statement followed at once by its End is that increment; the End leads back to the loop's
-// While, whose false successor is the line after the loop.
+// While, whose false successor is the line after the loop. (The empty line before an End While
+// stays empty: refused, as under an abort, it goes on to the End and the loop's condition.)
 TQLong AfterRefusedStatement(TQMethodArray table, TQLong index) {
   const TQLong next = METH_GetTrueLine(table, index);
-  if (next != index + 1 || METH_GetLineType(table, next) != eTQ_EndLoop) return next;
+  if (METH_GetLineType(table, index) != eTQ_Statement || next != index + 1 ||
+      METH_GetLineType(table, next) != eTQ_EndLoop)
+    return next;
   const TQLong loop = METH_GetTrueLine(table, next);
   if (METH_GetLineType(table, loop) != eTQ_While) return next;
   return METH_GetFalseLine(table, loop);

@@ -188,4 +188,51 @@ TEST_F(TovikControl, ForLoopsReachingTheLongintLimitsEnd) {
   }
 }
 
+// The host aborts the method inside a loop: from then on it refuses every statement and
+// condition. A loop's condition that the host refuses stops the run; a refused For increment
+// ends its loop, and the lines after it are refused as every statement is. No loop goes on.
+TEST_F(TovikControl, AnAbortInsideALoopEndsIt) {
+  host.FindModel<hostsim::LanguageModel>()->AddCommand(u"ABORT NOW", [this](hostsim::LangCall&) {
+    host.faults().ErrorOn(eHS_ExecuteMethod, 0, -128);
+    host.faults().ErrorOn(eHS_ExecuteFunction, 0, -128);
+    return hostsim::Value();
+  });
+  const struct {
+    const char16_t* open;
+    const char16_t* close;
+    int32_t status;
+  } cases[] = {
+      {u"While(True)", u"End While", 4},
+      {u"Repeat", u"Until(False)", 4},
+      {u"For(vI;1;1000000)", u"End for", 0},
+  };
+  ASSERT_EQ(Run(4, u"vWarm:=1", 0), 0);  // the declarations are made
+  for (const auto& c : cases) {
+    language().Execute(u"vN:=0");
+    ForgetCalls();
+    const int32_t status = Run(4, Lines({c.open, u"vN:=vN+1", u"If(vN=3)", u"ABORT NOW",
+                                        u"End if", c.close, u"vAfter:=1"}),
+                               1);
+    host.faults().Clear();
+    EXPECT_EQ(status, c.status) << Narrow(c.open);
+    EXPECT_LT(statements.size() + conditions.size(), 30u) << Narrow(c.open);
+    EXPECT_EQ(Value(u"vN"), u"3") << Narrow(c.open);
+  }
+}
+
+// A method sealed with line ends of carriage return and line feed runs as the same method
+// unsealed.
+TEST_F(TovikControl, SealedMethodsRunAsTheirText) {
+  const std::u16string method = u"vX:=2\r\nIf(vX=1)\r\n  vS:=vS+\"a\"\r\nElse\r\n  vS:=vS+\"b\"\r\nEnd if\r\nvS:=vS+\"z\"";
+  const std::u16string sealed = Seal(method);
+  language().Execute(u"vS:=\"\"");
+  EXPECT_EQ(Run(3, sealed, 0), 0);
+  EXPECT_EQ(Value(u"vS"), u"bz");
+  std::u16string unsealed;
+  EXPECT_EQ(Command(2, sealed, &unsealed), 0);
+  language().Execute(u"vS:=\"\"");
+  EXPECT_EQ(Run(4, unsealed, 0), 0);
+  EXPECT_EQ(Value(u"vS"), u"bz");
+}
+
 }  // namespace
