@@ -161,6 +161,7 @@ TEST_F(TovikControl, ForLoopsReachingTheLongintLimitsEnd) {
     std::u16string method;
     const char16_t* trace;
     const char16_t* counter;
+    int32_t status = 0;
   } cases[] = {
       {"up to the largest longint",
        Lines({u"C_LONGINT($i)", u"For($i;2147483645;2147483647)", u"vS:=vS+\"x\"", u"End for",
@@ -178,19 +179,25 @@ TEST_F(TovikControl, ForLoopsReachingTheLongintLimitsEnd) {
        Lines({u"C_LONGINT($i;$j)", u"For($j;1;2)", u"For($i;2147483646;2147483647)",
               u"vS:=vS+\"x\"", u"End for", u"vS:=vS+\"-\"", u"End for", u"vI:=$i"}),
        u"xx-xx-", u"2147483647"},
+      // Refused for another reason, the increment stops the run as a failed condition does.
+      {"a counter whose array the body empties",
+       Lines({u"C_LONGINT($i)", u"For($i;1;3)", u"vS:=vS+\"x\"",
+              u"ARRAY LONGINT(sxl_TQ_LongLocals;0)", u"End for", u"vS:=vS+\"z\""}),
+       u"x", nullptr, 4},
   };
   for (const auto& c : cases) {
     language().Execute(u"vS:=\"\"");
-    EXPECT_EQ(Run(4, c.method, 0), 0) << c.name;
+    EXPECT_EQ(Run(4, c.method, 0), c.status) << c.name;
     const std::u16string trace = Value(u"vS");
     EXPECT_EQ(trace.substr(0, 20), c.trace) << c.name << ": " << trace.size() << " units";
-    EXPECT_EQ(Value(u"vI"), c.counter) << c.name;
+    if (c.counter != nullptr) {
+      EXPECT_EQ(Value(u"vI"), c.counter) << c.name;
+    }
   }
 }
 
 // The host aborts the method inside a loop: from then on it refuses every statement and
-// condition. A loop's condition that the host refuses stops the run; a refused For increment
-// ends its loop, and the lines after it are refused as every statement is. No loop goes on.
+// condition. The loop's condition, or for a For loop its increment, stops the run.
 TEST_F(TovikControl, AnAbortInsideALoopEndsIt) {
   host.FindModel<hostsim::LanguageModel>()->AddCommand(u"ABORT NOW", [this](hostsim::LangCall&) {
     host.faults().ErrorOn(eHS_ExecuteMethod, 0, -128);
@@ -204,7 +211,7 @@ TEST_F(TovikControl, AnAbortInsideALoopEndsIt) {
   } cases[] = {
       {u"While(True)", u"End While", 4},
       {u"Repeat", u"Until(False)", 4},
-      {u"For(vI;1;1000000)", u"End for", 0},
+      {u"For(vI;1;1000000)", u"End for", 4},
   };
   ASSERT_EQ(Run(4, u"vWarm:=1", 0), 0);  // the declarations are made
   for (const auto& c : cases) {
