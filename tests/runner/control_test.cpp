@@ -179,6 +179,15 @@ TEST_F(TovikControl, ForLoopsReachingTheLongintLimitsEnd) {
        Lines({u"C_LONGINT($i;$j)", u"For($j;1;2)", u"For($i;2147483646;2147483647)",
               u"vS:=vS+\"x\"", u"End for", u"vS:=vS+\"-\"", u"End for", u"vI:=$i"}),
        u"xx-xx-", u"2147483647"},
+      // A refused line of the method's own, last in a loop's body, is followed by the next.
+      {"a refused statement last in a While's body",
+       Lines({u"vI:=0", u"While(vI<3)", u"vI:=vI+1", u"vS:=vS+\"x\"", u"vS:=vS+vNoSuchVariable",
+              u"End While", u"vS:=vS+\"z\""}),
+       u"xxxz", u"3"},
+      {"a refused statement last in a For's body",
+       Lines({u"For(vI;1;3)", u"vS:=vS+\"x\"", u"vS:=vS+vNoSuchVariable", u"End for",
+              u"vS:=vS+\"z\""}),
+       u"xxxz", u"4"},
       // Refused for another reason, the increment stops the run as a failed condition does.
       {"a counter whose array the body empties",
        Lines({u"C_LONGINT($i)", u"For($i;1;3)", u"vS:=vS+\"x\"",
