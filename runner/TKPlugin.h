@@ -39,7 +39,7 @@ inline constexpr int kTQParameterCount = 15;  // $1 to $15, command parameters 3
 // executing, with both tables made and released here. A run inside another (started by host
 // code the outer method runs) declares nothing again, whatever declareFlag says: the outer run's
 // locals live in the process variables. Line feeds in text become carriage returns. Answers
-// eTQ_OK, eTQ_ConditionFailed when a condition gave no boolean, or eTQ_NoMemory when the host refused memory before the method ran (then no line of it ran).
+// eTQ_OK, eTQ_ConditionFailed when a condition gave no boolean or a For loop could not step, or eTQ_NoMemory when the host refused memory before the method ran (then no line of it ran).
 TQLong TQRunMethodText(PA_Unistring* text, TQLong declareFlag,
                        PA_Unistring* const parameters[kTQParameterCount]);
 
@@ -125,10 +125,13 @@ TQLong Parse_For(TQMethodArray table, TQLong index);
 
 // Runs the table from line 0 until a successor leaves it. Answers eTQ_OK, or
 // eTQ_ConditionFailed when a condition's evaluation failed (host error, or a result that is not
-// a boolean): that condition counts as false and the run stops there.
+// a boolean): that condition counts as false and the run stops there. A For loop's increment
+// that the host refuses ends the loop when the counter's next value lies outside the longint
+// range, and otherwise stops the run in the same way.
 TQLong ExecuteMethod(TQMethodArray table);
 // Runs line index and answers the next line (index itself when it is not below the count).
-// conditionFailed, when given, is set when the line was a condition whose evaluation failed.
+// conditionFailed, when given, is set when the line was a condition whose evaluation failed, or
+// a For loop's increment refused with the counter's next value in range.
 TQLong ExecuteLine(TQMethodArray table, TQLong index, bool* conditionFailed = nullptr);
 // Appends every line to the four dump arrays (type, code, true and false successor); an array the
 // host cannot grow is left as it was, the refusal counted (TQMemory.h).

@@ -14,6 +14,39 @@ bool IsCondition(TQLong type) {
   return type == eTQ_If || type == eTQ_While || type == eTQ_Until || type == eTQ_CaseBranch;
 }
 
+// The While line of the For loop whose increment is the line at index, or -1 when the line is
+// not a For's increment. Cleaning puts an empty line before every End for and End While, and
+// only a For's increment takes that line's place, so a statement followed at once by its End is
+// that increment; the End leads back to the loop's While.
+TQLong ForLoopOfIncrement(TQMethodArray table, TQLong index) {
+  const TQLong next = METH_GetTrueLine(table, index);
+  if (METH_GetLineType(table, index) != eTQ_Statement || next != index + 1 ||
+      METH_GetLineType(table, next) != eTQ_EndLoop)
+    return -1;
+  const TQLong loop = METH_GetTrueLine(table, next);
+  return METH_GetLineType(table, loop) == eTQ_While ? loop : -1;
+}
+
+// Asks the host whether the value a refused increment ("v:=v+(step)") would give its counter
+// lies outside the longint range: the loop then has no next value. False when the host cannot
+// tell (its answer is no boolean, as under an abort).
+bool NextValueOutOfLongintRange(PA_Unistring* increment) {
+  const TQLong assign = UnicharsPosition(increment, 0, u":=");
+  if (assign < 0) return false;
+  const std::u16string next(increment->text + assign + 2,
+                            static_cast<size_t>(UnistringLength(increment) - assign - 2));
+  PA_Unistring question =
+      NewUnistring((u"((" + next + u")>2147483647)|((" + next + u")<-2147483648)").c_str());
+  if (question.text == nullptr) return false;  // the refusal is counted
+  PA_VarBlock answer = PA_ExecuteFunction(&question);
+  const bool answered = PA_GetLastError() == 0;
+  DisposeUnistringIfAny(&question);
+  const uint8_t kind = PA_GetVariableKind(answer);
+  if (answered && kind == eVK_Boolean) return PA_GetBooleanVariable(answer) != 0;
+  if (kind != eVK_Undefined) PA_ClearVariable(&answer);
+  return false;
+}
+
 }  // namespace
 
 TQLong ExecuteMethod(TQMethodArray table) {
@@ -31,7 +64,18 @@ TQLong ExecuteLine(TQMethodArray table, TQLong index, bool* conditionFailed) {
   if (index < 0 || index >= METH_GetSizeOfArray(table)) return index;
   PA_Unistring* code = METH_GetLineCode(table, index);
   if (!IsCondition(METH_GetLineType(table, index))) {
-    PA_ExecuteMethod(code);  // host errors of statements are the host's matter
+    PA_ExecuteMethod(code);
+    // Host errors of statements are the host's matter, except a For loop's increment: its
+    // counter keeps the value the condition accepted, and the loop would run for ever. When
+    // the counter has no next value (the loop runs up to the largest longint, or down to the
+    // smallest), the loop has run its last pass and ends; any other refusal stops the run as
+    // a condition that gives no boolean does.
+    if (PA_GetLastError() == 0) return METH_GetTrueLine(table, index);
+    const TQLong loop = ForLoopOfIncrement(table, index);
+    if (loop < 0) return METH_GetTrueLine(table, index);
+    if (NextValueOutOfLongintRange(METH_GetLineCode(table, index)))
+      return METH_GetFalseLine(table, loop);
+    if (conditionFailed != nullptr) *conditionFailed = true;
     return METH_GetTrueLine(table, index);
   }
   PA_VarBlock result = PA_ExecuteFunction(code);

@@ -13,7 +13,7 @@ enum TQStatus : TQLong {
   eTQ_OK = 0,
   eTQ_WrongSeal = 2,         // the text's last 8 units are not its seal: nothing changed or run
   eTQ_NoText = 3,            // command 1 got no text parameter
-  eTQ_ConditionFailed = 4,   // a condition gave no boolean (host error or another kind): run stopped
+  eTQ_ConditionFailed = 4,   // a condition gave no boolean (host error or another kind), or a For loop's increment failed with its counter in range: run stopped
   eTQ_NoMemory = 5,          // the host refused memory or a variable write the command needed: no
                              // line of the method ran (commands 3 and 4), or the text was left as
                              // it was (1 and 2)
