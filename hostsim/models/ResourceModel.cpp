@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "BlockView.h"
 #include "Host.h"
@@ -203,10 +204,20 @@ const ResourceModel::Resource* ResourceModel::Find(const std::u16string& path, i
   return nullptr;
 }
 
+// One above the highest ID of the kind; when the highest is the int32 limit, which has none above
+// it, the lowest ID from kFirstFreeID that no resource of the kind holds.
 int32_t ResourceModel::UniqueID(const Resources& resources, int32_t kind) const {
-  int32_t id = kFirstFreeID;
+  std::vector<int32_t> taken;
   for (const Resource& r : resources)
-    if (r.kind == kind && r.id >= id) id = r.id + 1;
+    if (r.kind == kind && r.id >= kFirstFreeID) taken.push_back(r.id);
+  std::sort(taken.begin(), taken.end());
+  if (taken.empty()) return kFirstFreeID;
+  if (taken.back() < std::numeric_limits<int32_t>::max()) return taken.back() + 1;
+  int32_t id = kFirstFreeID;
+  for (int32_t used : taken) {
+    if (used != id) break;
+    ++id;  // below the limit: a free ID lies at or below the limit, since the limit is taken
+  }
   return id;
 }
 

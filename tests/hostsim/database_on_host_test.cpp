@@ -465,6 +465,37 @@ TEST_F(DatabaseOnHost, ResourcesByKindAndID) {
   EXPECT_EQ(sErrorCode, 0);
 }
 
+// IDs the host chooses when one of the kind already holds the int32 limit: no ID lies above it,
+// so the host answers the lowest free one from 128 instead of wrapping past the limit.
+TEST_F(DatabaseOnHost, ChosenIDsAfterTheInt32Limit) {
+  const std::u16string path = hostsim::ResourceModel::kDatabaseFilePath;
+  const int32_t kind = FourCharCode("DATA");
+  const int16_t file = PA_GetDatabaseResFile();
+  const uint8_t data[] = {1, 2};
+  const struct {
+    const char* name;
+    std::vector<int32_t> taken;
+    int32_t unique;
+  } cases[] = {
+      {"none", {}, 128},
+      {"below the first free ID only", {-5, 7}, 128},
+      {"the limit alone", {INT32_MAX}, 128},
+      {"the limit and the first IDs", {128, 129, INT32_MAX, 131}, 130},
+      {"one below the limit", {INT32_MAX - 1}, INT32_MAX},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int32_t id : c.taken) resources->AddResource(path, kind, id, {0});
+    EXPECT_EQ(PA_GetUniqueResID(file, kind), c.unique);
+    EXPECT_EQ(PA_CreateResource(file, kind, -1, u"chosen", data, 2), c.unique);
+    EXPECT_EQ(sErrorCode, 0);
+    EXPECT_EQ(resources->Bytes(path, kind, c.unique), std::vector<uint8_t>(data, data + 2));
+    for (int32_t id : c.taken) PA_RemoveResourceByID(file, kind, id);
+    PA_RemoveResourceByID(file, kind, c.unique);
+    EXPECT_EQ(PA_CountResources(file, kind), 0);
+  }
+}
+
 TEST_F(DatabaseOnHost, ListsCountFirstAndNeverWritePastTheRoomGiven) {
   const int16_t file = PA_GetDatabaseResFile();
   const std::u16string path = hostsim::ResourceModel::kDatabaseFilePath;
