@@ -191,6 +191,13 @@ void FormsModel::Modal(CallContext& c, Dialog& d) {
         // A copy: the action may call the host again and change this dialog's script.
         const std::function<void()> action = step.action;
         if (action) action();
+        if (!d.open) {
+          // Closed by what the action ran: no button of it can be pressed any more, and the
+          // step ends the module's loop as a dialog gone answers it.
+          b.option1 = 1;
+          d.answers.push_back(2);
+          return;
+        }
         continue;
       }
     }

@@ -2,6 +2,7 @@
 // and form arrays read, written, searched and cut while the dialog is open, and what the calls
 // answer once it is closed.
 #include <string>
+#include <vector>
 
 #include "FormsModel.h"
 #include "LayerOnHost.h"
@@ -103,6 +104,25 @@ TEST_F(DialogsOnHost, AClosedDialogAnswersThePresetValues) {
   EXPECT_EQ(Val(PA_DialTKGetVariable(dialog, u"vLong").kind), eVK_Undefined);
   EXPECT_EQ(sErrorCode, 0);
   EXPECT_TRUE(Clean());
+}
+
+// Module code that the host runs during a modal step (an area event, a method) closes the
+// dialog: the step answers cancelled, so the module's loop ends, and presses no button of a
+// dialog that is gone; the script's later steps never run.
+TEST_F(DialogsOnHost, AStepWhoseDialogClosesDuringItAnswersCancelled) {
+  PA_DialogRef dialog = PA_NewDialog();
+  bool later = false;
+  forms.ScriptNextDialog({ScriptStep::Run([&] { PA_CloseDialog(dialog); }),
+                          ScriptStep::Press(u"bOne"),
+                          ScriptStep::Run([&] { later = true; }), ScriptStep::Validate()});
+  ASSERT_NE(PA_OpenDialog(dialog, u"Form", u"Title", 0), 0);
+  char16_t button[256] = u"kept";
+  EXPECT_EQ(PA_ModalDialog(dialog, button), 2);
+  EXPECT_EQ(std::u16string(button), u"");
+  EXPECT_FALSE(later);
+  ASSERT_EQ(forms.dialogs().size(), 1u);
+  EXPECT_EQ(forms.dialogs()[0]->answers, std::vector<int16_t>{2});
+  EXPECT_TRUE(Clean());  // no script ran out, nothing left open
 }
 
 }  // namespace
