@@ -195,6 +195,14 @@ ResourceModel::Resource* ResourceModel::FindByHandle(Resources& resources, const
   return nullptr;
 }
 
+bool ResourceModel::IsResourceData(const void* handle) const {
+  if (handle == nullptr) return false;
+  for (const auto& [path, resources] : files_)
+    for (const Resource& r : resources)
+      if (r.handle == handle) return true;
+  return false;
+}
+
 const ResourceModel::Resource* ResourceModel::Find(const std::u16string& path, int32_t kind,
                                                    int32_t id) const {
   auto file = files_.find(path);
@@ -269,6 +277,12 @@ void ResourceModel::CloseResFile(CallContext& call) {
 void ResourceModel::CreateResource(CallContext& call) {
   HostCallBlock& b = call.block;
   const auto handle = static_cast<HostHandle>(b.handle);
+  if (IsResourceData(handle)) {
+    // The data of another resource (a handle the module read from a file): two resources on one
+    // handle would lose the other's data when either is removed. It stays that resource's.
+    b.error = kAddResourceFailed;
+    return;
+  }
   // The handle passes to the host with the call, whatever the answer.
   if (heap_->IsLive(handle)) heap_->HandOver(handle);
   Resources* file = OpenFile(call);

@@ -496,6 +496,35 @@ TEST_F(DatabaseOnHost, ChosenIDsAfterTheInt32Limit) {
   }
 }
 
+// A resource's own handle handed back as the data of a new resource, in the same file or
+// another: the host refuses it and the handle stays the first resource's, so removing that one
+// later loses no other resource's data.
+TEST_F(DatabaseOnHost, AResourcesHandleIsNoDataForAnother) {
+  const std::u16string path = hostsim::ResourceModel::kDatabaseFilePath;
+  const int32_t kind = FourCharCode("DATA");
+  resources->AddFile(u"Other.rsr");
+  PA_Unistring otherPath = PA_CreateUnistring(u"Other.rsr");
+  const int16_t other = PA_OpenResFile(&otherPath);
+  PA_DisposeUnistring(&otherPath);
+  const int16_t file = PA_GetDatabaseResFile();
+  for (const int16_t target : {file, other}) {
+    SCOPED_TRACE(target);
+    resources->AddResource(path, kind, 128, {1, 2, 3});
+    HostHandle handle = PA_GetResourceHandle(file, kind, 128);
+    ASSERT_NE(handle, nullptr);
+    PA_CreateResourceFromHandle(target, kind, 200, u"copy", handle);
+    EXPECT_EQ(sErrorCode, hostsim::kAddResourceFailed);
+    EXPECT_EQ(PA_CountResources(target, kind), target == file ? 1 : 0);
+    EXPECT_EQ(host.handles().Owner(handle), hostsim::kHostOwner);
+    uint8_t buffer[4] = {};
+    EXPECT_EQ(PA_GetResource(file, kind, 128, buffer, 4), 3);
+    EXPECT_EQ(buffer[2], 3);
+    PA_RemoveResourceByID(file, kind, 128);
+    EXPECT_EQ(sErrorCode, 0);
+  }
+  PA_CloseResFile(other);
+}
+
 TEST_F(DatabaseOnHost, ListsCountFirstAndNeverWritePastTheRoomGiven) {
   const int16_t file = PA_GetDatabaseResFile();
   const std::u16string path = hostsim::ResourceModel::kDatabaseFilePath;
