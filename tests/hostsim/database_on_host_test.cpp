@@ -3,6 +3,7 @@
 // the criteria the host receives, the call sequences, and what is left behind at teardown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -523,6 +524,45 @@ TEST_F(DatabaseOnHost, AResourcesHandleIsNoDataForAnother) {
     EXPECT_EQ(sErrorCode, 0);
   }
   PA_CloseResFile(other);
+}
+
+// A resource is made only from a copy of the caller's bytes: when none can be made, the host is
+// not asked (it would refuse a missing handle as a bad one, or file a resource with no data) and
+// the copy's error is the answer.
+TEST_F(DatabaseOnHost, AResourceIsMadeOnlyFromACopyOfTheCallersBytes) {
+  const std::u16string path = hostsim::ResourceModel::kDatabaseFilePath;
+  const int32_t kind = FourCharCode("DATA");
+  const int16_t file = PA_GetDatabaseResFile();
+  const uint8_t bytes[] = {4, 5, 6};
+  const struct {
+    const char* name;
+    int32_t size;
+    bool failMemory;
+    int16_t error;
+  } cases[] = {
+      {"three bytes", 3, false, 0},
+      {"no memory", 3, true, hostsim::kHostMemoryError},
+      {"negative size", -1, false, hostsim::kHostBadReference},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.failMemory) host.faults().FailMemoryOn(1);
+    host.journal().Clear();
+    sErrorCode = 0;
+    const int32_t id = PA_CreateResource(file, kind, 300, u"made", bytes, c.size);
+    host.faults().Clear();
+    EXPECT_EQ(sErrorCode, c.error);
+    const std::vector<int32_t> selectors = Selectors();
+    const bool created =
+        std::find(selectors.begin(), selectors.end(), eHS_CreateResource) != selectors.end();
+    EXPECT_EQ(created, c.error == 0);
+    EXPECT_EQ(id, c.error == 0 ? 300 : 0);
+    EXPECT_EQ(PA_CountResources(file, kind), c.error == 0 ? 1 : 0);
+    if (c.error == 0) {
+      EXPECT_EQ(resources->Bytes(path, kind, 300), std::vector<uint8_t>(bytes, bytes + 3));
+      PA_RemoveResourceByID(file, kind, 300);
+    }
+  }
 }
 
 TEST_F(DatabaseOnHost, ListsCountFirstAndNeverWritePastTheRoomGiven) {
