@@ -267,6 +267,43 @@ TEST_F(DatabaseOnHost, ModuleCodeRunDuringTheCloseFindsTheBuilderClosed) {
   EXPECT_EQ(records->criteriaCalls().size(), 2u);
 }
 
+// Module code that the host runs while a criterion is being appended (here during the size
+// request that precedes the growth) appends to the same builder: both criteria reach the host,
+// the one appended during the call first, and neither overwrites the other.
+TEST_F(DatabaseOnHost, ACriterionAppendedDuringAnAppendIsKept) {
+  for (bool query : {false, true}) {
+    SCOPED_TRACE(query ? "query" : "sort");
+    HostHandle builder = query ? PA_OpenQuery(1) : PA_OpenOrderBy(1);
+    const auto add = [&](int16_t field) {
+      query ? PA_QueryLongint(builder, 1, field, 1, 2, field * 10)
+            : PA_AddFieldToOrderBy(builder, 1, field, 1);
+    };
+    bool armed = true;
+    host.handlers().Override(eHS_HandleMemory, [&](CallContext& c) {
+      if (armed && c.block.param1 == eHM_GetSize) {
+        armed = false;
+        add(8);
+      }
+      (*c.host.handlers().Model(eHS_HandleMemory, c.block.param1))(c);
+    });
+    add(3);
+    host.handlers().RemoveOverride(eHS_HandleMemory);
+    EXPECT_EQ(sErrorCode, 0);
+    EXPECT_EQ(CountIn(builder), 2);
+    query ? PA_CloseQuery(builder) : PA_CloseOrderBy(builder);
+    ASSERT_FALSE(records->criteriaCalls().empty());
+    const auto& criteria = records->criteriaCalls().back().criteria;
+    ASSERT_EQ(criteria.size(), 2u);
+    EXPECT_EQ(At<int16_t>(criteria[0], 2), 8);
+    EXPECT_EQ(At<int16_t>(criteria[1], 2), 3);
+    if (query) {
+      EXPECT_EQ(At<int32_t>(criteria[0], 8), 80);
+      EXPECT_EQ(At<int32_t>(criteria[1], 8), 30);
+      EXPECT_EQ(criteria[1][0], 1);  // the second criterion keeps its conjunction
+    }
+  }
+}
+
 TEST_F(DatabaseOnHost, FailedGrowthLeavesTheBuilderUsable) {
   HostHandle builder = PA_OpenQuery(1);
   PA_QueryLongint(builder, 1, 1, 0, 1, 5);
