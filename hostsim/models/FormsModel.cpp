@@ -382,7 +382,10 @@ void FormsModel::Attach(Host& host) {
         break;
     }
   });
-  on(eHS_DialSetVariable, [this](CallContext& c, Dialog& d) {
+  // The host takes over what the record holds on every answer, as when a variable is set: the
+  // module cannot tell a refusal (a closed dialog, no name, a kind the form cannot take) from a
+  // success, since the layer clears the error of this call.
+  h.Register(eHS_DialSetVariable, [this](CallContext& c) {
     const auto* in = static_cast<const PA_VarBlock*>(c.block.handle);
     if (in == nullptr) {
       c.block.error = kHostBadReference;
@@ -390,22 +393,25 @@ void FormsModel::Attach(Host& host) {
     }
     PA_VarBlock record;
     std::memcpy(&record, in, sizeof record);
-    FormValue* v = Variable(c, d, record.kind, true);
-    if (v == nullptr) return;
-    switch (record.kind) {
-      case eVK_Longint: *v = FormValue::Long(record.value.longint); break;
-      case eVK_Real: *v = FormValue::Real(record.value.real); break;
-      case eVK_Date: *v = FormValue::Date(record.value.date.day, record.value.date.month, record.value.date.year); break;
-      case eVK_Time: *v = FormValue::Time(record.value.time); break;
-      case eVK_Text: {
-        // The host takes the record's text over, as when a variable is set.
-        const PA_Unistring text = record.value.text;
-        *v = FormValue::Text(c.host.strings().Text(text));
-        if (text.text != nullptr) c.host.strings().Dispose(text, c.caller());
-        break;
-      }
-      default: c.block.error = kHostBadReference; break;
+    Dialog* d = Find(ValueHandle(c.block.param1));
+    FormValue* v = nullptr;
+    if (d == nullptr) {
+      c.block.error = kHostBadReference;
+    } else {
+      d->calls.push_back(c.selector);
+      v = Variable(c, *d, record.kind, true);
     }
+    if (v != nullptr) {
+      switch (record.kind) {
+        case eVK_Longint: *v = FormValue::Long(record.value.longint); break;
+        case eVK_Real: *v = FormValue::Real(record.value.real); break;
+        case eVK_Date: *v = FormValue::Date(record.value.date.day, record.value.date.month, record.value.date.year); break;
+        case eVK_Time: *v = FormValue::Time(record.value.time); break;
+        case eVK_Text: *v = FormValue::Text(c.host.strings().Text(record.value.text)); break;
+        default: c.block.error = kHostBadReference; break;
+      }
+    }
+    ReleaseValue(c.host, record, c.caller());
   });
 
   // Arrays.

@@ -106,6 +106,28 @@ TEST_F(DialogsOnHost, AClosedDialogAnswersThePresetValues) {
   EXPECT_TRUE(Clean());
 }
 
+// A whole variable set on a dialog is the host's whatever it answers: the layer clears the
+// error of this call, so a module cannot tell a refusal (no name, a kind the form cannot take, a
+// closed dialog) from a success and never frees what it handed over.
+TEST_F(DialogsOnHost, ASetVariableTakesTheRecordWhateverTheAnswer) {
+  forms.ScriptNextDialog({ScriptStep::Validate()});
+  PA_DialogRef dialog = PA_NewDialog();
+  ASSERT_NE(PA_OpenDialog(dialog, u"Form", u"Title", 0), 0);
+  PA_DialTKSetVariable(dialog, u"", PA_DialTKGetVariable(dialog, u"vText"));
+  PA_DialTKSetVariable(dialog, u"aCopy", PA_DialTKGetVariable(dialog, u"aTexts"));
+  PA_DialTKSetVariable(dialog, u"vCopy", PA_DialTKGetVariable(dialog, u"vText"));
+  PA_Unistring copied = PA_DialTKGetText(dialog, u"vCopy");
+  EXPECT_EQ(Read(copied), u"t\xD800");
+  PA_DisposeUnistring(&copied);
+  PA_VarBlock late = PA_DialTKGetVariable(dialog, u"vText");
+  char16_t button[256];
+  EXPECT_EQ(PA_ModalDialog(dialog, button), 1);
+  PA_CloseDialog(dialog);
+  PA_DialTKSetVariable(dialog, u"vCopy", late);
+  EXPECT_EQ(sErrorCode, 0);
+  EXPECT_TRUE(Clean());
+}
+
 // Module code that the host runs during a modal step (an area event, a method) closes the
 // dialog: the step answers cancelled, so the module's loop ends, and presses no button of a
 // dialog that is gone; the script's later steps never run.
