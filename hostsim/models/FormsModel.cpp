@@ -502,19 +502,28 @@ void FormsModel::Attach(Host& host) {
       default: c.block.error = kHostBadReference; break;
     }
   });
-  on(eHS_DialFindArrayLong, [array](CallContext& c, Dialog& d) {
-    // Copied out first: std::max takes references, and the packed block's param2 is not aligned.
-    const int64_t requested = c.block.param2;
-    const int64_t start = std::max<int64_t>(requested, 1);
-    c.block.param2 = -1;
-    if (FormValue* v = array(c, d, eVK_ArrayLongint)) {
-      for (size_t i = static_cast<size_t>(start); i < v->longs.size(); ++i)
-        if (v->longs[i] == c.block.longValue) {
+  // A search answers the first element from the start (at least 1) equal to the value, or -1.
+  const auto find = [array](uint8_t kind) {
+    return [array, kind](CallContext& c, Dialog& d) {
+      // Copied out first: std::max takes references, and the packed block's param2 is not aligned.
+      const int64_t requested = c.block.param2;
+      const int64_t start = std::max<int64_t>(requested, 1);
+      c.block.param2 = -1;
+      FormValue* v = array(c, d, kind);
+      if (v == nullptr) return;
+      const size_t count = kind == eVK_ArrayReal ? v->reals.size() : v->longs.size();
+      for (size_t i = static_cast<size_t>(start); i < count; ++i) {
+        const bool equal = kind == eVK_ArrayReal ? v->reals[i] == c.block.real
+                                                 : v->longs[i] == c.block.longValue;
+        if (equal) {
           c.block.param2 = static_cast<int64_t>(i);
           return;
         }
-    }
-  });
+      }
+    };
+  };
+  on(eHS_DialFindArrayLong, find(eVK_ArrayLongint));
+  on(eHS_DialFindArrayReal, find(eVK_ArrayReal));
 }
 
 }  // namespace hostsim

@@ -81,6 +81,13 @@ TEST_F(DialogsOnHost, ArraysAreSearchedCutAndGrown) {
     EXPECT_EQ(PA_DialTKFindArrayLong(dialog, u"aLongs", s.value, s.start), s.found)
         << s.value << " from " << s.start;
   EXPECT_EQ(PA_DialTKFindArrayLong(dialog, u"aMissing", 20, 1), -1);
+  // A real array is searched the same way (it answered the start, as if found there, before).
+  PA_DialTKNewArrayReal(dialog, u"aReals");
+  for (int32_t i = 1; i <= 3; ++i) PA_DialTKSetArrayReal(dialog, u"aReals", i * 1.5, i);
+  for (const auto& s : searches)
+    EXPECT_EQ(PA_DialTKFindArrayReal(dialog, u"aReals", s.value / 10 * 1.5, s.start), s.found)
+        << s.value << " from " << s.start << " (real)";
+  EXPECT_EQ(PA_DialTKFindArrayReal(dialog, u"aLongs", 1.5, 1), -1);  // no real array
 
   EXPECT_EQ(PA_DialTKGetArraySize(dialog, u"aLongs"), 3);
   PA_DialTKDeleteArrayElements(dialog, u"aLongs", 2, 5);  // more than there are: to the end
