@@ -102,7 +102,15 @@ void PA_UseResFile(int16_t file) { Call(eHS_UseResFile, ResourceBlock(file)); }
 
 int32_t PA_CreateResource(int16_t file, int32_t kind, int32_t id, const char16_t* name,
                           const void* buffer, int32_t size) {
-  return Create(file, kind, id, name, FromUserData(buffer, size));
+  int16_t copyError = 0;
+  const HostHandle data = CopyToNewHandle(buffer, size, &copyError);
+  if (copyError != 0) {
+    // No copy of the caller's bytes: a resource made without them would hold no data, or the
+    // host's refusal of a missing handle would hide that memory ran out.
+    sErrorCode = copyError;
+    return 0;
+  }
+  return Create(file, kind, id, name, data);
 }
 int32_t PA_CreateResourceFromHandle(int16_t file, int32_t kind, int32_t id, const char16_t* name,
                                     HostHandle handle) {

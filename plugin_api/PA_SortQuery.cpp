@@ -109,25 +109,34 @@ HostHandle OpenBuilder(const BuilderKind& kind, int16_t table) {
 // it inside the still-locked handle; null when nothing was appended.
 char* AppendCriterion(const BuilderKind& kind, HostHandle builder, int16_t table, int16_t field,
                       int32_t conjunction) {
-  if (!LayerCheck(IsOpen(kind, builder), kind.missing)) return nullptr;
-  const char* data = Lock(builder);
-  if (data == nullptr) return nullptr;
-  const int16_t count = CountOf(data);
-  PA_UnlockHandle(builder);
-  if (!LayerCheck(count >= 0 && count < kMaxCriteria, kind.full)) return nullptr;
-  const int32_t size = PA_GetHandleSize(builder);
-  if (sErrorCode != 0) return nullptr;
-  // A builder whose count says more than its size holds still gets room for the new entry.
-  const int32_t needed = kBuilderBlockSize + kCriterionSize * (count + 1);
-  const int64_t grownSize = std::max<int64_t>(int64_t{size} + kCriterionSize, needed);
-  // A size the host answers near the int32 limit leaves no room that a handle size can name.
-  if (grownSize > std::numeric_limits<int32_t>::max()) {
-    sErrorCode = kMemoryError;
-    return nullptr;
+  // Module code that the host runs during any of the calls below may append to this builder
+  // too: the count read before growing is used only if the locked builder still holds it, else
+  // the growth is made again for the criteria it holds now (the full check ends the rounds).
+  char* grown = nullptr;
+  int16_t count = 0;
+  for (;;) {
+    if (!LayerCheck(IsOpen(kind, builder), kind.missing)) return nullptr;
+    const char* data = Lock(builder);
+    if (data == nullptr) return nullptr;
+    count = CountOf(data);
+    PA_UnlockHandle(builder);
+    if (!LayerCheck(count >= 0 && count < kMaxCriteria, kind.full)) return nullptr;
+    const int32_t size = PA_GetHandleSize(builder);
+    if (sErrorCode != 0) return nullptr;
+    // A builder whose count says more than its size holds still gets room for the new entry.
+    const int32_t needed = kBuilderBlockSize + kCriterionSize * (count + 1);
+    const int64_t grownSize = std::max<int64_t>(int64_t{size} + kCriterionSize, needed);
+    // A size the host answers near the int32 limit leaves no room that a handle size can name.
+    if (grownSize > std::numeric_limits<int32_t>::max()) {
+      sErrorCode = kMemoryError;
+      return nullptr;
+    }
+    if (!PA_SetHandleSize(builder, static_cast<int32_t>(grownSize))) return nullptr;
+    grown = Lock(builder);
+    if (grown == nullptr) return nullptr;
+    if (CountOf(grown) == count) break;
+    PA_UnlockHandle(builder);
   }
-  if (!PA_SetHandleSize(builder, static_cast<int32_t>(grownSize))) return nullptr;
-  char* grown = Lock(builder);
-  if (grown == nullptr) return nullptr;
   StoreAt<int16_t>(grown + kCriteriaCountOffset, static_cast<int16_t>(count + 1));
   char* entry = grown + kBuilderBlockSize + kCriterionSize * count;
   std::memset(entry, 0, kCriterionSize);

@@ -191,6 +191,13 @@ void FormsModel::Modal(CallContext& c, Dialog& d) {
         // A copy: the action may call the host again and change this dialog's script.
         const std::function<void()> action = step.action;
         if (action) action();
+        if (!d.open) {
+          // Closed by what the action ran: no button of it can be pressed any more, and the
+          // step ends the module's loop as a dialog gone answers it.
+          b.option1 = 1;
+          d.answers.push_back(2);
+          return;
+        }
         continue;
       }
     }
@@ -375,7 +382,10 @@ void FormsModel::Attach(Host& host) {
         break;
     }
   });
-  on(eHS_DialSetVariable, [this](CallContext& c, Dialog& d) {
+  // The host takes over what the record holds on every answer, as when a variable is set: the
+  // module cannot tell a refusal (a closed dialog, no name, a kind the form cannot take) from a
+  // success, since the layer clears the error of this call.
+  h.Register(eHS_DialSetVariable, [this](CallContext& c) {
     const auto* in = static_cast<const PA_VarBlock*>(c.block.handle);
     if (in == nullptr) {
       c.block.error = kHostBadReference;
@@ -383,22 +393,25 @@ void FormsModel::Attach(Host& host) {
     }
     PA_VarBlock record;
     std::memcpy(&record, in, sizeof record);
-    FormValue* v = Variable(c, d, record.kind, true);
-    if (v == nullptr) return;
-    switch (record.kind) {
-      case eVK_Longint: *v = FormValue::Long(record.value.longint); break;
-      case eVK_Real: *v = FormValue::Real(record.value.real); break;
-      case eVK_Date: *v = FormValue::Date(record.value.date.day, record.value.date.month, record.value.date.year); break;
-      case eVK_Time: *v = FormValue::Time(record.value.time); break;
-      case eVK_Text: {
-        // The host takes the record's text over, as when a variable is set.
-        const PA_Unistring text = record.value.text;
-        *v = FormValue::Text(c.host.strings().Text(text));
-        if (text.text != nullptr) c.host.strings().Dispose(text, c.caller());
-        break;
-      }
-      default: c.block.error = kHostBadReference; break;
+    Dialog* d = Find(ValueHandle(c.block.param1));
+    FormValue* v = nullptr;
+    if (d == nullptr) {
+      c.block.error = kHostBadReference;
+    } else {
+      d->calls.push_back(c.selector);
+      v = Variable(c, *d, record.kind, true);
     }
+    if (v != nullptr) {
+      switch (record.kind) {
+        case eVK_Longint: *v = FormValue::Long(record.value.longint); break;
+        case eVK_Real: *v = FormValue::Real(record.value.real); break;
+        case eVK_Date: *v = FormValue::Date(record.value.date.day, record.value.date.month, record.value.date.year); break;
+        case eVK_Time: *v = FormValue::Time(record.value.time); break;
+        case eVK_Text: *v = FormValue::Text(c.host.strings().Text(record.value.text)); break;
+        default: c.block.error = kHostBadReference; break;
+      }
+    }
+    ReleaseValue(c.host, record, c.caller());
   });
 
   // Arrays.
@@ -489,19 +502,28 @@ void FormsModel::Attach(Host& host) {
       default: c.block.error = kHostBadReference; break;
     }
   });
-  on(eHS_DialFindArrayLong, [array](CallContext& c, Dialog& d) {
-    // Copied out first: std::max takes references, and the packed block's param2 is not aligned.
-    const int64_t requested = c.block.param2;
-    const int64_t start = std::max<int64_t>(requested, 1);
-    c.block.param2 = -1;
-    if (FormValue* v = array(c, d, eVK_ArrayLongint)) {
-      for (size_t i = static_cast<size_t>(start); i < v->longs.size(); ++i)
-        if (v->longs[i] == c.block.longValue) {
+  // A search answers the first element from the start (at least 1) equal to the value, or -1.
+  const auto find = [array](uint8_t kind) {
+    return [array, kind](CallContext& c, Dialog& d) {
+      // Copied out first: std::max takes references, and the packed block's param2 is not aligned.
+      const int64_t requested = c.block.param2;
+      const int64_t start = std::max<int64_t>(requested, 1);
+      c.block.param2 = -1;
+      FormValue* v = array(c, d, kind);
+      if (v == nullptr) return;
+      const size_t count = kind == eVK_ArrayReal ? v->reals.size() : v->longs.size();
+      for (size_t i = static_cast<size_t>(start); i < count; ++i) {
+        const bool equal = kind == eVK_ArrayReal ? v->reals[i] == c.block.real
+                                                 : v->longs[i] == c.block.longValue;
+        if (equal) {
           c.block.param2 = static_cast<int64_t>(i);
           return;
         }
-    }
-  });
+      }
+    };
+  };
+  on(eHS_DialFindArrayLong, find(eVK_ArrayLongint));
+  on(eHS_DialFindArrayReal, find(eVK_ArrayReal));
 }
 
 }  // namespace hostsim

@@ -85,7 +85,8 @@ struct ScriptStep {
   static ScriptStep Validate(std::u16string button = u"bValidate") { return {Kind::Validate, std::move(button), {}, {}}; }
   static ScriptStep Cancel(std::u16string button = u"bCancel") { return {Kind::Cancel, std::move(button), {}, {}}; }
   // Runs the action inside the modal step, before the step answers, as the host handles its
-  // own events (area events, method calls) while a dialog is open; the script then goes on.
+  // own events (area events, method calls) while a dialog is open; the script then goes on,
+  // unless the action closed the dialog: the step then answers cancelled.
   static ScriptStep Run(std::function<void()> action) { return {Kind::Run, {}, {}, std::move(action)}; }
 };
 

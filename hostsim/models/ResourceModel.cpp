@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "BlockView.h"
 #include "Host.h"
@@ -194,6 +195,14 @@ ResourceModel::Resource* ResourceModel::FindByHandle(Resources& resources, const
   return nullptr;
 }
 
+bool ResourceModel::IsResourceData(const void* handle) const {
+  if (handle == nullptr) return false;
+  for (const auto& [path, resources] : files_)
+    for (const Resource& r : resources)
+      if (r.handle == handle) return true;
+  return false;
+}
+
 const ResourceModel::Resource* ResourceModel::Find(const std::u16string& path, int32_t kind,
                                                    int32_t id) const {
   auto file = files_.find(path);
@@ -203,10 +212,20 @@ const ResourceModel::Resource* ResourceModel::Find(const std::u16string& path, i
   return nullptr;
 }
 
+// One above the highest ID of the kind; when the highest is the int32 limit, which has none above
+// it, the lowest ID from kFirstFreeID that no resource of the kind holds.
 int32_t ResourceModel::UniqueID(const Resources& resources, int32_t kind) const {
-  int32_t id = kFirstFreeID;
+  std::vector<int32_t> taken;
   for (const Resource& r : resources)
-    if (r.kind == kind && r.id >= id) id = r.id + 1;
+    if (r.kind == kind && r.id >= kFirstFreeID) taken.push_back(r.id);
+  std::sort(taken.begin(), taken.end());
+  if (taken.empty()) return kFirstFreeID;
+  if (taken.back() < std::numeric_limits<int32_t>::max()) return taken.back() + 1;
+  int32_t id = kFirstFreeID;
+  for (int32_t used : taken) {
+    if (used != id) break;
+    ++id;  // below the limit: a free ID lies at or below the limit, since the limit is taken
+  }
   return id;
 }
 
@@ -258,6 +277,12 @@ void ResourceModel::CloseResFile(CallContext& call) {
 void ResourceModel::CreateResource(CallContext& call) {
   HostCallBlock& b = call.block;
   const auto handle = static_cast<HostHandle>(b.handle);
+  if (IsResourceData(handle)) {
+    // The data of another resource (a handle the module read from a file): two resources on one
+    // handle would lose the other's data when either is removed. It stays that resource's.
+    b.error = kAddResourceFailed;
+    return;
+  }
   // The handle passes to the host with the call, whatever the answer.
   if (heap_->IsLive(handle)) heap_->HandOver(handle);
   Resources* file = OpenFile(call);

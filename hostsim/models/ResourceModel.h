@@ -24,6 +24,7 @@ constexpr int16_t kFileNotFound = -43;
 constexpr int16_t kDuplicateFile = -48;
 constexpr int16_t kResourceNotFound = -192;
 constexpr int16_t kResFileNotOpen = -193;
+constexpr int16_t kAddResourceFailed = -194;  // the data handle already holds a resource's data
 
 constexpr int32_t kStringListKind = FourCharCode("STR#");
 
@@ -69,6 +70,8 @@ class ResourceModel : public Model {
   Resources* OpenFile(CallContext& call);
   Resource* Find(Resources& resources, int32_t kind, int32_t id);
   Resource* FindByHandle(Resources& resources, const void* handle);
+  // True when the handle is the data of a resource of any file, open or not.
+  bool IsResourceData(const void* handle) const;
   const Resource* Find(const std::u16string& path, int32_t kind, int32_t id) const;
   int32_t UniqueID(const Resources& resources, int32_t kind) const;
   std::vector<int32_t> Kinds(const Resources& resources) const;

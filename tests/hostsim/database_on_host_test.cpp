@@ -3,6 +3,7 @@
 // the criteria the host receives, the call sequences, and what is left behind at teardown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -266,6 +267,43 @@ TEST_F(DatabaseOnHost, ModuleCodeRunDuringTheCloseFindsTheBuilderClosed) {
   EXPECT_EQ(records->criteriaCalls().size(), 2u);
 }
 
+// Module code that the host runs while a criterion is being appended (here during the size
+// request that precedes the growth) appends to the same builder: both criteria reach the host,
+// the one appended during the call first, and neither overwrites the other.
+TEST_F(DatabaseOnHost, ACriterionAppendedDuringAnAppendIsKept) {
+  for (bool query : {false, true}) {
+    SCOPED_TRACE(query ? "query" : "sort");
+    HostHandle builder = query ? PA_OpenQuery(1) : PA_OpenOrderBy(1);
+    const auto add = [&](int16_t field) {
+      query ? PA_QueryLongint(builder, 1, field, 1, 2, field * 10)
+            : PA_AddFieldToOrderBy(builder, 1, field, 1);
+    };
+    bool armed = true;
+    host.handlers().Override(eHS_HandleMemory, [&](CallContext& c) {
+      if (armed && c.block.param1 == eHM_GetSize) {
+        armed = false;
+        add(8);
+      }
+      (*c.host.handlers().Model(eHS_HandleMemory, c.block.param1))(c);
+    });
+    add(3);
+    host.handlers().RemoveOverride(eHS_HandleMemory);
+    EXPECT_EQ(sErrorCode, 0);
+    EXPECT_EQ(CountIn(builder), 2);
+    query ? PA_CloseQuery(builder) : PA_CloseOrderBy(builder);
+    ASSERT_FALSE(records->criteriaCalls().empty());
+    const auto& criteria = records->criteriaCalls().back().criteria;
+    ASSERT_EQ(criteria.size(), 2u);
+    EXPECT_EQ(At<int16_t>(criteria[0], 2), 8);
+    EXPECT_EQ(At<int16_t>(criteria[1], 2), 3);
+    if (query) {
+      EXPECT_EQ(At<int32_t>(criteria[0], 8), 80);
+      EXPECT_EQ(At<int32_t>(criteria[1], 8), 30);
+      EXPECT_EQ(criteria[1][0], 1);  // the second criterion keeps its conjunction
+    }
+  }
+}
+
 TEST_F(DatabaseOnHost, FailedGrowthLeavesTheBuilderUsable) {
   HostHandle builder = PA_OpenQuery(1);
   PA_QueryLongint(builder, 1, 1, 0, 1, 5);
@@ -463,6 +501,105 @@ TEST_F(DatabaseOnHost, ResourcesByKindAndID) {
   EXPECT_EQ(host.handles().Owner(handle), module_->id());
   PA_DisposeHandle(handle);
   EXPECT_EQ(sErrorCode, 0);
+}
+
+// IDs the host chooses when one of the kind already holds the int32 limit: no ID lies above it,
+// so the host answers the lowest free one from 128 instead of wrapping past the limit.
+TEST_F(DatabaseOnHost, ChosenIDsAfterTheInt32Limit) {
+  const std::u16string path = hostsim::ResourceModel::kDatabaseFilePath;
+  const int32_t kind = FourCharCode("DATA");
+  const int16_t file = PA_GetDatabaseResFile();
+  const uint8_t data[] = {1, 2};
+  const struct {
+    const char* name;
+    std::vector<int32_t> taken;
+    int32_t unique;
+  } cases[] = {
+      {"none", {}, 128},
+      {"below the first free ID only", {-5, 7}, 128},
+      {"the limit alone", {INT32_MAX}, 128},
+      {"the limit and the first IDs", {128, 129, INT32_MAX, 131}, 130},
+      {"one below the limit", {INT32_MAX - 1}, INT32_MAX},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int32_t id : c.taken) resources->AddResource(path, kind, id, {0});
+    EXPECT_EQ(PA_GetUniqueResID(file, kind), c.unique);
+    EXPECT_EQ(PA_CreateResource(file, kind, -1, u"chosen", data, 2), c.unique);
+    EXPECT_EQ(sErrorCode, 0);
+    EXPECT_EQ(resources->Bytes(path, kind, c.unique), std::vector<uint8_t>(data, data + 2));
+    for (int32_t id : c.taken) PA_RemoveResourceByID(file, kind, id);
+    PA_RemoveResourceByID(file, kind, c.unique);
+    EXPECT_EQ(PA_CountResources(file, kind), 0);
+  }
+}
+
+// A resource's own handle handed back as the data of a new resource, in the same file or
+// another: the host refuses it and the handle stays the first resource's, so removing that one
+// later loses no other resource's data.
+TEST_F(DatabaseOnHost, AResourcesHandleIsNoDataForAnother) {
+  const std::u16string path = hostsim::ResourceModel::kDatabaseFilePath;
+  const int32_t kind = FourCharCode("DATA");
+  resources->AddFile(u"Other.rsr");
+  PA_Unistring otherPath = PA_CreateUnistring(u"Other.rsr");
+  const int16_t other = PA_OpenResFile(&otherPath);
+  PA_DisposeUnistring(&otherPath);
+  const int16_t file = PA_GetDatabaseResFile();
+  for (const int16_t target : {file, other}) {
+    SCOPED_TRACE(target);
+    resources->AddResource(path, kind, 128, {1, 2, 3});
+    HostHandle handle = PA_GetResourceHandle(file, kind, 128);
+    ASSERT_NE(handle, nullptr);
+    PA_CreateResourceFromHandle(target, kind, 200, u"copy", handle);
+    EXPECT_EQ(sErrorCode, hostsim::kAddResourceFailed);
+    EXPECT_EQ(PA_CountResources(target, kind), target == file ? 1 : 0);
+    EXPECT_EQ(host.handles().Owner(handle), hostsim::kHostOwner);
+    uint8_t buffer[4] = {};
+    EXPECT_EQ(PA_GetResource(file, kind, 128, buffer, 4), 3);
+    EXPECT_EQ(buffer[2], 3);
+    PA_RemoveResourceByID(file, kind, 128);
+    EXPECT_EQ(sErrorCode, 0);
+  }
+  PA_CloseResFile(other);
+}
+
+// A resource is made only from a copy of the caller's bytes: when none can be made, the host is
+// not asked (it would refuse a missing handle as a bad one, or file a resource with no data) and
+// the copy's error is the answer.
+TEST_F(DatabaseOnHost, AResourceIsMadeOnlyFromACopyOfTheCallersBytes) {
+  const std::u16string path = hostsim::ResourceModel::kDatabaseFilePath;
+  const int32_t kind = FourCharCode("DATA");
+  const int16_t file = PA_GetDatabaseResFile();
+  const uint8_t bytes[] = {4, 5, 6};
+  const struct {
+    const char* name;
+    int32_t size;
+    bool failMemory;
+    int16_t error;
+  } cases[] = {
+      {"three bytes", 3, false, 0},
+      {"no memory", 3, true, hostsim::kHostMemoryError},
+      {"negative size", -1, false, hostsim::kHostBadReference},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.failMemory) host.faults().FailMemoryOn(1);
+    host.journal().Clear();
+    sErrorCode = 0;
+    const int32_t id = PA_CreateResource(file, kind, 300, u"made", bytes, c.size);
+    host.faults().Clear();
+    EXPECT_EQ(sErrorCode, c.error);
+    const std::vector<int32_t> selectors = Selectors();
+    const bool created =
+        std::find(selectors.begin(), selectors.end(), eHS_CreateResource) != selectors.end();
+    EXPECT_EQ(created, c.error == 0);
+    EXPECT_EQ(id, c.error == 0 ? 300 : 0);
+    EXPECT_EQ(PA_CountResources(file, kind), c.error == 0 ? 1 : 0);
+    if (c.error == 0) {
+      EXPECT_EQ(resources->Bytes(path, kind, 300), std::vector<uint8_t>(bytes, bytes + 3));
+      PA_RemoveResourceByID(file, kind, 300);
+    }
+  }
 }
 
 TEST_F(DatabaseOnHost, ListsCountFirstAndNeverWritePastTheRoomGiven) {

@@ -2,6 +2,7 @@
 // and form arrays read, written, searched and cut while the dialog is open, and what the calls
 // answer once it is closed.
 #include <string>
+#include <vector>
 
 #include "FormsModel.h"
 #include "LayerOnHost.h"
@@ -80,6 +81,13 @@ TEST_F(DialogsOnHost, ArraysAreSearchedCutAndGrown) {
     EXPECT_EQ(PA_DialTKFindArrayLong(dialog, u"aLongs", s.value, s.start), s.found)
         << s.value << " from " << s.start;
   EXPECT_EQ(PA_DialTKFindArrayLong(dialog, u"aMissing", 20, 1), -1);
+  // A real array is searched the same way (it answered the start, as if found there, before).
+  PA_DialTKNewArrayReal(dialog, u"aReals");
+  for (int32_t i = 1; i <= 3; ++i) PA_DialTKSetArrayReal(dialog, u"aReals", i * 1.5, i);
+  for (const auto& s : searches)
+    EXPECT_EQ(PA_DialTKFindArrayReal(dialog, u"aReals", s.value / 10 * 1.5, s.start), s.found)
+        << s.value << " from " << s.start << " (real)";
+  EXPECT_EQ(PA_DialTKFindArrayReal(dialog, u"aLongs", 1.5, 1), -1);  // no real array
 
   EXPECT_EQ(PA_DialTKGetArraySize(dialog, u"aLongs"), 3);
   PA_DialTKDeleteArrayElements(dialog, u"aLongs", 2, 5);  // more than there are: to the end
@@ -103,6 +111,47 @@ TEST_F(DialogsOnHost, AClosedDialogAnswersThePresetValues) {
   EXPECT_EQ(Val(PA_DialTKGetVariable(dialog, u"vLong").kind), eVK_Undefined);
   EXPECT_EQ(sErrorCode, 0);
   EXPECT_TRUE(Clean());
+}
+
+// A whole variable set on a dialog is the host's whatever it answers: the layer clears the
+// error of this call, so a module cannot tell a refusal (no name, a kind the form cannot take, a
+// closed dialog) from a success and never frees what it handed over.
+TEST_F(DialogsOnHost, ASetVariableTakesTheRecordWhateverTheAnswer) {
+  forms.ScriptNextDialog({ScriptStep::Validate()});
+  PA_DialogRef dialog = PA_NewDialog();
+  ASSERT_NE(PA_OpenDialog(dialog, u"Form", u"Title", 0), 0);
+  PA_DialTKSetVariable(dialog, u"", PA_DialTKGetVariable(dialog, u"vText"));
+  PA_DialTKSetVariable(dialog, u"aCopy", PA_DialTKGetVariable(dialog, u"aTexts"));
+  PA_DialTKSetVariable(dialog, u"vCopy", PA_DialTKGetVariable(dialog, u"vText"));
+  PA_Unistring copied = PA_DialTKGetText(dialog, u"vCopy");
+  EXPECT_EQ(Read(copied), u"t\xD800");
+  PA_DisposeUnistring(&copied);
+  PA_VarBlock late = PA_DialTKGetVariable(dialog, u"vText");
+  char16_t button[256];
+  EXPECT_EQ(PA_ModalDialog(dialog, button), 1);
+  PA_CloseDialog(dialog);
+  PA_DialTKSetVariable(dialog, u"vCopy", late);
+  EXPECT_EQ(sErrorCode, 0);
+  EXPECT_TRUE(Clean());
+}
+
+// Module code that the host runs during a modal step (an area event, a method) closes the
+// dialog: the step answers cancelled, so the module's loop ends, and presses no button of a
+// dialog that is gone; the script's later steps never run.
+TEST_F(DialogsOnHost, AStepWhoseDialogClosesDuringItAnswersCancelled) {
+  PA_DialogRef dialog = PA_NewDialog();
+  bool later = false;
+  forms.ScriptNextDialog({ScriptStep::Run([&] { PA_CloseDialog(dialog); }),
+                          ScriptStep::Press(u"bOne"),
+                          ScriptStep::Run([&] { later = true; }), ScriptStep::Validate()});
+  ASSERT_NE(PA_OpenDialog(dialog, u"Form", u"Title", 0), 0);
+  char16_t button[256] = u"kept";
+  EXPECT_EQ(PA_ModalDialog(dialog, button), 2);
+  EXPECT_EQ(std::u16string(button), u"");
+  EXPECT_FALSE(later);
+  ASSERT_EQ(forms.dialogs().size(), 1u);
+  EXPECT_EQ(forms.dialogs()[0]->answers, std::vector<int16_t>{2});
+  EXPECT_TRUE(Clean());  // no script ran out, nothing left open
 }
 
 }  // namespace
