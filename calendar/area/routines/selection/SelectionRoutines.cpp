@@ -99,7 +99,11 @@ void GetLastClick(VNRoutineCall& call) {
   const VNAdvancedProperties& settings = *call.Settings();
   VNOldMonthView* view = MonthView(call);
   VNRoutineDate date;
-  if (view != nullptr && settings.clicked_cell != 0) date = RoutineDate(CellDate(*view, settings.clicked_cell));
+  if (view != nullptr && settings.clicked_cell != 0) {
+    // The day the user clicked, also once the area shows another range.
+    const iCal::CICalendarDateTime* clicked = view->ClickedDay(settings.clicked_cell);
+    date = RoutineDate(clicked != nullptr ? *clicked : CellDate(*view, settings.clicked_cell));
+  }
   call.SetDate(2, date);
   call.SetInteger(3, call.Area()->IsDoubleClick() ? 1 : 0);
   call.SetInteger(4, static_cast<int16_t>(call.Area()->Modifiers()));
