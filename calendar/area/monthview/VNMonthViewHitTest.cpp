@@ -259,7 +259,9 @@ int32_t VNOldMonthView::ClickDay(const UIEvent& event, int32_t week, int16_t col
   settings.clicked_kind = -1;
   settings.clicked_row = ClickedRow(cell);
   settings.clicked_cell = ClickedRow(cell);
-  if (!InRange(GetCellDate(VNCell{week, column}))) return 1;
+  mClickedCell = settings.clicked_cell;
+  mClickedDay = GetCellDate(VNCell{week, column});
+  if (!InRange(mClickedDay)) return 1;
   const int32_t bit = cell - 1;
   if (settings.selection_type > 1 && (event.modifiers & kModifierControl) != 0) {
     mEventSelection.ClearAll();

@@ -136,6 +136,12 @@ class VNOldMonthView : public VNView {
   const RWRect& HeaderRect() const { return mHeaderRect; }
   const RWRect& GridRect() const { return mGridRect; }
   VNMouseTracking& Tracking() { return mTracking; }
+  // The day of the last click on a day when cell is the cell that click left in clicked_cell,
+  // else null. Host code may show another range between the click and its question: the cell's
+  // number then names another day of the new grid, or none.
+  const iCal::CICalendarDateTime* ClickedDay(int32_t cell) const {
+    return mClickedCell != 0 && cell == mClickedCell ? &mClickedDay : nullptr;
+  }
 
  private:
   // The area's settings record, made with its defaults on first need.
@@ -201,6 +207,8 @@ class VNOldMonthView : public VNView {
   RWRect mGridRect;  // after SetBounds its top is the first row's top
 
   VNMouseTracking mTracking;
+  iCal::CICalendarDateTime mClickedDay;  // the date of cell mClickedCell when it was clicked
+  int32_t mClickedCell = 0;               // 0 before the first click on a day
 };
 
 // Orders two dates by year, month and day only (whatever their zones and times).

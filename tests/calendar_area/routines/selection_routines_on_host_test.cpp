@@ -147,8 +147,9 @@ TEST_F(SelectionOnHost, Routine27ShowsItsSecondDate) {
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
-// A Shift-click extends the days routine 43 selected from the cell it left as the anchor; a range
-// that selects nothing leaves no anchor, so that the Shift-click selects its own day alone.
+// A Shift-click extends the days routine 43 selected from the cell it left as the anchor, the last
+// day the range selected (a day before it, never selected, is not added); a range that selects
+// nothing leaves no anchor, so that the Shift-click selects its own day alone.
 TEST_F(SelectionOnHost, AShiftClickAfterARangeExtendsOnlyWhatTheRangeSelected) {
   constexpr int16_t kShift = 0x200;
   const struct {
@@ -157,6 +158,9 @@ TEST_F(SelectionOnHost, AShiftClickAfterARangeExtendsOnlyWhatTheRangeSelected) {
     Dates selected;  // after the Shift-click on the 20th
   } cases[] = {
       {"the 3rd up to the 6th", April(3), April(6), Aprils({3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20})},
+      {"the 4th alone", April(4), April(5), Aprils({4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20})},
+      {"the 30th alone, the grid's last day in range", April(30), PA_VarDate{1, 5, 2021},
+       Aprils({20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30})},
       {"the same date twice", April(3), April(3), Aprils({20})},
       {"a range after the grid", PA_VarDate{10, 5, 2021}, PA_VarDate{12, 5, 2021}, Aprils({20})},
       {"a range before the month", PA_VarDate{1, 1, 2021}, PA_VarDate{3, 1, 2021}, Aprils({20})},

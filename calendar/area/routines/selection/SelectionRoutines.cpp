@@ -99,7 +99,11 @@ void GetLastClick(VNRoutineCall& call) {
   const VNAdvancedProperties& settings = *call.Settings();
   VNOldMonthView* view = MonthView(call);
   VNRoutineDate date;
-  if (view != nullptr && settings.clicked_cell != 0) date = RoutineDate(CellDate(*view, settings.clicked_cell));
+  if (view != nullptr && settings.clicked_cell != 0) {
+    // The day the user clicked, also once the area shows another range.
+    const iCal::CICalendarDateTime* clicked = view->ClickedDay(settings.clicked_cell);
+    date = RoutineDate(clicked != nullptr ? *clicked : CellDate(*view, settings.clicked_cell));
+  }
   call.SetDate(2, date);
   call.SetInteger(3, call.Area()->IsDoubleClick() ? 1 : 0);
   call.SetInteger(4, static_cast<int16_t>(call.Area()->Modifiers()));
@@ -165,11 +169,13 @@ void SelectDays(VNRoutineCall& call) {
         const int64_t i = DaysBetween(firstCell, s);
         const int64_t w = DaysBetween(firstCell, e);
         for (int64_t bit = std::max<int64_t>(i, 0); bit < w && bit < days.Size(); ++bit) days.Set(static_cast<int32_t>(bit));
-        // A Shift-click extends the selection from the anchor: one cell before the last one
-        // selected. A range that selects nothing (the same date twice, days outside the grid)
-        // leaves no anchor, so that the Shift-click selects its own day alone rather than every
-        // day from a cell nobody chose, or from one past the grid, up to it.
-        if (i < w) settings.anchor_cell = static_cast<int16_t>(w - 1);
+        // A Shift-click extends the selection from the anchor: the last cell selected (cell w),
+        // as the date-array mode and a click anchor theirs. The cell before it would add a day
+        // that was never selected when the range holds one day. A range that selects nothing
+        // (the same date twice, days outside the grid) leaves no anchor, so that the Shift-click
+        // selects its own day alone rather than every day from a cell nobody chose, or from one
+        // past the grid, up to it.
+        if (i < w) settings.anchor_cell = static_cast<int16_t>(w);
       }
     } else {
       const PA_VarBlock array = call.Variable(5);
