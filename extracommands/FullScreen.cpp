@@ -46,8 +46,11 @@ void RestoreMenuBar() {
 void XC_FullScreenOn(PluginBlock* /*block*/) {
   const HWND window = FindFrameWindow();
   // Without a frame window there is nothing to switch; entering the state anyway would later
-  // give whatever frame is current a style of 0.
-  if (gNotFullScreen != 1 || window == nullptr) return;
+  // give whatever frame is current a style of 0. The host's current window may also be one
+  // destroyed since: its handle names no window (its rectangle cannot be read), and the mode
+  // taken as on for it would keep the next routine 17, on the live frame, from doing anything.
+  RECT frame{};
+  if (gNotFullScreen != 1 || window == nullptr || !GetWindowRect(window, &frame)) return;
   // The mode is on, with what leaving it restores, before the first window call: a routine 17
   // run from the frame's procedure would otherwise find it off and toggle the style back,
   // keeping the stripped style as the one to restore, and a routine 18 would find nothing to do.

@@ -237,4 +237,23 @@ TEST_F(FullScreenLateFrameTest, TheMenuBarGoesWithAFrameFoundAfterStartUp) {
   }
 }
 
+// The host's current window may be one that has since been destroyed: routine 17 then finds no
+// frame to switch. Taking the mode as on for a window that is gone would leave the next routine
+// 17, on the host's live frame, doing nothing until a routine 18 that nothing asked for.
+TEST_F(FullScreenTest, OnForAWindowThatIsGoneLeavesTheModeOff) {
+  const HWND gone = tkwin::CreateTestWindow(200, 100);
+  tkwin::DestroyTestWindow(gone);
+  qb_SetCurrentNativeWindow(gone);
+  Routine(17);
+  EXPECT_EQ(tkwin::GetWindowCallCounts().maximises, 0);
+  qb_SetCurrentNativeWindow(current_);
+  Routine(17);
+  EXPECT_EQ(GetWindowLongPtrA(frame_, GWL_STYLE), kFrameStyle ^ 0xCF0000);
+  EXPECT_EQ(GetMenu(frame_), nullptr);
+  EXPECT_TRUE(IsZoomed(frame_));
+  Routine(18);
+  EXPECT_EQ(GetWindowLongPtrA(frame_, GWL_STYLE), kFrameStyle);
+  EXPECT_EQ(GetMenu(frame_), menu_);
+}
+
 }  // namespace
