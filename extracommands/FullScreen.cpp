@@ -41,13 +41,35 @@ void RestoreMenuBar() {
   gMenuWindow = nullptr;
 }
 
+// Whether a handle still names a window: the rectangle of one destroyed cannot be read.
+bool IsAWindow(HWND window) {
+  RECT rectangle{};
+  return window != nullptr && GetWindowRect(window, &rectangle) != FALSE;
+}
+
+// The frame switched on has been destroyed: nothing is left to restore. The menu bar taken off
+// it is not destroyed here, as the host may still hold it for a frame of its own.
+void ForgetGoneFrame() {
+  if (gMenuWindow == gFullScreenWindow) {
+    gMenuShown = 1;
+    gMenuWindow = nullptr;
+    gSavedMenu = nullptr;
+  }
+  gFullScreenWindow = nullptr;
+  gNotFullScreen = 1;
+  ++gSwitches;
+}
+
 }  // namespace
 
 void XC_FullScreenOn(PluginBlock* /*block*/) {
   const HWND window = FindFrameWindow();
+  if (gNotFullScreen == 0 && !IsAWindow(gFullScreenWindow)) ForgetGoneFrame();
   // Without a frame window there is nothing to switch; entering the state anyway would later
-  // give whatever frame is current a style of 0.
-  if (gNotFullScreen != 1 || window == nullptr) return;
+  // give whatever frame is current a style of 0. The host's current window may also be one
+  // destroyed since: the mode taken as on for it would keep the next routine 17, on the live
+  // frame, from doing anything.
+  if (gNotFullScreen != 1 || !IsAWindow(window)) return;
   // The mode is on, with what leaving it restores, before the first window call: a routine 17
   // run from the frame's procedure would otherwise find it off and toggle the style back,
   // keeping the stripped style as the one to restore, and a routine 18 would find nothing to do.

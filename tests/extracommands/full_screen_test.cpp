@@ -237,4 +237,51 @@ TEST_F(FullScreenLateFrameTest, TheMenuBarGoesWithAFrameFoundAfterStartUp) {
   }
 }
 
+// The host's current window may be one that has since been destroyed: routine 17 then finds no
+// frame to switch. Taking the mode as on for a window that is gone would leave the next routine
+// 17, on the host's live frame, doing nothing until a routine 18 that nothing asked for.
+TEST_F(FullScreenTest, OnForAWindowThatIsGoneLeavesTheModeOff) {
+  const HWND gone = tkwin::CreateTestWindow(200, 100);
+  tkwin::DestroyTestWindow(gone);
+  qb_SetCurrentNativeWindow(gone);
+  Routine(17);
+  EXPECT_EQ(tkwin::GetWindowCallCounts().maximises, 0);
+  qb_SetCurrentNativeWindow(current_);
+  Routine(17);
+  EXPECT_EQ(GetWindowLongPtrA(frame_, GWL_STYLE), kFrameStyle ^ 0xCF0000);
+  EXPECT_EQ(GetMenu(frame_), nullptr);
+  EXPECT_TRUE(IsZoomed(frame_));
+  Routine(18);
+  EXPECT_EQ(GetWindowLongPtrA(frame_, GWL_STYLE), kFrameStyle);
+  EXPECT_EQ(GetMenu(frame_), menu_);
+}
+
+// The frame switched on may be destroyed while the mode is on, and the host go on in a new one:
+// nothing is left to restore, and routine 17 switches the new frame instead of doing nothing
+// until a routine 18 that nothing asked for.
+TEST_F(FullScreenTest, OnAfterTheSwitchedFrameIsGoneSwitchesTheNewFrame) {
+  Routine(17);
+  qb_SetCurrentNativeWindow(nullptr);
+  tkwin::DestroyTestWindow(current_);
+  tkwin::DestroyTestWindow(frame_);
+  const HWND frame = tkwin::CreateTestWindow(640, 480);
+  SetWindowLongPtrA(frame, GWL_STYLE, kFrameStyle);
+  const HMENU menu = CreateMenu();
+  SetMenu(frame, menu);
+  const HWND current = tkwin::CreateTestWindow(200, 100, frame);
+  qb_SetCurrentNativeWindow(current);
+  Routine(17);
+  EXPECT_EQ(GetWindowLongPtrA(frame, GWL_STYLE), kFrameStyle ^ 0xCF0000);
+  EXPECT_EQ(GetMenu(frame), nullptr);
+  EXPECT_TRUE(IsZoomed(frame));
+  Routine(18);
+  EXPECT_EQ(GetWindowLongPtrA(frame, GWL_STYLE), kFrameStyle);
+  EXPECT_EQ(GetMenu(frame), menu);
+  EXPECT_FALSE(IsZoomed(frame));
+  qb_SetCurrentNativeWindow(nullptr);
+  tkwin::DestroyTestWindow(current);
+  tkwin::DestroyTestWindow(frame);
+  DestroyMenu(menu);
+}
+
 }  // namespace
