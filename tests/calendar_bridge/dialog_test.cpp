@@ -303,3 +303,40 @@ TEST_F(Dialogs, DialogDestroyedWithoutRunningClosesItsHostDialog) {
 }
 
 }  // namespace
+
+// The host runs routines of the module while a dialog waits for the user: one that runs a dialog
+// of its own leaves the outer one current for the rest of its run, and the outer one goes on
+// stepping and reads back what the user set after the inner one ended.
+TEST_F(Dialogs, ADialogRunFromInsideAnotherHandsTheCurrentDialogBack) {
+  PA_DialogRef outerRef = nullptr;
+  PA_DialogRef currentInside = nullptr;
+  PA_DialogRef currentAfterInner = nullptr;
+  int16_t innerResult = -2;
+  std::string innerHooks;
+  forms->ScriptNextDialog({ScriptStep::Run([&] {
+                             TestDialog inner("Settings");
+                             currentInside = gCurrentDialog;
+                             innerResult = inner.RunModal();
+                             innerHooks = inner.hooks;
+                           }),
+                           ScriptStep::Run([&] { currentAfterInner = gCurrentDialog; }),
+                           ScriptStep::Set(u"vLong", FormValue::Long(9)),
+                           ScriptStep::Validate()});
+  forms->ScriptNextDialog({ScriptStep::Cancel()});
+  {
+    TestDialog outer("Settings");
+    outerRef = outer.Dialog();
+    EXPECT_EQ(outer.RunModal(), 1);
+    EXPECT_EQ(outer.GetObjectLong("vLong"), 9);
+    EXPECT_NE(currentInside, outerRef);
+    EXPECT_EQ(innerResult, 0);
+    EXPECT_EQ(innerHooks, "loaded step2 cancel closed");
+    EXPECT_EQ(currentAfterInner, outerRef);
+    EXPECT_EQ(gCurrentDialog, outerRef);
+  }
+  EXPECT_EQ(gCurrentDialog, nullptr);
+  ASSERT_EQ(forms->dialogs().size(), 2u);
+  EXPECT_TRUE(forms->dialogs()[0]->closed);
+  EXPECT_TRUE(forms->dialogs()[1]->closed);
+  EXPECT_TRUE(Clean());
+}
