@@ -128,9 +128,15 @@ int16_t VNAdvancedProperties::ResolveArrayName(const XF::UString& name, PA_VarBl
   // copy) counts as undefined: its group shows nothing rather than rows read past the storage or
   // made of the elements that are missing.
   const bool whole = FitArrayToStorage(found);
-  if (resolved.kind != eVK_Undefined) PA_ClearVariable(&resolved);
+  const int16_t result = found.kind == eVK_Undefined || !whole ? -1 : 0;
+  // The new record takes the slot before the old one is released: the release is a host call, and
+  // host code that it runs may resolve this name again (routine 44 on the icons), which releases
+  // what the slot holds then. Released in place, the old record would be released twice and the
+  // record of that lookup overwritten here.
+  PA_VarBlock previous = resolved;
   resolved = found;
-  return resolved.kind == eVK_Undefined || !whole ? -1 : 0;
+  if (previous.kind != eVK_Undefined) PA_ClearVariable(&previous);
+  return result;
 }
 
 namespace {
