@@ -14,19 +14,26 @@ namespace {
 
 // Whether a caret written just before the byte would be read with it as an escape: the
 // byte's written form begins with a caret, an apostrophe or an n.
-bool CaretWouldEscape(char c) { return c == '^' || c == '\'' || c == 'n' || c == '"' || c == '\n'; }
+bool CaretWouldEscape(char c) { return c == '^' || c == '\'' || c == 'n' || c == '"' || c == '\n' || c == '\r'; }
 
-// The value with RFC 6868's escapes: a double quote and a line feed cannot stand in a
-// parameter value. A caret is doubled only where it would otherwise be read as an escape, so
-// that every other value is written exactly as it was read.
+// The value with RFC 6868's escapes: a double quote and a line break cannot stand in a
+// parameter value. A line break is a line feed, a carriage return, or the two together; each
+// is written as RFC 6868's one escape of a line break, since a carriage return written as it
+// is would end the content line for every reader and make the rest of the value a line of its
+// own. A caret is doubled only where it would otherwise be read as an escape, so that every
+// other value is written exactly as it was read.
 void AppendEncoded(std::string& out, const char* text) {
   for (;;) {
-    const size_t run = std::strcspn(text, "^\"\n");
+    const size_t run = std::strcspn(text, "^\"\n\r");
     out.append(text, run);
     text += run;
     switch (*text) {
       case 0: return;
       case '"': out.append("^'"); break;
+      case '\r':
+        if (text[1] == '\n') ++text;
+        out.append("^n");
+        break;
       case '\n': out.append("^n"); break;
       default: out.append(CaretWouldEscape(text[1]) ? "^^" : "^"); break;
     }
@@ -45,7 +52,7 @@ void CICalendarAttribute::AppendText(std::string& out) const {
     first = false;
     const char* text = v.c_str();
     // Most values hold none of the bytes that matter here, and are found so in one search.
-    const char* special = std::strpbrk(text, ":;,\\^\"\n");
+    const char* special = std::strpbrk(text, ":;,\\^\"\n\r");
     if (special == nullptr && text[0] != ' ') {
       out.append(text);
       continue;
@@ -55,7 +62,7 @@ void CICalendarAttribute::AppendText(std::string& out) const {
     // readers take for an escape outside quotes.
     const bool quoted = text[0] == ' ' || (special != nullptr && std::strpbrk(special, ":;,\\") != nullptr);
     if (quoted) out.push_back('"');
-    if (special != nullptr && std::strpbrk(special, "^\"\n") != nullptr)
+    if (special != nullptr && std::strpbrk(special, "^\"\n\r") != nullptr)
       AppendEncoded(out, text);
     else
       out.append(text);

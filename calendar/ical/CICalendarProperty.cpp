@@ -194,6 +194,29 @@ bool ReadSpan(char*& cursor, const char* end, const char* delimiters, char*& tok
   return strquotedspan(&cursor, delimiters, &token, &length);
 }
 
+// A parameter value as ReadSpan<':', ';', ','> reads it, except that in a bare value a comma
+// after an odd number of backslashes belongs to the value. Producers escape the comma of a
+// single value as TEXT escapes it (CN=Doe\, Jane); split there, the name would become two
+// values, one ending in a backslash, which libical then reads as escaping the closing quote
+// of the value as written. Kept whole, the value is written quoted, and libical and
+// python3-icalendar read it as they read the producer's text.
+bool ReadParameterValue(char*& cursor, const char* end, char*& token, size_t& length) {
+  if (*cursor == ' ' || *cursor == '"') return strquotedspan(&cursor, ":;,", &token, &length);
+  char* stop = cursor;
+  for (;;) {
+    stop = strfindany<':', ';', ',', 0>(stop, static_cast<size_t>(end - stop));
+    if (*stop != ',') break;
+    const char* run = stop;
+    while (run > cursor && run[-1] == '\\') --run;
+    if ((stop - run) % 2 == 0) break;
+    ++stop;
+  }
+  token = cursor;
+  length = static_cast<size_t>(stop - cursor);
+  cursor = stop;
+  return length != 0;
+}
+
 }  // namespace
 
 bool CICalendarProperty::ParseAfterName(const cdstring& name, const KnownPropertyName* known, char* cursor,
@@ -228,12 +251,12 @@ bool CICalendarProperty::ParseAfterName(const cdstring& name, const KnownPropert
     name.assign(token, length);
     ++cursor;
     cdstring first;
-    if (ReadSpan<':', ';', ','>(cursor, end, ":;,", token, length))
+    if (ReadParameterValue(cursor, end, token, length))
       first.assign(token, CICalendarAttribute::DecodeValue(token, length));
     CICalendarAttribute attr(name, first);
     while (*cursor == ',') {
       ++cursor;
-      if (ReadSpan<':', ';', ','>(cursor, end, ":;,", token, length)) {
+      if (ReadParameterValue(cursor, end, token, length)) {
         cdstring more;
         more.assign(token, CICalendarAttribute::DecodeValue(token, length));
         attr.AddValue(more);

@@ -7,20 +7,36 @@ icalendar_read.py --properties FILE: one line per property of every component bu
 calendar itself, as python3-icalendar holds it: COMPONENT|UID|NAME;PARAM=value...:VALUE, with
 the parameters in name order, the UID of the component or of the one it is embedded in, and the
 value decoded (texts unescaped, a category list as its items separated by |, a date as ISO
-text, a duration in seconds)."""
+text, a duration or UTC offset in seconds, a date list as its items separated by |, a period
+as its start and its end or duration separated by /, a GEO as latitude;longitude, a rule as
+its parts in name order)."""
 import sys
 from datetime import timedelta
 
 import icalendar
 
 
+def time_text(dt):
+    if isinstance(dt, timedelta):
+        return str(int(dt.total_seconds()))
+    if isinstance(dt, tuple):
+        return "/".join(time_text(part) for part in dt)
+    return dt.isoformat()
+
+
 def value_text(value):
     if hasattr(value, "cats"):
         return "|".join(str(c) for c in value.cats)
+    if hasattr(value, "dts"):
+        return "|".join(time_text(item.dt) for item in value.dts)
     if hasattr(value, "dt"):
-        if isinstance(value.dt, timedelta):
-            return str(int(value.dt.total_seconds()))
-        return value.dt.isoformat()
+        return time_text(value.dt)
+    if hasattr(value, "td"):
+        return str(int(value.td.total_seconds()))
+    if hasattr(value, "latitude"):
+        return f"{value.latitude};{value.longitude}"
+    if isinstance(value, icalendar.prop.vRecur):
+        return ";".join(f"{k}={v}" for k, v in sorted(value.items()))
     return str(value)
 
 
