@@ -215,7 +215,9 @@ void VNArea::Drop() {
   // shown another range since the drag started.
   const int32_t dragCell = DragCellInGridOf(mView);
   if (DragSourceArea() == this && mSettings != nullptr && gDropPlaceKind == kDropOnDay && gDropPlace != dragCell) {
-    const int32_t row = mSettings->clicked_row;
+    // The row the drag started from: a click that host code ran during the drag (routine 56)
+    // leaves another row in clicked_row.
+    const int32_t row = gDragRow;
     const int32_t days =
         static_cast<int32_t>(std::clamp<int64_t>(int64_t{gDropPlace} - dragCell, INT32_MIN, INT32_MAX));
     if (gDragKind == kDragEvent) {

@@ -965,4 +965,36 @@ TEST_F(DragOnHost, AnEventDroppedWhileTheHostFailsKeepsItsDate) {
   EXPECT_TRUE(CleanOnceTheAreasAreGone());
 }
 
+// Host code run while an event is dragged clicks another event of the area (routine 56, whose
+// command the host answers with the click at once): the drop moves the event dragged, not the one
+// clicked last.
+TEST_F(DragOnHost, AClickDuringADragLeavesTheDropToTheItemDragged) {
+  hostsim::PluginArea& area = DragCalendar({{"A"}, {"A"}});
+  const int32_t id = Id(area);
+  host.FindModel<hostsim::MethodModel>()->AddCommand(466, u"POST CLICK", [&](hostsim::MethodCall& command) {
+    areas.Click(area, static_cast<int16_t>(command.LongintAt(1)), static_cast<int16_t>(command.LongintAt(0)));
+  });
+  const auto [v, h] = PointOnText(u"Dentist");
+  bool clicked = false;
+  host.handlers().Override(eHS_RedrawArea, [&, v = v, h = h](hostsim::CallContext& call) {
+    if (!clicked) {
+      clicked = true;
+      hostsim::RoutineCall click(host);
+      click.AddLong(id);
+      click.AddShort(h);
+      click.AddShort(v);
+      CallRoutine(56, click);
+    }
+    (*call.host.handlers().Model(eHS_RedrawArea, call.block.param1))(call);
+  });
+  const hostsim::DragRun* run = DragText(area, u"Lunch", {PointIn(16), PointIn(22)});
+  host.handlers().RemoveOverride(eHS_RedrawArea);
+  ASSERT_NE(run, nullptr);
+  ASSERT_TRUE(clicked);
+  EXPECT_TRUE(run->dropped);
+  EXPECT_EQ(ProcessDates(u"aDates"), (std::vector<PA_VarDate>{April(22), April(20)}));
+  EXPECT_EQ(DraggedItem(area).first, (std::pair<int16_t, int16_t>{1, 1}));
+  EXPECT_TRUE(CleanOnceTheAreasAreGone());
+}
+
 }  // namespace
