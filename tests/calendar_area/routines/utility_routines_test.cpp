@@ -479,13 +479,15 @@ TEST_F(GatherElements, HostCodeThatResizesAnArrayDuringTheCopiesOrStores) {
     const char* what;
     uint8_t kind;
     int32_t selector;
-    int parameter;  // whose variable is resized to one element at the first call of the selector
+    int parameter;  // whose variable is resized at the first call of the selector
+    int32_t count;  // to that many elements
     const char* destination;
   } rows[] = {
-      {"the index, as a text is made", eVK_ArrayText, eHS_CreateUnistring, 1, "5: t5 t4 t3 t2 t1"},
-      {"the source, as a text is made", eVK_ArrayText, eHS_CreateUnistring, 2, "5: t1 t2 t3 t4 t5"},
-      {"the source, as a picture is copied", eVK_ArrayPicture, eHS_DuplicatePicture, 2, "5: p1 p2 p3 p4 p5"},
-      {"the destination, as its old text goes", eVK_ArrayText, eHS_DisposeUnistring, 3, "1: t5"},
+      {"the index, as a text is made", eVK_ArrayText, eHS_CreateUnistring, 1, 1, "5: t5 t4 t3 t2 t1"},
+      {"the source, as a text is made", eVK_ArrayText, eHS_CreateUnistring, 2, 1, "5: t1 t2 t3 t4 t5"},
+      {"the source, as a picture is copied", eVK_ArrayPicture, eHS_DuplicatePicture, 2, 1, "5: p1 p2 p3 p4 p5"},
+      {"the destination, as its old text goes", eVK_ArrayText, eHS_DisposeUnistring, 3, 1, "1: t5"},
+      {"the destination to none, as its old text goes", eVK_ArrayText, eHS_DisposeUnistring, 3, 0, "0:"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -500,7 +502,7 @@ TEST_F(GatherElements, HostCodeThatResizesAnArrayDuringTheCopiesOrStores) {
         (*c.host.handlers().Model(row.selector, c.block.param1))(c);
         if (resized) return;
         resized = true;
-        PA_ResizeArray(static_cast<PA_VarBlock*>(call.ElementAt(row.parameter)), 1);
+        PA_ResizeArray(static_cast<PA_VarBlock*>(call.ElementAt(row.parameter)), row.count);
       });
       Run(7, call);
       host.handlers().RemoveOverride(row.selector);
