@@ -274,13 +274,15 @@ void PA_SetDateInArray(PA_VarBlock* record, int32_t index, int16_t day, int16_t 
 
 void PA_SetStringInArray(PA_VarBlock* record, int32_t index, PA_Unistring* string) {
   if (record == nullptr || string == nullptr) return;
-  const uint8_t* element = Element(*record, index, eVK_ArrayText);
+  uint8_t* element = Element(*record, index, eVK_ArrayText);
   if (element == nullptr) return;
   const PA_Unistring incoming = *string;
   PA_Unistring old = LoadAt<PA_Unistring>(element);
+  // Stored before the old text is disposed of: host code run by that host call may resize the
+  // array, and the element may be gone when it returns.
+  StoreAt(element, incoming);
   // Storing back the text the element already holds (as a getter returned it) frees nothing.
   if (old.text != nullptr && old.text != incoming.text) PA_DisposeUnistring(&old);
-  StoreAt(ElementAgain(*record, index), incoming);
 }
 
 void PA_SetPictureInArray(PA_VarBlock* record, int32_t index, HostPicture picture) {

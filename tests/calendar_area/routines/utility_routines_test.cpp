@@ -469,4 +469,49 @@ TEST_F(GatherElements, ShortArraysAreReadAsFarAsTheirHandlesHoldElements) {
   }
 }
 
+// Host code run by a host call of a gather (a text made, a picture copied, a destination's old
+// text disposed of) resizes one of its arrays through its variable, as a routine that
+// fills the array or a statement of the host language does. The index was read before: the gather
+// goes on. A source resized leaves the destination as it was; a destination resized keeps what
+// that code left and what was stored before it ran, and the gather writes nothing more.
+TEST_F(GatherElements, HostCodeThatResizesAnArrayDuringTheCopiesOrStores) {
+  const struct {
+    const char* what;
+    uint8_t kind;
+    int32_t selector;
+    int parameter;  // whose variable is resized at the first call of the selector
+    int32_t count;  // to that many elements
+    const char* destination;
+  } rows[] = {
+      {"the index, as a text is made", eVK_ArrayText, eHS_CreateUnistring, 1, 1, "5: t5 t4 t3 t2 t1"},
+      {"the source, as a text is made", eVK_ArrayText, eHS_CreateUnistring, 2, 1, "5: t1 t2 t3 t4 t5"},
+      {"the source, as a picture is copied", eVK_ArrayPicture, eHS_DuplicatePicture, 2, 1, "5: p1 p2 p3 p4 p5"},
+      {"the destination, as its old text goes", eVK_ArrayText, eHS_DisposeUnistring, 3, 1, "1: t5"},
+      {"the destination to none, as its old text goes", eVK_ArrayText, eHS_DisposeUnistring, 3, 0, "0:"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    {
+      Arrays arrays(host);
+      hostsim::RoutineCall call(host);
+      call.AddVariable(Index(eVK_ArrayLongint, {5, 4, 3, 2, 1}));
+      call.AddVariable(arrays.Make(row.kind, 5));
+      call.AddVariable(arrays.Make(row.kind, 5));
+      bool resized = false;
+      host.handlers().Override(row.selector, [&](hostsim::CallContext& c) {
+        (*c.host.handlers().Model(row.selector, c.block.param1))(c);
+        if (resized) return;
+        resized = true;
+        PA_ResizeArray(static_cast<PA_VarBlock*>(call.ElementAt(row.parameter)), row.count);
+      });
+      Run(7, call);
+      host.handlers().RemoveOverride(row.selector);
+      EXPECT_TRUE(resized);
+      EXPECT_EQ(arrays.Show(call.VariableAt(3)), row.destination);
+      for (int parameter : {1, 2, 3}) arrays.Keep(call.VariableAt(parameter));
+    }
+    EXPECT_TRUE(Clean());
+  }
+}
+
 }  // namespace

@@ -15,6 +15,12 @@
 // into an array that a running gather uses, or read one that a running gather writes, changes
 // nothing.
 //
+// Host code run by the host calls that copy a text or a picture, or dispose of a destination's old
+// one, may also resize an array through its variable (a routine that fills it, a statement of the
+// host language). The index is read whole before the first of them; a source whose variable
+// changed meanwhile makes the gather change nothing, a destination whose variable changed stops it
+// and is left as that code left it.
+//
 // What the destination takes over (each text, and each picture or the empty picture that stands
 // for none) is made before the destination is touched. When the host does not make one of them,
 // or does not resize the destination, the gather changes nothing: a copy the host refused would
@@ -169,6 +175,15 @@ bool ClashesWithRunningGather(HostHandle index, HostHandle source, HostHandle de
          Holds(gArraysInUse.written, index) || Holds(gArraysInUse.written, source);
 }
 
+// Whether the host's record of a parameter still names the array as the gather was given it.
+// Host code that resizes or replaces the variable (a routine that fills it, a statement of the
+// host language) changes the record there.
+bool Unchanged(const VNRoutineCall& call, int parameter, const PA_VarBlock& given) {
+  const PA_VarBlock now = call.Variable(parameter);
+  return now.kind == given.kind && now.value.array.elements == given.value.array.elements &&
+         now.value.array.count == given.value.array.count;
+}
+
 }  // namespace
 
 void GatherArrayElements(VNRoutineCall& call) {
@@ -182,14 +197,24 @@ void GatherArrayElements(VNRoutineCall& call) {
     return;
   const ArraysInUseScope inUse(index.value.array.elements, source.value.array.elements,
                                destination.value.array.elements);
-  // The elements the handles hold, not the counts the records claim.
+  // The elements the handles hold, not the counts the records claim. The whole index is read
+  // before the first host call of a copy.
   const int32_t n = HeldElementCount(index);
+  std::vector<int32_t> indexes(static_cast<size_t>(n) + 1, 0);
+  for (int32_t i = 1; i <= n; ++i) indexes[static_cast<size_t>(i)] = IndexAt(index, i);
   const int32_t m = HeldElementCount(source);
 
   std::vector<Gathered> values(static_cast<size_t>(n) + 1);
+  // Copying a text or a picture is a host call, whose host code may resize the source: the gather
+  // then changes nothing rather than read elements that are gone.
+  const bool copiesCallHost = source.kind == eVK_ArrayText || source.kind == eVK_ArrayPicture;
   for (int32_t i = 1; i <= n; ++i) {
-    const int32_t v = IndexAt(index, i);
+    const int32_t v = indexes[static_cast<size_t>(i)];
     if (v < 1 || v > m) continue;
+    if (copiesCallHost && !Unchanged(call, 2, source)) {
+      ReleaseMade(values);
+      return;
+    }
     bool made = true;
     values[static_cast<size_t>(i)] = Read(source, v, made);
     if (!made) {
@@ -198,15 +223,25 @@ void GatherArrayElements(VNRoutineCall& call) {
     }
   }
 
+  const PA_VarBlock given = destination;
   PA_ResizeArray(&destination, n);
   if (PA_GetArrayNbElements(destination) != n) {
     ReleaseMade(values);
     return;
   }
+  // Storing a text or a picture disposes of the element's old one, a host call whose host code
+  // may resize the destination: the gather then stops, and leaves the variable as that code left
+  // it rather than writing past its elements or its record back over it.
+  const bool writesCallHost = destination.kind == eVK_ArrayText || destination.kind == eVK_ArrayPicture;
   for (int32_t i = 1; i <= n; ++i) {
     Gathered& value = values[static_cast<size_t>(i)];
+    if (value.valid && writesCallHost && !Unchanged(call, 3, given)) {
+      ReleaseMade(values);
+      return;
+    }
     if (value.valid) Write(destination, i, value);
     ReleaseMade(value);
   }
+  if (writesCallHost && !Unchanged(call, 3, given)) return;
   call.SetVariable(3, destination);
 }
