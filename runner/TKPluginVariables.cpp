@@ -37,6 +37,7 @@ void ReleaseCopy(PA_VarBlock* record) {
 struct Assignment {
   PA_Unistring value{};
   PA_Unistring statement{};
+  bool textLocal = false;  // the local is an element of the text locals' array
   Assignment() = default;
   Assignment(const Assignment&) = delete;
   Assignment& operator=(const Assignment&) = delete;
@@ -57,6 +58,11 @@ bool Prepare(TQLocalVarArray table, const char* name, PA_Unistring* value, Assig
   AppendCharsToUnicharHandle(&statement, TQ_Text_Var);
   if (statement != nullptr) out->statement = NewUnistring(UnicharHandleText(statement));
   FreeUnicharHandle(&statement);
+  // A local of another kind (C_LONGINT($1), C_DATE($1), or a keyword with no storage) cannot
+  // take a text: its assignment fails in the host as the method's author wrote it, and the
+  // method runs with the local as it was declared.
+  const std::u16string textElement = Wide(TQ_TextArray) + u"{";
+  out->textLocal = UnistringBeginsWith(VAR_GetLocalVarToUse(table, index), textElement.c_str());
   out->value = CopyUnistring(value);
   return true;
 }
@@ -69,8 +75,9 @@ uint64_t sCarrierWrites = 0;
 // Hands the value to the carrier variable and runs the statement; nothing when the carrier is
 // not a text. False when the host did not take the value, or a run inside that call replaced it:
 // the statement would give the local another text (the parameter before it, one of an earlier
-// run or one of the run inside). False too when the host answers the statement with an error, or
-// a run inside it wrote the carrier: the local holds no parameter, or another run's.
+// run or one of the run inside). False too when the host answers the statement of a text local
+// with an error, or a run inside it wrote the carrier: the local holds no parameter, or another
+// run's. A local of another kind is expected to refuse the text, and the run goes on.
 bool Run(Assignment* assignment) {
   const std::u16string carrier = Wide(TQ_Text_Var);
   PA_VarBlock textVar = PA_GetVariable(carrier.c_str());
@@ -92,7 +99,7 @@ bool Run(Assignment* assignment) {
     return false;
   }
   PA_ExecuteMethod(&assignment->statement);
-  if (PA_GetLastError() != 0 || sCarrierWrites != write) {
+  if ((assignment->textLocal && PA_GetLastError() != 0) || sCarrierWrites != write) {
     TQNoteRefusedMemory();  // counted as a refused write: the run does not go ahead
     return false;
   }
