@@ -131,7 +131,7 @@ void NewFormulaCell(const CommandArgs& args) {
   MakeCell(args, place, [&] {
     cell_t* cell = place.sheet->formula(place.row, place.col, root, true, place.format);
     // The cell now owns the tree: the root's ids stop naming it before anything else can fail.
-    if (cell != nullptr) gFormulaNodeTable.ForgetObject(root);
+    if (cell != nullptr) gFormulaNodeTable.RetireObject(root);
     return cell;
   });
 }

@@ -1,8 +1,9 @@
 // Formula nodes: function calls with no, one or two arguments, and references to a cell or a
 // rectangle of cells, made by the workbook's node factory. A node given to a parent (a function
-// node here, a formula cell in routine 22) belongs to it from then on, so its ids are forgotten:
-// a node can have one parent only. A function node whose formula would be too long to write, or
-// would nest function calls deeper than readers calculate, is not made.
+// node here, a formula cell in routine 22) belongs to it from then on, so a node can have one
+// parent only: its ids are retired, held and naming nothing, so that an id used again after the
+// hand-over is refused instead of naming a node made later. A function node whose formula would
+// be too long to write, or would nest function calls deeper than readers calculate, is not made.
 #include <vector>
 
 #include "Handlers.h"
@@ -70,7 +71,7 @@ void NewFunctionNode1(const CommandArgs& args) {
     return args.AnswerLong(0);
   MakeRoom();
   xl::expression_node_t* node = book->GetFormulaFactory().f(function, arg);
-  if (node != nullptr) gFormulaNodeTable.ForgetObject(arg);
+  if (node != nullptr) gFormulaNodeTable.RetireObject(arg);
   Register(args, node, book);
 }
 
@@ -86,8 +87,8 @@ void NewFunctionNode2(const CommandArgs& args) {
   MakeRoom();
   xl::expression_node_t* node = book->GetFormulaFactory().f(function, first, second);
   if (node != nullptr) {
-    gFormulaNodeTable.ForgetObject(first);
-    gFormulaNodeTable.ForgetObject(second);
+    gFormulaNodeTable.RetireObject(first);
+    gFormulaNodeTable.RetireObject(second);
   }
   Register(args, node, book);
 }

@@ -11,6 +11,10 @@
 // list of ids not yet indexed; the index catches up with that list the first time it is asked
 // something. Forgetting most of a table at once (deleting a big workbook) empties the entries in
 // one pass and rebuilds the free ids and the list instead of unlinking ids one by one.
+//
+// An id can also be retired: it stays held (no new object gets it) but names nothing. A formula
+// node given to a parent is retired, so that its id, used again by mistake, is refused instead
+// of naming whatever node would otherwise have been given the freed id.
 #pragma once
 
 #include <algorithm>
@@ -89,24 +93,16 @@ class IdTable {
   }
 
   // Forgets every id that names the object; never fails.
-  void ForgetObject(const T* object) noexcept {
-    if (!TryCatchUp()) DropUnindexed([this, object](uint32_t id) { return entries_[id].object == object; });
-    uint32_t id = index_.Find(object);
-    if (id == 0) return;
-    index_.Erase(object);
-    while (id != 0) {
-      // The chain's later ids stay held while an earlier one is released, so the entries
-      // vector never shrinks below them.
-      const uint32_t next = entries_[id].nextSameObject;
-      Release(id);
-      id = next;
-    }
-  }
+  void ForgetObject(const T* object) noexcept { EndIdsOf(object, false); }
+
+  // Retires every id that names the object: each stays held, with its owner, and names nothing
+  // from now on; it is forgotten with its owner's other ids (ForgetOwnedBy). Never fails.
+  void RetireObject(const T* object) noexcept { EndIdsOf(object, true); }
 
   // Forgets every id whose object belongs to the workbook; never fails.
   void ForgetOwnedBy(const xlswriter::workbook* owner) noexcept {
     size_t owned = 0;
-    for (const Entry& entry : entries_) owned += entry.object != nullptr && entry.owner == owner;
+    for (const Entry& entry : entries_) owned += Held(entry) && entry.owner == owner;
     if (owned == 0) return;
     // Most of the table goes: what stays is indexed again when the index is next asked. Without
     // memory for the lists that takes, the ids go one by one.
@@ -121,21 +117,26 @@ class IdTable {
       }
     }
     if (!inOnePass) {
-      for (uint32_t id = 1; id < entries_.size(); ++id)
-        if (entries_[id].object != nullptr && entries_[id].owner == owner) Forget(id);
+      for (uint32_t id = 1; id < entries_.size(); ++id) {
+        if (entries_[id].retired && entries_[id].owner == owner) {
+          Release(id);
+        } else if (entries_[id].object != nullptr && entries_[id].owner == owner) {
+          Forget(id);
+        }
+      }
       return;
     }
     for (uint32_t id = 1; id < entries_.size(); ++id) {
       Entry& entry = entries_[id];
-      if (entry.object != nullptr && entry.owner == owner) entry = Entry{};
+      if (Held(entry) && entry.owner == owner) entry = Entry{};
       entry.nextSameObject = 0;
       if (entry.object != nullptr) {
         stay.push_back(id);
-      } else {
+      } else if (!entry.retired) {
         holes.push_back(id);
       }
     }
-    while (entries_.size() > 1 && entries_.back().object == nullptr) entries_.pop_back();
+    while (entries_.size() > 1 && !Held(entries_.back())) entries_.pop_back();
     while (!holes.empty() && holes.back() >= End()) holes.pop_back();
     // Ascending ids already form a min-heap.
     holes_ = decltype(holes_)(std::greater<uint32_t>(), std::move(holes));
@@ -160,7 +161,36 @@ class IdTable {
     T* object = nullptr;
     const xlswriter::workbook* owner = nullptr;
     uint32_t nextSameObject = 0;  // the object's next higher id, 0 after its last
+    bool retired = false;         // held, naming nothing (object is null)
   };
+
+  static bool Held(const Entry& entry) { return entry.object != nullptr || entry.retired; }
+
+  // Forgets (or retires) every id that names the object; never fails.
+  void EndIdsOf(const T* object, bool retire) noexcept {
+    if (!TryCatchUp()) {
+      DropUnindexed([this, object](uint32_t id) { return entries_[id].object == object; }, retire);
+    }
+    uint32_t id = index_.Find(object);
+    if (id == 0) return;
+    index_.Erase(object);
+    while (id != 0) {
+      // The chain's later ids stay held while an earlier one is released, so the entries
+      // vector never shrinks below them.
+      const uint32_t next = entries_[id].nextSameObject;
+      EndId(id, retire);
+      id = next;
+    }
+  }
+
+  // Releases the id, or retires it: it keeps its owner and stays held, naming nothing.
+  void EndId(uint32_t id, bool retire) noexcept {
+    if (retire) {
+      entries_[id] = Entry{nullptr, entries_[id].owner, 0, true};
+    } else {
+      Release(id);
+    }
+  }
 
   // Room for at least `size` elements, doubling, so that the push after it cannot fail.
   template <typename V>
@@ -181,12 +211,12 @@ class IdTable {
   // Without memory to index them, the ids not yet indexed that `drop` picks are released and
   // taken off the list in place. Answers whether any was.
   template <typename Drop>
-  bool DropUnindexed(Drop drop) noexcept {
+  bool DropUnindexed(Drop drop, bool retire = false) noexcept {
     const size_t before = unindexed_.size();
     auto kept = unindexed_.begin();
     for (uint32_t id : unindexed_) {
       if (drop(id)) {
-        Release(id);
+        EndId(id, retire);
       } else {
         *kept++ = id;
       }
@@ -226,7 +256,7 @@ class IdTable {
     while (!holes_.empty()) {
       const uint32_t id = holes_.top();
       holes_.pop();
-      if (id < End() && entries_[id].object == nullptr) return id;
+      if (id < End() && !Held(entries_[id])) return id;
     }
     return End();
   }
@@ -241,7 +271,7 @@ class IdTable {
     --held_;
     if (id + 1 == entries_.size()) {
       // Shrink the top so that the next fresh id is the lowest above every held id.
-      while (entries_.size() > 1 && entries_.back().object == nullptr) entries_.pop_back();
+      while (entries_.size() > 1 && !Held(entries_.back())) entries_.pop_back();
     } else {
       try {
         holes_.push(id);

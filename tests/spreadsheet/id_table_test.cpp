@@ -1,6 +1,7 @@
 // The id table against a plain model of its rules, over seeded random sequences: smallest free
 // id first, several ids per object, forgetting one id, an object's ids or a workbook's ids
-// (a few of a big table, or most of it at once), and the objects a workbook owns.
+// (a few of a big table, or most of it at once), retiring an object's ids (held, naming
+// nothing, until their workbook's ids go), and the objects a workbook owns.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -31,7 +32,14 @@ class Model {
       if (entry.first == object) return id;
     return 0;
   }
-  void Forget(uint32_t id) { ids_.erase(id); }
+  // A retired id cannot be forgotten on its own.
+  void Forget(uint32_t id) {
+    if (Find(id) != nullptr) ids_.erase(id);
+  }
+  void RetireObject(const int* object) {
+    for (auto& [id, entry] : ids_)
+      if (entry.first == object) entry.first = nullptr;
+  }
   void ForgetObject(const int* object) {
     for (auto it = ids_.begin(); it != ids_.end();) it = it->second.first == object ? ids_.erase(it) : std::next(it);
   }
@@ -42,7 +50,8 @@ class Model {
     std::vector<int*> objects;
     std::set<int*> seen;
     for (const auto& [id, entry] : ids_)
-      if (entry.second == owner && seen.insert(entry.first).second) objects.push_back(entry.first);
+      if (entry.first != nullptr && entry.second == owner && seen.insert(entry.first).second)
+        objects.push_back(entry.first);
     return objects;
   }
   uint32_t Top() const { return ids_.empty() ? 0 : ids_.rbegin()->first; }
@@ -72,9 +81,12 @@ TEST(IdTable, AgreesWithAPlainModelOfItsRules) {
       } else if (op < 85) {
         table.Forget(id);
         model.Forget(id);
-      } else if (op < 93) {
+      } else if (op < 90) {
         table.ForgetObject(&objects[k]);
         model.ForgetObject(&objects[k]);
+      } else if (op < 93) {
+        table.RetireObject(&objects[k]);
+        model.RetireObject(&objects[k]);
       } else if (op < 97) {
         std::vector<int*> seen;
         table.ForEachOwnedBy(owner, [&](int* object) { seen.push_back(object); });

@@ -394,8 +394,9 @@ TEST_F(TabrelTest, FormulaNodesHaveOneParent) {
   const int32_t pi = Run(7, {book, 19});
   const int32_t sum = Run(10, {book, 4, area});
   ASSERT_NE(sum, 0);
-  EXPECT_EQ(sum, area);  // the area's id was freed when the SUM node took it over, and reused
-  EXPECT_EQ(Run(10, {book, 4, 3}), 0);  // no node holds id 3
+  EXPECT_EQ(sum, 3);  // the area keeps id 1 though the SUM node took it over
+  EXPECT_EQ(Run(10, {book, 4, area}), 0);  // and it names nothing from then on
+  EXPECT_EQ(Run(10, {book, 4, 4}), 0);  // no node holds id 4
   EXPECT_NE(Run(22, {sheet, 2, 0, 0, sum}), 0);
   EXPECT_EQ(Run(22, {sheet, 3, 0, 0, sum}), 0);  // already given to the formula cell
   EXPECT_NE(Run(22, {sheet, 4, 0, 0, pi}), 0);
@@ -412,6 +413,34 @@ TEST_F(TabrelTest, FormulaNodesHaveOneParent) {
   const fs::path target = fs::temp_directory_path() / ("tabrel_formula_" + std::to_string(getpid()) + ".xls");
   EXPECT_EQ(Run(3, {book, std::u16string(target.u16string())}), 0);
   fs::remove(target);
+}
+
+// A host method that gives a leaf to a second function by mistake: the leaf's id, freed when the
+// first function took the leaf over, had gone to that very function, so the second call built
+// ABS(SUM(A1)) where ABS(A1) was written, and took the SUM node from the formula cell it was
+// meant for. The id of a node that a parent took stays held and names nothing, also once its
+// tree is destroyed; a deleted workbook gives its node ids back.
+TEST_F(TabrelTest, ANodeGivenToAParentKeepsItsIdAndNamesNothing) {
+  const int32_t book = NewBook();
+  const int32_t sheet = Run(6, {book, std::u16string(u"S")});
+  const int32_t a1 = Run(12, {sheet, 0, 0, 0, -1.0, 0});
+  constexpr int32_t kSum = 4, kPi = 19, kAbs = 24;
+  const int32_t leaf = Run(9, {book, a1, 0xC000, 0x20});
+  const int32_t sum = Run(10, {book, kSum, leaf});
+  EXPECT_EQ(leaf, 1);
+  EXPECT_EQ(sum, 2);
+  EXPECT_EQ(Run(10, {book, kAbs, leaf}), 0);
+  const int32_t pi = Run(7, {book, kPi});
+  EXPECT_EQ(pi, 3);
+  EXPECT_EQ(Run(11, {book, kSum, leaf, pi}), 0);
+  EXPECT_NE(Run(22, {sheet, 1, 0, 0, sum}), 0);
+  EXPECT_EQ(Run(22, {sheet, 2, 0, 0, sum}), 0);
+  EXPECT_EQ(Run(10, {book, kAbs, sum}), 0);
+  Run(12, {sheet, 1, 0, 0, 5.0, 0});  // destroys the formula's tree
+  EXPECT_EQ(Run(10, {book, kAbs, sum}), 0);
+  EXPECT_EQ(Run(10, {book, kAbs, pi}), 4);
+  Run(4, {book});
+  EXPECT_EQ(Run(7, {NewBook(), kPi}), 1);
 }
 
 // A host method nesting routine 10 on its own answer a million times. Readers calculate at most
