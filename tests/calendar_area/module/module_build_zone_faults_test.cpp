@@ -1,0 +1,82 @@
+// A module state whose build runs out of memory while it reads the zone database, at each
+// allocation in turn: the next routine builds it again, and the zones are there.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "CICalendar.h"
+#include "CICalendarDateTime.h"
+#include "CICalendarVTimezone.h"
+#include "FailingAllocator.h"
+#include "area/module/VNModuleState.h"
+#include "area/module/VNResources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+size_t LoadedZones() { return iCal::CICalendar::sTimezoneCalendar.GetVTimezones().size(); }
+
+// The offset of a fixture zone in spring 2021, or -1 when the zone is missing.
+int32_t CentralOffset() {
+  const iCal::CICalendarVTimezone* zone = iCal::CICalendar::sTimezoneCalendar.FindTimezone("Fixture/Central");
+  return zone != nullptr ? zone->GetOffsetAt(iCal::CICalendarDateTime(2021, 4, 15, 12, 0, 0)) : -1;
+}
+
+// A module in a bundle whose Resources folder holds the two zones of the fixture.
+class ZoneBuild : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bundle_ = fs::temp_directory_path() / ("vintrel-zone-faults-" + std::to_string(::getpid()));
+    fs::create_directories(bundle_ / "Contents" / "Linux64");
+    fs::create_directories(bundle_ / "Contents" / "Resources");
+    // Plain text reads as well as gzip.
+    fs::copy_file(TK_SOURCE_DIR "/tests/ical_zonedb/fixtures/small_zones.ics",
+                  bundle_ / "Contents" / "Resources" / "zoneinfo.ics.gz");
+    gModulePath.SetCString((bundle_ / "Contents" / "Linux64" / "Vintrel.TKX").c_str());
+  }
+  void TearDown() override {
+    DisposeModuleGlobals();
+    gModulePath.Clear();
+    fs::remove_all(bundle_);
+  }
+
+  fs::path bundle_;
+};
+
+// The engine registers the kinds of component it reads on its first parse, one by one: memory
+// that runs out in the middle leaves the kinds registered so far, which the engine takes for the
+// whole set until the next shut-down. Without the zone kind no zone of any text is read again
+// (the zone database of this build included); without the kinds of a zone's observances, zones
+// are read without them and give no offset.
+TEST_F(ZoneBuild, DISABLED_ABuildInterruptedWhileReadingZonesReadsThemWhenDoneAgain) {
+  InitModuleGlobals();
+  ASSERT_EQ(LoadedZones(), 2u);
+  ASSERT_EQ(CentralOffset(), 7200);
+  DisposeModuleGlobals();
+  int failures = 0;
+  for (int failAt = 1; failAt < 100000; ++failAt) {
+    tktest::FailAllocationAt(failAt);
+    bool threw = false;
+    try {
+      InitModuleGlobals();
+    } catch (const std::bad_alloc&) {
+      threw = true;
+    }
+    tktest::StopFailingAllocations();
+    if (!threw) break;  // the build no longer reaches the failing allocation
+    ++failures;
+    InitModuleGlobals();
+    ASSERT_TRUE(ModuleGlobalsBuilt()) << "allocation " << failAt;
+    EXPECT_EQ(LoadedZones(), 2u) << "allocation " << failAt;
+    EXPECT_EQ(CentralOffset(), 7200) << "allocation " << failAt;
+    DisposeModuleGlobals();
+  }
+  EXPECT_GE(failures, 10);
+}
+
+}  // namespace
