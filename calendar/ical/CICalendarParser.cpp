@@ -16,24 +16,27 @@
 
 namespace iCal {
 
+// Each list is filled in a local map and moved in whole: a list left half filled by a failed
+// allocation would otherwise count as complete (it is not empty) for the rest of the load, and the
+// kinds missing from it would be skipped in every later text.
 void CICalendar::InitComponentFactories() {
   if (sComponentFactories.empty()) {
-    sComponentFactories[CICalendarVEvent::sBeginDelimiter] = {&CICalendarVEvent::Create, CICalendarComponent::eVEVENT};
-    sComponentFactories[CICalendarVToDo::sBeginDelimiter] = {&CICalendarVToDo::Create, CICalendarComponent::eVTODO};
-    sComponentFactories[CICalendarVJournal::sBeginDelimiter] = {&CICalendarVJournal::Create,
-                                                                CICalendarComponent::eVJOURNAL};
-    sComponentFactories[CICalendarVFreeBusy::sBeginDelimiter] = {&CICalendarVFreeBusy::Create,
-                                                                 CICalendarComponent::eVFREEBUSY};
-    sComponentFactories[CICalendarVTimezone::sBeginDelimiter] = {&CICalendarVTimezone::Create,
-                                                                 CICalendarComponent::eVTIMEZONE};
+    FactoryMap factories;
+    factories[CICalendarVEvent::sBeginDelimiter] = {&CICalendarVEvent::Create, CICalendarComponent::eVEVENT};
+    factories[CICalendarVToDo::sBeginDelimiter] = {&CICalendarVToDo::Create, CICalendarComponent::eVTODO};
+    factories[CICalendarVJournal::sBeginDelimiter] = {&CICalendarVJournal::Create, CICalendarComponent::eVJOURNAL};
+    factories[CICalendarVFreeBusy::sBeginDelimiter] = {&CICalendarVFreeBusy::Create, CICalendarComponent::eVFREEBUSY};
+    factories[CICalendarVTimezone::sBeginDelimiter] = {&CICalendarVTimezone::Create, CICalendarComponent::eVTIMEZONE};
+    sComponentFactories = std::move(factories);
   }
   if (sEmbeddedComponentFactories.empty()) {
-    sEmbeddedComponentFactories[CICalendarVAlarm::sBeginDelimiter] = {&CICalendarVAlarm::Create,
-                                                                      CICalendarComponent::eVALARM};
-    sEmbeddedComponentFactories[CICalendarVTimezoneStandard::sBeginDelimiter] = {
-        &CICalendarVTimezoneStandard::Create, CICalendarComponent::eVTIMEZONE};
-    sEmbeddedComponentFactories[CICalendarVTimezoneDaylight::sBeginDelimiter] = {
-        &CICalendarVTimezoneDaylight::Create, CICalendarComponent::eVTIMEZONE};
+    FactoryMap factories;
+    factories[CICalendarVAlarm::sBeginDelimiter] = {&CICalendarVAlarm::Create, CICalendarComponent::eVALARM};
+    factories[CICalendarVTimezoneStandard::sBeginDelimiter] = {&CICalendarVTimezoneStandard::Create,
+                                                               CICalendarComponent::eVTIMEZONE};
+    factories[CICalendarVTimezoneDaylight::sBeginDelimiter] = {&CICalendarVTimezoneDaylight::Create,
+                                                               CICalendarComponent::eVTIMEZONE};
+    sEmbeddedComponentFactories = std::move(factories);
   }
 }
 

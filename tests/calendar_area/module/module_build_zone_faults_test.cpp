@@ -48,12 +48,12 @@ class ZoneBuild : public ::testing::Test {
   fs::path bundle_;
 };
 
-// The engine registers the kinds of component it reads on its first parse, one by one: memory
-// that runs out in the middle leaves the kinds registered so far, which the engine takes for the
-// whole set until the next shut-down. Without the zone kind no zone of any text is read again
-// (the zone database of this build included); without the kinds of a zone's observances, zones
-// are read without them and give no offset.
-TEST_F(ZoneBuild, DISABLED_ABuildInterruptedWhileReadingZonesReadsThemWhenDoneAgain) {
+// The engine registers the kinds of component it reads on its first parse. Memory that runs out
+// in the middle must not leave a part of them taken for the whole set until the next shut-down:
+// without the zone kind no zone of any text would be read again (the zone database of this build
+// included); without the kinds of a zone's observances, zones would be read without them and give
+// no offset.
+TEST_F(ZoneBuild, ABuildInterruptedWhileReadingZonesReadsThemWhenDoneAgain) {
   InitModuleGlobals();
   ASSERT_EQ(LoadedZones(), 2u);
   ASSERT_EQ(CentralOffset(), 7200);
