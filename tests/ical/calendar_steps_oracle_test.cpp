@@ -106,7 +106,7 @@ class MonthGridOracle : public ::testing::Test {
   void TearDown() override { gFirstDayOfWeek = 0; }
 };
 
-// Every month of three centuries under every first day of the week: months of 4 (a February of
+// Every month of two centuries under every first day of the week: months of 4 (a February of
 // 28 days that begins on the first day), 5 and 6 rows.
 TEST_F(MonthGridOracle, EveryMonthAndFirstWeekdayAsPythonsCalendarLaysItOut) {
   Checks checks;
