@@ -21,10 +21,10 @@
 
 namespace {
 
+#ifndef _WIN32  // the Python oracle cannot be started under Wine
+
 using iCal::CICalendarDateTime;
 using iCal::CICalendarDuration;
-
-#ifndef _WIN32  // the Python oracle cannot be started under Wine
 
 // A job for the oracle and the engine's answer to it, compared line by line.
 struct Checks {
