@@ -62,7 +62,9 @@ int32_t NumberOfNewTable(const char* name) {
   int16_t table = 0, field = 0;
   PA_GetTableAndFieldNumbers(tableReference, &table, &field);
   if (PA_GetLastError() != 0) return kLookupFailed;
-  return table;
+  // A lookup the host leaves unanswered reports no error and names no table: 0 is no table's
+  // number, and the caller would take it for one.
+  return table > 0 ? static_cast<int32_t>(table) : static_cast<int32_t>(kLookupFailed);
 }
 
 int32_t CreateTable(PluginBlock* block) {

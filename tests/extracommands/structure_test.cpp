@@ -181,6 +181,11 @@ TEST_F(StructureTest, HostRefusalsAnswerTheirStatus) {
   model_.refuseCreation = false;
   host_.faults().ErrorOn(-50, 1, -50);
   EXPECT_EQ(Create("Lost", Fields{}), -8);
+  // A lookup left unanswered names no table: 0 is no table's number, the table made was not found.
+  host_.faults().NoAnswerOn(-50, 1);
+  EXPECT_EQ(Create("Unfound", Fields{}), -8);
+  host_.faults().Clear();
+  EXPECT_EQ(model_.tables.back().name, "Unfound");
 }
 
 // A "[name]" reference ends at the name's first ']': a table whose name holds one is made, and
