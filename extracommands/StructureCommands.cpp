@@ -28,6 +28,35 @@ void Cut(char* text, size_t max) {
   if (std::strlen(text) > max) text[max] = 0;
 }
 
+// The tables routine 44 is making, innermost first. Host code run during any of its host calls
+// may run routine 44 again: a table of the name being made is not there yet, so the name check
+// passes, and the host would end up with two tables of that name, both answered with the number
+// of whichever the lookup finds first.
+struct Creation {
+  const char* name;
+  const Creation* outer;
+};
+const Creation* gCreations = nullptr;
+
+class CreationInProgress {
+ public:
+  explicit CreationInProgress(const char* name) : creation_{name, gCreations} {
+    gCreations = &creation_;
+  }
+  ~CreationInProgress() { gCreations = creation_.outer; }
+  CreationInProgress(const CreationInProgress&) = delete;
+  CreationInProgress& operator=(const CreationInProgress&) = delete;
+
+  static bool Making(const char* name) {
+    for (const Creation* c = gCreations; c != nullptr; c = c->outer)
+      if (std::strcmp(c->name, name) == 0) return true;
+    return false;
+  }
+
+ private:
+  Creation creation_;
+};
+
 int32_t NumberAt(const PA_VarBlock& array, int32_t index) {
   return array.kind == kIntegerArray ? PA_GetIntegerInArray(array, index)
                                      : PA_GetLongintInArray(array, index);
@@ -73,6 +102,10 @@ int32_t CreateTable(PluginBlock* block) {
   name[255] = 0;
   Cut(name, kMaxNameLength);
   if (name[0] == 0) return kEmptyName;
+
+  // A table of this name that a routine 44 still running is making is taken as there.
+  if (CreationInProgress::Making(name)) return kNameTaken;
+  const CreationInProgress creation(name);
 
   // A name that could not be compared with every table's is not known to be free: a second
   // table of that name would be made, and the number looked up for it would be the first's.

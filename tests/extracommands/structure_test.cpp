@@ -1,9 +1,11 @@
 // Routines 24, 25 and 44: table and field information, and table creation.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "HostSelectors.h"
+#include "LegacySelectors.h"
 #include "VendrixFixture.h"
 
 namespace {
@@ -406,6 +408,72 @@ TEST_F(StructureTest, AFieldNameReplacedWhileItIsCountedIsTakenAsItIsThen) {
     ASSERT_EQ(made.fields.size(), 2u) << c.what;
     EXPECT_EQ(made.fields[0].name, c.kept) << c.what;
     EXPECT_EQ(made.fields[1].name, "Count") << c.what;
+  }
+}
+
+// Host code run during any host call of routine 44 may run routine 44 again. A table of the name
+// being made is not there yet: the host must not end up with two tables of that name, and each
+// call answers the number of the table it made, or -2.
+TEST_F(StructureTest, ACreationRunDuringACreationOfTheSameNameMakesOneTable) {
+  const struct {
+    const char* when;
+    int16_t selector;
+    int64_t operation;  // the host call's param1, or any when negative
+    int nth;            // which such call of the outer routine
+  } cases[] = {
+      {"the name's conversion", -424, eLT_MacToAnsi, 1},
+      {"the name check", -11, -1, 1},
+      {"a field name's conversion", -424, eLT_AnsiToMac, 1},
+      {"the field list's growth", -434, eHM_SetSize, 2},
+      {"the second extra text's conversion", -424, eLT_AnsiToMac, 3},
+      {"the creation request", -167, -1, 1},
+      {"the lookup", -50, -1, 1},
+  };
+  for (const bool sameName : {true, false}) {
+    for (const auto& c : cases) {
+      const std::string what = std::string(c.when) + (sameName ? ", same name" : ", other name");
+      const std::string name = "Same" + std::to_string(model_.tables.size());
+      Fields inner;
+      inner.names = {"Inner"};
+      inner.types = {9};
+      inner.lengths = {0};
+      auto seen = std::make_shared<int>(0);
+      auto innerStatus = std::make_shared<int32_t>(0);
+      host_.handlers().Override(c.selector, [&, seen, innerStatus](hostsim::CallContext& call) {
+        const int64_t asked = call.block.param1;
+        if (const hostsim::Handler* model =
+                call.host.handlers().Model(c.selector, asked, hostsim::Interface::Legacy))
+          (*model)(call);
+        if (c.operation >= 0 && asked != c.operation) return;
+        if (++*seen != c.nth) return;
+        *innerStatus = Create(sameName ? name : name + "b", inner);
+      }, hostsim::Interface::Legacy);
+      const int32_t outerStatus = Create(name, Fields{});
+      host_.handlers().RemoveOverride(c.selector, hostsim::Interface::Legacy);
+      ASSERT_GE(*seen, c.nth) << what;
+      const auto fieldsOf = [this](int32_t number) {
+        std::vector<std::string> names;
+        for (const auto& f : model_.tables.at(static_cast<size_t>(number) - 1).fields)
+          names.push_back(f.name);
+        return names;
+      };
+      size_t named = 0;
+      for (const auto& t : model_.tables) named += t.name == name ? 1 : 0;
+      EXPECT_EQ(named, 1u) << what;
+      if (sameName) {
+        EXPECT_TRUE((outerStatus > 0) != (*innerStatus > 0)) << what;
+        EXPECT_EQ(std::min(outerStatus, *innerStatus), -2) << what;
+      } else {
+        EXPECT_GT(*innerStatus, 0) << what;
+        EXPECT_GT(outerStatus, 0) << what;
+      }
+      if (outerStatus > 0) {
+        EXPECT_EQ(fieldsOf(outerStatus), Fields{}.names) << what;
+      }
+      if (*innerStatus > 0) {
+        EXPECT_EQ(fieldsOf(*innerStatus), inner.names) << what;
+      }
+    }
   }
 }
 
