@@ -195,9 +195,15 @@ void XC_GetFieldInfo(PluginBlock* block) {
   int32_t attributes = 0;
   char listName[256] = {};
   PA_GetFieldRelation(table, field, &relatedTable, &relatedField);
+  const int16_t relationError = PA_GetLastError();
   PA_GetFieldProperties(table, field, nullptr, nullptr, nullptr, &attributes);
+  const int16_t propertiesError = PA_GetLastError();
   PA_GetFieldList(table, field, listName);
   int16_t error = PA_GetLastError();
+  // The list-name request's error decides; when the host answered it, a request before it that
+  // the host refused is still answered: its outs hold nothing the host said, and 0 would present
+  // them as the field's relation or attributes.
+  if (error == 0) error = relationError != 0 ? relationError : propertiesError;
   PA_SetShortParameter(block, 3, relatedTable);
   PA_SetShortParameter(block, 4, relatedField);
   PA_SetLongParameter(block, 5, attributes);

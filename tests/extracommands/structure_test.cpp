@@ -105,6 +105,40 @@ TEST_F(StructureTest, AListNameTheHostDidNotConvertIsAnsweredAsAnError) {
   }
 }
 
+// Routine 25 asks three things of the host. A request the host refused leaves its outs with
+// nothing the host said: the routine answers that request's error, never 0, even when the
+// requests after it were answered.
+TEST_F(StructureTest, AFieldRequestTheHostRefusedIsAnsweredAsAnError) {
+  const struct {
+    const char* what;
+    int16_t selector;
+    int nth;
+    int16_t relatedTable;
+    int32_t attributes;
+    const char* listName;
+  } cases[] = {
+      {"the relation", -131, 1, 0, 0x41, "Amounts"},
+      {"the attributes", -12, 1, 2, 0, "Amounts"},
+      {"the list name", -131, 2, 2, 0x41, ""},
+  };
+  for (const auto& c : cases) {
+    host_.faults().ErrorOn(c.selector, c.nth, -108);
+    LegacyRoutineCall call(host_);
+    call.AddShort(1);
+    call.AddShort(1);
+    call.AddShort(-7);
+    call.AddShort(-7);
+    call.AddLong(-7);
+    call.AddString("old");
+    call.Run(*module_, 25);
+    host_.faults().Clear();
+    EXPECT_EQ(call.ResultLong(), -108) << c.what;
+    EXPECT_EQ(call.ShortAt(3), c.relatedTable) << c.what;
+    EXPECT_EQ(call.LongAt(5), c.attributes) << c.what;
+    EXPECT_EQ(call.StringAt(6), c.listName) << c.what;
+  }
+}
+
 TEST_F(StructureTest, CreationStatuses) {
   Fields good;
   Fields namesAsLongints = good;
