@@ -1,10 +1,12 @@
 // Routines 24, 25 and 44: table information, field information, and table creation from a name
 // and three arrays (field names, types and lengths).
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "ExtraCommands.h"
 #include "LegacyAPI/LegacyAPI.h"
+#include "PathParameters.h"
 
 namespace {
 
@@ -101,6 +103,9 @@ int32_t CreateTable(PluginBlock* block) {
   PA_GetStringParameter(block, 1, name);
   name[255] = 0;
   Cut(name, kMaxNameLength);
+  // A name holding a 0 byte among the characters kept would reach the host cut at the 0, as
+  // another table's name: no table is made.
+  if (StringParameterHoldsZero(block, 1, kMaxNameLength)) return kCreationRefused;
   if (name[0] == 0) return kEmptyName;
 
   // A table of this name that a routine 44 still running is making is taken as there.
@@ -137,13 +142,18 @@ int32_t CreateTable(PluginBlock* block) {
   const int32_t n = PA_GetArrayNbElements(names);
   for (int32_t i = 1; i <= n && code == 0; ++i) {
     char fieldName[1024] = {};
+    int32_t read = 0;
     if (names.kind == kTextArray) {
-      PA_GetTextInArray(names, i, fieldName, sizeof fieldName);
+      read = PA_GetTextInArray(names, i, fieldName, sizeof fieldName);
     } else {
       // A name the host refused to convert is not taken as an empty one.
-      PA_GetStringInArray(names, i, fieldName);
+      read = PA_GetStringInArray(names, i, fieldName);
       if (PA_GetLastError() != 0) code = kAddFailed;
     }
+    // Nor is a name holding a 0 byte among the characters kept taken as the part before it,
+    // another field's name.
+    if (std::strlen(fieldName) < std::min<size_t>(static_cast<size_t>(read), kMaxNameLength))
+      code = kAddFailed;
     Cut(fieldName, kMaxNameLength);
     if (code != 0) break;
     const int32_t type = NumberAt(types, i);

@@ -224,6 +224,41 @@ TEST_F(StructureTest, HostRefusalsAnswerTheirStatus) {
   EXPECT_EQ(model_.tables.back().name, "Unfound");
 }
 
+// The host's strings and texts carry their length; a 0 byte among a name's characters would cut
+// the name that reaches the host to the part before it, another table's or field's name. Such a
+// name makes no table; a 0 byte past the 31 characters kept is cut off with them.
+TEST_F(StructureTest, ANameHoldingAZeroByteMakesNoTableOfAnotherName) {
+  const std::string zeroIn("Fi\0eld", 6);
+  const std::string zeroPast = std::string(31, 'z') + std::string("\0x", 2);
+  const struct {
+    const char* what;
+    std::string table;
+    std::vector<std::string> fields;
+    int namesKind;
+    int32_t status;
+  } cases[] = {
+      {"table name", std::string("Ab\0cd", 5), {"Name", "Count"}, 18, -7},
+      {"table name, only the 0", std::string("\0", 1), {"Name", "Count"}, 18, -7},
+      {"field name in a text", "TextField", {"Name", zeroIn}, 18, -6},
+      {"field name in a string", "StringField", {zeroIn, "Count"}, 21, -6},
+      {"table name, past its length", zeroPast, {"Name", "Count"}, 18, 2},
+      {"field name, past its length", "PastField", {"Name", zeroPast}, 18, 3},
+  };
+  for (const auto& c : cases) {
+    Fields f;
+    f.names = c.fields;
+    f.namesKind = c.namesKind;
+    const size_t tables = model_.tables.size();
+    EXPECT_EQ(Create(c.table, f), c.status) << c.what;
+    EXPECT_EQ(model_.tables.size(), tables + (c.status > 0 ? 1 : 0)) << c.what;
+    if (c.status > 0) {
+      const hostsim::LegacyTable& made = model_.tables.back();
+      EXPECT_EQ(made.name, c.table.substr(0, 31)) << c.what;
+      EXPECT_EQ(made.fields.at(1).name, c.fields[1].substr(0, 31)) << c.what;
+    }
+  }
+}
+
 // A "[name]" reference ends at the name's first ']': a table whose name holds one is made, and
 // its own number is answered, not -8 (which would send the caller to create it again, and get -2).
 TEST_F(StructureTest, NamesHoldingABracketAnswerTheNewTable) {
