@@ -133,8 +133,9 @@ int32_t CreateTable(PluginBlock* block) {
   if (code != 0) return code;
   // The records are the caller's: elements that a handle does not hold are not read from past
   // its end, and a table is not made without the fields its arrays claim.
+  // A negative count is no number of elements: a table without fields would be made of it.
   const int32_t claimed = PA_GetArrayNbElements(names);
-  if (HeldElementCount(names) < claimed || HeldElementCount(types) < claimed ||
+  if (claimed < 0 || HeldElementCount(names) < claimed || HeldElementCount(types) < claimed ||
       HeldElementCount(lengths) < claimed)
     return kCountMismatch;
 

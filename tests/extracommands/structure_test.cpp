@@ -1,6 +1,7 @@
 // Routines 24, 25 and 44: table and field information, and table creation.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -586,6 +587,26 @@ TEST_F(StructureTest, AnArrayClaimingMoreElementsThanItsHandleHoldsIsReadOnlyWit
     }
   }
   EXPECT_EQ(host_.journal().Count(-167), 0u);
+}
+
+// An array record whose count is negative holds no elements to make fields of, even when the three
+// counts agree: no table is made (a table without fields was made and answered as a success).
+TEST_F(StructureTest, ArraysClaimingANegativeCountMakeNoTable) {
+  for (const int32_t count : {-1, -2, std::numeric_limits<int32_t>::min()}) {
+    LegacyRoutineCall call(host_);
+    call.AddString("Negative");
+    const int names = call.AddTextArray({"Name"});
+    const int types = call.AddIntegerArray({9});
+    const int lengths = call.AddLongintArray({0});
+    call.AddString("x1");
+    call.AddString("x2");
+    for (const int parameter : {names, types, lengths})
+      static_cast<PA_VarBlock*>(call.parameters()[parameter - 1])->value.array.count = count;
+    call.Run(*module_, 44);
+    EXPECT_EQ(call.ResultLong(), -4) << count;
+  }
+  EXPECT_EQ(host_.journal().Count(-167), 0u);
+  EXPECT_EQ(model_.tables.size(), 1u);
 }
 
 }  // namespace
