@@ -146,6 +146,10 @@ int32_t CreateTable(PluginBlock* block) {
     int32_t read = 0;
     if (names.kind == kTextArray) {
       read = PA_GetTextInArray(names, i, fieldName, sizeof fieldName);
+      // A text whose count or copy the host refused or left unanswered reads as empty: a name the
+      // element's record says is longer is not taken as the part read.
+      const int32_t held = std::max<int32_t>(PA_GetTextLengthInArray(names, i), 0);
+      if (read < std::min<int32_t>(held, static_cast<int32_t>(kMaxNameLength))) code = kAddFailed;
     } else {
       // A name the host refused to convert is not taken as an empty one.
       read = PA_GetStringInArray(names, i, fieldName);

@@ -99,6 +99,10 @@ int32_t PA_GetTextInArray(const PA_VarBlock& array, int32_t index, char* buffer,
   return kept;
 }
 
+int16_t PA_GetTextLengthInArray(const PA_VarBlock& array, int32_t index) {
+  return Get<PA_LegacyText>(array, eLK_ArrayText, index).length;
+}
+
 int32_t PA_GetPictureInArray(const PA_VarBlock& array, int32_t index, void* buffer,
                              int32_t* info1, int16_t* info2) {
   return GetPictureData(PA_GetPictureHandleInArray(array, index, info1, info2), buffer);

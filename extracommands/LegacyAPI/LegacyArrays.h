@@ -47,6 +47,9 @@ int32_t PA_GetStringInArray(const PA_VarBlock& array, int32_t index, char* buffe
 // Kind 18: into a buffer of `capacity` bytes, cut to fit and always terminated; answers the
 // bytes kept.
 int32_t PA_GetTextInArray(const PA_VarBlock& array, int32_t index, char* buffer, int32_t capacity);
+// Kind 18: the length the element's text record gives, without asking the host (0 for an
+// invalid access). A text the host did not hand over reads as empty; this tells it from one that is.
+int16_t PA_GetTextLengthInArray(const PA_VarBlock& array, int32_t index);
 // Kind 19: the bytes without the trailer (null buffer: the count alone) and the trailer.
 int32_t PA_GetPictureInArray(const PA_VarBlock& array, int32_t index, void* buffer,
                              int32_t* info1, int16_t* info2);

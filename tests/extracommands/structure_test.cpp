@@ -361,50 +361,53 @@ TEST_F(StructureTest, ANewHandleOfAnotherSizeThanAskedIsWrittenOnlyWithinIt) {
   }
 }
 
-// Every string of routine 44 (names held in a string array) crosses to the host through a
-// transfer (-424). A transfer the host refuses, or leaves unanswered, gives no text: the routine then makes no table,
-// or makes it with the name, fields and extra texts it was given, never with an empty or partial
-// one; and it answers a table's number only for the table it made (or -8 when it made the table
-// but could not look its number up).
+// Every string of routine 44 (names held in a string array or in texts) crosses to the host
+// through a transfer (-424). A transfer the host refuses, or leaves unanswered, gives no text: the
+// routine then makes no table, or makes it with the name, fields and extra texts it was given,
+// never with an empty or partial one; and it answers a table's number only for the table it made
+// (or -8 when it made the table but could not look its number up).
 TEST_F(StructureTest, ATextTransferRefusedOrUnansweredMakesNoTableOfOtherTexts) {
-  Fields names;
-  names.namesKind = 21;
-  const size_t transfers = [this, &names] {
-    const size_t before = host_.journal().Count(-424);
-    EXPECT_EQ(Create("Counted", names), 2);
-    model_.tables.pop_back();
-    return host_.journal().Count(-424) - before;
-  }();
-  ASSERT_GT(transfers, 4u);
-  for (const hostsim::FaultPlan::Kind kind :
-       {hostsim::FaultPlan::Kind::Error, hostsim::FaultPlan::Kind::NoAnswer}) {
-    for (size_t nth = 1; nth <= transfers; ++nth) {
-      SCOPED_TRACE(testing::Message() << (kind == hostsim::FaultPlan::Kind::Error ? "refused "
-                                                                                    : "unanswered ")
-                                      << nth);
-      if (kind == hostsim::FaultPlan::Kind::Error)
-        host_.faults().ErrorOn(-424, static_cast<int>(nth), -108);
-      else
-        host_.faults().NoAnswerOn(-424, static_cast<int>(nth));
-      const size_t tables = model_.tables.size();
-      const int32_t status = Create("Faulted", names);
-      host_.faults().Clear();
-      // -8: the table was made but its number could not be looked up.
-      if (status > 0 || status == -8) {
-        ASSERT_EQ(model_.tables.size(), tables + 1);
-        const hostsim::LegacyTable& made = model_.tables.back();
-        if (status > 0) {
-          EXPECT_EQ(status, static_cast<int32_t>(model_.tables.size()));
+  for (const int namesKind : {21, 18}) {
+    SCOPED_TRACE(testing::Message() << "names of kind " << namesKind);
+    Fields names;
+    names.namesKind = namesKind;
+    const size_t transfers = [this, &names] {
+      const size_t before = host_.journal().Count(-424);
+      EXPECT_EQ(Create("Counted", names), 2);
+      model_.tables.pop_back();
+      return host_.journal().Count(-424) - before;
+    }();
+    ASSERT_GT(transfers, 4u);
+    for (const hostsim::FaultPlan::Kind kind :
+         {hostsim::FaultPlan::Kind::Error, hostsim::FaultPlan::Kind::NoAnswer}) {
+      for (size_t nth = 1; nth <= transfers; ++nth) {
+        SCOPED_TRACE(testing::Message() << (kind == hostsim::FaultPlan::Kind::Error ? "refused "
+                                                                                      : "unanswered ")
+                                        << nth);
+        if (kind == hostsim::FaultPlan::Kind::Error)
+          host_.faults().ErrorOn(-424, static_cast<int>(nth), -108);
+        else
+          host_.faults().NoAnswerOn(-424, static_cast<int>(nth));
+        const size_t tables = model_.tables.size();
+        const int32_t status = Create("Faulted", names);
+        host_.faults().Clear();
+        // -8: the table was made but its number could not be looked up.
+        if (status > 0 || status == -8) {
+          ASSERT_EQ(model_.tables.size(), tables + 1);
+          const hostsim::LegacyTable& made = model_.tables.back();
+          if (status > 0) {
+            EXPECT_EQ(status, static_cast<int32_t>(model_.tables.size()));
+          }
+          EXPECT_EQ(made.name, "Faulted");
+          ASSERT_EQ(made.fields.size(), 2u);
+          EXPECT_EQ(made.fields[0].name, "Name");
+          EXPECT_EQ(made.fields[1].name, "Count");
+          EXPECT_EQ(made.extra1, "x1");
+          EXPECT_EQ(made.extra2, "x2");
+          model_.tables.pop_back();
+        } else {
+          EXPECT_EQ(model_.tables.size(), tables) << status;
         }
-        EXPECT_EQ(made.name, "Faulted");
-        ASSERT_EQ(made.fields.size(), 2u);
-        EXPECT_EQ(made.fields[0].name, "Name");
-        EXPECT_EQ(made.fields[1].name, "Count");
-        EXPECT_EQ(made.extra1, "x1");
-        EXPECT_EQ(made.extra2, "x2");
-        model_.tables.pop_back();
-      } else {
-        EXPECT_EQ(model_.tables.size(), tables) << status;
       }
     }
   }
