@@ -70,6 +70,13 @@ int32_t NumberAt(const PA_VarBlock& array, int32_t index) {
 int32_t TableNamed(const char* name) {
   const int32_t tableCount = PA_CountTables();
   if (PA_GetLastError() != 0) return -1;  // no table's name was compared
+  if (tableCount <= 0) {
+    // A count the host leaves unanswered reads as 0. A database without tables has no table 1:
+    // when the host names one, the count was none and no table's name was compared.
+    char first[256] = {};
+    PA_GetTableName(1, first);
+    return PA_GetLastError() != 0 ? 0 : -1;
+  }
   for (int32_t t = 1; t <= tableCount && t <= 32767; ++t) {
     char existing[256] = {};
     PA_GetTableName(static_cast<int16_t>(t), existing);

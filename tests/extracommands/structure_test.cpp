@@ -425,6 +425,7 @@ TEST_F(StructureTest, ATableNameThatCannotBeReadMakesNoSecondTableOfIt) {
     bool answered;
   } cases[] = {
       {"the count of tables refused", -9, 1, true},
+      {"the count of tables unanswered", -9, 1, false},
       {"the table's name refused", -11, 1, true},
       {"its conversion refused", -424, 2, true},
       {"its conversion unanswered", -424, 2, false},
@@ -548,6 +549,19 @@ TEST_F(StructureTest, ACreationRunDuringACreationOfTheSameNameMakesOneTable) {
       }
     }
   }
+}
+
+// A database without tables gets its first table, also when the host leaves the count of tables
+// unanswered (which reads as none: there is no table 1 either).
+TEST_F(StructureTest, TheFirstTableOfADatabaseIsMade) {
+  model_.tables.clear();
+  host_.faults().NoAnswerOn(-9, 1);
+  EXPECT_EQ(Create("First", Fields{}), 1);
+  host_.faults().Clear();
+  EXPECT_EQ(Create("Second", Fields{}), 2);
+  EXPECT_EQ(Create("First", Fields{}), -2);
+  ASSERT_EQ(model_.tables.size(), 2u);
+  EXPECT_EQ(model_.tables[0].name, "First");
 }
 
 TEST_F(StructureTest, TheListHoldsAtMost511Fields) {
