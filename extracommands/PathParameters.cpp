@@ -1,13 +1,15 @@
 #include "PathParameters.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
-bool StringParameterHoldsZero(PluginBlock* block, int16_t index) {
+bool StringParameterHoldsZero(PluginBlock* block, int16_t index, size_t within) {
   if (block == nullptr || block->parameters == nullptr || index < 1) return false;
   const auto* hostString = static_cast<const unsigned char*>(block->parameters[index - 1]);
-  return hostString != nullptr && std::memchr(hostString + 1, 0, hostString[0]) != nullptr;
+  return hostString != nullptr &&
+         std::memchr(hostString + 1, 0, std::min<size_t>(hostString[0], within)) != nullptr;
 }
 
 bool NamesAPlainFileOrNothing(const std::string& path) {

@@ -65,11 +65,11 @@ void PA_GetDateInArray(const PA_VarBlock& array, int32_t index, int16_t* day, in
   if (year != nullptr) *year = date.year;
 }
 
-void PA_GetStringInArray(const PA_VarBlock& array, int32_t index, char* buffer) {
-  if (buffer == nullptr) return;
+int32_t PA_GetStringInArray(const PA_VarBlock& array, int32_t index, char* buffer) {
+  if (buffer == nullptr) return 0;
   buffer[0] = 0;
   const char* data = Storage(array, eLK_ArrayString, index);
-  if (data == nullptr) return;
+  if (data == nullptr) return 0;
   const auto size = static_cast<size_t>(LoadAt<int16_t>(data));
   // The element's length byte may claim more than the element holds: copy what fits.
   const auto* element = reinterpret_cast<const unsigned char*>(ElementIn(const_cast<char*>(data), eLK_ArrayString, index));
@@ -79,6 +79,7 @@ void PA_GetStringInArray(const PA_VarBlock& array, int32_t index, char* buffer) 
   std::memcpy(host + 1, element + 1, length);
   ToUserString(host, buffer);
   NoteUnconvertedString(host, buffer);
+  return static_cast<int32_t>(length);
 }
 
 int32_t PA_GetTextInArray(const PA_VarBlock& array, int32_t index, char* buffer, int32_t capacity) {
@@ -96,6 +97,10 @@ int32_t PA_GetTextInArray(const PA_VarBlock& array, int32_t index, char* buffer,
   std::memcpy(buffer, whole.data(), static_cast<size_t>(kept));
   buffer[kept] = 0;
   return kept;
+}
+
+int16_t PA_GetTextLengthInArray(const PA_VarBlock& array, int32_t index) {
+  return Get<PA_LegacyText>(array, eLK_ArrayText, index).length;
 }
 
 int32_t PA_GetPictureInArray(const PA_VarBlock& array, int32_t index, void* buffer,

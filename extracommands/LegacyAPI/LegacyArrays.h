@@ -41,11 +41,15 @@ double PA_GetRealInArray(const PA_VarBlock& array, int32_t index);
 // Each part written when its pointer is not null (zeros for an invalid access).
 void PA_GetDateInArray(const PA_VarBlock& array, int32_t index, int16_t* day, int16_t* month,
                        int16_t* year);
-// Kind 21: into a 256-byte buffer in the switches' form.
-void PA_GetStringInArray(const PA_VarBlock& array, int32_t index, char* buffer);
+// Kind 21: into a 256-byte buffer in the switches' form; answers the number of characters the
+// element holds as read (a 0 byte among them ends the string in the buffer).
+int32_t PA_GetStringInArray(const PA_VarBlock& array, int32_t index, char* buffer);
 // Kind 18: into a buffer of `capacity` bytes, cut to fit and always terminated; answers the
 // bytes kept.
 int32_t PA_GetTextInArray(const PA_VarBlock& array, int32_t index, char* buffer, int32_t capacity);
+// Kind 18: the length the element's text record gives, without asking the host (0 for an
+// invalid access). A text the host did not hand over reads as empty; this tells it from one that is.
+int16_t PA_GetTextLengthInArray(const PA_VarBlock& array, int32_t index);
 // Kind 19: the bytes without the trailer (null buffer: the count alone) and the trailer.
 int32_t PA_GetPictureInArray(const PA_VarBlock& array, int32_t index, void* buffer,
                              int32_t* info1, int16_t* info2);

@@ -1,9 +1,12 @@
 // Routines 24, 25 and 44: table and field information, and table creation.
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
 #include "HostSelectors.h"
+#include "LegacySelectors.h"
 #include "VendrixFixture.h"
 
 namespace {
@@ -103,6 +106,40 @@ TEST_F(StructureTest, AListNameTheHostDidNotConvertIsAnsweredAsAnError) {
   }
 }
 
+// Routine 25 asks three things of the host. A request the host refused leaves its outs with
+// nothing the host said: the routine answers that request's error, never 0, even when the
+// requests after it were answered.
+TEST_F(StructureTest, AFieldRequestTheHostRefusedIsAnsweredAsAnError) {
+  const struct {
+    const char* what;
+    int16_t selector;
+    int nth;
+    int16_t relatedTable;
+    int32_t attributes;
+    const char* listName;
+  } cases[] = {
+      {"the relation", -131, 1, 0, 0x41, "Amounts"},
+      {"the attributes", -12, 1, 2, 0, "Amounts"},
+      {"the list name", -131, 2, 2, 0x41, ""},
+  };
+  for (const auto& c : cases) {
+    host_.faults().ErrorOn(c.selector, c.nth, -108);
+    LegacyRoutineCall call(host_);
+    call.AddShort(1);
+    call.AddShort(1);
+    call.AddShort(-7);
+    call.AddShort(-7);
+    call.AddLong(-7);
+    call.AddString("old");
+    call.Run(*module_, 25);
+    host_.faults().Clear();
+    EXPECT_EQ(call.ResultLong(), -108) << c.what;
+    EXPECT_EQ(call.ShortAt(3), c.relatedTable) << c.what;
+    EXPECT_EQ(call.LongAt(5), c.attributes) << c.what;
+    EXPECT_EQ(call.StringAt(6), c.listName) << c.what;
+  }
+}
+
 TEST_F(StructureTest, CreationStatuses) {
   Fields good;
   Fields namesAsLongints = good;
@@ -181,6 +218,46 @@ TEST_F(StructureTest, HostRefusalsAnswerTheirStatus) {
   model_.refuseCreation = false;
   host_.faults().ErrorOn(-50, 1, -50);
   EXPECT_EQ(Create("Lost", Fields{}), -8);
+  // A lookup left unanswered names no table: 0 is no table's number, the table made was not found.
+  host_.faults().NoAnswerOn(-50, 1);
+  EXPECT_EQ(Create("Unfound", Fields{}), -8);
+  host_.faults().Clear();
+  EXPECT_EQ(model_.tables.back().name, "Unfound");
+}
+
+// The host's strings and texts carry their length; a 0 byte among a name's characters would cut
+// the name that reaches the host to the part before it, another table's or field's name. Such a
+// name makes no table; a 0 byte past the 31 characters kept is cut off with them.
+TEST_F(StructureTest, ANameHoldingAZeroByteMakesNoTableOfAnotherName) {
+  const std::string zeroIn("Fi\0eld", 6);
+  const std::string zeroPast = std::string(31, 'z') + std::string("\0x", 2);
+  const struct {
+    const char* what;
+    std::string table;
+    std::vector<std::string> fields;
+    int namesKind;
+    int32_t status;
+  } cases[] = {
+      {"table name", std::string("Ab\0cd", 5), {"Name", "Count"}, 18, -7},
+      {"table name, only the 0", std::string("\0", 1), {"Name", "Count"}, 18, -7},
+      {"field name in a text", "TextField", {"Name", zeroIn}, 18, -6},
+      {"field name in a string", "StringField", {zeroIn, "Count"}, 21, -6},
+      {"table name, past its length", zeroPast, {"Name", "Count"}, 18, 2},
+      {"field name, past its length", "PastField", {"Name", zeroPast}, 18, 3},
+  };
+  for (const auto& c : cases) {
+    Fields f;
+    f.names = c.fields;
+    f.namesKind = c.namesKind;
+    const size_t tables = model_.tables.size();
+    EXPECT_EQ(Create(c.table, f), c.status) << c.what;
+    EXPECT_EQ(model_.tables.size(), tables + (c.status > 0 ? 1 : 0)) << c.what;
+    if (c.status > 0) {
+      const hostsim::LegacyTable& made = model_.tables.back();
+      EXPECT_EQ(made.name, c.table.substr(0, 31)) << c.what;
+      EXPECT_EQ(made.fields.at(1).name, c.fields[1].substr(0, 31)) << c.what;
+    }
+  }
 }
 
 // A "[name]" reference ends at the name's first ']': a table whose name holds one is made, and
@@ -284,50 +361,53 @@ TEST_F(StructureTest, ANewHandleOfAnotherSizeThanAskedIsWrittenOnlyWithinIt) {
   }
 }
 
-// Every string of routine 44 (names held in a string array) crosses to the host through a
-// transfer (-424). A transfer the host refuses, or leaves unanswered, gives no text: the routine then makes no table,
-// or makes it with the name, fields and extra texts it was given, never with an empty or partial
-// one; and it answers a table's number only for the table it made (or -8 when it made the table
-// but could not look its number up).
+// Every string of routine 44 (names held in a string array or in texts) crosses to the host
+// through a transfer (-424). A transfer the host refuses, or leaves unanswered, gives no text: the
+// routine then makes no table, or makes it with the name, fields and extra texts it was given,
+// never with an empty or partial one; and it answers a table's number only for the table it made
+// (or -8 when it made the table but could not look its number up).
 TEST_F(StructureTest, ATextTransferRefusedOrUnansweredMakesNoTableOfOtherTexts) {
-  Fields names;
-  names.namesKind = 21;
-  const size_t transfers = [this, &names] {
-    const size_t before = host_.journal().Count(-424);
-    EXPECT_EQ(Create("Counted", names), 2);
-    model_.tables.pop_back();
-    return host_.journal().Count(-424) - before;
-  }();
-  ASSERT_GT(transfers, 4u);
-  for (const hostsim::FaultPlan::Kind kind :
-       {hostsim::FaultPlan::Kind::Error, hostsim::FaultPlan::Kind::NoAnswer}) {
-    for (size_t nth = 1; nth <= transfers; ++nth) {
-      SCOPED_TRACE(testing::Message() << (kind == hostsim::FaultPlan::Kind::Error ? "refused "
-                                                                                    : "unanswered ")
-                                      << nth);
-      if (kind == hostsim::FaultPlan::Kind::Error)
-        host_.faults().ErrorOn(-424, static_cast<int>(nth), -108);
-      else
-        host_.faults().NoAnswerOn(-424, static_cast<int>(nth));
-      const size_t tables = model_.tables.size();
-      const int32_t status = Create("Faulted", names);
-      host_.faults().Clear();
-      // -8: the table was made but its number could not be looked up.
-      if (status > 0 || status == -8) {
-        ASSERT_EQ(model_.tables.size(), tables + 1);
-        const hostsim::LegacyTable& made = model_.tables.back();
-        if (status > 0) {
-          EXPECT_EQ(status, static_cast<int32_t>(model_.tables.size()));
+  for (const int namesKind : {21, 18}) {
+    SCOPED_TRACE(testing::Message() << "names of kind " << namesKind);
+    Fields names;
+    names.namesKind = namesKind;
+    const size_t transfers = [this, &names] {
+      const size_t before = host_.journal().Count(-424);
+      EXPECT_EQ(Create("Counted", names), 2);
+      model_.tables.pop_back();
+      return host_.journal().Count(-424) - before;
+    }();
+    ASSERT_GT(transfers, 4u);
+    for (const hostsim::FaultPlan::Kind kind :
+         {hostsim::FaultPlan::Kind::Error, hostsim::FaultPlan::Kind::NoAnswer}) {
+      for (size_t nth = 1; nth <= transfers; ++nth) {
+        SCOPED_TRACE(testing::Message() << (kind == hostsim::FaultPlan::Kind::Error ? "refused "
+                                                                                      : "unanswered ")
+                                        << nth);
+        if (kind == hostsim::FaultPlan::Kind::Error)
+          host_.faults().ErrorOn(-424, static_cast<int>(nth), -108);
+        else
+          host_.faults().NoAnswerOn(-424, static_cast<int>(nth));
+        const size_t tables = model_.tables.size();
+        const int32_t status = Create("Faulted", names);
+        host_.faults().Clear();
+        // -8: the table was made but its number could not be looked up.
+        if (status > 0 || status == -8) {
+          ASSERT_EQ(model_.tables.size(), tables + 1);
+          const hostsim::LegacyTable& made = model_.tables.back();
+          if (status > 0) {
+            EXPECT_EQ(status, static_cast<int32_t>(model_.tables.size()));
+          }
+          EXPECT_EQ(made.name, "Faulted");
+          ASSERT_EQ(made.fields.size(), 2u);
+          EXPECT_EQ(made.fields[0].name, "Name");
+          EXPECT_EQ(made.fields[1].name, "Count");
+          EXPECT_EQ(made.extra1, "x1");
+          EXPECT_EQ(made.extra2, "x2");
+          model_.tables.pop_back();
+        } else {
+          EXPECT_EQ(model_.tables.size(), tables) << status;
         }
-        EXPECT_EQ(made.name, "Faulted");
-        ASSERT_EQ(made.fields.size(), 2u);
-        EXPECT_EQ(made.fields[0].name, "Name");
-        EXPECT_EQ(made.fields[1].name, "Count");
-        EXPECT_EQ(made.extra1, "x1");
-        EXPECT_EQ(made.extra2, "x2");
-        model_.tables.pop_back();
-      } else {
-        EXPECT_EQ(model_.tables.size(), tables) << status;
       }
     }
   }
@@ -345,6 +425,7 @@ TEST_F(StructureTest, ATableNameThatCannotBeReadMakesNoSecondTableOfIt) {
     bool answered;
   } cases[] = {
       {"the count of tables refused", -9, 1, true},
+      {"the count of tables unanswered", -9, 1, false},
       {"the table's name refused", -11, 1, true},
       {"its conversion refused", -424, 2, true},
       {"its conversion unanswered", -424, 2, false},
@@ -404,6 +485,85 @@ TEST_F(StructureTest, AFieldNameReplacedWhileItIsCountedIsTakenAsItIsThen) {
   }
 }
 
+// Host code run during any host call of routine 44 may run routine 44 again. A table of the name
+// being made is not there yet: the host must not end up with two tables of that name, and each
+// call answers the number of the table it made, or -2.
+TEST_F(StructureTest, ACreationRunDuringACreationOfTheSameNameMakesOneTable) {
+  const struct {
+    const char* when;
+    int16_t selector;
+    int64_t operation;  // the host call's param1, or any when negative
+    int nth;            // which such call of the outer routine
+  } cases[] = {
+      {"the name's conversion", -424, eLT_MacToAnsi, 1},
+      {"the name check", -11, -1, 1},
+      {"a field name's conversion", -424, eLT_AnsiToMac, 1},
+      {"the field list's growth", -434, eHM_SetSize, 2},
+      {"the second extra text's conversion", -424, eLT_AnsiToMac, 3},
+      {"the creation request", -167, -1, 1},
+      {"the lookup", -50, -1, 1},
+  };
+  for (const bool sameName : {true, false}) {
+    for (const auto& c : cases) {
+      const std::string what = std::string(c.when) + (sameName ? ", same name" : ", other name");
+      const std::string name = "Same" + std::to_string(model_.tables.size());
+      Fields inner;
+      inner.names = {"Inner"};
+      inner.types = {9};
+      inner.lengths = {0};
+      auto seen = std::make_shared<int>(0);
+      auto innerStatus = std::make_shared<int32_t>(0);
+      host_.handlers().Override(c.selector, [&, seen, innerStatus](hostsim::CallContext& call) {
+        const int64_t asked = call.block.param1;
+        if (const hostsim::Handler* model =
+                call.host.handlers().Model(c.selector, asked, hostsim::Interface::Legacy))
+          (*model)(call);
+        if (c.operation >= 0 && asked != c.operation) return;
+        if (++*seen != c.nth) return;
+        *innerStatus = Create(sameName ? name : name + "b", inner);
+      }, hostsim::Interface::Legacy);
+      const int32_t outerStatus = Create(name, Fields{});
+      host_.handlers().RemoveOverride(c.selector, hostsim::Interface::Legacy);
+      ASSERT_GE(*seen, c.nth) << what;
+      const auto fieldsOf = [this](int32_t number) {
+        std::vector<std::string> names;
+        for (const auto& f : model_.tables.at(static_cast<size_t>(number) - 1).fields)
+          names.push_back(f.name);
+        return names;
+      };
+      size_t named = 0;
+      for (const auto& t : model_.tables) named += t.name == name ? 1 : 0;
+      EXPECT_EQ(named, 1u) << what;
+      if (sameName) {
+        EXPECT_TRUE((outerStatus > 0) != (*innerStatus > 0)) << what;
+        EXPECT_EQ(std::min(outerStatus, *innerStatus), -2) << what;
+      } else {
+        EXPECT_GT(*innerStatus, 0) << what;
+        EXPECT_GT(outerStatus, 0) << what;
+      }
+      if (outerStatus > 0) {
+        EXPECT_EQ(fieldsOf(outerStatus), Fields{}.names) << what;
+      }
+      if (*innerStatus > 0) {
+        EXPECT_EQ(fieldsOf(*innerStatus), inner.names) << what;
+      }
+    }
+  }
+}
+
+// A database without tables gets its first table, also when the host leaves the count of tables
+// unanswered (which reads as none: there is no table 1 either).
+TEST_F(StructureTest, TheFirstTableOfADatabaseIsMade) {
+  model_.tables.clear();
+  host_.faults().NoAnswerOn(-9, 1);
+  EXPECT_EQ(Create("First", Fields{}), 1);
+  host_.faults().Clear();
+  EXPECT_EQ(Create("Second", Fields{}), 2);
+  EXPECT_EQ(Create("First", Fields{}), -2);
+  ASSERT_EQ(model_.tables.size(), 2u);
+  EXPECT_EQ(model_.tables[0].name, "First");
+}
+
 TEST_F(StructureTest, TheListHoldsAtMost511Fields) {
   Fields f;
   f.names.clear();
@@ -444,6 +604,26 @@ TEST_F(StructureTest, AnArrayClaimingMoreElementsThanItsHandleHoldsIsReadOnlyWit
     }
   }
   EXPECT_EQ(host_.journal().Count(-167), 0u);
+}
+
+// An array record whose count is negative holds no elements to make fields of, even when the three
+// counts agree: no table is made (a table without fields was made and answered as a success).
+TEST_F(StructureTest, ArraysClaimingANegativeCountMakeNoTable) {
+  for (const int32_t count : {-1, -2, std::numeric_limits<int32_t>::min()}) {
+    LegacyRoutineCall call(host_);
+    call.AddString("Negative");
+    const int names = call.AddTextArray({"Name"});
+    const int types = call.AddIntegerArray({9});
+    const int lengths = call.AddLongintArray({0});
+    call.AddString("x1");
+    call.AddString("x2");
+    for (const int parameter : {names, types, lengths})
+      static_cast<PA_VarBlock*>(call.parameters()[parameter - 1])->value.array.count = count;
+    call.Run(*module_, 44);
+    EXPECT_EQ(call.ResultLong(), -4) << count;
+  }
+  EXPECT_EQ(host_.journal().Count(-167), 0u);
+  EXPECT_EQ(model_.tables.size(), 1u);
 }
 
 }  // namespace
