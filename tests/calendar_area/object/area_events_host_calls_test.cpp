@@ -189,7 +189,9 @@ TEST_F(AreaEventsInHostCalls, EveryEventGoesOnWhenItsHostCallsRunOtherEvents) { 
 // When the host cannot tell how large the storage of a bound text array is, the array counts as
 // undefined; its record still holds every element's text, and releasing it gives all back. (The
 // binding cuts the record's count to the elements it could check, none, so the release leaves the
-// host holding the texts: "E1" to "E3" here.)
+// host holding the texts: "E1" to "E3" here. Left disabled: the cut also keeps the release from
+// reading past a storage that is really short, and a size the host cannot tell does not say which
+// of the two the record is; the texts left with the host are the smaller harm.)
 TEST_F(AreaEventsInHostCalls, DISABLED_ATextArrayWhoseStorageSizeIsNotToldIsReleasedWhole) {
   Declare();
   hostsim::PluginArea& area = AddCalendar(Names, kRect);
