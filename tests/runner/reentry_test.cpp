@@ -25,6 +25,7 @@ const std::u16string kOuter =
            u"If($n=6)", u"  vOuter:=$1+$2+String($n)+String($t)", u"Else",
            u"  vOuter:=\"wrong\"", u"End if"});
 const std::u16string kOuterResult = u"pq600:00:07";
+const std::u16string kInnerResult = u"xy600:00:07";  // the same method run inside with x and y
 
 constexpr int kStride = 173;
 
@@ -172,8 +173,9 @@ TEST_F(TovikReentry, AnyCommandRunInsideAnyHostCallOfARun) {
           } else if (status == 0) {
             EXPECT_EQ(result, kOuterResult);
           } else {
+            // Nothing of the outer method ran; an inner run of the same method set its own result.
             EXPECT_EQ(status, 5);
-            EXPECT_EQ(result, u"");
+            EXPECT_TRUE(result == u"" || result == kInnerResult) << Narrow(result);
           }
           if (HasFailure()) return;
         }
