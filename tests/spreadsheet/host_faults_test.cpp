@@ -51,11 +51,14 @@ class TabrelHostTest : public TabrelTest {
 TEST_F(TabrelHostTest, FontNameTheHostRefusesLeavesItsString) {
   const int32_t book = NewBook();
   const int32_t font = Run(2, {book, std::u16string(u"Calibri")});
-  for (const bool refused : {true, false}) {
-    SCOPED_TRACE(refused ? "refused" : "unanswered");
-    if (refused) host_.faults().ErrorOn(eHS_SetUnistring, 1, -108);
-    else host_.faults().NoAnswerOn(eHS_SetUnistring, 1);
+  enum class Fault { Refused, Unanswered, NoMemory };
+  for (const Fault fault : {Fault::Refused, Fault::Unanswered, Fault::NoMemory}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    if (fault == Fault::Refused) host_.faults().ErrorOn(eHS_SetUnistring, 1, -108);
+    else if (fault == Fault::Unanswered) host_.faults().NoAnswerOn(eHS_SetUnistring, 1);
+    else host_.faults().FailMemoryOn(1);
     EXPECT_EQ(RunText(78, {font}), u"");
+    host_.faults().Clear();
     EXPECT_EQ(RunText(78, {font}), u"Calibri");
   }
 }
@@ -109,6 +112,44 @@ std::string ReadCell(const std::string& path, int row, int column) {
     pclose(pipe);
   }
   return out;
+}
+#endif
+
+#ifndef _WIN32
+// Host code run while the host takes the font name builds on the font's workbook: it adds a
+// sheet, writes over the cell at A1 of the first sheet and gives a formula tree to B1. The name
+// answered is the one read before the call, and the saved workbook holds what the host code made.
+TEST_F(TabrelHostTest, HostCodeDuringTheFontNameCallBuildsTheWorkbook) {
+  const std::string path = testing::TempDir() + "tabrel_built_during_font_name.xls";
+  const std::u16string path16(path.begin(), path.end());
+  for (const bool before : {true, false}) {
+    SCOPED_TRACE(before ? "before" : "after");
+    const int32_t book = NewBook();
+    const int32_t sheet = Run(6, {book, std::u16string(u"First")});
+    const int32_t a1 = Run(12, {sheet, 0, 0, 0, 2.5, 0});
+    const int32_t font = Run(2, {book, std::u16string(u"Calibri")});
+    int32_t second = 0, label = 0, formula = 0;
+    RunDuringSetUnistring([&] {
+      second = Run(6, {book, std::u16string(u"Second")});
+      label = Run(13, {sheet, 0, 0, 0, std::u16string(u"over")});
+      const int32_t ref = Run(9, {book, label, 0xC000, 0x20});
+      const int32_t len = Run(10, {book, 32, ref});  // LEN(A1)
+      formula = Run(22, {sheet, 0, 1, 0, len});
+      EXPECT_EQ(Run(10, {book, 32, ref}), 0);  // the reference belongs to the tree now
+      EXPECT_EQ(Run(3, {book, path16}), 0);
+    }, before);
+    EXPECT_EQ(RunText(78, {font}), u"Calibri");
+    host_.handlers().RemoveOverride(eHS_SetUnistring);
+    EXPECT_NE(second, 0);
+    EXPECT_NE(label, 0);
+    EXPECT_NE(formula, 0);
+    EXPECT_EQ(Run(26, {a1}), 0);  // the replaced number cell's id names nothing
+    EXPECT_EQ(Run(3, {book, path16}), 0);
+    EXPECT_EQ(ReadCell(path, 0, 0), "1 over\n");
+    EXPECT_EQ(ReadCell(path, 0, 1).substr(0, 2), "2 ");  // a number formula
+    Run(4, {book});
+  }
+  std::remove(path.c_str());
 }
 #endif
 
