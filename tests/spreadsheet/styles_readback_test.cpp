@@ -13,23 +13,14 @@
 
 #include "TabrelFixture.h"
 #include "style_model.h"
+#include "test_support.h"
 
 namespace tabrel_test {
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-std::string RunCommand(const std::string& command, int* status) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  *status = pclose(pipe);
-  return output;
-}
+using xlstest::CellAt;
 
 class TabrelStyles : public TabrelTest {
  protected:
@@ -48,44 +39,32 @@ class TabrelStyles : public TabrelTest {
   json SaveAndRead(int32_t book, const std::string& name, const std::string& rows = "") {
     const fs::path path = dir_ / (name + ".xls");
     EXPECT_EQ(Run(3, {book, path.u16string()}), 0);
-    int status = -1;
-    const std::string out = RunCommand(
-        "/usr/bin/python3 " TK_SOURCE_DIR "/tests/xlswriter/read_xls.py '" + path.string() + "'" +
-                                               (rows.empty() ? "" : " --rows=" + rows), &status);
-    EXPECT_EQ(status, 0) << out;
-    return json::parse(out, nullptr, false);
+    return xlstest::ReadBack(path.string(), rows);
   }
 
   static bool HaveLibreOffice() {
-    int status = -1;
-    RunCommand("command -v soffice >/dev/null 2>&1", &status);
-    return status == 0;
+    std::string out;
+    return xlstest::Run("command -v soffice >/dev/null 2>&1", out) == 0;
   }
 
   // LibreOffice's reading of the saved workbook: converted to xlsx, its first sheet's styles.
   json ReadWithLibreOffice(const std::string& name) {
-    int status = -1;
-    RunCommand("cd '" + dir_.string() + "' && HOME='" + dir_.string() +
-                   "' timeout 180 soffice --headless --norestore -env:UserInstallation=file://" +
-                   (dir_ / "profile").string() + " --convert-to xlsx '" + name + ".xls' >/dev/null 2>&1",
-               &status);
-    EXPECT_EQ(status, 0);
-    const std::string out = RunCommand("/usr/bin/python3 " TK_SOURCE_DIR
-                                       "/tests/spreadsheet/read_xlsx_styles.py '" +
-                                           (dir_ / (name + ".xlsx")).string() + "'",
-                                       &status);
-    EXPECT_EQ(status, 0) << out;
+    std::string out;
+    EXPECT_EQ(xlstest::Run("cd '" + dir_.string() + "' && HOME='" + dir_.string() +
+                               "' timeout 180 soffice --headless --norestore -env:UserInstallation=file://" +
+                               (dir_ / "profile").string() + " --convert-to xlsx '" + name + ".xls' >/dev/null 2>&1",
+                           out),
+              0);
+    EXPECT_EQ(xlstest::Run("/usr/bin/python3 " TK_SOURCE_DIR "/tests/spreadsheet/read_xlsx_styles.py '" +
+                               (dir_ / (name + ".xlsx")).string() + "'",
+                           out),
+              0)
+        << out;
     return json::parse(out, nullptr, false);
   }
 
   fs::path dir_;
 };
-
-const json* CellAt(const json& sheet, int row, int col) {
-  for (const json& cell : sheet["cells"])
-    if (cell["row"] == row && cell["col"] == col) return &cell;
-  return nullptr;
-}
 
 // A colour as a cell format's borders and fill hold it: the fixed colours 0 to 7 are written as
 // the palette's first eight entries, which are the same colours.
@@ -400,13 +379,12 @@ TEST_F(TabrelStyles, TooManyFormatsOrFontsAreRefusedWhenSaving) {
     }
     EXPECT_EQ(Run(3, {book, path.u16string()}), c.status);
     if (c.status != 0) {
-      int status = -1;
-      EXPECT_EQ(RunCommand("cat '" + path.string() + "'", &status), "kept");
+      EXPECT_EQ(xlstest::FileBytes(path.string()), "kept");
     } else {
-      int status = -1;
-      const std::string out = RunCommand("/usr/bin/python3 -c \"import xlrd; b = xlrd.open_workbook('" + path.string() +
-                                             "', formatting_info=True); print(len(b.xf_list), len(b.font_list))\"",
-                                         &status);
+      std::string out;
+      xlstest::Run("/usr/bin/python3 -c \"import xlrd; b = xlrd.open_workbook('" + path.string() +
+                       "', formatting_info=True); print(len(b.xf_list), len(b.font_list))\"",
+                   out);
       EXPECT_EQ(out, c.fonts ? "512 501\n" : "4000 4\n");  // xlrd counts the unused font 4
     }
     Run(4, {book});

@@ -3,7 +3,6 @@
 // the global operator new so that the n-th allocation of a build fails.
 #include <gtest/gtest.h>
 
-#include <new>
 
 #include "CICalendarManager.h"
 #include "FailingAllocator.h"
@@ -14,15 +13,7 @@ namespace {
 TEST(ModuleBuild, AnInterruptedBuildIsDoneAgainWhole) {
   int failures = 0;
   for (int failAt = 1; failAt < 10000; ++failAt) {
-    tktest::FailAllocationAt(failAt);
-    bool threw = false;
-    try {
-      InitModuleGlobals();
-    } catch (const std::bad_alloc&) {
-      threw = true;
-    }
-    tktest::StopFailingAllocations();
-    if (!threw) {
+    if (!tktest::ThrowsWhenAllocationFails(failAt, InitModuleGlobals)) {
       EXPECT_TRUE(ModuleGlobalsBuilt());
       break;  // the build no longer reaches the failing allocation
     }

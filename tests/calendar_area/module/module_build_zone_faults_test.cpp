@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <new>
 #include <string>
 
 #include "CICalendar.h"
@@ -14,12 +13,11 @@
 #include "FailingAllocator.h"
 #include "area/module/VNModuleState.h"
 #include "area/module/VNResources.h"
+#include "module/module_state_inputs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-size_t LoadedZones() { return iCal::CICalendar::sTimezoneCalendar.GetVTimezones().size(); }
 
 // The offset of a fixture zone in spring 2021, or -1 when the zone is missing.
 int32_t CentralOffset() {
@@ -60,15 +58,8 @@ TEST_F(ZoneBuild, ABuildInterruptedWhileReadingZonesReadsThemWhenDoneAgain) {
   DisposeModuleGlobals();
   int failures = 0;
   for (int failAt = 1; failAt < 100000; ++failAt) {
-    tktest::FailAllocationAt(failAt);
-    bool threw = false;
-    try {
-      InitModuleGlobals();
-    } catch (const std::bad_alloc&) {
-      threw = true;
-    }
-    tktest::StopFailingAllocations();
-    if (!threw) break;  // the build no longer reaches the failing allocation
+    // Done once the build no longer reaches the failing allocation.
+    if (!tktest::ThrowsWhenAllocationFails(failAt, InitModuleGlobals)) break;
     ++failures;
     InitModuleGlobals();
     ASSERT_TRUE(ModuleGlobalsBuilt()) << "allocation " << failAt;

@@ -3,32 +3,11 @@
 // gives.
 #include <zlib.h>
 
-#include <sstream>
-
 #include "AreaInProcess.h"
 #include "CICalendar.h"
+#include "module/module_state_inputs.h"
 
 namespace {
-
-size_t LoadedZones() { return iCal::CICalendar::sTimezoneCalendar.GetVTimezones().size(); }
-
-std::string FixtureZones() {
-  std::ifstream in(TK_SOURCE_DIR "/tests/ical_zonedb/fixtures/small_zones.ics", std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void RunVersionRoutine() {
-  PA_Unistring version{0, nullptr, 0, 0};
-  PA_Unistring notice{0, nullptr, 0, 0};
-  void* parameters[2] = {&version, &notice};
-  int64_t result = 0;
-  PluginBlock block{parameters, &result, nullptr};
-  PluginMain(59, &block);
-  PA_DisposeUnistring(&version);
-  PA_DisposeUnistring(&notice);
-}
 
 using ModuleInputs = AreaInProcess;
 

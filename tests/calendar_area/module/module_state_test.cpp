@@ -1,37 +1,15 @@
 // The module state: built by the first positive routine of a load and again after shut-down, the
 // zone database read each time (a missing one tolerated), the locale's name tables and first day
 // of the week, and the clock the engine's "today" follows.
-#include <fstream>
-#include <sstream>
-
 #include "AreaInProcess.h"
 #include "CICalendar.h"
 #include "CICalendarDateTime.h"
 #include "CICalendarManager.h"
+#include "module/module_state_inputs.h"
 
 namespace {
 
 using ModuleState = AreaInProcess;
-
-size_t LoadedZones() { return iCal::CICalendar::sTimezoneCalendar.GetVTimezones().size(); }
-
-std::string FixtureZones() {
-  std::ifstream in(TK_SOURCE_DIR "/tests/ical_zonedb/fixtures/small_zones.ics", std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void RunVersionRoutine() {
-  PA_Unistring version{0, nullptr, 0, 0};
-  PA_Unistring notice{0, nullptr, 0, 0};
-  void* parameters[2] = {&version, &notice};
-  int64_t result = 0;
-  PluginBlock block{parameters, &result, nullptr};
-  PluginMain(59, &block);
-  PA_DisposeUnistring(&version);
-  PA_DisposeUnistring(&notice);
-}
 
 TEST_F(ModuleState, ZonesAreReadOncePerLoadAndAgainAfterShutDown) {
   WriteResource("zoneinfo.ics.gz", FixtureZones());  // plain text reads as well as gzip
